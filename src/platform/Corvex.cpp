@@ -1,0 +1,160 @@
+#include "Corvex.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+QString WithSlash(QString strPath) {
+    if (!strPath.endsWith(u'/'))
+        strPath += u'/';
+    return strPath;
+}
+
+std::mutex g_randomLock;
+std::mt19937& RandomEngine() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+QString& FixedDateTime() {
+    static QString strText;
+    return strText;
+}
+
+// Makes sure strDir is a folder of ours that nobody else can enter.
+bool IsPrivateFolder(const QByteArray& dir) {
+    struct stat st{};
+    if (lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return false;
+    if ((st.st_mode & 0777) != 0700 && chmod(dir.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
+int Corvex::CheckFileExist(const QString& strPath) {
+    if (strPath.isEmpty())
+        return 0;
+    QFileInfo info(strPath);
+    return info.exists() && !info.isDir() ? 1 : 0;
+}
+
+int Corvex::CheckDirectoryExist(const QString& strPath) {
+    return !strPath.isEmpty() && QFileInfo(strPath).isDir() ? 1 : 0;
+}
+
+int Corvex::CheckPathOrFileExists(const QString& strPath) {
+    return !strPath.isEmpty() && QFileInfo::exists(strPath) ? 1 : 0;
+}
+
+bool Corvex::CreateDirectoryW(const QString& strPath) {
+    if (strPath.isEmpty())
+        return false;
+    return ::mkdir(QFile::encodeName(strPath).constData(), 0777) == 0;
+}
+
+bool Corvex::DeleteFileW(const QString& strPath) {
+    if (strPath.isEmpty() || QFileInfo(strPath).isDir())
+        return false;
+    return ::unlink(QFile::encodeName(strPath).constData()) == 0;
+}
+
+bool Corvex::RenameFile(const QString& strFrom, const QString& strTo) {
+    if (strFrom.isEmpty() || strTo.isEmpty())
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(strFrom).toStdString(),
+                            QFile::encodeName(strTo).toStdString(), ec);
+    return !ec;
+}
+
+QString Corvex::GetAppFileName() {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+QString Corvex::GetAppFilePath() {
+    const QString strFile = GetAppFileName();
+    if (strFile.isEmpty())
+        return WithSlash(QDir::currentPath());
+    return WithSlash(QFileInfo(strFile).absolutePath());
+}
+
+QString Corvex::GetAppTempPath() {
+    static std::mutex lock;
+    static QString strCached;
+    std::lock_guard guard(lock);
+    if (!strCached.isEmpty() && IsPrivateFolder(QFile::encodeName(strCached.chopped(1))))
+        return strCached;
+
+    const QString strBase = QDir::tempPath();
+    const QByteArray dir =
+        QFile::encodeName(strBase + QStringLiteral("/quorvi-%1").arg(getuid()));
+    if ((::mkdir(dir.constData(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(dir)) {
+        strCached = WithSlash(QFile::decodeName(dir));
+        return strCached;
+    }
+    // The usual name is taken by someone else: use a fresh folder of our own for this run.
+    QByteArray pattern = QFile::encodeName(strBase + QStringLiteral("/quorvi-XXXXXX"));
+    if (::mkdtemp(pattern.data()) != nullptr) {
+        strCached = WithSlash(QFile::decodeName(pattern));
+        return strCached;
+    }
+    return WithSlash(strBase);
+}
+
+std::uint64_t Corvex::GetMyRemainDiskFreeSpace(const QString& strRoot, std::uint64_t nUnit) {
+    struct statvfs st{};
+    if (strRoot.isEmpty() || ::statvfs(QFile::encodeName(strRoot).constData(), &st) != 0)
+        return 0;
+    std::uint64_t nFree = static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+    if (nUnit > 1)
+        nFree -= nFree % nUnit;
+    return nFree;
+}
+
+QString Corvex::GetSizeFromInt(std::uint64_t nBytes) {
+    if (nBytes >= 1048576)
+        return QString::asprintf("%.2f MB", static_cast<double>(nBytes) / 1048576.0);
+    if (nBytes >= 1024)
+        return QString::asprintf("%.2f KB", static_cast<double>(nBytes) / 1024.0);
+    return QString::asprintf("%llu Byte", static_cast<unsigned long long>(nBytes));
+}
+
+int Corvex::GetRangedRand(int nMin, int nMax) {
+    if (nMax < nMin)
+        std::swap(nMin, nMax);
+    std::lock_guard guard(g_randomLock);
+    return std::uniform_int_distribution<int>(nMin, nMax)(RandomEngine());
+}
+
+void Corvex::SeedRandom(std::optional<std::uint32_t> nSeed) {
+    std::lock_guard guard(g_randomLock);
+    RandomEngine().seed(nSeed ? *nSeed : std::random_device{}());
+}
+
+QString Corvex::GetDateTimeString() {
+    if (!FixedDateTime().isEmpty())
+        return FixedDateTime();
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void Corvex::SetFixedDateTimeString(const QString& strText) {
+    FixedDateTime() = strText;
+}

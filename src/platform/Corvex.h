@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The maker's file and path operations. Folder results always end with "/", so that a file name
+// can be appended directly. Integer results follow the maker's convention: non-zero is success.
+class Corvex {
+public:
+    static int CheckFileExist(const QString& strPath);        // a file (not a folder) is there
+    static int CheckDirectoryExist(const QString& strPath);   // a folder is there
+    static int CheckPathOrFileExists(const QString& strPath); // a file or a folder is there
+
+    // One folder level; fails when it exists already or cannot be made.
+    static bool CreateDirectoryW(const QString& strPath);
+    static bool DeleteFileW(const QString& strPath);
+    // Moves a file, replacing the target in one step when it exists.
+    static bool RenameFile(const QString& strFrom, const QString& strTo);
+
+    static QString GetAppFileName(); // full path of the running executable
+    static QString GetAppFilePath(); // its folder
+    // A private per-user folder (mode 0700) under the system temporary folder.
+    static QString GetAppTempPath();
+
+    // Bytes free for the user on the volume that holds strRoot, rounded down to whole nUnit
+    // blocks (nUnit 0 or 1: exact); 0 when the volume cannot be asked.
+    static std::uint64_t GetMyRemainDiskFreeSpace(const QString& strRoot, std::uint64_t nUnit = 1);
+
+    // "1023 Byte", "1.50 KB", "3.00 MB".
+    static QString GetSizeFromInt(std::uint64_t nBytes);
+
+    // A pseudo-random integer from nMin to nMax inclusive.
+    static int GetRangedRand(int nMin, int nMax);
+    // Makes the random sequence repeatable (reproducible builds); nullopt returns to a random seed.
+    static void SeedRandom(std::optional<std::uint32_t> nSeed);
+
+    // Local date and time as "YYYY-MM-DD HH:MM:SS".
+    static QString GetDateTimeString();
+    // Fixes the text GetDateTimeString returns (reproducible builds); an empty text clears it.
+    static void SetFixedDateTimeString(const QString& strText);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// Called after every chunk with the file's total size and the bytes written so far.
+using CopyProgress = std::function<void(std::int64_t nTotal, std::int64_t nCopied)>;
+
+// Copies strFrom over strTo in chunks of about 1 MiB, calling the progress routine after each
+// chunk, and flushes the target to its device before reporting success. Any read, write or
+// flush error fails the copy and removes the incomplete target.
+Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
+                            const CopyProgress& progress = {});

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "LegacyEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A settings file in the private-profile form ("[Section]" lines and "Key=Value" lines), read and
+// written by the rules older tools rely on: section and key names match without regard to letter
+// case, the first match counts, values are trimmed of blanks, a read is cut to the caller's
+// buffer, and a write changes one line and keeps every other line and the file's encoding.
+class CIniFile {
+public:
+    // Decodes a file's bytes; damaged input (odd UTF-16 length, garbage) never fails.
+    static CIniFile FromBytes(const QByteArray& bytes);
+    // A missing or unreadable file gives an empty document with bExists false.
+    static CIniFile Load(const QString& strPath);
+
+    std::optional<QString> Value(const QString& strSection, const QString& strKey) const;
+    // Sets the key (creating the section or key when missing); std::nullopt removes the key.
+    void SetValue(const QString& strSection, const QString& strKey,
+                  const std::optional<QString>& strValue);
+    QStringList Keys(const QString& strSection) const;
+    bool HasSection(const QString& strSection) const;
+
+    QByteArray ToBytes() const;
+    // Writes the whole file in one replace; false when it cannot be written.
+    bool Save(const QString& strPath) const;
+
+    bool bExists = false;
+    TextEncoding encoding = TextEncoding::Legacy;
+    QString strLineEnd = QStringLiteral("\r\n");
+    QStringList lines;
+    bool bFinalLineEnd = true;
+
+private:
+    // Index range [first, end) of the section's body, or -1 when it is missing.
+    int FindSection(const QString& strSection, int* pEnd) const;
+    int FindKey(int nFirst, int nEnd, const QString& strKey) const;
+};
+
+// The private-profile read: the value, or strDefault when the file, section or key is missing;
+// blanks at both ends dropped, and at most nBufferChars - 1 characters returned.
+QString ReadProfileString(const QString& strSection, const QString& strKey,
+                          const QString& strDefault, const QString& strFile,
+                          int nBufferChars = 255);
+
+// The private-profile write: creates the file (in newEncoding, CR LF lines), the section or the
+// key when missing; std::nullopt removes the key. False when the file cannot be written.
+bool WriteProfileString(const QString& strSection, const QString& strKey,
+                        const std::optional<QString>& strValue, const QString& strFile,
+                        TextEncoding newEncoding = TextEncoding::Legacy);
+
+// Integer conversion of a setting: leading blanks, an optional sign and decimal digits, stopping
+// at the first other character; text without leading digits gives 0.
+int ParseLeadingInt(const QString& strText);

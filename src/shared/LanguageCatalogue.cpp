@@ -1,0 +1,151 @@
+#include "LanguageCatalogue.h"
+
+#include "Corvex.h"
+#include "IniFile.h"
+
+#include <QFile>
+
+static void EnsureCatalogueResources() {
+    static const bool bLoaded = [] {
+        Q_INIT_RESOURCE(catalogues);
+        return true;
+    }();
+    (void)bLoaded;
+}
+
+namespace {
+
+const QString kLanguageSection = QStringLiteral("Language");
+const QString kFolders[] = {QStringLiteral("chs"), QStringLiteral("cht"), QStringLiteral("eng")};
+const QString kMissing = QStringLiteral("<null>");
+
+CLanguageCatalogue* g_pCurrent = nullptr;
+
+} // namespace
+
+QByteArray BuiltInCatalogue(CatalogueProgram program, int nNumber) {
+    EnsureCatalogueResources();
+    const QString strProgram =
+        program == CatalogueProgram::Lexmora ? QStringLiteral("Lexmora") : QStringLiteral("Brevlet");
+    QFile resource(QStringLiteral(":/LAN/%1/%2").arg(strProgram).arg(nNumber));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    return resource.readAll();
+}
+
+CLanguageCatalogue::CLanguageCatalogue(CatalogueProgram program, QString strProgramFolder,
+                                       QString strTempFolder)
+    : m_program(program), m_strProgramFolder(std::move(strProgramFolder)),
+      m_strTempFolder(std::move(strTempFolder)) {
+    m_strLanguageIni = m_strProgramFolder + QStringLiteral("Language.ini");
+}
+
+QString CLanguageCatalogue::ProgramName() const {
+    return m_program == CatalogueProgram::Lexmora ? QStringLiteral("Lexmora")
+                                                  : QStringLiteral("Brevlet");
+}
+
+int CLanguageCatalogue::FirstResourceNumber() const {
+    return m_program == CatalogueProgram::Lexmora ? 129 : 130;
+}
+
+QString CLanguageCatalogue::CataloguePath(const QString& strFolder) const {
+    return m_strProgramFolder + QStringLiteral("Language/") + strFolder + u'/' + ProgramName() +
+           QStringLiteral(".ini");
+}
+
+void CLanguageCatalogue::ExtractLanguageFiles() {
+    const QString strLanguageFolder = m_strProgramFolder + QStringLiteral("Language");
+    Corvex::CreateDirectoryW(strLanguageFolder);
+    for (const QString& strFolder : kFolders)
+        Corvex::CreateDirectoryW(strLanguageFolder + u'/' + strFolder);
+
+    int nNumber = FirstResourceNumber();
+    for (const QString& strFolder : kFolders) {
+        const QString strPath = CataloguePath(strFolder);
+        if (m_program == CatalogueProgram::Lexmora || !Corvex::CheckFileExist(strPath))
+            WriteResourceFile(strPath, nNumber, QStringLiteral("LAN"));
+        ++nNumber;
+    }
+
+    m_strLanguageIni = m_strProgramFolder + QStringLiteral("Language.ini");
+    m_nLanguage = ParseLeadingInt(ReadProfileString(kLanguageSection, QStringLiteral("Default"),
+                                                    QStringLiteral("0"), m_strLanguageIni));
+}
+
+int CLanguageCatalogue::WriteResourceFile(const QString& strPath, int nNumber,
+                                          const QString& strType) const {
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    const QByteArray bytes =
+        strType == QLatin1String("LAN") ? BuiltInCatalogue(m_program, nNumber) : QByteArray();
+    if (bytes.isEmpty() || file.write(bytes) != bytes.size())
+        return 0;
+    return file.flush() ? 1 : 0;
+}
+
+QString CLanguageCatalogue::GetLanguageFile(int nIndex) const {
+    const QString strKey = QStringLiteral("Path[%1]").arg(nIndex);
+    return CataloguePath(
+        ReadProfileString(kLanguageSection, strKey, QStringLiteral("chs"), m_strLanguageIni));
+}
+
+QString CLanguageCatalogue::ReadIniString(const QString& strSection, const QString& strKey,
+                                          const QString& strDefault,
+                                          const QString& strFile) const {
+    if (m_program == CatalogueProgram::Lexmora)
+        return ReadProfileString(strSection, strKey, strDefault, strFile);
+
+    const QString strValue = ReadProfileString(strSection, strKey, kMissing, strFile);
+    if (strValue != kMissing)
+        return strValue;
+    // The key is missing on disk: take it from the built-in catalogue and put it back.
+    const QString strBuiltIn = m_strTempFolder + QStringLiteral("Brevlet.lns");
+    WriteResourceFile(strBuiltIn, FirstResourceNumber() + m_nLanguage, QStringLiteral("LAN"));
+    const QString strFound = ReadProfileString(strSection, strKey, strDefault, strBuiltIn);
+    WriteProfileString(strSection, strKey, strFound, strFile);
+    return strFound;
+}
+
+QString CLanguageCatalogue::GetLanguageText(const QString& strSection, const QString& strKey,
+                                            const QString& strDefault) const {
+    return ReadIniString(strSection, strKey, strDefault, GetLanguageFile(m_nLanguage));
+}
+
+QList<LanguageMenuEntry> CLanguageCatalogue::LanguageMenuEntries() const {
+    QList<LanguageMenuEntry> entries;
+    const int nCount = ParseLeadingInt(ReadProfileString(kLanguageSection, QStringLiteral("LangMax"),
+                                                         QStringLiteral("0"), m_strLanguageIni));
+    for (int i = 0; i < nCount; ++i) {
+        const QString strCaption =
+            ReadProfileString(kLanguageSection, QStringLiteral("Lang[%1]").arg(i),
+                              QStringLiteral("Default"), m_strLanguageIni);
+        entries.append({strCaption, kFirstLanguageId + static_cast<unsigned>(i)});
+    }
+    return entries;
+}
+
+bool CLanguageCatalogue::OnLanguageCommand(unsigned nId) {
+    if (nId < kFirstLanguageId || nId > kLastLanguageId)
+        return false;
+    m_nLanguage = static_cast<int>(nId - kFirstLanguageId);
+    WriteProfileString(kLanguageSection, QStringLiteral("Default"), QString::number(m_nLanguage),
+                       m_strLanguageIni);
+    return true;
+}
+
+void SetCurrentCatalogue(CLanguageCatalogue* pCatalogue) {
+    g_pCurrent = pCatalogue;
+}
+
+CLanguageCatalogue* CurrentCatalogue() {
+    return g_pCurrent;
+}
+
+QString GetLanguageText(const QString& strSection, const QString& strKey,
+                        const QString& strDefault) {
+    if (!g_pCurrent)
+        return strDefault;
+    return g_pCurrent->GetLanguageText(strSection, strKey, strDefault);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// "Language.ini" as an installation writes it: the three languages, their catalogue folders and
+// the language chosen from the installing user's locale.
+
+// 0 Simplified Chinese (zh_CN, zh_SG), 1 Traditional Chinese (zh_TW, zh_HK, zh_MO), else 2 English.
+int DefaultLanguageForLocale(const QString& strLocale);
+// The locale of the running user's messages: LC_ALL, LC_MESSAGES or LANG, the first one set.
+QString CurrentUserLocale();
+// Writes the whole file (UTF-16 with byte-order mark, CR LF lines); false when it cannot.
+bool WriteLanguageSettings(const QString& strPath, int nDefault);
