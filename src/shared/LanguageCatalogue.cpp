@@ -145,7 +145,7 @@ CLanguageCatalogue* CurrentCatalogue() {
 
 QString GetLanguageText(const QString& strSection, const QString& strKey,
                         const QString& strDefault) {
-    if (!g_pCurrent)
-        return strDefault;
+    if (!g_pCurrent) // read as from a missing catalogue, so the default is trimmed the same way
+        return ReadProfileString(strSection, strKey, strDefault, QString());
     return g_pCurrent->GetLanguageText(strSection, strKey, strDefault);
 }

@@ -1,0 +1,411 @@
+#include "PackageBuilder.h"
+
+#include "Corvex.h"
+#include "LanguageCatalogue.h"
+#include "LegacyEncoding.h"
+#include "TextHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t kHeaderSize = 1024;
+constexpr std::int64_t kMaxPackage = 0xFFFFFFFFll; // offsets and lengths are 32-bit
+constexpr std::size_t kChunk = 1024 * 1024;        // even, so odd positions stay odd
+
+QString Text(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
+                           QString::fromUtf8(pDefault));
+}
+
+QString SystemError(int nErrno) {
+    return QString::fromLocal8Bit(std::strerror(nErrno));
+}
+
+QString LoggedOnUserName() {
+    if (const passwd* pEntry = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(pEntry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+void PutU16(QByteArray& bytes, qsizetype nAt, std::uint16_t nValue) {
+    bytes[nAt] = static_cast<char>(nValue & 0xFF);
+    bytes[nAt + 1] = static_cast<char>(nValue >> 8);
+}
+
+void PutU32(char* pAt, std::uint32_t nValue) {
+    for (int i = 0; i < 4; ++i)
+        pAt[i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
+}
+
+void PutU32(QByteArray& bytes, qsizetype nAt, std::uint32_t nValue) {
+    PutU32(bytes.data() + nAt, nValue);
+}
+
+char RandomByte() {
+    return static_cast<char>(Corvex::GetRangedRand(1, 254) & 0xFF);
+}
+
+// Buffered sequential output to the temporary package, with fix-ups written in place at the end.
+class CPackageWriter {
+public:
+    ~CPackageWriter() {
+        if (m_nFd >= 0)
+            ::close(m_nFd);
+        if (!m_tempPath.isEmpty())
+            ::unlink(m_tempPath.constData());
+    }
+
+    bool Create(const QString& strOutput) {
+        const QFileInfo info(strOutput);
+        QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
+                                               info.fileName() + QStringLiteral(".XXXXXX"));
+        m_nFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_nFd < 0) {
+            m_nErrno = errno;
+            return false;
+        }
+        m_tempPath = pattern;
+        const mode_t nMask = ::umask(0);
+        ::umask(nMask);
+        ::fchmod(m_nFd, 0666 & ~nMask);
+        m_buffer.reserve(kChunk);
+        return true;
+    }
+
+    std::int64_t Position() const { return m_nPosition; }
+
+    bool Append(const char* pData, std::size_t nSize) {
+        m_nPosition += static_cast<std::int64_t>(nSize);
+        if (m_buffer.size() + nSize > kChunk && !Flush())
+            return false;
+        if (nSize >= kChunk)
+            return WriteAll(pData, nSize);
+        m_buffer.insert(m_buffer.end(), pData, pData + nSize);
+        return true;
+    }
+    bool Append(const QByteArray& bytes) { return Append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+
+    bool WriteAt(std::int64_t nOffset, const char* pData, std::size_t nSize) {
+        if (!Flush())
+            return false;
+        while (nSize > 0) {
+            const ssize_t n = ::pwrite(m_nFd, pData, nSize, nOffset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_nErrno = n < 0 ? errno : EIO;
+                return false;
+            }
+            pData += n;
+            nSize -= static_cast<std::size_t>(n);
+            nOffset += n;
+        }
+        return true;
+    }
+
+    // Puts the finished package in the output's place.
+    bool Commit(const QString& strOutput) {
+        if (!Flush())
+            return false;
+        if (::close(m_nFd) != 0) {
+            m_nFd = -1;
+            m_nErrno = errno;
+            return false;
+        }
+        m_nFd = -1;
+        if (::rename(m_tempPath.constData(), QFile::encodeName(strOutput).constData()) != 0) {
+            m_nErrno = errno;
+            return false;
+        }
+        m_tempPath.clear();
+        return true;
+    }
+
+    int Errno() const { return m_nErrno; }
+
+private:
+    bool Flush() {
+        if (m_buffer.empty())
+            return true;
+        const bool bOk = WriteAll(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+        return bOk;
+    }
+
+    bool WriteAll(const char* pData, std::size_t nSize) {
+        while (nSize > 0) {
+            const ssize_t n = ::write(m_nFd, pData, nSize);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_nErrno = n < 0 ? errno : EIO;
+                return false;
+            }
+            pData += n;
+            nSize -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    int m_nFd = -1;
+    int m_nErrno = 0;
+    QByteArray m_tempPath;
+    std::vector<char> m_buffer;
+    std::int64_t m_nPosition = 0;
+};
+
+struct RecordRef {
+    std::uint32_t nOffset = 0;
+    std::uint32_t nLength = 0;
+};
+
+// The files one row contributes, by book kind.
+struct RowFiles {
+    QString strFirst;
+    QString strSecond; // empty: the second half repeats the first
+};
+
+RowFiles FilesOfRow(const PackageSource& source, const SoundRow& row) {
+    auto fileA = [&] {
+        return row.strFileA.isEmpty() ? source.strProjectFolder + row.Oid() + QStringLiteral(".mp3")
+                                      : row.strFileA;
+    };
+    auto fileB = [&] {
+        return row.strFileB.isEmpty()
+                   ? source.strProjectFolder + QStringLiteral("B/") + row.Oid() + QStringLiteral(".mp3")
+                   : row.strFileB;
+    };
+    if (!IsTwoSoundKind(source.kind))
+        return {row.HasA() ? fileA() : fileB(), {}};
+    if (row.HasA() && row.HasB())
+        return {fileA(), fileB()};
+    return {row.HasA() ? fileA() : fileB(), {}};
+}
+
+class CBuild {
+public:
+    CBuild(const PackageSource& source, IBuildProgress& progress)
+        : m_source(source), m_progress(progress), m_buffer(kChunk) {}
+
+    Result Run(const QString& strOutput);
+
+private:
+    Result Fail(const QString& strText) {
+        m_progress.SetDetailText(strText);
+        return Result::Fail(strText);
+    }
+    Result WriteFailed() {
+        return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' +
+                    SystemError(m_writer.Errno()));
+    }
+    // Writes one record from an open file; nullopt on a read or write failure (m_strError set).
+    std::optional<RecordRef> WriteRecord(const QString& strFile, const QString& strShownName);
+    QByteArray Header(int nLowest, int nCoverOid, int nRows) const;
+
+    const PackageSource& m_source;
+    IBuildProgress& m_progress;
+    CPackageWriter m_writer;
+    std::vector<char> m_buffer;
+    QString m_strError;
+};
+
+QByteArray CBuild::Header(int nLowest, int nCoverOid, int nRows) const {
+    QByteArray header(kHeaderSize, '\xFF');
+    qsizetype nAt = 0;
+    if (HasMagic(m_source.kind)) {
+        header.replace(0, 4, "deb3");
+        nAt = 4;
+    }
+    const QByteArray name = LegacyEncoding::Encode(m_source.strBookName);
+    header.replace(nAt, name.size(), name);
+    const QByteArray guid = LegacyEncoding::Encode(m_source.strBookGuid);
+    header.replace(200, guid.size(), guid);
+    const QByteArray user = LegacyEncoding::Encode(LoggedOnUserName()).left(30);
+    header.replace(300, user.size(), user);
+    PutU16(header, 330, 1);
+    PutU32(header, 332, static_cast<std::uint32_t>(nCoverOid));
+    PutU32(header, 336, 65534);
+    header[340] = static_cast<char>(KindByte(m_source.kind));
+    for (int i = 0; i < 36; ++i)
+        header[341 + i] = RandomByte();
+    header[377] = 0;
+    header[378] = 0;
+    PutU32(header, 379, static_cast<std::uint32_t>(nLowest));
+    // 383 and 387 (cover offset and length) stay 0xFF until the cover is written.
+    const QByteArray created =
+        LegacyEncoding::Encode(QStringLiteral("Create by Lexmora ") + Corvex::GetDateTimeString()).left(40);
+    header.replace(391, created.size(), created);
+    PutU32(header, 431, static_cast<std::uint32_t>(nRows));
+    for (int i = 0; i < 589; ++i)
+        header[435 + i] = RandomByte();
+    return header;
+}
+
+std::optional<RecordRef> CBuild::WriteRecord(const QString& strFile, const QString& strShownName) {
+    QFile file(strFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        m_strError = Text("Text[45]", "Open the sound fail") + strShownName;
+        return std::nullopt;
+    }
+    const std::int64_t nOffset = m_writer.Position();
+    const std::int64_t nLength = file.size();
+    if (nOffset + 1 + nLength > kMaxPackage) {
+        m_strError = QStringLiteral("The package would pass 4 GiB at %1; it cannot hold more sounds.")
+                         .arg(strShownName);
+        return std::nullopt;
+    }
+    const char nKey = RandomByte();
+    if (!m_writer.Append(&nKey, 1)) {
+        m_strError.clear();
+        return std::nullopt;
+    }
+    std::int64_t nDone = 0;
+    while (nDone < nLength) {
+        const std::size_t nWant = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, nLength - nDone));
+        const qint64 nRead = file.read(m_buffer.data(), static_cast<qint64>(nWant));
+        if (nRead < 0) {
+            m_strError = Text("Text[45]", "Open the sound fail") + strShownName + QStringLiteral(": ") +
+                         file.errorString();
+            return std::nullopt;
+        }
+        // A file that turned out shorter than its length leaves zero bytes in the rest.
+        std::memset(m_buffer.data() + nRead, 0, nWant - static_cast<std::size_t>(nRead));
+        ScrambleBytes(m_buffer.data(), static_cast<qsizetype>(nWant), static_cast<unsigned char>(nKey), nDone);
+        if (!m_writer.Append(m_buffer.data(), nWant)) {
+            m_strError.clear();
+            return std::nullopt;
+        }
+        nDone += static_cast<std::int64_t>(nWant);
+    }
+    return RecordRef{static_cast<std::uint32_t>(nOffset), static_cast<std::uint32_t>(nLength)};
+}
+
+Result CBuild::Run(const QString& strOutput) {
+    const int nCoverOid = DecimalValue(m_source.strCoverOid);
+    const int nRows = static_cast<int>(m_source.rows.size());
+    if (nRows < 1)
+        return Fail(Text("Text[39]", "No content, unable to generate Smart Tali file!"));
+    m_progress.SetDetailText(Text("Text[40]", "Import the file header information to package"));
+
+    OidBitmap bitmap;
+    const auto [nHighest, nLowest] = ScanOidRange(m_source.rows, bitmap);
+    for (const SoundRow& row : m_source.rows) {
+        const int nOid = DecimalValue(row.Oid());
+        if (nOid < 0 || nOid > 65535)
+            return Fail(QStringLiteral("The OID of %1.mp3 is outside 0 to 65535; rename or remove the file.")
+                            .arg(row.Oid()));
+    }
+    const std::int64_t nSpan = nHighest - nLowest + 1;
+    const std::int64_t nEntrySize = IndexEntrySize(m_source.kind);
+
+    // Refuse a package that cannot be addressed before writing any of it.
+    std::int64_t nTotal = kHeaderSize + nSpan * nEntrySize + 1 + QFileInfo(m_source.strCoverFile).size() + 8200;
+    for (const SoundRow& row : m_source.rows) {
+        const RowFiles files = FilesOfRow(m_source, row);
+        nTotal += 1 + QFileInfo(files.strFirst).size();
+        if (!files.strSecond.isEmpty())
+            nTotal += 1 + QFileInfo(files.strSecond).size();
+    }
+    if (nTotal > kMaxPackage)
+        return Fail(QStringLiteral("The package would be %1 bytes; it can hold at most 4 GiB.").arg(nTotal));
+
+    m_progress.SetRange(nRows);
+    if (!m_writer.Create(strOutput))
+        return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' + SystemError(m_writer.Errno()));
+
+    const QByteArray bookName = LegacyEncoding::Encode(m_source.strBookName);
+    if (bookName.size() >= 96)
+        return Fail(Text("Text[42]", "Book name length can not be over 96!"));
+    if (LegacyEncoding::Encode(m_source.strBookGuid).size() >= 50)
+        return Fail(Text("Text[43]", "GUID exception!"));
+
+    if (!m_writer.Append(Header(nLowest, nCoverOid, nRows)) ||
+        !m_writer.Append(QByteArray(nSpan * nEntrySize, '\xFF')))
+        return WriteFailed();
+
+    QByteArray index(nSpan * nEntrySize, '\xFF');
+    const QString strImporting = Text("Text[44]", "Importing ");
+    for (const SoundRow& row : m_source.rows) {
+        const QString strShown = row.Oid() + QStringLiteral(".mp3");
+        m_progress.StepIt();
+        m_progress.PumpMessages();
+        m_progress.SetDetailText(strImporting + strShown);
+        m_progress.PumpMessages();
+
+        const RowFiles files = FilesOfRow(m_source, row);
+        const std::optional<RecordRef> first = WriteRecord(files.strFirst, strShown);
+        if (!first)
+            return m_strError.isEmpty() ? WriteFailed() : Fail(m_strError);
+        std::optional<RecordRef> second = first;
+        if (!files.strSecond.isEmpty()) {
+            second = WriteRecord(files.strSecond, strShown);
+            if (!second)
+                return m_strError.isEmpty() ? WriteFailed() : Fail(m_strError);
+        }
+        char* pEntry = index.data() + (DecimalValue(row.Oid()) - nLowest) * nEntrySize;
+        PutU32(pEntry, first->nOffset);
+        PutU32(pEntry + 4, first->nLength);
+        if (IsTwoSoundKind(m_source.kind)) {
+            PutU32(pEntry + 8, second->nOffset);
+            PutU32(pEntry + 12, second->nLength);
+        }
+    }
+
+    if (!QFile::exists(m_source.strCoverFile))
+        return Fail(Text("Text[46]", "Unable to open the cover sound."));
+    const std::optional<RecordRef> cover = WriteRecord(m_source.strCoverFile, QStringLiteral("title.mp3"));
+    if (!cover) {
+        if (m_strError.isEmpty())
+            return WriteFailed();
+        return Fail(m_strError.startsWith(Text("Text[45]", "Open the sound fail"))
+                        ? Text("Text[46]", "Unable to open the cover sound.")
+                        : m_strError);
+    }
+    if (!m_writer.Append("BOID", 4) ||
+        !m_writer.Append(reinterpret_cast<const char*>(bitmap.data()), bitmap.size()) ||
+        !m_writer.Append("EOID", 4))
+        return WriteFailed();
+
+    char coverField[8];
+    PutU32(coverField, cover->nOffset);
+    PutU32(coverField + 4, cover->nLength);
+    if (!m_writer.WriteAt(383, coverField, sizeof coverField))
+        return WriteFailed();
+
+    m_progress.SetDetailText(Text("Text[47]", "Import index information to package"));
+    m_progress.PumpMessages();
+    if (!m_writer.WriteAt(kHeaderSize, index.constData(), static_cast<std::size_t>(index.size())) ||
+        !m_writer.Commit(strOutput))
+        return WriteFailed();
+    return Result::Ok();
+}
+
+} // namespace
+
+std::pair<int, int> ScanOidRange(const std::vector<SoundRow>& rows, OidBitmap& bitmap) {
+    bitmap.fill(0);
+    int nHighest = 0;
+    int nLowest = 99999;
+    for (const SoundRow& row : rows) {
+        const int nOid = DecimalValue(row.Oid());
+        nHighest = std::max(nHighest, nOid);
+        nLowest = std::min(nLowest, nOid);
+        if (nOid >= 0 && nOid <= 65535)
+            bitmap[static_cast<std::size_t>(nOid / 8)] |= static_cast<unsigned char>(0x80 >> (nOid % 8));
+    }
+    return {nHighest, nLowest};
+}
+
+Result BuildPackage(const PackageSource& source, const QString& strOutput, IBuildProgress& progress) {
+    return CBuild(source, progress).Run(strOutput);
+}

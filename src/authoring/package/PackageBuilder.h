@@ -1,0 +1,44 @@
+#pragma once
+
+#include "BookKind.h"
+#include "Result.h"
+#include "SoundRow.h"
+
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+// Where a build shows its progress: the progress window's bar and detail line, and the pump
+// that keeps the windows alive between sounds.
+class IBuildProgress {
+public:
+    virtual ~IBuildProgress() = default;
+    virtual void SetRange(int nMax) = 0; // the bar runs from 0 to nMax, one step per row
+    virtual void StepIt() = 0;
+    virtual void SetDetailText(const QString& strText) = 0;
+    virtual void PumpMessages() = 0;
+};
+
+// What a build reads from the open project.
+struct PackageSource {
+    QString strProjectFolder; // ends with "/"
+    QString strBookName;
+    QString strBookGuid;
+    QString strCoverOid;
+    QString strCoverFile;     // the cover sound, under its real name
+    BookKind kind = BOOK_SMART;
+    std::vector<SoundRow> rows; // the sound list, in its order
+};
+
+using OidBitmap = std::array<unsigned char, 8192>;
+
+// Highest and lowest OID over the rows (0 and 99999 when there are none), and the bitmap with a
+// bit for every row. OIDs outside 0 to 65535 get no bit.
+std::pair<int, int> ScanOidRange(const std::vector<SoundRow>& rows, OidBitmap& bitmap);
+
+// Writes the package of the project to strOutput. The package is written beside the output
+// under a temporary name and takes the output's place only when it is complete, so a failed
+// build leaves whatever was at strOutput untouched. A failure's text has also been shown on the
+// detail line.
+Result BuildPackage(const PackageSource& source, const QString& strOutput, IBuildProgress& progress);

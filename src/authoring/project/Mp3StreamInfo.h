@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+class QIODevice;
+struct SoundRow;
+
+// What the first MPEG audio frame header of a file says, and the playing time estimated from it.
+struct Mp3StreamInfo {
+    std::int64_t nFileSize = 0;
+    std::int64_t nHeaderOffset = 0; // position of the header's first byte (0xFF)
+    int nVersionBit = 0;            // 1 MPEG-1, 0 MPEG-2
+    int nLayerCode = 0;             // 1 Layer III, 2 Layer II, 3 Layer I, 0 reserved
+    int nBitRate = 0;               // kbit/s; 0 for the free-format and the invalid index
+    int nSampleRate = 0;            // Hz; 0 for the reserved index
+    int nPadding = 0;
+    int nChannelMode = 0;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel
+    std::int64_t nSeconds = 0;      // every frame counted as 26 ms
+};
+
+// Scans a stream from its start for the first 0xFF followed by a byte of 0xF0 or above and decodes
+// that header. nullopt when there is none, when it is cut off by the end of the stream, or when it
+// is not Layer III. The stream is read through a buffer.
+std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device);
+// The same for a file; nullopt too when it cannot be opened.
+std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath);
+
+// Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption
+// of strCaptions[mode], time) and returns the seconds; 0 and the row unchanged when the file is
+// not a Layer III stream.
+std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row, const QString& strPath);

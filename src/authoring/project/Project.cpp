@@ -1,0 +1,148 @@
+#include "Project.h"
+
+#include "Corvex.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "Mp3StreamInfo.h"
+#include "TextFormat.h"
+#include "ProjectFolder.h"
+#include "TextHelpers.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kSection = QStringLiteral("CONFIG");
+const QString kBookName = QStringLiteral("BOOKNAME");
+const QString kBookGuid = QStringLiteral("BOOKGUID");
+const QString kBookOid = QStringLiteral("BOOKOID");
+// Project values are read with a buffer of 100 characters.
+constexpr int kProjectBuffer = 100;
+
+QString Text(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
+                           QString::fromUtf8(pDefault));
+}
+
+} // namespace
+
+bool CProject::Open(const QString& strPath) {
+    const QString strFileName = strPath.mid(strPath.lastIndexOf(u'/') + 1);
+    const qsizetype nDot = strFileName.lastIndexOf(u'.');
+    const QString strName = nDot < 0 ? QString() : strFileName.left(nDot);
+    if (!Corvex::CheckFileExist(strPath))
+        return false;
+
+    m_strProjectName = strName;
+    m_strProjectFile = strPath;
+    m_strProjectFolder = strPath.left(strPath.lastIndexOf(u'/') + 1);
+    // A missing GUID gets a fresh one, written only by the next save.
+    const QString strGuid = MakeGuidText();
+    m_strBookName = ReadProfileString(kSection, kBookName, strName, strPath, kProjectBuffer);
+    m_strBookGuid = ReadProfileString(kSection, kBookGuid, strGuid, strPath, kProjectBuffer);
+    m_strCoverOid = ReadProfileString(kSection, kBookOid, QString(), strPath, kProjectBuffer);
+    return true;
+}
+
+bool CProject::CreateNew(const QString& strLocation, const QString& strName) {
+    m_strProjectName = strName;
+    m_strBookName = strName;
+    m_strProjectFolder = strLocation + strName + u'/';
+    m_strProjectFile = m_strProjectFolder + strName + QStringLiteral(".lmp");
+    m_strBookGuid = MakeGuidText();
+    const bool bName = WriteProfileString(kSection, kBookName, m_strBookName, m_strProjectFile);
+    const bool bGuid = WriteProfileString(kSection, kBookGuid, m_strBookGuid, m_strProjectFile);
+    return bName && bGuid;
+}
+
+bool CProject::Save() const {
+    bool bOk = WriteProfileString(kSection, kBookName, m_strBookName, m_strProjectFile);
+    bOk = WriteProfileString(kSection, kBookGuid, m_strBookGuid, m_strProjectFile) && bOk;
+    bOk = WriteProfileString(kSection, kBookOid, m_strCoverOid, m_strProjectFile) && bOk;
+    return bOk;
+}
+
+QStringList CProject::ChannelCaptions() {
+    return {Text("Button[39]", "Stereo"), Text("Button[40]", "Joint"), Text("Button[41]", "Dual"),
+            Text("Button[42]", "Mono")};
+}
+
+QString CProject::CoverFile() const {
+    return ProjectFolder::CoverFile(m_strProjectFolder);
+}
+
+QString CProject::GroupFolder(int nGroup) const {
+    return nGroup == 0 ? m_strProjectFolder : ProjectFolder::GroupBFolder(m_strProjectFolder);
+}
+
+ReloadTotals CProject::Reload(IProjectView& view) {
+    ReloadTotals totals;
+    const QStringList captions = ChannelCaptions();
+    view.SetStatusText(Text("Text[50]", "Loading project..."));
+    view.PumpMessages();
+    view.SetListEnabled(false);
+    m_lstSounds.Clear();
+
+    std::vector<SoundRow> rows;
+    QHash<QString, std::size_t> rowOfOid; // the first row of each column-0 text
+
+    for (const FolderEntry& entry : ProjectFolder::ListSoundFiles(m_strProjectFolder)) {
+        const QString strTitle = entry.strTitle.toLower().toUpper();
+        if (strTitle == QLatin1String("TITLE")) {
+            totals.bHasCover = true;
+            continue;
+        }
+        SoundRow row;
+        row.strColumns[SoundRow::kOid] = strTitle;
+        row.strColumns[SoundRow::kGroupA] = kGroupMark;
+        row.strFileA = entry.strPath;
+        if (m_nSoundGroup == 0)
+            row.strColumns[SoundRow::kPath] = entry.strPath;
+        totals.nTotalSize += entry.nSize;
+        rows.push_back(std::move(row));
+    }
+    // Group B joins the first row of an equal text.
+    for (std::size_t i = rows.size(); i-- > 0;)
+        rowOfOid.insert(rows[i].Oid(), i);
+
+    const QString strFolderB = ProjectFolder::GroupBFolder(m_strProjectFolder);
+    for (const FolderEntry& entry : ProjectFolder::ListSoundFiles(strFolderB)) {
+        const QString strTitle = entry.strTitle.toLower();
+        auto it = rowOfOid.constFind(strTitle);
+        std::size_t nRow = 0;
+        if (it == rowOfOid.constEnd()) {
+            SoundRow row;
+            row.strColumns[SoundRow::kOid] = strTitle;
+            nRow = rows.size();
+            rowOfOid.insert(strTitle, nRow);
+            rows.push_back(std::move(row));
+        } else {
+            nRow = *it;
+        }
+        SoundRow& row = rows[nRow];
+        totals.nTotalSize += entry.nSize;
+        row.strColumns[SoundRow::kGroupB] = kGroupMark;
+        row.strFileB = entry.strPath;
+        if (m_nSoundGroup == 1)
+            row.strColumns[SoundRow::kPath] = entry.strPath;
+    }
+
+    std::stable_sort(rows.begin(), rows.end(), CSoundListModel::LessThan);
+    for (SoundRow& row : rows) {
+        if (!row.Path().isEmpty())
+            totals.nTotalSeconds += static_cast<std::uint64_t>(ReadMp3StreamInfo(captions, row, row.Path()));
+        view.PumpMessages();
+    }
+    totals.nRows = static_cast<int>(rows.size());
+    m_lstSounds.SetRows(std::move(rows));
+
+    view.SetCoverState(totals.bHasCover ? Text("Button[30]", "Set") : Text("Button[31]", "Unset"),
+                       totals.bHasCover);
+    view.SetListEnabled(true);
+    totals.strStatus = FormatText(
+        Text("Text[2]", "Current project have %d sounds, total size is %s, total time is %s"),
+        {totals.nRows, FormatSizeText(totals.nTotalSize), FormatTimeText(totals.nTotalSeconds)});
+    view.SetStatusText(totals.strStatus);
+    m_bSaved = 1;
+    return totals;
+}

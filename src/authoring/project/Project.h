@@ -1,0 +1,81 @@
+#pragma once
+
+#include "SoundListModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// What a reload needs from the window that shows the project: a status line, a message pump,
+// the list's enabled state and the cover buttons. The command line shows nothing.
+class IProjectView {
+public:
+    virtual ~IProjectView() = default;
+    virtual void SetStatusText(const QString& strText) = 0;
+    virtual void PumpMessages() = 0;
+    virtual void SetListEnabled(bool bEnabled) = 0;
+    // The cover button's caption ("Set" or "Unset") and whether the cover can be played.
+    virtual void SetCoverState(const QString& strCaption, bool bHasCover) = 0;
+};
+
+// The totals of one reload.
+struct ReloadTotals {
+    int nRows = 0;
+    std::uint64_t nTotalSize = 0;    // both groups' sound files, not the cover
+    std::uint64_t nTotalSeconds = 0; // the current group's files only
+    bool bHasCover = false;
+    QString strStatus;
+};
+
+// The open project: its file, folder and book values, and the sound list read from the folder.
+// The window owns one and binds its edits to the members.
+class CProject {
+public:
+    QString m_strProjectFolder; // ends with "/"
+    QString m_strProjectFile;
+    QString m_strProjectName;
+    QString m_strBookName;
+    QString m_strBookGuid;
+    QString m_strCoverOid;
+    int m_bSaved = 1;
+    int m_nSoundGroup = 0; // 0 group A, 1 group B
+
+    CSoundListModel m_lstSounds;
+
+    bool IsOpen() const { return !m_strProjectFile.isEmpty(); }
+
+    // Takes the project file's name and values: false (nothing changed) when the file does not
+    // exist. The sound list is not read here; the caller reloads.
+    bool Open(const QString& strPath);
+    // Makes location + name + "/" the project and writes its new project file (name and a
+    // fresh GUID). The folder must exist. The cover OID keeps its value.
+    bool CreateNew(const QString& strLocation, const QString& strName);
+    // Writes the book name, GUID and cover OID; false when the file could not be written.
+    bool Save() const;
+
+    // Rebuilds the sound list from the folder and reports through the view.
+    ReloadTotals Reload(IProjectView& view);
+
+    // The cover sound, under its real name.
+    QString CoverFile() const;
+    // The folder of the current group ("B/" under the project folder for group B).
+    QString GroupFolder(int nGroup) const;
+
+    // "Stereo", "Joint", "Dual", "Mono" in the current language.
+    static QStringList ChannelCaptions();
+};
+
+// A view that shows nothing; the command line and tests use it.
+class CSilentProjectView : public IProjectView {
+public:
+    void SetStatusText(const QString& strText) override { m_strStatus = strText; }
+    void PumpMessages() override {}
+    void SetListEnabled(bool) override {}
+    void SetCoverState(const QString& strCaption, bool bHasCover) override {
+        m_strCoverCaption = strCaption;
+        m_bHasCover = bHasCover;
+    }
+    QString m_strStatus;
+    QString m_strCoverCaption;
+    bool m_bHasCover = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// A sound file found in a project folder.
+struct FolderEntry {
+    QString strTitle; // the name without ".mp3"
+    QString strPath;  // full path, under the file's real name
+    std::uint64_t nSize = 0;
+};
+
+// The project folder's fixed names, found without regard to letter case.
+namespace ProjectFolder {
+
+// Files of one to five characters followed by ".mp3" (any letter case), in listing order;
+// folders are skipped. strFolder ends with "/".
+QList<FolderEntry> ListSoundFiles(const QString& strFolder);
+// The group B folder "B/" under the project folder, under its real name; strFolder + "B/" when
+// there is none yet.
+QString GroupBFolder(const QString& strFolder);
+// The cover "title.mp3" under its real name, or strFolder + "title.mp3" when there is none.
+QString CoverFile(const QString& strFolder);
+// A file of the folder whose name equals strName without regard to letter case, else
+// strFolder + strName.
+QString FindFile(const QString& strFolder, const QString& strName);
+
+} // namespace ProjectFolder

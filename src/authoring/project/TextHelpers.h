@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper case, 38 characters; "" when none can be made.
+QString MakeGuidText();
+// "1023 Byte", "1.50 KB", "3.00 MB".
+QString FormatSizeText(std::uint64_t nBytes);
+// "00:05", "01:35", "01:00:05".
+QString FormatTimeText(std::uint64_t nSeconds);
+// The decimal value of a text's leading digits (an optional sign first); 0 when there are none.
+int DecimalValue(const QString& strText);

@@ -1,0 +1,72 @@
+#include "CommandLine.h"
+
+#include "Project.h"
+
+#include <QFileInfo>
+
+QString CCommandLine::TakeOption(const QString& strName, const QString& strDefault) {
+    QString strValue = strDefault;
+    for (qsizetype i = 0; i < m_args.size();) {
+        const QString& strArg = m_args[i];
+        if (strArg == strName) {
+            if (i + 1 >= m_args.size()) {
+                m_strError = strName + QStringLiteral(" needs a value");
+                m_args.removeAt(i);
+                continue;
+            }
+            strValue = m_args[i + 1];
+            m_args.remove(i, 2);
+            continue;
+        }
+        if (strArg.startsWith(strName + u'=')) {
+            strValue = strArg.mid(strName.size() + 1);
+            m_args.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    return strValue;
+}
+
+bool CCommandLine::TakeFlag(const QString& strName) {
+    return m_args.removeAll(strName) > 0;
+}
+
+QStringList CCommandLine::Positional() {
+    QStringList positional;
+    bool bOptionsEnded = false;
+    for (const QString& strArg : m_args) {
+        if (!bOptionsEnded && strArg == QLatin1String("--")) {
+            bOptionsEnded = true;
+            continue;
+        }
+        if (!bOptionsEnded && strArg.startsWith(u'-') && strArg.size() > 1) {
+            if (m_strError.isEmpty())
+                m_strError = QStringLiteral("unknown option ") + strArg;
+            continue;
+        }
+        positional.append(strArg);
+    }
+    return positional;
+}
+
+bool ParseGroup(const QString& strGroup, int* pGroup) {
+    if (strGroup.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
+        *pGroup = 0;
+        return true;
+    }
+    if (strGroup.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
+        *pGroup = 1;
+        return true;
+    }
+    return false;
+}
+
+bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand) {
+    const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
+    if (!QFileInfo(strAbsolute).isFile() || !project.Open(strAbsolute)) {
+        err << "lexmora-cli " << strCommand << ": " << strPath << ": no such project file\n";
+        return false;
+    }
+    return true;
+}

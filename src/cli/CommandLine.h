@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+class CProject;
+
+// Takes a subcommand's options ("--name value" or "--name=value", flags) and leaves the rest.
+class CCommandLine {
+public:
+    explicit CCommandLine(QStringList args) : m_args(std::move(args)) {}
+
+    // The option's value, or strDefault when it is absent; a missing value is an error.
+    QString TakeOption(const QString& strName, const QString& strDefault = {});
+    bool TakeFlag(const QString& strName);
+    // What is left once the options are taken; an unknown option is an error.
+    QStringList Positional();
+    QString Error() const { return m_strError; }
+
+private:
+    QStringList m_args;
+    QString m_strError;
+};
+
+bool ParseGroup(const QString& strGroup, int* pGroup);
+// Opens a project file for a command, or says on err why it cannot.
+bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand);

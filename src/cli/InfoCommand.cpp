@@ -1,0 +1,41 @@
+#include "InfoCommand.h"
+
+#include "CommandLine.h"
+#include "Project.h"
+
+QString CInfoCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli info PROJECT.lmp [--group A|B]\n"
+        "\n"
+        "Reads the project folder as the sound list does and prints one line per row: OID, the\n"
+        "group A and B marks, size, bit rate, sample rate, channel mode and time, separated by\n"
+        "tabs (the information columns only for sounds of the chosen group, A by default), then\n"
+        "the totals line.\n");
+}
+
+int CInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 1)
+        return UsageError(err, QStringLiteral("one project file is needed"));
+    int nGroup = 0;
+    if (!ParseGroup(strGroup, &nGroup))
+        return UsageError(err, QStringLiteral("--group takes A or B"));
+
+    CProject project;
+    if (!OpenProjectFile(project, positional.front(), err, Name()))
+        return 1;
+    project.m_nSoundGroup = nGroup;
+    CSilentProjectView view;
+    const ReloadTotals totals = project.Reload(view);
+    for (const SoundRow& row : project.m_lstSounds.Rows()) {
+        for (int nColumn = 0; nColumn <= SoundRow::kTime; ++nColumn)
+            out << (nColumn ? "\t" : "") << row.strColumns[static_cast<std::size_t>(nColumn)];
+        out << '\n';
+    }
+    out << totals.strStatus << '\n';
+    return 0;
+}

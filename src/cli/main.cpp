@@ -1,0 +1,60 @@
+// lexmora-cli: the authoring tool's operations without windows, texts in English.
+#include "BuildCommand.h"
+#include "InfoCommand.h"
+#include "InspectCommand.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<CCommand>> AllCommands() {
+    std::vector<std::unique_ptr<CCommand>> commands;
+    commands.push_back(std::make_unique<CInfoCommand>());
+    commands.push_back(std::make_unique<CBuildCommand>());
+    commands.push_back(std::make_unique<CInspectCommand>());
+    return commands;
+}
+
+void PrintOverview(QTextStream& stream, const std::vector<std::unique_ptr<CCommand>>& commands) {
+    stream << "usage: lexmora-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    for (const auto& pCommand : commands)
+        stream << "  " << pCommand->Name().leftJustified(10) << pCommand->Summary() << "\n";
+    stream << "\n'lexmora-cli COMMAND --help' shows a command's arguments.\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments().mid(1);
+    const auto commands = AllCommands();
+
+    if (args.isEmpty()) {
+        PrintOverview(err, commands);
+        return 2;
+    }
+    if (args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h") ||
+        args.front() == QLatin1String("help")) {
+        PrintOverview(out, commands);
+        return 0;
+    }
+    for (const auto& pCommand : commands) {
+        if (pCommand->Name() != args.front())
+            continue;
+        const QStringList rest = args.mid(1);
+        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+            out << pCommand->Usage();
+            return 0;
+        }
+        return pCommand->Run(rest, out, err);
+    }
+    err << "lexmora-cli: unknown command '" << args.front() << "'\n\n";
+    PrintOverview(err, commands);
+    return 2;
+}

@@ -1,0 +1,212 @@
+#include "IniFile.h"
+#include "Project.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A project folder made by the test: sound files are MP3 frame headers with filler.
+class ProjectTest : public ::testing::Test {
+protected:
+    QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
+    QString File() const { return Folder() + QStringLiteral("Book.lmp"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("B")));
+        ASSERT_TRUE(WriteTestFile(File(), "[CONFIG]\r\nBOOKNAME=Book\r\n"));
+    }
+
+    void AddSound(const QString& strName, qsizetype nSize) {
+        ASSERT_TRUE(WriteTestFile(Folder() + strName, Mp3Frames(nSize)));
+    }
+
+    // Rows as "OID|A|B|path-file-name|time" for compact comparisons.
+    static QStringList Summary(const CProject& project) {
+        QStringList rows;
+        for (const SoundRow& row : project.m_lstSounds.Rows()) {
+            rows.append(row.Oid() + u'|' + row.strColumns[SoundRow::kGroupA] + u'|' +
+                        row.strColumns[SoundRow::kGroupB] + u'|' +
+                        row.Path().mid(row.Path().lastIndexOf(u'/') + 1) + u'|' +
+                        row.strColumns[SoundRow::kBitRate]);
+        }
+        return rows;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(ProjectTest, ReloadReadsBothGroupsAndTheCover) {
+    AddSound(QStringLiteral("00001.mp3"), 1000);
+    AddSound(QStringLiteral("00002.mp3"), 2000);
+    AddSound(QStringLiteral("B/00002.mp3"), 3000);
+    AddSound(QStringLiteral("B/00003.mp3"), 4000);
+    AddSound(QStringLiteral("title.mp3"), 5000);
+
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    CSilentProjectView view;
+    ReloadTotals totals = project.Reload(view);
+    EXPECT_EQ(Summary(project), (QStringList{QStringLiteral("00001|√||00001.mp3|128"),
+                                             QStringLiteral("00002|√|√|00002.mp3|128"),
+                                             QStringLiteral("00003||√||")}));
+    EXPECT_EQ(view.m_strStatus,
+              QStringLiteral("Current project have 3 sounds, total size is 9.77 KB, total time is 00:00"));
+    EXPECT_EQ(totals.nTotalSize, 10000u);
+    EXPECT_EQ(view.m_strCoverCaption, QStringLiteral("Set"));
+    EXPECT_TRUE(view.m_bHasCover);
+    EXPECT_EQ(project.m_lstSounds.Row(1).strFileB, Folder() + QStringLiteral("B/00002.mp3"));
+
+    project.m_nSoundGroup = 1;
+    totals = project.Reload(view);
+    EXPECT_EQ(Summary(project), (QStringList{QStringLiteral("00001|√|||"),
+                                             QStringLiteral("00002|√|√|00002.mp3|128"),
+                                             QStringLiteral("00003||√|00003.mp3|128")}));
+    EXPECT_EQ(project.m_lstSounds.Row(2).Path(), Folder() + QStringLiteral("B/00003.mp3"));
+}
+
+TEST_F(ProjectTest, NamesMatchWithoutRegardToLetterCase) {
+    AddSound(QStringLiteral("TITLE.MP3"), 100);     // the cover
+    AddSound(QStringLiteral("abcde.mp3"), 100);     // group A: upper case
+    AddSound(QStringLiteral("7.Mp3"), 100);         // one to five characters
+    AddSound(QStringLiteral("00007.mp3"), 100);     // the same number, another row
+    AddSound(QStringLiteral("123456.mp3"), 100);    // six characters: not a sound
+    AddSound(QStringLiteral("00008.wav"), 100);
+    ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("00009.mp3"))); // a folder
+    ASSERT_TRUE(QDir(Folder()).rmdir(QStringLiteral("B")));
+    AddSound(QStringLiteral("b/abcde.mp3"), 100);   // group B folder in lower case
+    AddSound(QStringLiteral("b/title.mp3"), 100);   // no cover test in group B
+
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    CSilentProjectView view;
+    const ReloadTotals totals = project.Reload(view);
+    EXPECT_TRUE(totals.bHasCover);
+    EXPECT_EQ(Summary(project), (QStringList{QStringLiteral("00007|√||00007.mp3|128"),
+                                             QStringLiteral("7|√||7.Mp3|128"),
+                                             QStringLiteral("ABCDE|√||abcde.mp3|128"),
+                                             QStringLiteral("abcde||√||"),
+                                             QStringLiteral("title||√||")}));
+    EXPECT_EQ(project.CoverFile(), Folder() + QStringLiteral("TITLE.MP3"));
+    EXPECT_EQ(project.GroupFolder(1), Folder() + QStringLiteral("b/"));
+}
+
+TEST_F(ProjectTest, EmptyFolder) {
+    ASSERT_TRUE(QDir(Folder()).rmdir(QStringLiteral("B")));
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    CSilentProjectView view;
+    project.Reload(view);
+    EXPECT_EQ(project.m_lstSounds.Count(), 0);
+    EXPECT_EQ(view.m_strStatus,
+              QStringLiteral("Current project have 0 sounds, total size is 0 Byte, total time is 00:00"));
+    EXPECT_EQ(view.m_strCoverCaption, QStringLiteral("Unset"));
+    EXPECT_FALSE(view.m_bHasCover);
+}
+
+TEST_F(ProjectTest, OpenReadsTheProjectFile) {
+    const struct {
+        const char* pName;
+        QByteArray bytes;
+        const char* pBookName;
+        const char* pCoverOid;
+        bool bFreshGuid;
+    } cases[] = {
+        {"all keys", "[config]\r\nbookname=  My Book \r\nBookGuid={11111111-2222-3333-4444-555555555555}\r\nBOOKOID=00007\r\n",
+         "My Book", "00007", false},
+        {"legacy encoding", LegacyEncoding::Encode(QStringLiteral("[CONFIG]\r\nBOOKNAME=我的书\r\n")), "我的书", "", true},
+        {"UTF-16", EncodeText(QStringLiteral("[CONFIG]\r\nBOOKNAME=我的书\r\n"), TextEncoding::Utf16LE), "我的书", "", true},
+        {"no keys", "[OTHER]\r\nX=1\r\n", "Book", "", true},
+        {"binary garbage", PatternBytes(3000, 7), "Book", "", true},
+        {"empty", QByteArray(), "Book", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        ASSERT_TRUE(WriteTestFile(File(), c.bytes));
+        CProject project;
+        ASSERT_TRUE(project.Open(File()));
+        EXPECT_EQ(project.m_strProjectName, QStringLiteral("Book"));
+        EXPECT_EQ(project.m_strProjectFolder, Folder());
+        EXPECT_EQ(project.m_strBookName, QString::fromUtf8(c.pBookName));
+        EXPECT_EQ(project.m_strCoverOid, QString::fromUtf8(c.pCoverOid));
+        EXPECT_EQ(project.m_strBookGuid.size(), 38);
+        if (!c.bFreshGuid) {
+            EXPECT_EQ(project.m_strBookGuid, QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
+        }
+    }
+}
+
+TEST_F(ProjectTest, AMissingGuidIsFreshUntilSaved) {
+    CProject first, second, third;
+    ASSERT_TRUE(first.Open(File()));
+    ASSERT_TRUE(second.Open(File()));
+    EXPECT_NE(first.m_strBookGuid, second.m_strBookGuid);
+    ASSERT_TRUE(second.Save());
+    ASSERT_TRUE(third.Open(File()));
+    EXPECT_EQ(third.m_strBookGuid, second.m_strBookGuid);
+    EXPECT_EQ(ReadTestFile(File()), QByteArray("[CONFIG]\r\nBOOKNAME=Book\r\nBOOKGUID=") +
+                                        second.m_strBookGuid.toLatin1() + "\r\nBOOKOID=\r\n");
+}
+
+TEST_F(ProjectTest, LongBookNamesComeBackCut) {
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    project.m_strBookName = QString(150, u'n');
+    ASSERT_TRUE(project.Save());
+    CProject reopened;
+    ASSERT_TRUE(reopened.Open(File()));
+    EXPECT_EQ(reopened.m_strBookName, QString(99, u'n'));
+}
+
+TEST_F(ProjectTest, OpenSplitsTheNameAndRefusesMissingFiles) {
+    CProject project;
+    EXPECT_FALSE(project.Open(Folder() + QStringLiteral("missing.lmp")));
+    EXPECT_FALSE(project.IsOpen());
+
+    ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("my.book.lmp"), "[CONFIG]\r\n"));
+    ASSERT_TRUE(project.Open(Folder() + QStringLiteral("my.book.lmp")));
+    EXPECT_EQ(project.m_strProjectName, QStringLiteral("my.book"));
+    EXPECT_EQ(project.m_strBookName, QStringLiteral("my.book"));
+
+    // Any existing file opens; a name without a dot gives an empty project name.
+    ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("README"), "hello"));
+    ASSERT_TRUE(project.Open(Folder() + QStringLiteral("README")));
+    EXPECT_EQ(project.m_strProjectName, QString());
+    EXPECT_EQ(project.m_strBookName, QString());
+    EXPECT_EQ(project.m_strProjectFolder, Folder());
+}
+
+TEST_F(ProjectTest, CreateNewWritesNameAndGuidInTheLegacyEncoding) {
+    CProject project;
+    project.m_strCoverOid = QStringLiteral("00003");
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/新书/B")));
+    ASSERT_TRUE(project.CreateNew(m_dir.path() + u'/', QStringLiteral("新书")));
+    EXPECT_EQ(project.m_strProjectFolder, m_dir.path() + QStringLiteral("/新书/"));
+    EXPECT_EQ(project.m_strProjectFile, m_dir.path() + QStringLiteral("/新书/新书.lmp"));
+    EXPECT_EQ(project.m_strCoverOid, QStringLiteral("00003"));
+    EXPECT_EQ(ReadTestFile(project.m_strProjectFile),
+              LegacyEncoding::Encode(QStringLiteral("[CONFIG]\r\nBOOKNAME=新书\r\nBOOKGUID=") +
+                                     project.m_strBookGuid + QStringLiteral("\r\n")));
+}
+
+TEST_F(ProjectTest, ModelShowsTheColumns) {
+    AddSound(QStringLiteral("00001.mp3"), 1000);
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    CSilentProjectView view;
+    project.Reload(view);
+    const CSoundListModel& model = project.m_lstSounds;
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), 9);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("00001"));
+    EXPECT_EQ(model.data(model.index(0, 4)).toString(), QStringLiteral("128"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("B"));
+    EXPECT_EQ(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Time"));
+    EXPECT_EQ(CSoundListModel::ColumnWidth(8), 0);
+}
