@@ -77,7 +77,7 @@ int CBuildCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
     if (!OpenProjectFile(project, positional.front(), err, Name()))
         return 1;
     CSilentProjectView view;
-    project.Reload(view);
+    project.Reload(view, false);
 
     PackageSource source;
     source.strProjectFolder = project.m_strProjectFolder;

@@ -78,20 +78,38 @@ public:
         const mode_t nMask = ::umask(0);
         ::umask(nMask);
         ::fchmod(m_nFd, 0666 & ~nMask);
-        m_buffer.reserve(kChunk);
+        m_buffer.resize(kChunk);
         return true;
     }
 
     std::int64_t Position() const { return m_nPosition; }
 
     bool Append(const char* pData, std::size_t nSize) {
-        m_nPosition += static_cast<std::int64_t>(nSize);
-        if (m_buffer.size() + nSize > kChunk && !Flush())
-            return false;
-        if (nSize >= kChunk)
-            return WriteAll(pData, nSize);
-        m_buffer.insert(m_buffer.end(), pData, pData + nSize);
+        while (nSize > 0) {
+            std::size_t nRoom = 0;
+            char* pTo = Room(&nRoom);
+            if (!pTo)
+                return false;
+            const std::size_t nPart = std::min(nRoom, nSize);
+            std::memcpy(pTo, pData, nPart);
+            Filled(nPart);
+            pData += nPart;
+            nSize -= nPart;
+        }
         return true;
+    }
+
+    // Free space at the end of the buffer, flushed first when it is full; the caller fills some
+    // of it and reports how much with Filled. Saves a copy of every sound's bytes.
+    char* Room(std::size_t* pRoom) {
+        if (m_nUsed == m_buffer.size() && !Flush())
+            return nullptr;
+        *pRoom = m_buffer.size() - m_nUsed;
+        return m_buffer.data() + m_nUsed;
+    }
+    void Filled(std::size_t nSize) {
+        m_nUsed += nSize;
+        m_nPosition += static_cast<std::int64_t>(nSize);
     }
     bool Append(const QByteArray& bytes) { return Append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
 
@@ -135,10 +153,10 @@ public:
 
 private:
     bool Flush() {
-        if (m_buffer.empty())
+        if (m_nUsed == 0)
             return true;
-        const bool bOk = WriteAll(m_buffer.data(), m_buffer.size());
-        m_buffer.clear();
+        const bool bOk = WriteAll(m_buffer.data(), m_nUsed);
+        m_nUsed = 0;
         return bOk;
     }
 
@@ -161,6 +179,7 @@ private:
     int m_nErrno = 0;
     QByteArray m_tempPath;
     std::vector<char> m_buffer;
+    std::size_t m_nUsed = 0;
     std::int64_t m_nPosition = 0;
 };
 
@@ -195,7 +214,7 @@ RowFiles FilesOfRow(const PackageSource& source, const SoundRow& row) {
 class CBuild {
 public:
     CBuild(const PackageSource& source, IBuildProgress& progress)
-        : m_source(source), m_progress(progress), m_buffer(kChunk) {}
+        : m_source(source), m_progress(progress) {}
 
     Result Run(const QString& strOutput);
 
@@ -215,7 +234,6 @@ private:
     const PackageSource& m_source;
     IBuildProgress& m_progress;
     CPackageWriter m_writer;
-    std::vector<char> m_buffer;
     QString m_strError;
 };
 
@@ -271,20 +289,23 @@ std::optional<RecordRef> CBuild::WriteRecord(const QString& strFile, const QStri
     }
     std::int64_t nDone = 0;
     while (nDone < nLength) {
-        const std::size_t nWant = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, nLength - nDone));
-        const qint64 nRead = file.read(m_buffer.data(), static_cast<qint64>(nWant));
+        std::size_t nRoom = 0;
+        char* pTo = m_writer.Room(&nRoom);
+        if (!pTo) {
+            m_strError.clear();
+            return std::nullopt;
+        }
+        const std::size_t nWant = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(nRoom), nLength - nDone));
+        const qint64 nRead = file.read(pTo, static_cast<qint64>(nWant));
         if (nRead < 0) {
             m_strError = Text("Text[45]", "Open the sound fail") + strShownName + QStringLiteral(": ") +
                          file.errorString();
             return std::nullopt;
         }
         // A file that turned out shorter than its length leaves zero bytes in the rest.
-        std::memset(m_buffer.data() + nRead, 0, nWant - static_cast<std::size_t>(nRead));
-        ScrambleBytes(m_buffer.data(), static_cast<qsizetype>(nWant), static_cast<unsigned char>(nKey), nDone);
-        if (!m_writer.Append(m_buffer.data(), nWant)) {
-            m_strError.clear();
-            return std::nullopt;
-        }
+        std::memset(pTo + nRead, 0, nWant - static_cast<std::size_t>(nRead));
+        ScrambleBytes(pTo, static_cast<qsizetype>(nWant), static_cast<unsigned char>(nKey), nDone);
+        m_writer.Filled(nWant);
         nDone += static_cast<std::int64_t>(nWant);
     }
     return RecordRef{static_cast<std::uint32_t>(nOffset), static_cast<std::uint32_t>(nLength)};

@@ -125,7 +125,7 @@ struct StructureReader {
                                        "(%2 bytes)")
                             .arg(nFileSize)
                             .arg(kSmallestPackage));
-        return ReadHeader() && ReadSpan() && ReadTail() && ReadIndex() && CheckOverlaps() &&
+        return ReadHeader() && ReadTail() && ReadSpan() && ReadIndex() && CheckOverlaps() &&
                CheckBitmap() && CheckRowCount();
     }
 
@@ -160,36 +160,38 @@ struct StructureReader {
         return true;
     }
 
-    // The header does not hold the index size: the entry of the lowest OID points at the first
-    // record, which starts right after the index.
+    // The header does not hold the index size. The bitmap marks every row's OID, so its highest
+    // mark is the last OID of the index. (The entry of the lowest OID need not point at the first
+    // record: when two names give one OID, the later record is the one indexed.)
     bool ReadSpan() {
-        nEntrySize = IndexEntrySize(header.kind);
-        char first[8];
-        if (!ReadBytes(kHeaderSize, first, 8))
-            return false;
-        if (AllFF(first, 8))
-            return Fail(QStringLiteral("index entry of the lowest OID %1 (offset 1024) is unused")
+        int nHighest = -1;
+        for (int nOid = kHighestOid; nOid >= 0 && nHighest < 0; --nOid) {
+            if (bitmap[static_cast<size_t>(nOid / 8)] & (0x80 >> (nOid % 8)))
+                nHighest = nOid;
+        }
+        if (nHighest < 0)
+            return Fail(QStringLiteral("the bitmap marks no OID"));
+        if (nHighest < header.nLowestOid)
+            return Fail(QStringLiteral("the bitmap marks no OID from the lowest OID %1 on")
                             .arg(header.nLowestOid));
-        nRecordsStart = U32At(first);
-        if (nRecordsStart <= kHeaderSize || (nRecordsStart - kHeaderSize) % nEntrySize != 0)
-            return Fail(QStringLiteral("index entry of the lowest OID %1 points at offset %2, "
-                                       "which is not the end of an index of %3-byte entries")
-                            .arg(header.nLowestOid)
-                            .arg(nRecordsStart)
-                            .arg(nEntrySize));
-        const std::int64_t nSpan = (nRecordsStart - kHeaderSize) / nEntrySize;
-        if (header.nLowestOid + nSpan - 1 > kHighestOid)
-            return Fail(QStringLiteral("index of %1 entries from the lowest OID %2 goes past "
-                                       "OID %3")
-                            .arg(nSpan)
-                            .arg(header.nLowestOid)
-                            .arg(kHighestOid));
+        if (!(bitmap[static_cast<size_t>(header.nLowestOid / 8)] & (0x80 >> (header.nLowestOid % 8))))
+            return Fail(QStringLiteral("the bitmap does not mark the lowest OID %1")
+                            .arg(header.nLowestOid));
+        const std::int64_t nSpan = nHighest - header.nLowestOid + 1;
+        nRecordsStart = kHeaderSize + nSpan * nEntrySize;
+        if (std::int64_t{header.nCoverOffset} < nRecordsStart)
+            return Fail(QStringLiteral("cover record at offset %1 lies inside the header or the "
+                                       "index (the records start at %2)")
+                            .arg(header.nCoverOffset)
+                            .arg(nRecordsStart));
         header.nSpan = static_cast<int>(nSpan);
         return true;
     }
 
     // The cover record, "BOID", the bitmap and "EOID" close the file.
     bool ReadTail() {
+        nEntrySize = IndexEntrySize(header.kind);
+        nRecordsStart = kHeaderSize + nEntrySize; // at least one index entry; ReadSpan knows more
         const std::int64_t nCoverOffset = header.nCoverOffset;
         const std::int64_t nCoverEnd = nCoverOffset + 1 + std::int64_t{header.nCoverLength};
         if (nCoverOffset < nRecordsStart)
@@ -323,10 +325,12 @@ struct StructureReader {
         return true;
     }
 
+    // Several names can give one OID ("5.mp3" and "00005.mp3"): the later one's record is the
+    // one indexed, so there may be more rows than entries, never fewer.
     bool CheckRowCount() {
-        if (header.nRowCount != entries.size())
-            return Fail(QStringLiteral("row count at offset 431 is %1, but %2 index entries are "
-                                       "in use")
+        if (header.nRowCount < entries.size())
+            return Fail(QStringLiteral("row count at offset 431 is %1, fewer than the %2 index "
+                                       "entries in use")
                             .arg(header.nRowCount)
                             .arg(entries.size()));
         return true;

@@ -13,13 +13,14 @@ constexpr int kBitRates[2][16] = {
 };
 constexpr int kSampleRates[2][4] = {{22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
 
-// Reads a device a buffer at a time, handing out single bytes.
+// Reads a device a buffer at a time, handing out single bytes. The first read is small: the
+// header of an ordinary MP3 sits in its first bytes, and a reload reads thousands of files.
 class CByteReader {
 public:
     explicit CByteReader(QIODevice& device) : m_device(device) {}
     int Next() {
         if (m_nPos == m_nFilled) {
-            m_nFilled = m_device.read(m_buffer, sizeof m_buffer);
+            m_nFilled = m_device.read(m_buffer, m_nConsumed == 0 ? 4096 : qint64(sizeof m_buffer));
             m_nPos = 0;
             if (m_nFilled <= 0) {
                 m_nFilled = 0;

@@ -75,7 +75,7 @@ QString CProject::GroupFolder(int nGroup) const {
     return nGroup == 0 ? m_strProjectFolder : ProjectFolder::GroupBFolder(m_strProjectFolder);
 }
 
-ReloadTotals CProject::Reload(IProjectView& view) {
+ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     ReloadTotals totals;
     const QStringList captions = ChannelCaptions();
     view.SetStatusText(Text("Text[50]", "Loading project..."));
@@ -129,7 +129,7 @@ ReloadTotals CProject::Reload(IProjectView& view) {
 
     std::stable_sort(rows.begin(), rows.end(), CSoundListModel::LessThan);
     for (SoundRow& row : rows) {
-        if (!row.Path().isEmpty())
+        if (bStreamInfo && !row.Path().isEmpty())
             totals.nTotalSeconds += static_cast<std::uint64_t>(ReadMp3StreamInfo(captions, row, row.Path()));
         view.PumpMessages();
     }

@@ -53,8 +53,9 @@ public:
     // Writes the book name, GUID and cover OID; false when the file could not be written.
     bool Save() const;
 
-    // Rebuilds the sound list from the folder and reports through the view.
-    ReloadTotals Reload(IProjectView& view);
+    // Rebuilds the sound list from the folder and reports through the view. Without
+    // bStreamInfo the information columns stay empty (a build needs only the names).
+    ReloadTotals Reload(IProjectView& view, bool bStreamInfo = true);
 
     // The cover sound, under its real name.
     QString CoverFile() const;

@@ -292,6 +292,19 @@ TEST_F(PackageBuilderTest, ASeedMakesTheBytesRepeatable) {
     Corvex::SetFixedDateTimeString({});
 }
 
+TEST_F(PackageBuilderTest, TwoNamesForOneOidIndexTheLaterRow) {
+    AddSound(QStringLiteral("00005.mp3"), 10, 1);
+    AddSound(QStringLiteral("5.mp3"), 20, 2); // sorts after "00005"
+    ASSERT_TRUE(Build(Source(BOOK_SMART)));
+    QFile file(Output());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CPackageReader reader;
+    ASSERT_TRUE(reader.Read(&file)) << reader.ErrorString().toStdString();
+    EXPECT_EQ(reader.Header().nRowCount, 2);
+    ASSERT_EQ(reader.Entries().size(), 1);
+    EXPECT_EQ(reader.ReadSound(reader.Entries()[0].first), m_sounds.value(QStringLiteral("5.mp3")));
+}
+
 TEST(ScanOidRange, HighLowAndBits) {
     std::vector<SoundRow> rows(4);
     rows[0].strColumns[0] = QStringLiteral("00009");
