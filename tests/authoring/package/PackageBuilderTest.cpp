@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/mount.h>
 
 namespace {
@@ -258,11 +259,14 @@ TEST_F(PackageBuilderTest, FailuresLeaveAnEarlierPackageAlone) {
         << "no temporary file is left behind";
 }
 
-TEST_F(PackageBuilderTest, AFullDiskFailsCleanly) {
+TEST_F(PackageBuilderTest, AFullOrReadOnlyDiskFailsCleanly) {
     const QString strMount = m_dir.path() + QStringLiteral("/small");
     ASSERT_TRUE(QDir().mkpath(strMount));
     if (::mount("tmpfs", QFile::encodeName(strMount).constData(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small file system here";
+    const QByteArray mountPoint = QFile::encodeName(strMount);
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(mountPoint.constData(),
+                                                                     [](const char* p) { ::umount(p); });
     AddSound(QStringLiteral("00001.mp3"), 200000, 1);
     const QString strOutput = strMount + QStringLiteral("/book.dab");
     ASSERT_TRUE(WriteTestFile(strOutput, "earlier"));
@@ -272,7 +276,13 @@ TEST_F(PackageBuilderTest, AFullDiskFailsCleanly) {
         << result.strError.toStdString();
     EXPECT_EQ(ReadTestFile(strOutput), QByteArray("earlier"));
     EXPECT_EQ(QDir(strMount).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.dab")});
-    ::umount(QFile::encodeName(strMount).constData());
+
+    // The same folder read-only (root can write anywhere else): refused before anything is written.
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(strMount).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const Result readOnly = BuildPackage(Source(BOOK_SMART), strOutput, m_progress);
+    EXPECT_TRUE(readOnly.strError.startsWith(QStringLiteral("Create Smart Tali file failed!")))
+        << readOnly.strError.toStdString();
+    EXPECT_EQ(ReadTestFile(strOutput), QByteArray("earlier"));
 }
 
 TEST_F(PackageBuilderTest, ASeedMakesTheBytesRepeatable) {
