@@ -1,7 +1,13 @@
 // lexmora-cli: the authoring tool's operations without windows, texts in English.
+#include "BookInfoCommand.h"
 #include "BuildCommand.h"
+#include "EjectCommand.h"
 #include "InfoCommand.h"
 #include "InspectCommand.h"
+#include "InstallCommand.h"
+#include "MakeBookCommand.h"
+#include "MakePenCommand.h"
+#include "PensCommand.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +22,12 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CInfoCommand>());
     commands.push_back(std::make_unique<CBuildCommand>());
     commands.push_back(std::make_unique<CInspectCommand>());
+    commands.push_back(std::make_unique<CPensCommand>());
+    commands.push_back(std::make_unique<CMakePenCommand>());
+    commands.push_back(std::make_unique<CInstallCommand>());
+    commands.push_back(std::make_unique<CEjectCommand>());
+    commands.push_back(std::make_unique<CMakeBookCommand>());
+    commands.push_back(std::make_unique<CBookInfoCommand>());
     return commands;
 }
 

@@ -1,0 +1,123 @@
+#include "PenInstaller.h"
+
+#include "Corvex.h"
+#include "FileCopy.h"
+#include "LanguageCatalogue.h"
+#include "Mirvane.h"
+#include "PenList.h"
+#include "TaliInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString Text(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
+                           QString::fromUtf8(pDefault));
+}
+
+// A book's new name is durable only once its folder is flushed too.
+void SyncFolder(const QString& strFolder) {
+    const int nFd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFd >= 0) {
+        ::fsync(nFd);
+        ::close(nFd);
+    }
+}
+
+} // namespace
+
+std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitleNumber) {
+    if (!Corvex::CheckFileExist(source.strCoverFile))
+        return Text("Text[6]", "Please set the cover of the sound!");
+    if (nTitleNumber < 1 || nTitleNumber > 100)
+        return Text("Text[7]", "Title OID numbers to be between 1-100!");
+    return std::nullopt;
+}
+
+QString PackagePath(const PackageSource& source) {
+    QString strName = source.strBookName;
+    // The book name is free text: it must not lead the package out of the project folder.
+    for (QChar& c : strName) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
+            c = u'_';
+    }
+    if (strName.isEmpty() || strName == QLatin1String(".") || strName == QLatin1String(".."))
+        strName = QStringLiteral("book");
+    return source.strProjectFolder + strName + QStringLiteral(".dab");
+}
+
+InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
+    InstallResult result;
+    const QString strFolder = BookFolder(request.strPenRoot);
+    if (!QFileInfo(strFolder).isDir())
+        QDir().mkpath(strFolder);
+    const QString strName = TitleNumberText(request.nTitleNumber) + QStringLiteral(".das");
+    const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
+    result.strTarget = strTarget;
+
+    if (Corvex::CheckFileExist(strTarget) &&
+        !view.ConfirmReplace(Text("Text[9]", "Title OID already exist, whether overwrite the book?"))) {
+        result.outcome = InstallOutcome::Declined;
+        return result;
+    }
+    const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);
+
+    auto finish = [&](InstallOutcome outcome, const QString& strText) {
+        result.outcome = outcome;
+        result.strText = strText;
+        view.SetDetailText(strText);
+        return result;
+    };
+
+    view.SetHeading(Text("Text[12]", "Generate Smart Tali file"));
+    view.SetDetailText(Text("Text[13]", "Building Smart Tali file"));
+    view.PumpMessages();
+    const QString strPackage = PackagePath(request.source);
+    const Result built = BuildPackage(request.source, strPackage, view);
+    if (!built) {
+        result.outcome = InstallOutcome::BuildFailed;
+        result.strText = built.strError;
+        return result;
+    }
+    result.bBuilt = true;
+    view.SetDetailText(Text("Text[14]", "Generate Smart Tali file successfully!"));
+
+    view.SetRange(100);
+    view.SetPosition(0);
+    view.SetHeading(Text("Text[15]", "Install Smart Tali file"));
+    view.SetDetailText(Text("Text[16]", "Installing Smart Tali file"));
+    view.PumpMessages();
+
+    // The copy and any old book stand side by side until the copy takes the book's name.
+    const std::int64_t nSize = QFileInfo(strPackage).size();
+    if (static_cast<std::uint64_t>(nSize) > Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot))
+        return finish(InstallOutcome::NoSpace,
+                      Text("Text[10]", "Tali is insufficient space, allow enough space to store the book!"));
+
+    const QString strTemporary = strFolder + strName + QStringLiteral(".tmp");
+    const Result copied = CopyFileWithProgress(strPackage, strTemporary, [&](std::int64_t nTotal, std::int64_t nCopied) {
+        if (nTotal > 0)
+            view.SetPosition(static_cast<int>(nCopied * 100 / nTotal));
+        view.PumpMessages();
+    });
+    if (!copied) {
+        QFile::remove(strTemporary);
+        return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
+    }
+    if (CMirvane::SetSmartBookInfo(strTemporary, strCheckNum, request.nTitleNumber) == 0) {
+        QFile::remove(strTemporary);
+        return finish(InstallOutcome::PrepareFailed, Text("Text[18]", "Smart Tali file encryption failed!"));
+    }
+    if (!Corvex::RenameFile(strTemporary, strTarget)) {
+        QFile::remove(strTemporary);
+        return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
+    }
+    SyncFolder(strFolder);
+    return finish(InstallOutcome::Installed, Text("Text[19]", "Install Smart Tali file successfully."));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "PackageBuilder.h"
+
+#include <QString>
+#include <optional>
+
+// What an installation shows and asks: the progress window (heading, bar, detail line), the
+// message pump, and the question before a book on the pen is replaced.
+class IInstallView : public IBuildProgress {
+public:
+    virtual void SetHeading(const QString& strText) = 0;
+    virtual void SetPosition(int nPosition) = 0;
+    virtual bool ConfirmReplace(const QString& strQuestion) = 0; // Yes
+};
+
+struct InstallRequest {
+    PackageSource source;  // the open project
+    QString strPenRoot;    // ends with "/"
+    int nTitleNumber = 0;  // 1 to 100
+};
+
+enum class InstallOutcome {
+    Installed,     // the book is on the pen under its name, prepared for the pen
+    Declined,      // a book of that number was there and the user kept it
+    BuildFailed,   // the package could not be built; nothing reached the pen
+    NoSpace,       // the pen cannot hold the package; nothing was copied
+    CopyFailed,    // the copy failed; the pen holds what it held before
+    PrepareFailed, // the copy could not be prepared for the pen; it was removed again
+};
+
+struct InstallResult {
+    InstallOutcome outcome = InstallOutcome::BuildFailed;
+    QString strText; // the last text of the detail line; empty when declined
+    bool bBuilt = false;
+    QString strTarget; // "USER/CUSTOM/%03d.das" on the pen
+};
+
+// The checks before an installation starts: the cover sound and the title number (1 to 100).
+// The status-line text when one fails.
+std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitleNumber);
+
+// Where the package is built: the project folder and the book name (characters that a file name
+// cannot hold replaced), ".dab".
+QString PackagePath(const PackageSource& source);
+
+// Installs the project on the pen: makes the book folder, asks before replacing a book, builds
+// the package, checks the pen's free space, copies the package under a temporary name (with the
+// percentage on the bar, flushed to the pen), prepares it for the pen and only then gives it the
+// book's name. A failed build never reaches the pen, and a failure after it leaves any earlier
+// book of that number in place.
+InstallResult InstallToPen(const InstallRequest& request, IInstallView& view);

@@ -1,0 +1,134 @@
+#include "InstallCommand.h"
+
+#include "CommandLine.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "PenEject.h"
+#include "PenInstaller.h"
+#include "PenList.h"
+#include "Project.h"
+#include "TaliInfo.h"
+
+#include <QDir>
+
+namespace {
+
+// Progress on standard output: the texts and every new percentage of the copy.
+class CPrintedInstall : public IInstallView {
+public:
+    CPrintedInstall(QTextStream& out, bool bReplace) : m_out(out), m_bReplace(bReplace) {}
+    void SetRange(int) override {}
+    void StepIt() override {}
+    void SetDetailText(const QString& strText) override { Print(strText); }
+    void PumpMessages() override {}
+    void SetHeading(const QString& strText) override { Print(strText); }
+    void SetPosition(int nPosition) override {
+        if (nPosition == m_nPosition)
+            return;
+        m_nPosition = nPosition;
+        Print(QStringLiteral("%1%").arg(nPosition));
+    }
+    bool ConfirmReplace(const QString& strQuestion) override {
+        m_strQuestion = strQuestion;
+        return m_bReplace;
+    }
+    QString m_strQuestion;
+
+private:
+    void Print(const QString& strText) {
+        m_out << strText << '\n';
+        m_out.flush();
+    }
+    QTextStream& m_out;
+    bool m_bReplace;
+    int m_nPosition = -1;
+};
+
+QString Text(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
+}
+
+} // namespace
+
+QString CInstallCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli install PROJECT.lmp --pen ROOT [--title N] [--kind K] [--yes] [--eject]\n"
+        "\n"
+        "Builds the project's package and installs it on the pen at ROOT as USER/CUSTOM/NNN.das,\n"
+        "prepared for that pen.\n"
+        "  --pen ROOT   the pen's root folder (see 'lexmora-cli pens')\n"
+        "  --title N    the title number, 1 to 100 (the first free one from 1 to 90 by default)\n"
+        "  --kind K     smart, diglossia, label or label-ex (smart)\n"
+        "  --yes        replace a book that has the same title number\n"
+        "  --eject      eject the pen afterwards\n"
+        "Exit status: 0 when the book is on the pen, 1 otherwise, 2 for wrong arguments.\n");
+}
+
+int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const QString strPen = line.TakeOption(QStringLiteral("--pen"));
+    const QString strTitle = line.TakeOption(QStringLiteral("--title"));
+    const QString strKind = line.TakeOption(QStringLiteral("--kind"), QStringLiteral("smart"));
+    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const bool bEject = line.TakeFlag(QStringLiteral("--eject"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 1)
+        return UsageError(err, QStringLiteral("one project file is needed"));
+    if (strPen.isEmpty())
+        return UsageError(err, QStringLiteral("--pen ROOT is needed"));
+    BookKind kind = BOOK_SMART;
+    if (!ParseBookKind(strKind, &kind))
+        return UsageError(err, QStringLiteral("unknown book kind ") + strKind);
+
+    const QString strRoot = QDir(strPen).absolutePath() + u'/';
+    if (CTaliInfo::IdentityFile(strRoot).isEmpty()) {
+        err << "lexmora-cli install: " << strPen << ": no pen there (no " << CTaliInfo::kIdentityFile << ")\n";
+        return 1;
+    }
+    CProject project;
+    if (!OpenProjectFile(project, positional.front(), err, Name()))
+        return 1;
+    CSilentProjectView projectView;
+    project.Reload(projectView, false);
+
+    InstallRequest request;
+    request.source.strProjectFolder = project.m_strProjectFolder;
+    request.source.strBookName = project.m_strBookName;
+    request.source.strBookGuid = project.m_strBookGuid;
+    request.source.strCoverOid = project.m_strCoverOid;
+    request.source.strCoverFile = project.CoverFile();
+    request.source.kind = kind;
+    request.source.rows = project.m_lstSounds.Rows();
+    request.strPenRoot = strRoot;
+    // Like the title box: the number's leading digits, and the first free number when not given.
+    request.nTitleNumber = strTitle.isEmpty() ? ProposeTitleNumber(strRoot, 1) : ParseLeadingInt(strTitle);
+
+    if (const auto problem = CheckInstallInput(request.source, request.nTitleNumber)) {
+        err << *problem << '\n';
+        return 1;
+    }
+    out << "Title number " << TitleNumberText(request.nTitleNumber) << '\n';
+    CPrintedInstall view(out, bYes);
+    const InstallResult result = InstallToPen(request, view);
+    if (result.outcome == InstallOutcome::Declined) {
+        err << view.m_strQuestion << " (--yes replaces it)\n";
+        return 1;
+    }
+    if (result.outcome != InstallOutcome::Installed) {
+        err << result.strText << '\n';
+        return 1;
+    }
+    if (bEject) {
+        const Result ejected = EjectPen(strRoot);
+        if (ejected)
+            out << Text("Text[5]", "Now can safely eject hardware") << strRoot << '\n';
+        else
+            err << Text("Text[4]", "Eject hardware failure, please try again later!") << ' ' << ejected.strError << '\n';
+    } else {
+        const int nNext = ProposeTitleNumber(strRoot, request.nTitleNumber);
+        out << "Next free title number " << TitleNumberText(nNext) << '\n';
+    }
+    return 0;
+}

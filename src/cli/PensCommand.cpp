@@ -1,0 +1,31 @@
+#include "PensCommand.h"
+
+#include "LanguageCatalogue.h"
+#include "PenList.h"
+
+namespace {
+// The command line speaks English, the third language of the list.
+constexpr int kEnglish = 2;
+}
+
+QString CPensCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli pens\n"
+        "\n"
+        "Lists the connected pens: mounted volumes that hold a pen's identity file, and the\n"
+        "folders named in TALI_PEN_ROOTS (separated by \":\"). One line per pen: the entry text\n"
+        "and the pen's root, separated by a tab; \"Please connect Tali!\" when there is none.\n");
+}
+
+int CPensCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (!args.isEmpty())
+        return UsageError(err, QStringLiteral("no arguments are taken"));
+    const QList<PenEntry> entries = BuildPenEntries(kEnglish);
+    if (entries.isEmpty())
+        out << GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[1]"),
+                               QStringLiteral("Please connect Tali!"))
+            << '\n';
+    for (const PenEntry& entry : entries)
+        out << entry.strText << '\t' << entry.strRoot << '\n';
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+
+// Ejects the pen mounted at strRoot: through UDisks2 on the system bus when it is there
+// (unmount, then power off the drive), otherwise by unmounting it directly. A folder that is not
+// a mount point cannot be ejected; the error says so.
+Result EjectPen(const QString& strRoot);
+
+// The maker's form: 1 when the eject failed, 0 when it succeeded.
+int RemoveDriverByLetter(const QString& strRoot);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One entry of a pen list: the text shown (the pen's piece, its name, its version) and the root
+// every path on the pen is appended to.
+struct PenEntry {
+    QString strText;
+    QString strRoot;
+};
+
+// Rescans the pens and builds the list entries in the order the library names them. Lexmora
+// passes the language index for the names; Brevlet passes -1 (names without a language).
+QList<PenEntry> BuildPenEntries(int nLanguage);
+
+// The first title number from 1 to 90 that has no book ("USER/CUSTOM/%03d.das") on the pen, or
+// nCurrent when all 90 are taken.
+int ProposeTitleNumber(const QString& strRoot, int nCurrent);
+// The first free title label from 1 to 999 ("USER/CUSTOM/%03d.dcs"), or nCurrent.
+int ProposeTitleLabel(const QString& strRoot, int nCurrent);
+
+// One step of the title number: nDelta +1 (up) or -1 (down), anything else leaves n. Above
+// nUpper becomes 1, below 1 becomes nUpper.
+int StepTitleNumber(int n, int nDelta, int nUpper);
+// The up-down controls report their arrows differently: Lexmora's up arrow is a change of +1,
+// Brevlet's (whose range runs the other way) -1. These give the step for each.
+inline int LexmoraSpinStep(int nProposedChange) { return nProposedChange; }
+inline int BrevletSpinStep(int nProposedChange) { return -nProposedChange; }
+// "%03d"
+QString TitleNumberText(int n);
+
+// The folder of installed books on a pen, "USER/CUSTOM/" under its real spelling when present.
+QString BookFolder(const QString& strRoot);
+
+// Makes a folder a pen: writes its identity file (and module list when modules are given).
+struct PenSettings {
+    QString strName = QStringLiteral("Tali");
+    QString strVersion = QStringLiteral("1.0");
+    QString strCheckNum;
+    int nSpecial = 0;
+    QString strModules; // "NAME:TYPE|NAME:TYPE|..."; empty: no module list
+    int nCurrent = 0;   // index of the current module
+};
+bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pError);

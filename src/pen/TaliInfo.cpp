@@ -1,0 +1,296 @@
+#include "TaliInfo.h"
+
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <mutex>
+
+namespace {
+
+const QString kPen = QStringLiteral("Pen");
+const QString kModules = QStringLiteral("Modules");
+const QString kDefaultModuleFile = QStringLiteral("SWITCH.DAT");
+
+std::mutex g_lock;
+QStringList g_roots;             // the last rescan
+QHash<QString, int> g_moduleTypes; // module keys and names of the last listings
+
+// File systems that never hold a pen: the kernel's own and network shares, which can hang.
+const QSet<QString> kSkippedTypes = {
+    QStringLiteral("proc"),       QStringLiteral("sysfs"),     QStringLiteral("devtmpfs"),
+    QStringLiteral("devpts"),     QStringLiteral("cgroup"),    QStringLiteral("cgroup2"),
+    QStringLiteral("securityfs"), QStringLiteral("pstore"),    QStringLiteral("bpf"),
+    QStringLiteral("debugfs"),    QStringLiteral("tracefs"),   QStringLiteral("mqueue"),
+    QStringLiteral("hugetlbfs"),  QStringLiteral("configfs"),  QStringLiteral("fusectl"),
+    QStringLiteral("autofs"),     QStringLiteral("binfmt_misc"), QStringLiteral("nfs"),
+    QStringLiteral("nfs4"),       QStringLiteral("cifs"),      QStringLiteral("smb3"),
+    QStringLiteral("fuse.sshfs"), QStringLiteral("rpc_pipefs"), QStringLiteral("nsfs"),
+    QStringLiteral("efivarfs"),   QStringLiteral("selinuxfs"),
+};
+
+QString WithSlash(QString strPath) {
+    if (!strPath.endsWith(u'/'))
+        strPath += u'/';
+    return strPath;
+}
+
+// Mount points in /proc/self/mountinfo write blanks and the like as octal escapes ("\040").
+QString DecodeMountPath(const QByteArray& field) {
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool bOk = false;
+            const int nValue = field.mid(i + 1, 3).toInt(&bOk, 8);
+            if (bOk) {
+                out.append(static_cast<char>(nValue));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QFile::decodeName(out);
+}
+
+QStringList MountPoints() {
+    QStringList points;
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return points;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype nSeparator = fields.indexOf("-");
+        if (fields.size() < 5 || nSeparator < 0 || nSeparator + 1 >= fields.size())
+            continue;
+        if (kSkippedTypes.contains(QString::fromLatin1(fields[nSeparator + 1])))
+            continue;
+        points.append(WithSlash(DecodeMountPath(fields[4])));
+    }
+    return points;
+}
+
+QString IdentityOf(const QString& strRoot) {
+    return CTaliInfo::IdentityFile(strRoot);
+}
+
+QString PenValue(const QString& strRoot, const QString& strKey, int nLanguage) {
+    const QString strFile = IdentityOf(strRoot);
+    if (strFile.isEmpty())
+        return {};
+    const CIniFile identity = CIniFile::Load(strFile);
+    if (nLanguage >= 0) {
+        if (auto value = identity.Value(kPen, QStringLiteral("%1[%2]").arg(strKey).arg(nLanguage));
+            value && !value->isEmpty())
+            return *value;
+    }
+    return identity.Value(kPen, strKey).value_or(QString());
+}
+
+// The module list file of a pen, "" when it has none.
+QString ModuleFile(const QString& strRoot) {
+    const QString strIdentity = IdentityOf(strRoot);
+    if (strIdentity.isEmpty())
+        return {};
+    const QString strName = ReadProfileString(kPen, kModules, QString(), strIdentity);
+    if (strName.isEmpty() || strName.contains(QLatin1String("..")) || strName.startsWith(u'/'))
+        return {};
+    const QString strFile = CTaliInfo::FindOnPen(strRoot, strName);
+    return QFileInfo(strFile).isFile() ? strFile : QString();
+}
+
+struct Module {
+    QString strName;
+    QString strKey;
+    int nType = 2;
+};
+
+QList<Module> ReadModules(const QString& strFile, int* pCurrent) {
+    QList<Module> modules;
+    const CIniFile list = CIniFile::Load(strFile);
+    const int nCount = std::clamp(ParseLeadingInt(list.Value(kModules, QStringLiteral("Count")).value_or(QString())), 0, 256);
+    for (int i = 0; i < nCount; ++i) {
+        Module module;
+        module.strName = list.Value(kModules, QStringLiteral("Name[%1]").arg(i)).value_or(QString());
+        module.strKey = list.Value(kModules, QStringLiteral("Key[%1]").arg(i)).value_or(module.strName);
+        module.nType = ParseLeadingInt(list.Value(kModules, QStringLiteral("Type[%1]").arg(i)).value_or(QStringLiteral("2")));
+        modules.append(module);
+    }
+    if (pCurrent)
+        *pCurrent = ParseLeadingInt(list.Value(kModules, QStringLiteral("Current")).value_or(QStringLiteral("0")));
+    return modules;
+}
+
+void Remember(const QList<Module>& modules) {
+    std::lock_guard guard(g_lock);
+    for (const Module& module : modules) {
+        g_moduleTypes.insert(module.strKey, module.nType);
+        if (!module.strName.isEmpty())
+            g_moduleTypes.insert(module.strName, module.nType);
+    }
+}
+
+} // namespace
+
+QStringList CTaliInfo::ScanPenRoots() {
+    QStringList roots;
+    auto consider = [&](const QString& strRoot) {
+        // "#" separates the roots in GetTaliDiskName, so a root holding one cannot be listed.
+        if (strRoot.contains(u'#') || roots.contains(strRoot) || IdentityFile(strRoot).isEmpty())
+            return;
+        roots.append(strRoot);
+    };
+    for (const QString& strPoint : MountPoints())
+        consider(strPoint);
+    for (const QString& strFolder : qEnvironmentVariable("TALI_PEN_ROOTS").split(u':', Qt::SkipEmptyParts))
+        consider(WithSlash(QDir::cleanPath(QDir(strFolder).absolutePath())));
+    return roots;
+}
+
+void CTaliInfo::GetTaliDisk() {
+    const QStringList roots = ScanPenRoots();
+    std::lock_guard guard(g_lock);
+    g_roots = roots;
+}
+
+int CTaliInfo::GetTaliCount() {
+    std::lock_guard guard(g_lock);
+    return static_cast<int>(g_roots.size());
+}
+
+QString CTaliInfo::GetTaliDiskName() {
+    std::lock_guard guard(g_lock);
+    return g_roots.join(u'#');
+}
+
+QStringList CTaliInfo::PenRoots() {
+    std::lock_guard guard(g_lock);
+    return g_roots;
+}
+
+QString CTaliInfo::GetVersion(const QString& strPiece) {
+    const QString strVersion = PenValue(strPiece, QStringLiteral("Version"), -1);
+    return strVersion.isEmpty() ? QString() : QStringLiteral(" (") + strVersion + u')';
+}
+
+QString CTaliInfo::GetPenName(const QString& strPiece, int nLanguage) {
+    QString strName = PenValue(strPiece, QStringLiteral("Name"), nLanguage);
+    if (strName.isEmpty() && !IdentityOf(strPiece).isEmpty())
+        strName = QStringLiteral("Tali");
+    return strName.isEmpty() ? QString() : u' ' + strName;
+}
+
+QString CTaliInfo::GetBookCheckNum(const QString& strRoot) {
+    return PenValue(strRoot, QStringLiteral("CheckNum"), -1);
+}
+
+int CTaliInfo::GetSpecial(const QString& strRoot) {
+    if (IdentityOf(strRoot).isEmpty())
+        return -1;
+    const QString strValue = PenValue(strRoot, QStringLiteral("Special"), -1);
+    return strValue.isEmpty() ? 0 : ParseLeadingInt(strValue);
+}
+
+int CTaliInfo::GetModule(const QString& strRoot, QString& strList, int, int) {
+    strList.clear();
+    const QString strFile = ModuleFile(strRoot);
+    if (strFile.isEmpty())
+        return -1;
+    int nCurrent = 0;
+    const QList<Module> modules = ReadModules(strFile, &nCurrent);
+    QStringList names;
+    for (const Module& module : modules)
+        names.append(module.strName);
+    strList = names.join(u'|');
+    Remember(modules);
+    return modules.isEmpty() ? -1 : nCurrent;
+}
+
+void CTaliInfo::SetModule(const QString& strRoot, const QString& strList, int nPosition) {
+    if (IdentityOf(strRoot).isEmpty())
+        return;
+    if (nPosition == 0) {
+        // The default module list of a pen that has none: general mode first, current.
+        const QString strFile = FindOnPen(strRoot, strList);
+        if (strList.contains(u'/') || strList.isEmpty() || QFileInfo::exists(strFile))
+            return;
+        CIniFile list;
+        list.encoding = TextEncoding::Utf8;
+        list.lines = {QStringLiteral("[Modules]"),      QStringLiteral("Count=2"),
+                      QStringLiteral("Current=0"),      QStringLiteral("Name[0]=GENERAL"),
+                      QStringLiteral("Key[0]=GENERAL"), QStringLiteral("Type[0]=0"),
+                      QStringLiteral("Name[1]=VARUDIRI"), QStringLiteral("Key[1]=VARUDIRI"),
+                      QStringLiteral("Type[1]=1")};
+        list.Save(strFile);
+        return;
+    }
+    const QString strFile = ModuleFile(strRoot);
+    if (strFile.isEmpty())
+        return;
+    const QList<Module> modules = ReadModules(strFile, nullptr);
+    if (nPosition < 1 || nPosition > modules.size())
+        return;
+    WriteProfileString(kModules, QStringLiteral("Current"), QString::number(nPosition - 1), strFile,
+                       TextEncoding::Utf8);
+}
+
+void CTaliInfo::SetSpecial(const QString& strRoot, const QString& strValue, const QString& strFile) {
+    const QString strIdentity = IdentityOf(strRoot);
+    if (strIdentity.isEmpty())
+        return;
+    if (!strValue.isEmpty())
+        WriteProfileString(kPen, QStringLiteral("Special"), strValue, strIdentity, TextEncoding::Utf8);
+    if (!strFile.isEmpty())
+        WriteProfileString(kPen, kModules, strFile, strIdentity, TextEncoding::Utf8);
+}
+
+QString CTaliInfo::GetModuleIndex(const QString& strRoot, int nPosition) {
+    const QString strFile = ModuleFile(strRoot);
+    if (strFile.isEmpty())
+        return {};
+    const QList<Module> modules = ReadModules(strFile, nullptr);
+    Remember(modules);
+    if (nPosition < 0 || nPosition >= modules.size())
+        return {};
+    return modules[nPosition].strKey;
+}
+
+int CTaliInfo::GetModuleType(const QString& strKeyOrName) {
+    std::lock_guard guard(g_lock);
+    return g_moduleTypes.value(strKeyOrName, 2);
+}
+
+QString CTaliInfo::IdentityFile(const QString& strRoot) {
+    if (strRoot.isEmpty())
+        return {};
+    const QString strFile = FindOnPen(strRoot, QString::fromLatin1(kIdentityFile));
+    return QFileInfo(strFile).isFile() ? strFile : QString();
+}
+
+QString CTaliInfo::FindOnPen(const QString& strRoot, const QString& strRelative) {
+    QString strPath = WithSlash(strRoot);
+    const QStringList parts = strRelative.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& strPart = parts[i];
+        QString strFound;
+        if (QFileInfo::exists(strPath + strPart)) {
+            strFound = strPart;
+        } else {
+            const QStringList entries = QDir(strPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& strEntry : entries) {
+                if (strEntry.compare(strPart, Qt::CaseInsensitive) == 0) {
+                    strFound = strEntry;
+                    break;
+                }
+            }
+        }
+        if (strFound.isEmpty())
+            return strPath + parts.mid(i).join(u'/') + (strRelative.endsWith(u'/') ? QStringLiteral("/") : QString());
+        strPath += strFound + (i + 1 < parts.size() || strRelative.endsWith(u'/') ? QStringLiteral("/") : QString());
+    }
+    return strPath;
+}

@@ -1,0 +1,187 @@
+#include "Mirvane.h"
+#include "PackageReader.h"
+#include "PenInstaller.h"
+#include "PenList.h"
+#include "Project.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/mount.h>
+
+namespace {
+
+class CRecordedInstall : public IInstallView {
+public:
+    void SetRange(int nMax) override { m_nRange = nMax; }
+    void StepIt() override {}
+    void SetDetailText(const QString& strText) override { m_texts.append(strText); }
+    void PumpMessages() override {}
+    void SetHeading(const QString& strText) override { m_headings.append(strText); }
+    void SetPosition(int nPosition) override { m_positions.append(nPosition); }
+    bool ConfirmReplace(const QString& strQuestion) override {
+        m_questions.append(strQuestion);
+        return m_bReplace;
+    }
+    bool m_bReplace = false;
+    int m_nRange = 0;
+    QStringList m_texts, m_headings, m_questions;
+    QList<int> m_positions;
+};
+
+class PenInstallerTest : public ::testing::Test {
+protected:
+    QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
+    QString PenRoot() const { return m_dir.path() + QStringLiteral("/pen/"); }
+    QString Target(int n) const { return PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".das"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("Book.lmp"),
+                                  "[CONFIG]\r\nBOOKNAME=My Book\r\nBOOKGUID={01234567-89AB-CDEF-0123-456789ABCDEF}\r\n"));
+        for (const char* pName : {"00001.mp3", "00002.mp3", "B/00002.mp3", "title.mp3"}) {
+            const QString strName = QString::fromLatin1(pName);
+            m_sounds[strName] = PatternBytes(5000 + strName.size() * 100, static_cast<int>(m_sounds.size()));
+            ASSERT_TRUE(WriteTestFile(Folder() + strName, m_sounds[strName]));
+        }
+        PenSettings pen;
+        pen.strCheckNum = QStringLiteral("C0FFEE42");
+        ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+    }
+
+    InstallRequest Request(int nTitle) {
+        CProject project;
+        EXPECT_TRUE(project.Open(Folder() + QStringLiteral("Book.lmp")));
+        CSilentProjectView view;
+        project.Reload(view, false);
+        InstallRequest request;
+        request.source.strProjectFolder = project.m_strProjectFolder;
+        request.source.strBookName = project.m_strBookName;
+        request.source.strBookGuid = project.m_strBookGuid;
+        request.source.strCoverFile = project.CoverFile();
+        request.source.kind = BOOK_SMART_DIGLOSSIA;
+        request.source.rows = project.m_lstSounds.Rows();
+        request.strPenRoot = PenRoot();
+        request.nTitleNumber = nTitle;
+        return request;
+    }
+
+    QStringList BookFiles() const {
+        return QDir(PenRoot() + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir m_dir;
+    QHash<QString, QByteArray> m_sounds;
+    CRecordedInstall m_view;
+};
+
+} // namespace
+
+TEST_F(PenInstallerTest, TheBookLandsPreparedAndReadable) {
+    ASSERT_TRUE(QDir(PenRoot()).rmdir(QStringLiteral("USER/CUSTOM"))); // made on the way
+    const InstallResult result = InstallToPen(Request(4), m_view);
+    ASSERT_EQ(result.outcome, InstallOutcome::Installed) << result.strText.toStdString();
+    EXPECT_EQ(result.strText, QStringLiteral("Install Smart Tali file successfully."));
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("004.das")});
+
+    const auto prepared = CMirvane::GetPreparedFor(Target(4));
+    ASSERT_TRUE(prepared.has_value());
+    EXPECT_EQ(prepared->strCheckNum, QStringLiteral("C0FFEE42"));
+    EXPECT_EQ(prepared->nTitleNumber, 4);
+
+    QFile file(Target(4));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CPackageReader reader;
+    ASSERT_TRUE(reader.Read(&file)) << reader.ErrorString().toStdString();
+    ASSERT_EQ(reader.Entries().size(), 2);
+    EXPECT_EQ(reader.ReadSound(*reader.Entries()[1].second), m_sounds.value(QStringLiteral("B/00002.mp3")));
+    EXPECT_EQ(reader.ReadCover(), m_sounds.value(QStringLiteral("title.mp3")));
+
+    EXPECT_EQ(m_view.m_headings, (QStringList{QStringLiteral("Generate Smart Tali file"),
+                                              QStringLiteral("Install Smart Tali file")}));
+    EXPECT_EQ(m_view.m_nRange, 100);
+    EXPECT_EQ(m_view.m_positions.front(), 0);
+    EXPECT_EQ(m_view.m_positions.back(), 100);
+    EXPECT_TRUE(std::is_sorted(m_view.m_positions.begin(), m_view.m_positions.end()));
+    EXPECT_TRUE(m_view.m_texts.contains(QStringLiteral("Generate Smart Tali file successfully!")));
+    EXPECT_EQ(ProposeTitleNumber(PenRoot(), 4), 1);
+}
+
+TEST_F(PenInstallerTest, AnExistingBookIsReplacedOnlyWhenTheUserSaysSo) {
+    ASSERT_TRUE(WriteTestFile(Target(5), "the old book"));
+    InstallResult result = InstallToPen(Request(5), m_view);
+    EXPECT_EQ(result.outcome, InstallOutcome::Declined);
+    EXPECT_EQ(m_view.m_questions, QStringList{QStringLiteral("Title OID already exist, whether overwrite the book?")});
+    EXPECT_TRUE(m_view.m_headings.isEmpty()) << "nothing is built when the user declines";
+    EXPECT_EQ(ReadTestFile(Target(5)), QByteArray("the old book"));
+
+    m_view.m_bReplace = true;
+    result = InstallToPen(Request(5), m_view);
+    EXPECT_EQ(result.outcome, InstallOutcome::Installed);
+    EXPECT_TRUE(CMirvane::GetPreparedFor(Target(5)).has_value());
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("005.das")});
+}
+
+TEST_F(PenInstallerTest, AFailedBuildNeverReachesThePen) {
+    ASSERT_TRUE(WriteTestFile(Target(6), "the old book"));
+    m_view.m_bReplace = true;
+    InstallRequest request = Request(6);
+    request.source.strBookName = QString(60, QChar(0x4E66)); // too long for the header
+    const InstallResult result = InstallToPen(request, m_view);
+    EXPECT_EQ(result.outcome, InstallOutcome::BuildFailed);
+    EXPECT_EQ(result.strText, QStringLiteral("Book name length can not be over 96!"));
+    EXPECT_EQ(ReadTestFile(Target(6)), QByteArray("the old book"));
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("006.das")});
+}
+
+TEST_F(PenInstallerTest, AFullPenIsRefusedBeforeCopying) {
+    const QByteArray mountPoint = QFile::encodeName(PenRoot());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(mountPoint.constData(),
+                                                                     [](const char* p) { ::umount(p); });
+    PenSettings pen;
+    pen.strCheckNum = QStringLiteral("C0FFEE42");
+    ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+    const QStringList before = QDir(PenRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const InstallResult result = InstallToPen(Request(1), m_view);
+    EXPECT_EQ(result.outcome, InstallOutcome::NoSpace);
+    EXPECT_EQ(result.strText, QStringLiteral("Tali is insufficient space, allow enough space to store the book!"));
+    EXPECT_TRUE(BookFiles().isEmpty());
+    EXPECT_EQ(QDir(PenRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(PenInstallerTest, InputChecks) {
+    const PackageSource source = Request(1).source;
+    const struct {
+        int nTitle;
+        const char* pProblem;
+    } cases[] = {{0, "Title OID numbers to be between 1-100!"}, {101, "Title OID numbers to be between 1-100!"},
+                 {-5, "Title OID numbers to be between 1-100!"}, {1, nullptr}, {100, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTitle);
+        const auto problem = CheckInstallInput(source, c.nTitle);
+        EXPECT_EQ(problem.value_or(QStringLiteral("none")), c.pProblem ? QString::fromLatin1(c.pProblem) : QStringLiteral("none"));
+    }
+    ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("title.mp3")));
+    EXPECT_EQ(CheckInstallInput(source, 1), QStringLiteral("Please set the cover of the sound!"));
+}
+
+TEST(PackagePath, TheBookNameStaysInTheProjectFolder) {
+    PackageSource source;
+    source.strProjectFolder = QStringLiteral("/p/");
+    const struct {
+        const char* pName;
+        const char* pPath;
+    } cases[] = {{"My Book", "/p/My Book.dab"}, {"../../etc/x", "/p/.._.._etc_x.dab"}, {"", "/p/book.dab"},
+                 {"..", "/p/book.dab"}, {"a\nb", "/p/a_b.dab"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        source.strBookName = QString::fromLatin1(c.pName);
+        EXPECT_EQ(PackagePath(source), QString::fromLatin1(c.pPath));
+    }
+}

@@ -1,0 +1,116 @@
+// The pen commands of lexmora-cli, run as processes on pen folders.
+#include "Mirvane.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PenRun {
+    int nExit = -1;
+    QString strOut;
+    QString strErr;
+};
+
+class PenCommandsTest : public ::testing::Test {
+protected:
+    QString PenRoot() const { return m_dir.path() + QStringLiteral("/pen/"); }
+    QString Project() const { return m_dir.path() + QStringLiteral("/Book/Book.lmp"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(WriteTestFile(Project(), "[CONFIG]\r\nBOOKNAME=My Book\r\n"));
+        ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/Book/00001.mp3"), PatternBytes(3000, 1)));
+        ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/Book/title.mp3"), PatternBytes(300, 2)));
+    }
+
+    PenRun Run(const QStringList& args, const QString& strPenRoots = {}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TALI_PEN_ROOTS"), strPenRoots);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LEXMORA_CLI), args);
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(PenCommandsTest, MakePenThenListIt) {
+    PenRun run = Run({QStringLiteral("pens")});
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.strOut, QStringLiteral("Please connect Tali!\n"));
+
+    run = Run({QStringLiteral("make-pen"), PenRoot(), QStringLiteral("--name"), QStringLiteral("Reader"),
+               QStringLiteral("--version"), QStringLiteral("2.1"), QStringLiteral("--check"), QStringLiteral("ABC"),
+               QStringLiteral("--modules"), QStringLiteral("A:1|VARUDIRI:1"), QStringLiteral("--current"), QStringLiteral("1")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    run = Run({QStringLiteral("pens")}, PenRoot());
+    EXPECT_EQ(run.strOut, PenRoot() + QStringLiteral(" Reader (2.1)\t") + PenRoot() + u'\n');
+
+    const struct {
+        QStringList args;
+        int nExit;
+    } cases[] = {
+        {{QStringLiteral("make-pen")}, 2},
+        {{QStringLiteral("make-pen"), PenRoot(), QStringLiteral("--special"), QStringLiteral("x")}, 2},
+        {{QStringLiteral("make-pen"), PenRoot(), QStringLiteral("--modules"), QStringLiteral("A")}, 1},
+        {{QStringLiteral("pens"), QStringLiteral("extra")}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(Run(c.args).nExit, c.nExit);
+    }
+}
+
+TEST_F(PenCommandsTest, InstallProposesTheNumberAndAsksBeforeReplacing) {
+    ASSERT_EQ(Run({QStringLiteral("make-pen"), PenRoot(), QStringLiteral("--check"), QStringLiteral("C0FFEE")}).nExit, 0);
+    PenRun run = Run({QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot()});
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    EXPECT_TRUE(run.strOut.startsWith(QStringLiteral("Title number 001\n"))) << run.strOut.toStdString();
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("\n100%\n")));
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("Install Smart Tali file successfully.\n")));
+    EXPECT_TRUE(run.strOut.endsWith(QStringLiteral("Next free title number 002\n")));
+    const auto prepared = CMirvane::GetPreparedFor(PenRoot() + QStringLiteral("USER/CUSTOM/001.das"));
+    ASSERT_TRUE(prepared.has_value());
+    EXPECT_EQ(prepared->strCheckNum, QStringLiteral("C0FFEE"));
+
+    run = Run({QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(), QStringLiteral("--title"), QStringLiteral("1")});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strErr.contains(QStringLiteral("--yes"))) << run.strErr.toStdString();
+    run = Run({QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(), QStringLiteral("--title=1"), QStringLiteral("--yes")});
+    EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
+
+    const struct {
+        QStringList args;
+        int nExit;
+        const char* pError;
+    } cases[] = {
+        {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(), QStringLiteral("--title"), QStringLiteral("101")}, 1, "Title OID numbers to be between 1-100!"},
+        {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), m_dir.path()}, 1, "no pen there"},
+        {{QStringLiteral("install"), Project()}, 2, "--pen"},
+        {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(), QStringLiteral("--kind"), QStringLiteral("x")}, 2, "unknown book kind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        run = Run(c.args);
+        EXPECT_EQ(run.nExit, c.nExit);
+        EXPECT_TRUE(run.strErr.contains(QString::fromLatin1(c.pError))) << run.strErr.toStdString();
+    }
+}
+
+TEST_F(PenCommandsTest, AFolderCannotBeEjected) {
+    ASSERT_EQ(Run({QStringLiteral("make-pen"), PenRoot()}).nExit, 0);
+    const PenRun run = Run({QStringLiteral("eject"), PenRoot()});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("Eject hardware failure, please try again later!")));
+    EXPECT_TRUE(run.strErr.contains(QStringLiteral("not a mounted volume"))) << run.strErr.toStdString();
+}
