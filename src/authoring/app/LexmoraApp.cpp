@@ -1,0 +1,57 @@
+#include "LexmoraApp.h"
+
+#include "Corvex.h"
+#include "FileTypeAssociation.h"
+#include "LexmoraDlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+
+static void LoadIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+CLexmoraApp::CLexmoraApp()
+    : m_pCatalogue(std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, Corvex::GetAppFilePath(),
+                                                        Corvex::GetAppTempPath())) {
+    LoadIconResources();
+}
+
+QString CLexmoraApp::IconFile() {
+    // Installed beside the program; written there from the built-in copy when missing.
+    const QString strIcon = Corvex::GetAppFilePath() + QStringLiteral("lexmora.png");
+    if (!QFileInfo::exists(strIcon))
+        QFile::copy(QStringLiteral(":/icons/lexmora.png"), strIcon);
+    return strIcon;
+}
+
+void CLexmoraApp::InitInstance(const QStringList& args) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexmora.png")));
+
+    // Every start makes this program the one that opens project files.
+    QString strProgId = QStringLiteral("lmpfile");
+    RegisterFileType(QStringLiteral(".lmp"), strProgId, IconFile(), MakeOpenCommand(Corvex::GetAppFileName()), true);
+
+    if (args.size() >= 2 && Corvex::CheckFileExist(args[1]))
+        m_strStartupProject = QFileInfo(args[1]).absoluteFilePath();
+
+    m_pCatalogue->ExtractLanguageFiles();
+    SetCurrentCatalogue(m_pCatalogue.get());
+}
+
+int CLexmoraApp::Run(const QStringList& args) {
+    InitInstance(args);
+    {
+        CLexmoraDlg dialog(*m_pCatalogue, m_strStartupProject);
+        dialog.exec();
+    }
+    return ExitInstance();
+}
+
+int CLexmoraApp::ExitInstance() {
+    SetCurrentCatalogue(nullptr);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "LanguageCatalogue.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Lexmora's application object: the start-up sequence (settings root, file-type registration,
+// the project named on the command line, the language set-up) and the main window's run.
+class CLexmoraApp {
+public:
+    CLexmoraApp();
+
+    // Runs the start-up and the main window; the program's exit code. args are the program's
+    // arguments, the program itself first.
+    int Run(const QStringList& args);
+    // The start-up without the window (what Run does before it shows the main window).
+    void InitInstance(const QStringList& args);
+    int ExitInstance();
+
+    CLanguageCatalogue& Catalogue() { return *m_pCatalogue; }
+    QString m_strStartupProject;
+
+    // The program's icon, as a file for the desktop and as the window icon.
+    static QString IconFile();
+
+private:
+    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
+};

@@ -1,0 +1,765 @@
+#include "LexmoraDlg.h"
+
+#include "AboutDlg.h"
+#include "AppSupport.h"
+#include "ControlId.h"
+#include "Corvex.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "LanguageMenu.h"
+#include "NewProjectDlg.h"
+#include "PenEject.h"
+#include "PenInstaller.h"
+#include "PenWatcher.h"
+#include "ProgressDlg.h"
+#include "UserPrompts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSettings>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+QString Text(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
+}
+
+QString MessageTitle() {
+    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"), QStringLiteral("Lexmora Studio"));
+}
+
+QString LinkText(const QString& strText) {
+    return QStringLiteral("<a href=\"#\">") + strText.toHtmlEscaped() + QStringLiteral("</a>");
+}
+
+QSettings ProgramSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                     QCoreApplication::applicationName());
+}
+
+// The texts of the controls, in the order the window puts them in.
+struct ControlText {
+    int nId;
+    const char* pKey;
+    const char* pText;
+};
+const ControlText kControlTexts[] = {
+    {1024, "Button[0]", "Path:"},          {1025, "Button[1]", "Name:"},
+    {1026, "Button[2]", "Cover:"},         {1027, "Button[3]", "Content:"},
+    {1028, "Button[4]", "OID:"},           {1029, "Button[5]", "Project"},
+    {1030, "Button[10]", "Build Tali File"}, {1031, "Button[11]", "Install to Tali"},
+    {1032, "Button[12]", "Title:"},        {1033, "Button[13]", "Range(001-100)"},
+    {1035, "Button[9]", "Recently opened project"}, {1036, "Button[46]", "Cover OID:"},
+    {1037, "Button[47]", "Group"},         {1063, "Button[48]", "GroupA"},
+    {1064, "Button[49]", "GroupB"},        {1000, "Button[14]", "Project Path"},
+    {1003, "Button[15]", "Set"},           {1004, "Button[16]", "Play"},
+    {1056, "Button[17]", "All"},           {1055, "Button[18]", "Invert"},
+    {1005, "Button[19]", "Play"},          {1054, "Button[20]", "Refresh"},
+    {1011, "Button[21]", "Delete"},        {1015, "Button[22]", "Convert"},
+    {1008, "Button[23]", "Update"},        {1009, "Button[24]", "Batch Add"},
+    {1010, "Button[25]", "Record"},        {1019, "Button[26]", "&Build"},
+    {1067, "Button[43]", "Label Book"},    {1065, "Button[44]", "Smart Book"},
+    {1066, "Button[45]", "Smart Book (diglossia)"}, {1068, "Button[50]", "Label Book Ex"},
+    {1041, "Button[27]", "Automatically eject Tali"}, {1034, "Button[28]", "Eject"},
+    {1021, "Button[29]", "&Install"},
+};
+
+// Controls that a project makes usable.
+const int kProjectControls[] = {1061, 1062, 1063, 1064, 1060, 1001, 1000, 1002, 1003, 1006, 1007, 1009,
+                                1010, 1056, 1055, 1054, 6032, 6033, 1065, 1066, 1067, 1068, 1019};
+// Controls that a listed pen makes usable.
+const int kPenControls[] = {1034, 1020, 1022, 1041, 1032, 1033};
+
+// Shows the build and install progress in a progress window that opens with the first heading,
+// so that a question asked before (replace the book?) comes without it.
+class CProgressView : public IInstallView {
+public:
+    explicit CProgressView(QWidget* pParent) : m_pParent(pParent) {}
+    ~CProgressView() override { Close(); }
+
+    void SetRange(int nMax) override {
+        Dialog()->m_progress->setRange(0, nMax);
+        Dialog()->m_progress->setValue(0);
+    }
+    void StepIt() override { Dialog()->m_progress->setValue(Dialog()->m_progress->value() + 1); }
+    void SetDetailText(const QString& strText) override { Dialog()->SetDetail(strText); }
+    void PumpMessages() override { ::PumpMessages(); }
+    void SetHeading(const QString& strText) override { Dialog()->SetHeading(strText); }
+    void SetPosition(int nPosition) override {
+        Dialog()->m_progress->setValue(nPosition);
+        Dialog()->m_progress->repaint();
+    }
+    bool ConfirmReplace(const QString& strQuestion) override {
+        return Prompts().AskYesNo(m_pParent, strQuestion, MessageTitle()) == IUserPrompts::Answer::Yes;
+    }
+    bool IsOpen() const { return m_pDialog != nullptr; }
+    void Close() {
+        if (m_pDialog) {
+            m_pDialog->close();
+            m_pDialog.reset();
+        }
+    }
+
+private:
+    CProgressDlg* Dialog() {
+        if (!m_pDialog) {
+            m_pDialog = std::make_unique<CProgressDlg>(m_pParent);
+            m_pDialog->setWindowTitle(Text("Text[11]", "Progress Prompts"));
+            m_pDialog->CenterOver(m_pParent);
+            m_pDialog->show();
+            ::PumpMessages();
+        }
+        return m_pDialog.get();
+    }
+    QWidget* m_pParent;
+    std::unique_ptr<CProgressDlg> m_pDialog;
+};
+
+// Marks the window busy for the length of a long operation, so that no other command starts
+// while it pumps messages.
+class CBusy {
+public:
+    explicit CBusy(bool& bBusy) : m_bBusy(bBusy) { m_bBusy = true; }
+    ~CBusy() { m_bBusy = false; }
+
+private:
+    bool& m_bBusy;
+};
+
+} // namespace
+
+CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject, QWidget* pParent)
+    : QDialog(pParent), m_catalogue(catalogue), m_strStartupProject(strStartupProject) {
+    CreateControls();
+
+    // The system menu's entries: About, then the languages, labelled once at start-up.
+    m_pSystemMenu = new QMenu(this);
+    m_pSystemMenu->addAction(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"), QStringLiteral("About Lexmora")),
+                             this, &CLexmoraDlg::OnAbout);
+    m_pSystemMenu->addSeparator();
+    AppendLanguageMenu(m_pSystemMenu, m_catalogue);
+    connect(m_pSystemMenu, &QMenu::triggered, this, [this](QAction* pAction) {
+        if (const unsigned nId = LanguageCommandId(pAction))
+            OnLanguageCommand(nId);
+    });
+
+    UpdateControlsFromData();
+    ApplyTexts();
+    LoadRecentFiles();
+    RefreshPenList();
+
+    m_pWatcher = new CPenWatcher(this);
+    connect(m_pWatcher, &CPenWatcher::PensChanged, this, &CLexmoraDlg::RefreshPenList);
+
+    if (!m_strStartupProject.isEmpty())
+        OpenProject(m_strStartupProject);
+}
+
+CLexmoraDlg::~CLexmoraDlg() = default;
+
+void CLexmoraDlg::CreateControls() {
+    setFixedSize(653, 514);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { m_pSystemMenu->popup(mapToGlobal(point)); });
+
+    auto place = [this](QWidget* pWidget, int nId, int x, int y, int w, int h) {
+        pWidget->setParent(this);
+        if (nId)
+            SetControlId(pWidget, nId);
+        pWidget->setGeometry(x, y, w, h);
+        return pWidget;
+    };
+    auto label = [&](int nId, int x, int y, int w, int h = 22) {
+        return static_cast<QLabel*>(place(new QLabel, nId, x, y, w, h));
+    };
+    auto button = [&](int nId, int x, int y, int w, int h = 26) {
+        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, nId, x, y, w, h));
+        pButton->setAutoDefault(false);
+        return pButton;
+    };
+    auto link = [&](int nId, int x, int y, int w) {
+        QLabel* pLink = label(nId, x, y, w, 18);
+        pLink->setTextFormat(Qt::RichText);
+        pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        return pLink;
+    };
+    auto digits = [](int nMax) {
+        return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)));
+    };
+
+    // Left: the project.
+    label(1024, 10, 8, 50);
+    m_pFolderEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1001, 62, 8, 262, 24));
+    m_pFolderEdit->setReadOnly(true);
+    button(1000, 330, 7, 100);
+    label(1025, 10, 38, 50);
+    m_pBookNameEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1002, 62, 38, 150, 24));
+    label(1036, 214, 38, 86)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pCoverOidEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1060, 304, 38, 60, 24));
+    m_pCoverOidEdit->setValidator(digits(5));
+    m_pCoverOidEdit->setMaxLength(5);
+    label(1026, 10, 70, 50);
+    button(1003, 62, 68, 75);
+    button(1004, 142, 68, 75);
+    auto* pGroup = static_cast<QGroupBox*>(place(new QGroupBox, 1037, 226, 62, 204, 42));
+    auto* pGroupA = new QRadioButton(pGroup);
+    SetControlId(pGroupA, 1063);
+    pGroupA->setGeometry(10, 18, 92, 20);
+    auto* pGroupB = new QRadioButton(pGroup);
+    SetControlId(pGroupB, 1064);
+    pGroupB->setGeometry(106, 18, 92, 20);
+    label(1027, 10, 104, 120, 18);
+
+    m_lstSounds = static_cast<QTableView*>(place(new QTableView, 1006, 10, 122, 420, 236));
+    m_lstSounds->setModel(&m_project.m_lstSounds);
+    m_lstSounds->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lstSounds->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lstSounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lstSounds->verticalHeader()->hide();
+    m_lstSounds->verticalHeader()->setDefaultSectionSize(18);
+    m_lstSounds->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lstSounds->horizontalHeader()->setHighlightSections(false);
+    m_lstSounds->setWordWrap(false);
+    for (int nColumn = 0; nColumn < SoundRow::kColumnCount; ++nColumn)
+        m_lstSounds->setColumnWidth(nColumn, CSoundListModel::ColumnWidth(nColumn));
+    m_lstSounds->setColumnHidden(SoundRow::kPath, true);
+
+    button(1056, 10, 364, 102);
+    button(1055, 116, 364, 102);
+    button(1005, 222, 364, 102);
+    button(1054, 328, 364, 102);
+
+    m_pAdjustVolume = static_cast<QCheckBox*>(place(new QCheckBox, 1061, 10, 397, 20, 24));
+    m_cbVolume = static_cast<QComboBox*>(place(new QComboBox, 1062, 32, 397, 92, 24));
+    m_cbBitRate = static_cast<QComboBox*>(place(new QComboBox, 6032, 128, 397, 92, 24));
+    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"), QStringLiteral("96 kbps"),
+                           QStringLiteral("128 kbps"), QStringLiteral("192 kbps")});
+    m_cbSampleRate = static_cast<QComboBox*>(place(new QComboBox, 6033, 224, 397, 92, 24));
+    m_cbSampleRate->addItems({QStringLiteral("32.0 kHz"), QStringLiteral("44.1 kHz"), QStringLiteral("48.0 kHz")});
+    button(1015, 320, 396, 110);
+
+    label(1028, 10, 430, 40, 24);
+    m_pOidEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1007, 52, 430, 60, 24));
+    m_pOidEdit->setValidator(digits(5));
+    m_pOidEdit->setMaxLength(5);
+    QPushButton* pUpdate = button(1008, 116, 429, 76);
+    pUpdate->setDefault(true);
+    button(1009, 196, 429, 76);
+    button(1011, 276, 429, 76);
+    button(1010, 356, 429, 74);
+
+    // Right: links, recent projects, build and install.
+    QFont heading = font();
+    heading.setBold(true);
+    label(1029, 446, 6, 170, 20)->setFont(heading);
+    auto* pMenuButton = static_cast<QToolButton*>(place(new QToolButton, 0, 620, 4, 26, 22));
+    pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
+    pMenuButton->setText(QStringLiteral("\u2630"));
+    pMenuButton->setAutoRaise(true);
+    connect(pMenuButton, &QToolButton::clicked, this,
+            [this, pMenuButton] { m_pSystemMenu->popup(pMenuButton->mapToGlobal(QPoint(0, pMenuButton->height()))); });
+    connect(link(1012, 456, 28, 186), &QLabel::linkActivated, this, &CLexmoraDlg::OnNewProject);
+    connect(link(1013, 456, 46, 186), &QLabel::linkActivated, this, &CLexmoraDlg::OnOpenProject);
+    connect(link(1014, 456, 64, 186), &QLabel::linkActivated, this, &CLexmoraDlg::OnSaveLink);
+    label(1035, 446, 88, 196, 20)->setFont(heading);
+    for (int i = 0; i < 4; ++i) {
+        QLabel* pRecent = link(1050 + i, 456, 108 + 18 * i, 186);
+        connect(pRecent, &QLabel::linkActivated, this, [this, i] { OnOpenRecent(i); });
+    }
+    label(1030, 446, 184, 196, 20)->setFont(heading);
+    auto* pKinds = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i)
+        pKinds->addButton(static_cast<QRadioButton*>(place(new QRadioButton, 1065 + i, 456, 204 + 19 * i, 186, 19)));
+    button(1019, 456, 283, 110);
+    label(1031, 446, 316, 196, 20)->setFont(heading);
+    m_cbPen = static_cast<QComboBox*>(place(new QComboBox, 1017, 446, 338, 196, 24));
+    label(1032, 446, 370, 46, 30)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pTitleEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1020, 496, 368, 62, 34));
+    m_pTitleEdit->setValidator(digits(3));
+    m_pTitleEdit->setMaxLength(3);
+    m_pTitleEdit->setAlignment(Qt::AlignCenter);
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(25);
+    titleFont.setBold(true);
+    m_pTitleEdit->setFont(titleFont);
+    auto* pSpin = place(new QWidget, 1022, 560, 368, 18, 34);
+    auto* pUp = new QToolButton(pSpin);
+    pUp->setArrowType(Qt::UpArrow);
+    pUp->setGeometry(0, 0, 18, 17);
+    pUp->setAutoRepeat(true);
+    auto* pDown = new QToolButton(pSpin);
+    pDown->setArrowType(Qt::DownArrow);
+    pDown->setGeometry(0, 17, 18, 17);
+    pDown->setAutoRepeat(true);
+    connect(pUp, &QToolButton::clicked, this, [this] { OnTitleSpin(1); });
+    connect(pDown, &QToolButton::clicked, this, [this] { OnTitleSpin(-1); });
+    label(1033, 582, 370, 66, 30)->setWordWrap(true);
+    m_pAutoEject = static_cast<QCheckBox*>(place(new QCheckBox, 1041, 446, 408, 200, 22));
+    button(1034, 446, 434, 94);
+    button(1021, 548, 434, 94);
+
+    m_pStatus = label(1023, 10, 486, 530, 22);
+    m_pStatus->setFrameShape(QFrame::StyledPanel);
+    m_pStatus->setFrameShadow(QFrame::Sunken);
+    m_pStatus->setTextFormat(Qt::PlainText);
+    QPushButton* pClose = button(1, 548, 484, 94);
+
+    // Before any project or pen, only the links, Close and the pen list are usable.
+    for (int nId : kProjectControls)
+        FindControl(this, nId)->setEnabled(false);
+    for (int nId : {1004, 1005, 1011, 1008, 1015, 1021})
+        FindControl(this, nId)->setEnabled(false);
+    for (int nId : kPenControls)
+        FindControl(this, nId)->setEnabled(false);
+    m_pAdjustVolume->setEnabled(true);
+    FindControl<QRadioButton>(this, 1063)->setChecked(true);
+    FindControl<QRadioButton>(this, 1065)->setChecked(true);
+    m_cbBitRate->setCurrentIndex(1);
+    m_cbSampleRate->setCurrentIndex(1);
+
+    connect(FindControl<QPushButton>(this, 1000), &QPushButton::clicked, this, &CLexmoraDlg::OnProjectPath);
+    connect(FindControl<QPushButton>(this, 1019), &QPushButton::clicked, this, &CLexmoraDlg::OnBuild);
+    connect(FindControl<QPushButton>(this, 1021), &QPushButton::clicked, this, &CLexmoraDlg::OnInstall);
+    connect(FindControl<QPushButton>(this, 1034), &QPushButton::clicked, this, &CLexmoraDlg::OnEject);
+    connect(FindControl<QPushButton>(this, 1054), &QPushButton::clicked, this, [this] {
+        if (!m_bBusy)
+            ReloadProject();
+    });
+    connect(pClose, &QPushButton::clicked, this, &CLexmoraDlg::OnClose);
+    connect(m_pBookNameEdit, &QLineEdit::textEdited, this, &CLexmoraDlg::OnBookNameChanged);
+    connect(m_cbPen, &QComboBox::activated, this, &CLexmoraDlg::OnPenSelChange);
+}
+
+void CLexmoraDlg::UpdateDataFromControls() {
+    m_strTitleNo = m_pTitleEdit->text();
+    m_project.m_strBookName = m_pBookNameEdit->text();
+    m_project.m_strCoverOid = m_pCoverOidEdit->text();
+    m_nVolumeLevel = m_cbVolume->currentIndex();
+    m_bAdjustVolume = m_pAdjustVolume->isChecked() ? 1 : 0;
+}
+
+void CLexmoraDlg::UpdateControlsFromData() {
+    m_pTitleEdit->setText(m_strTitleNo);
+    m_pFolderEdit->setText(m_project.m_strProjectFolder);
+    m_pBookNameEdit->setText(m_project.m_strBookName);
+    m_pCoverOidEdit->setText(m_project.m_strCoverOid);
+    m_pAdjustVolume->setChecked(m_bAdjustVolume != 0);
+}
+
+void CLexmoraDlg::SetLink(int nId, const QString& strText, bool bLink) {
+    auto* pLabel = FindControl<QLabel>(this, nId);
+    pLabel->setTextFormat(bLink ? Qt::RichText : Qt::PlainText);
+    pLabel->setText(bLink ? LinkText(strText) : strText);
+}
+
+void CLexmoraDlg::ApplyTexts() {
+    setWindowTitle(QStringLiteral("Untitled - ") + MessageTitle());
+    for (const ControlText& text : kControlTexts) {
+        const QString strText = Text(text.pKey, text.pText);
+        QWidget* pControl = FindControl(this, text.nId);
+        if (auto* pLabel = qobject_cast<QLabel*>(pControl))
+            pLabel->setText(strText);
+        else if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
+            pButton->setText(strText);
+        else if (auto* pBox = qobject_cast<QGroupBox*>(pControl))
+            pBox->setTitle(strText);
+    }
+    SetLink(1012, Text("Button[6]", "New Project..."), true);
+    SetLink(1013, Text("Button[7]", "Open Project..."), true);
+
+    UpdateDataFromControls();
+    FindControl<QPushButton>(this, 1)->setText(
+        GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"), QStringLiteral("&Close")));
+    m_cbVolume->clear();
+    m_cbVolume->addItems({Text("Text[51]", "Min-2"), Text("Text[52]", "Min-1"), Text("Text[53]", "Normal"),
+                          Text("Text[54]", "Max+1"), Text("Text[55]", "Max+2")});
+    m_cbVolume->setCurrentIndex(m_nVolumeLevel >= 0 ? m_nVolumeLevel : 2);
+
+    // The list headers come from the model, which reads the catalogue each time.
+    Q_EMIT m_project.m_lstSounds.headerDataChanged(Qt::Horizontal, 0, SoundRow::kColumnCount - 1);
+
+    if (!m_project.m_strBookName.isEmpty()) {
+        SetLink(1014, Text("Button[8]", "Save Project"), true);
+        ReloadProject();
+    } else {
+        SetLink(1014, Text("Button[8]", "Save Project"), false);
+    }
+    RefreshPenList();
+}
+
+void CLexmoraDlg::EnableProjectControls() {
+    m_pOidEdit->clear();
+    m_project.m_lstSounds.Clear();
+    for (int nId : {1004, 1005, 1011, 1008})
+        FindControl(this, nId)->setEnabled(false);
+    FindControl<QPushButton>(this, 1008)->setText(Text("Button[23]", "Update"));
+    FindControl(this, 1015)->setEnabled(false);
+    for (int nId : kProjectControls)
+        FindControl(this, nId)->setEnabled(true);
+    SetLink(1014, Text("Button[8]", "Save Project"), true);
+    FindControl(this, 1021)->setEnabled(m_bPenPresent == 1);
+}
+
+bool CLexmoraDlg::OpenProject(const QString& strPath) {
+    const QString strAbsolute = strPath.isEmpty() ? strPath : QFileInfo(strPath).absoluteFilePath();
+    UpdateDataFromControls();
+    if (!m_project.Open(strAbsolute)) {
+        RemoveRecentFile(strPath);
+        return false;
+    }
+    UpdateControlsFromData();
+    EnableProjectControls();
+    ReloadProject();
+    AddRecentFile(strAbsolute);
+    return true;
+}
+
+bool CLexmoraDlg::SaveProject() {
+    SetSavedState(1);
+    UpdateDataFromControls();
+    m_project.Save();
+    return true;
+}
+
+bool CLexmoraDlg::ConfirmDiscardChanges() {
+    if (m_project.m_bSaved == 1)
+        return true;
+    return Prompts().AskYesNo(this, Text("Text[3]", "Current project has not been saved, whether to continue operating?"),
+                              MessageTitle()) != IUserPrompts::Answer::No;
+}
+
+void CLexmoraDlg::SetSavedState(int bSaved) {
+    if (bSaved == m_project.m_bSaved)
+        return;
+    m_project.m_bSaved = bSaved;
+    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + MessageTitle() +
+                   (bSaved ? QString() : QStringLiteral(" *")));
+}
+
+void CLexmoraDlg::OnBookNameChanged() {
+    SetSavedState(0);
+}
+
+bool CLexmoraDlg::ReloadProject() {
+    UpdateDataFromControls();
+    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + MessageTitle());
+    m_project.Reload(*this);
+    return true;
+}
+
+void CLexmoraDlg::SetStatusText(const QString& strText) {
+    m_pStatus->setText(strText);
+}
+
+void CLexmoraDlg::PumpMessages() {
+    ::PumpMessages();
+}
+
+void CLexmoraDlg::SetListEnabled(bool bEnabled) {
+    m_lstSounds->setEnabled(bEnabled);
+}
+
+void CLexmoraDlg::SetCoverState(const QString& strCaption, bool bHasCover) {
+    FindControl<QPushButton>(this, 1003)->setText(strCaption);
+    FindControl(this, 1004)->setEnabled(bHasCover);
+}
+
+void CLexmoraDlg::LoadRecentFiles() {
+    QSettings settings = ProgramSettings();
+    for (int i = 0; i < 4; ++i)
+        m_strRecent[i] = settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+    RefreshRecentLinks();
+}
+
+void CLexmoraDlg::AddRecentFile(const QString& strPath) {
+    int nFound = 3;
+    for (int i = 0; i < 4; ++i) {
+        if (m_strRecent[i] == strPath)
+            nFound = i; // the last equal slot
+    }
+    for (int k = nFound; k >= 1; --k)
+        m_strRecent[k] = m_strRecent[k - 1];
+    m_strRecent[0] = strPath;
+    RefreshRecentLinks();
+}
+
+void CLexmoraDlg::RemoveRecentFile(const QString& strPath) {
+    int nFound = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (m_strRecent[i] == strPath)
+            nFound = i;
+    }
+    if (nFound >= 0) {
+        for (int k = nFound; k < 3; ++k)
+            m_strRecent[k] = m_strRecent[k + 1];
+        m_strRecent[3].clear();
+    }
+    RefreshRecentLinks();
+}
+
+void CLexmoraDlg::RefreshRecentLinks() {
+    QSettings settings = ProgramSettings();
+    for (int i = 0; i < 4; ++i) {
+        auto* pLink = FindControl<QLabel>(this, 1050 + i);
+        if (m_strRecent[i].isEmpty()) {
+            pLink->clear();
+        } else {
+            QString strName = m_strRecent[i].mid(m_strRecent[i].lastIndexOf(u'/') + 1);
+            const qsizetype nDot = strName.lastIndexOf(u'.');
+            strName = nDot < 0 ? QString() : strName.left(nDot);
+            pLink->setTextFormat(Qt::RichText);
+            pLink->setText(LinkText(strName));
+            pLink->setToolTip(m_strRecent[i]);
+        }
+        settings.setValue(QStringLiteral("Recent File List/File%1").arg(i), m_strRecent[i]);
+    }
+}
+
+void CLexmoraDlg::OnOpenRecent(int nSlot) {
+    if (m_bBusy || !ConfirmDiscardChanges())
+        return;
+    OpenProject(m_strRecent[nSlot]);
+}
+
+void CLexmoraDlg::OnNewProject() {
+    if (m_bBusy || !ConfirmDiscardChanges())
+        return;
+    CNewProject dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    UpdateDataFromControls();
+    m_project.CreateNew(dialog.m_strLocation, dialog.m_strName);
+    UpdateControlsFromData();
+    EnableProjectControls();
+    ReloadProject();
+    AddRecentFile(m_project.m_strProjectFile);
+}
+
+void CLexmoraDlg::OnOpenProject() {
+    if (m_bBusy || !ConfirmDiscardChanges())
+        return;
+    const QString strDefault = ReadProfileString(QStringLiteral("Install"), QStringLiteral("Lexmora"),
+                                                 m_catalogue.ProgramFolder() + QStringLiteral("SmartData/"),
+                                                 m_catalogue.m_strLanguageIni);
+    const QString strFolder = ProgramSettings().value(QStringLiteral("Projects/Path"), strDefault).toString();
+    const QString strPath = Prompts().OpenFile(
+        this, Text("Text[20]", "Lexmora project file (*.lmp)|*.lmp||"), strFolder);
+    if (!strPath.isEmpty())
+        OpenProject(strPath);
+}
+
+void CLexmoraDlg::OnProjectPath() {
+    if (!m_project.m_strProjectFolder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_project.m_strProjectFolder));
+}
+
+void CLexmoraDlg::OnSaveLink() {
+    if (!m_bBusy && m_project.IsOpen())
+        SaveProject();
+}
+
+BookKind CLexmoraDlg::SelectedBookKind() const {
+    if (FindControl<QRadioButton>(this, 1065)->isChecked())
+        return BOOK_SMART;
+    if (FindControl<QRadioButton>(this, 1066)->isChecked())
+        return BOOK_SMART_DIGLOSSIA;
+    if (FindControl<QRadioButton>(this, 1067)->isChecked())
+        return BOOK_LABEL;
+    return BOOK_LABEL_EX;
+}
+
+PackageSource CLexmoraDlg::MakePackageSource() const {
+    PackageSource source;
+    source.strProjectFolder = m_project.m_strProjectFolder;
+    source.strBookName = m_project.m_strBookName;
+    source.strBookGuid = m_project.m_strBookGuid;
+    source.strCoverOid = m_project.m_strCoverOid;
+    source.strCoverFile = m_project.CoverFile();
+    source.kind = SelectedBookKind();
+    source.rows = m_project.m_lstSounds.Rows();
+    return source;
+}
+
+void CLexmoraDlg::WaitMilliseconds(int nMilliseconds) {
+    // The result stays readable; the window keeps painting meanwhile.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < nMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, nMilliseconds - static_cast<int>(timer.elapsed()));
+}
+
+void CLexmoraDlg::OnBuild() {
+    if (m_bBusy || !m_project.IsOpen())
+        return;
+    CBusy busy(m_bBusy);
+    SaveProject();
+    if (!Corvex::CheckFileExist(m_project.CoverFile())) {
+        SetStatusText(Text("Text[6]", "Please set the cover of the sound!"));
+        return;
+    }
+    const QString strOutput = Prompts().SaveFile(this, Text("Text[48]", "Smart Tali File (*.dab)|*.dab||"),
+                                                 m_project.m_strProjectFolder + m_project.m_strBookName,
+                                                 QStringLiteral("dab"));
+    if (strOutput.isEmpty())
+        return;
+    CProgressView view(this);
+    view.SetHeading(Text("Text[12]", "Generate Smart Tali file"));
+    ::PumpMessages();
+    const Result result = BuildPackage(MakePackageSource(), strOutput, view);
+    if (result)
+        view.SetDetailText(Text("Text[14]", "Generate Smart Tali file successfully!"));
+    ::PumpMessages();
+    WaitMilliseconds(result ? 500 : 1500);
+}
+
+QString CLexmoraDlg::SelectedPenRoot() const {
+    const int nIndex = m_cbPen->currentIndex();
+    return nIndex >= 0 && nIndex < m_pens.size() ? m_pens[nIndex].strRoot : QString();
+}
+
+void CLexmoraDlg::OnInstall() {
+    if (m_bBusy || !m_project.IsOpen())
+        return;
+    CBusy busy(m_bBusy);
+    SaveProject();
+    UpdateDataFromControls();
+    InstallRequest request;
+    request.source = MakePackageSource();
+    request.strPenRoot = SelectedPenRoot();
+    request.nTitleNumber = ParseLeadingInt(m_strTitleNo);
+    if (const auto problem = CheckInstallInput(request.source, request.nTitleNumber)) {
+        SetStatusText(*problem);
+        return;
+    }
+    if (request.strPenRoot.isEmpty())
+        return;
+    InstallResult result;
+    {
+        CProgressView view(this);
+        result = InstallToPen(request, view);
+        if (result.outcome == InstallOutcome::Declined)
+            return;
+        ::PumpMessages();
+        WaitMilliseconds(result.bBuilt ? 500 : 1500);
+    }
+    if (m_pAutoEject->isChecked()) {
+        OnEject();
+        WaitMilliseconds(1000);
+    } else {
+        ProposeTitleNumber();
+    }
+}
+
+void CLexmoraDlg::OnEject() {
+    const QString strRoot = SelectedPenRoot();
+    if (strRoot.isEmpty())
+        return;
+    if (RemoveDriverByLetter(strRoot) == 1)
+        SetStatusText(Text("Text[4]", "Eject hardware failure, please try again later!"));
+    else
+        SetStatusText(Text("Text[5]", "Now can safely eject hardware") + strRoot);
+}
+
+void CLexmoraDlg::RefreshPenList() {
+    m_cbPen->setEnabled(false);
+    m_cbPen->clear();
+    m_pens.clear();
+    FindControl(this, 1021)->setEnabled(false);
+    for (int nId : kPenControls)
+        FindControl(this, nId)->setEnabled(false);
+    m_bPenPresent = 0;
+
+    m_pens = BuildPenEntries(m_catalogue.m_nLanguage);
+    if (m_pens.isEmpty()) {
+        m_cbPen->addItem(Text("Text[1]", "Please connect Tali!"));
+        m_cbPen->setCurrentIndex(0);
+        return;
+    }
+    m_bPenPresent = 1;
+    for (const PenEntry& entry : m_pens)
+        m_cbPen->addItem(entry.strText);
+    m_cbPen->setCurrentIndex(0);
+    ProposeTitleNumber();
+    m_cbPen->setEnabled(true);
+    FindControl(this, 1021)->setEnabled(m_project.IsOpen());
+    for (int nId : kPenControls)
+        FindControl(this, nId)->setEnabled(true);
+}
+
+void CLexmoraDlg::ProposeTitleNumber() {
+    const QString strRoot = SelectedPenRoot();
+    if (strRoot.isEmpty())
+        return;
+    const int nCurrent = ParseLeadingInt(m_pTitleEdit->text());
+    const int nProposed = ::ProposeTitleNumber(strRoot, nCurrent);
+    if (nProposed != nCurrent || m_pTitleEdit->text() != TitleNumberText(nProposed))
+        m_pTitleEdit->setText(TitleNumberText(nProposed));
+    UpdateDataFromControls();
+}
+
+void CLexmoraDlg::OnPenSelChange() {
+    ProposeTitleNumber();
+}
+
+void CLexmoraDlg::OnTitleSpin(int nProposedChange) {
+    const int n = ParseLeadingInt(m_pTitleEdit->text());
+    m_pTitleEdit->setText(TitleNumberText(StepTitleNumber(n, LexmoraSpinStep(nProposedChange), 100)));
+    m_strTitleNo = m_pTitleEdit->text();
+}
+
+void CLexmoraDlg::OnLanguageCommand(unsigned nId) {
+    if (m_catalogue.OnLanguageCommand(nId))
+        ApplyTexts();
+}
+
+void CLexmoraDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CLexmoraDlg::OnClose() {
+    if (m_bBusy || !ConfirmDiscardChanges())
+        return;
+    UpdateDataFromControls();
+    accept();
+}
+
+void CLexmoraDlg::reject() {
+    if (m_bBusy)
+        return;
+    if (Prompts().AskYesNo(this, Text("Text[0]", "Whether to exit the Lexmora?"), MessageTitle()) == IUserPrompts::Answer::No)
+        return;
+    if (!ConfirmDiscardChanges())
+        return;
+    QDialog::reject();
+}
+
+void CLexmoraDlg::closeEvent(QCloseEvent* pEvent) {
+    // The close box asks like Escape; the window closes only through reject().
+    pEvent->ignore();
+    reject();
+}

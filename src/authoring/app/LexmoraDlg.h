@@ -1,0 +1,115 @@
+#pragma once
+
+#include "PackageBuilder.h"
+#include "PenList.h"
+#include "Project.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class CLanguageCatalogue;
+class CPenWatcher;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// Lexmora's main window: the open project on the left (folder, book name, cover, the sound
+// list and its buttons), the project links, recent projects, book kind and Build, and the
+// install section on the right, the status line along the bottom. It owns the open project.
+class CLexmoraDlg : public QDialog, public IProjectView {
+    Q_OBJECT
+public:
+    CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject, QWidget* pParent = nullptr);
+    ~CLexmoraDlg() override;
+
+    // Operations other parts of the program call.
+    void ApplyTexts();
+    void EnableProjectControls();
+    bool OpenProject(const QString& strPath);
+    bool SaveProject();
+    bool ConfirmDiscardChanges();
+    void SetSavedState(int bSaved);
+    bool ReloadProject();
+    void SetStatusText(const QString& strText) override;
+    void RefreshPenList();
+    void ProposeTitleNumber();
+    void LoadRecentFiles();
+    void AddRecentFile(const QString& strPath);
+    void RemoveRecentFile(const QString& strPath);
+    void RefreshRecentLinks();
+    void OnLanguageCommand(unsigned nId);
+
+    // Handlers of the controls.
+    void OnNewProject();
+    void OnOpenProject();
+    void OnOpenRecent(int nSlot);
+    void OnProjectPath();
+    void OnSaveLink();
+    void OnBookNameChanged();
+    void OnBuild();
+    void OnInstall();
+    void OnEject();
+    void OnPenSelChange();
+    void OnTitleSpin(int nProposedChange);
+    void OnClose();
+    void OnAbout();
+
+    CProject& Project() { return m_project; }
+    BookKind SelectedBookKind() const;
+    const QString* RecentFiles() const { return m_strRecent; }
+    bool IsBusy() const { return m_bBusy; }
+    QMenu* SystemMenu() const { return m_pSystemMenu; }
+
+    // IProjectView
+    void PumpMessages() override;
+    void SetListEnabled(bool bEnabled) override;
+    void SetCoverState(const QString& strCaption, bool bHasCover) override;
+
+public Q_SLOTS:
+    void reject() override; // Escape and the close box
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void CreateControls();
+    void UpdateDataFromControls();
+    void UpdateControlsFromData();
+    void WaitMilliseconds(int nMilliseconds);
+    PackageSource MakePackageSource() const;
+    QString SelectedPenRoot() const;
+    void SetLink(int nId, const QString& strText, bool bLink);
+
+    CLanguageCatalogue& m_catalogue;
+    QString m_strStartupProject;
+    CProject m_project;
+    CPenWatcher* m_pWatcher = nullptr;
+    QList<PenEntry> m_pens;
+    QString m_strRecent[4];
+    QString m_strTitleNo = QStringLiteral("001");
+    int m_nVolumeLevel = -1;
+    int m_bAdjustVolume = 0;
+    int m_bPenPresent = 0;
+    bool m_bBusy = false;
+    QMenu* m_pSystemMenu = nullptr;
+
+    QLineEdit* m_pFolderEdit = nullptr;
+    QLineEdit* m_pBookNameEdit = nullptr;
+    QLineEdit* m_pCoverOidEdit = nullptr;
+    QLineEdit* m_pOidEdit = nullptr;
+    QLineEdit* m_pTitleEdit = nullptr;
+    QTableView* m_lstSounds = nullptr;
+    QComboBox* m_cbPen = nullptr;
+    QComboBox* m_cbBitRate = nullptr;
+    QComboBox* m_cbSampleRate = nullptr;
+    QComboBox* m_cbVolume = nullptr;
+    QCheckBox* m_pAdjustVolume = nullptr;
+    QCheckBox* m_pAutoEject = nullptr;
+    QLabel* m_pStatus = nullptr;
+};

@@ -1,0 +1,113 @@
+#include "UserPrompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+IUserPrompts* g_pPrompts = nullptr;
+
+} // namespace
+
+IUserPrompts& Prompts() {
+    static CDialogPrompts dialogs;
+    return g_pPrompts ? *g_pPrompts : dialogs;
+}
+
+void SetPrompts(IUserPrompts* pPrompts) {
+    g_pPrompts = pPrompts;
+}
+
+QString QtFilterFromCatalogue(const QString& strFilter) {
+    const QStringList parts = strFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString strPatterns = parts[i + 1];
+        strPatterns.replace(u';', u' ');
+        filters.append(parts[i] + QStringLiteral(" (") + strPatterns + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+IUserPrompts::Answer CDialogPrompts::AskYesNo(QWidget* pParent, const QString& strText,
+                                              const QString& strCaption, bool bQuestionIcon) {
+    QMessageBox box(bQuestionIcon ? QMessageBox::Question : QMessageBox::NoIcon, strCaption, strText,
+                    QMessageBox::Yes | QMessageBox::No, pParent);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void CDialogPrompts::ShowMessage(QWidget* pParent, const QString& strText, const QString& strCaption) {
+    QMessageBox box(QMessageBox::NoIcon, strCaption, strText, QMessageBox::Ok, pParent);
+    box.exec();
+}
+
+QString CDialogPrompts::OpenFile(QWidget* pParent, const QString& strFilter, const QString& strFolder) {
+    return QFileDialog::getOpenFileName(pParent, QString(), strFolder, QtFilterFromCatalogue(strFilter));
+}
+
+QString CDialogPrompts::SaveFile(QWidget* pParent, const QString& strFilter,
+                                 const QString& strInitialName, const QString& strDefaultSuffix) {
+    QFileDialog dialog(pParent, QString(), strInitialName, QtFilterFromCatalogue(strFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(strDefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString CDialogPrompts::PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) {
+    QString strFolder = QFileDialog::getExistingDirectory(pParent, strTitle, strStart);
+    if (!strFolder.isEmpty() && !strFolder.endsWith(u'/'))
+        strFolder += u'/';
+    return strFolder;
+}
+
+IUserPrompts::Answer CScriptedPrompts::AskYesNo(QWidget*, const QString& strText,
+                                                const QString& strCaption, bool) {
+    m_asked.append(strText);
+    m_captions.append(strCaption);
+    if (m_answers.isEmpty()) {
+        m_unexpected.append(strText);
+        return Answer::No;
+    }
+    return m_answers.takeFirst();
+}
+
+void CScriptedPrompts::ShowMessage(QWidget*, const QString& strText, const QString& strCaption) {
+    m_asked.append(strText);
+    m_captions.append(strCaption);
+}
+
+QString CScriptedPrompts::OpenFile(QWidget*, const QString& strFilter, const QString&) {
+    m_fileFilters.append(strFilter);
+    if (m_files.isEmpty()) {
+        m_unexpected.append(QStringLiteral("open file: ") + strFilter);
+        return {};
+    }
+    return m_files.takeFirst();
+}
+
+QString CScriptedPrompts::SaveFile(QWidget*, const QString& strFilter, const QString& strInitialName,
+                                   const QString& strDefaultSuffix) {
+    m_fileFilters.append(strFilter);
+    m_strLastSaveName = strInitialName;
+    if (m_files.isEmpty()) {
+        m_unexpected.append(QStringLiteral("save file: ") + strFilter);
+        return {};
+    }
+    QString strPath = m_files.takeFirst();
+    // As the real dialog does: a name typed without extension gets the default one.
+    if (!strPath.isEmpty() && !strDefaultSuffix.isEmpty() && !strPath.section(u'/', -1).contains(u'.'))
+        strPath += u'.' + strDefaultSuffix;
+    return strPath;
+}
+
+QString CScriptedPrompts::PickFolder(QWidget*, const QString& strTitle, const QString&) {
+    if (m_folders.isEmpty()) {
+        m_unexpected.append(QStringLiteral("folder: ") + strTitle);
+        return {};
+    }
+    return m_folders.takeFirst();
+}

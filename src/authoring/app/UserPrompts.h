@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// Every question the windows put to the user goes through here: Yes/No message boxes, the file
+// dialogs and the folder dialog. The program shows real dialogs; tests queue the answers.
+class IUserPrompts {
+public:
+    enum class Answer { Yes, No };
+    virtual ~IUserPrompts() = default;
+
+    // A Yes/No message box without icon (bQuestionIcon: with the question icon).
+    virtual Answer AskYesNo(QWidget* pParent, const QString& strText, const QString& strCaption,
+                            bool bQuestionIcon = false) = 0;
+    // A plain message with an OK button.
+    virtual void ShowMessage(QWidget* pParent, const QString& strText, const QString& strCaption) = 0;
+    // Open / save file dialogs with a catalogue filter ("desc|pattern||"); "" when cancelled.
+    virtual QString OpenFile(QWidget* pParent, const QString& strFilter, const QString& strFolder) = 0;
+    virtual QString SaveFile(QWidget* pParent, const QString& strFilter, const QString& strInitialName,
+                             const QString& strDefaultSuffix) = 0;
+    // A folder dialog; the folder ends with "/", "" when cancelled.
+    virtual QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) = 0;
+};
+
+// The real dialogs.
+class CDialogPrompts : public IUserPrompts {
+public:
+    Answer AskYesNo(QWidget* pParent, const QString& strText, const QString& strCaption,
+                    bool bQuestionIcon) override;
+    void ShowMessage(QWidget* pParent, const QString& strText, const QString& strCaption) override;
+    QString OpenFile(QWidget* pParent, const QString& strFilter, const QString& strFolder) override;
+    QString SaveFile(QWidget* pParent, const QString& strFilter, const QString& strInitialName,
+                     const QString& strDefaultSuffix) override;
+    QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) override;
+};
+
+// Answers queued by a test, in order; what was asked is recorded. An unexpected question fails
+// loudly (the recorded text tells which) and is answered No / cancelled.
+class CScriptedPrompts : public IUserPrompts {
+public:
+    void QueueAnswer(Answer answer) { m_answers.append(answer); }
+    void QueueFile(const QString& strPath) { m_files.append(strPath); }   // "" cancels
+    void QueueFolder(const QString& strPath) { m_folders.append(strPath); }
+
+    Answer AskYesNo(QWidget* pParent, const QString& strText, const QString& strCaption,
+                    bool bQuestionIcon) override;
+    void ShowMessage(QWidget* pParent, const QString& strText, const QString& strCaption) override;
+    QString OpenFile(QWidget* pParent, const QString& strFilter, const QString& strFolder) override;
+    QString SaveFile(QWidget* pParent, const QString& strFilter, const QString& strInitialName,
+                     const QString& strDefaultSuffix) override;
+    QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) override;
+
+    QStringList m_asked;       // texts of the message boxes, in order
+    QStringList m_captions;    // their captions
+    QStringList m_fileFilters; // filters of the file dialogs, in order
+    QStringList m_unexpected;  // questions that had no queued answer
+    QString m_strLastSaveName; // initial name the save dialog proposed
+
+private:
+    QList<Answer> m_answers;
+    QStringList m_files;
+    QStringList m_folders;
+};
+
+// The prompts the windows use: the real dialogs unless a test installed others.
+IUserPrompts& Prompts();
+void SetPrompts(IUserPrompts* pPrompts); // nullptr: back to the real dialogs
+
+// "Lexmora project file (*.lmp)|*.lmp||" -> "Lexmora project file (*.lmp) (*.lmp)" for Qt.
+QString QtFilterFromCatalogue(const QString& strFilter);

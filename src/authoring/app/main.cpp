@@ -1,0 +1,15 @@
+// lexmora: the authoring tool for the talking pen.
+#include "LexmoraApp.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // A metric stand-in for the windows' font; Chinese texts fall back to a CJK font.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    CLexmoraApp app;
+    return app.Run(QApplication::arguments());
+}

@@ -1,0 +1,351 @@
+#include "ControlId.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "LanguageSettings.h"
+#include "LexmoraApp.h"
+#include "LexmoraDlg.h"
+#include "Mirvane.h"
+#include "PackageReader.h"
+#include "PenList.h"
+#include "TestFiles.h"
+#include "UserPrompts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// One window on a program folder of its own, with English texts, queued answers and pen
+// folders named in TALI_PEN_ROOTS.
+class LexmoraDlgTest : public ::testing::Test {
+protected:
+    QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
+    QString PenRoot() const { return m_dir.path() + QStringLiteral("/pen/"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
+        ASSERT_TRUE(WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), 2));
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, ProgramFolder(),
+                                                            m_dir.path() + u'/');
+        m_pCatalogue->ExtractLanguageFiles();
+        SetCurrentCatalogue(m_pCatalogue.get());
+        SetPrompts(&m_prompts);
+        qputenv("TALI_PEN_ROOTS", QFile::encodeName(PenRoot()));
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                  QCoreApplication::applicationName()).clear();
+    }
+
+    void TearDown() override {
+        m_pWindow.reset();
+        SetPrompts(nullptr);
+        SetCurrentCatalogue(nullptr);
+        qunsetenv("TALI_PEN_ROOTS");
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+    }
+
+    QString MakeProject(const QString& strName, bool bCover = true) {
+        const QString strFolder = m_dir.path() + u'/' + strName + u'/';
+        EXPECT_TRUE(WriteTestFile(strFolder + strName + QStringLiteral(".lmp"),
+                                  "[CONFIG]\r\nBOOKNAME=" + strName.toUtf8() + "\r\n"));
+        EXPECT_TRUE(WriteTestFile(strFolder + QStringLiteral("00001.mp3"), Mp3Frames(4000)));
+        EXPECT_TRUE(WriteTestFile(strFolder + QStringLiteral("B/00002.mp3"), PatternBytes(3000, 2)));
+        if (bCover) {
+            EXPECT_TRUE(WriteTestFile(strFolder + QStringLiteral("title.mp3"), PatternBytes(500, 3)));
+        }
+        return strFolder + strName + QStringLiteral(".lmp");
+    }
+
+    CLexmoraDlg& Window(const QString& strStartup = {}) {
+        m_pWindow = std::make_unique<CLexmoraDlg>(*m_pCatalogue, strStartup);
+        return *m_pWindow;
+    }
+
+    bool Enabled(int nId) const { return FindControl(m_pWindow.get(), nId)->isEnabled(); }
+    QString TextOf(int nId) const {
+        QWidget* pControl = FindControl(m_pWindow.get(), nId);
+        if (auto* pLabel = qobject_cast<QLabel*>(pControl))
+            return pLabel->text();
+        if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
+            return pButton->text();
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pControl))
+            return pEdit->text();
+        return {};
+    }
+    void Click(int nId) { QTest::mouseClick(FindControl<QAbstractButton>(m_pWindow.get(), nId), Qt::LeftButton); }
+    void ClickLink(int nId) { Q_EMIT FindControl<QLabel>(m_pWindow.get(), nId)->linkActivated(QStringLiteral("#")); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
+    std::unique_ptr<CLexmoraDlg> m_pWindow;
+    CScriptedPrompts m_prompts;
+};
+
+} // namespace
+
+TEST_F(LexmoraDlgTest, StartsWithoutAProjectAndWithOne) {
+    CLexmoraDlg& empty = Window();
+    EXPECT_EQ(empty.windowTitle(), QStringLiteral("Untitled - Lexmora Studio"));
+    EXPECT_EQ(TextOf(1023), QString());
+    EXPECT_EQ(FindControl<QComboBox>(&empty, 1017)->currentText(), QStringLiteral("Please connect Tali!"));
+
+    const QString strProject = MakeProject(QStringLiteral("First Book"));
+    CLexmoraDlg& opened = Window(strProject);
+    EXPECT_EQ(opened.windowTitle(), QStringLiteral("First Book - Lexmora Studio"));
+    EXPECT_EQ(TextOf(1001), m_dir.path() + QStringLiteral("/First Book/"));
+    EXPECT_EQ(TextOf(1002), QStringLiteral("First Book"));
+    EXPECT_EQ(opened.Project().m_lstSounds.Count(), 2);
+    EXPECT_EQ(TextOf(1003), QStringLiteral("Set"));
+    EXPECT_TRUE(TextOf(1023).startsWith(QStringLiteral("Current project have 2 sounds")));
+    EXPECT_EQ(opened.RecentFiles()[0], strProject);
+}
+
+TEST_F(LexmoraDlgTest, StartUpOfTheApplication) {
+    // The application object: catalogues, the project argument, the file type of the user.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
+    const QString strProject = MakeProject(QStringLiteral("Quoted Name"));
+    CLexmoraApp app;
+    app.InitInstance({QStringLiteral("lexmora"), strProject, QStringLiteral("/second/ignored.lmp")});
+    EXPECT_EQ(app.m_strStartupProject, strProject);
+    EXPECT_TRUE(QFile::exists(m_dir.path() + QStringLiteral("/data/applications/quorvi-lmpfile.desktop")));
+    CLexmoraApp missing;
+    missing.InitInstance({QStringLiteral("lexmora"), m_dir.path() + QStringLiteral("/gone.lmp")});
+    EXPECT_EQ(missing.m_strStartupProject, QString());
+    missing.ExitInstance();
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    SetCurrentCatalogue(m_pCatalogue.get());
+}
+
+TEST_F(LexmoraDlgTest, EnabledStatesFollowProjectAndPen) {
+    const int projectControls[] = {1001, 1000, 1002, 1060, 1003, 1063, 1064, 1006, 1007, 1009, 1010, 1056, 1055,
+                                   1054, 6032, 6033, 1062, 1065, 1066, 1067, 1068, 1019};
+    const int penControls[] = {1017, 1020, 1022, 1032, 1033, 1041, 1034};
+    CLexmoraDlg& window = Window();
+    for (int nId : projectControls)
+        EXPECT_FALSE(Enabled(nId)) << nId;
+    for (int nId : penControls)
+        EXPECT_FALSE(Enabled(nId)) << nId;
+    for (int nId : {1004, 1005, 1011, 1008, 1015, 1021})
+        EXPECT_FALSE(Enabled(nId)) << nId;
+    for (int nId : {1012, 1013, 1050, 1, 1061})
+        EXPECT_TRUE(Enabled(nId)) << nId;
+    EXPECT_EQ(FindControl<QLabel>(&window, 1014)->textFormat(), Qt::PlainText);
+
+    // A pen arrives: the pen controls, but no Install without a project.
+    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    window.RefreshPenList();
+    for (int nId : penControls)
+        EXPECT_TRUE(Enabled(nId)) << nId;
+    EXPECT_FALSE(Enabled(1021));
+    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
+
+    ASSERT_TRUE(window.OpenProject(MakeProject(QStringLiteral("Book"))));
+    for (int nId : projectControls)
+        EXPECT_TRUE(Enabled(nId)) << nId;
+    EXPECT_TRUE(Enabled(1021));
+    EXPECT_TRUE(Enabled(1004)) << "the project has a cover";
+    EXPECT_EQ(FindControl<QLabel>(&window, 1014)->textFormat(), Qt::RichText);
+
+    // The pen leaves.
+    ASSERT_TRUE(QFile::remove(PenRoot() + QStringLiteral("TALIPEN.INI")));
+    window.RefreshPenList();
+    for (int nId : penControls)
+        EXPECT_FALSE(Enabled(nId)) << nId;
+    EXPECT_FALSE(Enabled(1021));
+    EXPECT_EQ(FindControl<QComboBox>(&window, 1017)->currentText(), QStringLiteral("Please connect Tali!"));
+}
+
+TEST_F(LexmoraDlgTest, RecentProjects) {
+    QStringList projects;
+    for (int i = 0; i < 5; ++i)
+        projects.append(MakeProject(QStringLiteral("P%1").arg(i)));
+    CLexmoraDlg& window = Window();
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                       QCoreApplication::applicationName());
+    ASSERT_TRUE(window.OpenProject(projects[0]));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File0")).toString(), projects[0]);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(settings.contains(QStringLiteral("Recent File List/File%1").arg(i)));
+        EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString(), QString());
+    }
+    for (int i = 1; i < 5; ++i)
+        ASSERT_TRUE(window.OpenProject(projects[i]));
+    EXPECT_EQ(TextOf(1050), QStringLiteral("<a href=\"#\">P4</a>"));
+    EXPECT_EQ(TextOf(1053), QStringLiteral("<a href=\"#\">P1</a>")) << "the oldest left the list";
+
+    // The third entry moves to the top without duplicates.
+    ClickLink(1052);
+    EXPECT_EQ(window.RecentFiles()[0], projects[2]);
+    EXPECT_EQ(window.RecentFiles()[1], projects[4]);
+    EXPECT_EQ(window.RecentFiles()[2], projects[3]);
+    EXPECT_EQ(window.RecentFiles()[3], projects[1]);
+
+    // A project that vanished is dropped when clicked.
+    ASSERT_TRUE(QDir(m_dir.path() + QStringLiteral("/P3")).removeRecursively());
+    ClickLink(1052);
+    EXPECT_EQ(window.RecentFiles()[2], projects[1]);
+    EXPECT_EQ(window.RecentFiles()[3], QString());
+    EXPECT_EQ(TextOf(1053), QString());
+    EXPECT_EQ(window.Project().m_strProjectFile, projects[2]) << "the open project stays";
+
+    // A new window reads the stored list; a letter case difference is another entry.
+    CLexmoraDlg& again = Window();
+    EXPECT_EQ(again.RecentFiles()[0], projects[2]);
+    again.AddRecentFile(projects[2].toUpper());
+    EXPECT_EQ(again.RecentFiles()[1], projects[2]);
+}
+
+TEST_F(LexmoraDlgTest, UnsavedChangesAreAskedOnBothWaysOfClosing) {
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    window.show();
+    QTest::keyClicks(FindControl<QLineEdit>(&window, 1002), QStringLiteral(" Two"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Book - Lexmora Studio *"));
+
+    // Close button: only the unsaved question; No keeps the window.
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No);
+    Click(1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(m_prompts.m_asked.takeLast(), QStringLiteral("Current project has not been saved, whether to continue operating?"));
+    EXPECT_EQ(m_prompts.m_captions.last(), QStringLiteral("Lexmora Studio"));
+
+    // Escape: the exit question first, then the unsaved one.
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(m_prompts.m_asked.mid(m_prompts.m_asked.size() - 2),
+              (QStringList{QStringLiteral("Whether to exit the Lexmora?"),
+                           QStringLiteral("Current project has not been saved, whether to continue operating?")}));
+
+    // Saving clears the mark; Close then asks nothing.
+    ClickLink(1014);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Book - Lexmora Studio"));
+    EXPECT_EQ(ReadProfileString(QStringLiteral("CONFIG"), QStringLiteral("BOOKNAME"), {}, window.Project().m_strProjectFile),
+              QStringLiteral("Book Two"));
+    const qsizetype nAsked = m_prompts.m_asked.size();
+    Click(1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(m_prompts.m_asked.size(), nAsked);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(LexmoraDlgTest, EscapeAsksBeforeExitingEvenWhenSaved) {
+    CLexmoraDlg& window = Window();
+    window.show();
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    auto* pVolume = FindControl<QComboBox>(&window, 1062);
+    EXPECT_EQ(pVolume->currentText(), QStringLiteral("Normal"));
+    pVolume->setCurrentIndex(4);
+    EXPECT_EQ(TextOf(1019), QStringLiteral("&Build"));
+
+    window.OnLanguageCommand(0x8002); // Simplified Chinese
+    EXPECT_EQ(TextOf(1019), QStringLiteral("生成(&B)"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Book - Lexmora Studio"));
+    EXPECT_EQ(pVolume->currentIndex(), 4);
+    EXPECT_EQ(pVolume->currentText(), QStringLiteral("增大+2"));
+    EXPECT_EQ(window.Project().m_lstSounds.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID"));
+    EXPECT_EQ(window.Project().m_lstSounds.headerData(7, Qt::Horizontal).toString(), QStringLiteral("时长"));
+    EXPECT_EQ(FindControl<QComboBox>(&window, 1017)->currentText(), QStringLiteral("请连接 Tali 点读笔！"));
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Language"), QStringLiteral("Default"), {}, m_pCatalogue->m_strLanguageIni),
+              QStringLiteral("0"));
+
+    // The menu holds About and the three languages.
+    QStringList entries;
+    for (QAction* pAction : window.SystemMenu()->actions())
+        entries.append(pAction->text());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
+                                    QStringLiteral("繁體中文"), QStringLiteral("English")}));
+    window.OnLanguageCommand(0x8004);
+    EXPECT_EQ(TextOf(1019), QStringLiteral("&Build"));
+}
+
+TEST_F(LexmoraDlgTest, BuildWritesThePackageTheUserNames) {
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    FindControl<QRadioButton>(&window, 1066)->setChecked(true);
+    const QString strOutput = m_dir.path() + QStringLiteral("/out/my book");
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/out")));
+    m_prompts.QueueFile(strOutput);
+    Click(1019);
+    EXPECT_EQ(m_prompts.m_fileFilters.last(), QStringLiteral("Smart Tali File (*.dab)|*.dab||"));
+    EXPECT_TRUE(m_prompts.m_strLastSaveName.endsWith(QStringLiteral("/Book/Book")));
+
+    QFile file(strOutput + QStringLiteral(".dab"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CPackageReader reader;
+    ASSERT_TRUE(reader.Read(&file)) << reader.ErrorString().toStdString();
+    EXPECT_EQ(reader.Header().kind, BOOK_SMART_DIGLOSSIA);
+    EXPECT_EQ(reader.Entries().size(), 2);
+
+    // Without a cover the status line says so and no dialog opens.
+    ASSERT_TRUE(QFile::remove(window.Project().CoverFile()));
+    Click(1019);
+    EXPECT_EQ(TextOf(1023), QStringLiteral("Please set the cover of the sound!"));
+}
+
+TEST_F(LexmoraDlgTest, InstallPutsTheBookOnThePenAndMovesTheNumberOn) {
+    PenSettings pen;
+    pen.strCheckNum = QStringLiteral("BEEF");
+    ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".das"), "x"));
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    EXPECT_EQ(TextOf(1020), QStringLiteral("004"));
+
+    Click(1021);
+    const QString strBook = PenRoot() + QStringLiteral("USER/CUSTOM/004.das");
+    const auto prepared = CMirvane::GetPreparedFor(strBook);
+    ASSERT_TRUE(prepared.has_value());
+    EXPECT_EQ(prepared->strCheckNum, QStringLiteral("BEEF"));
+    EXPECT_EQ(prepared->nTitleNumber, 4);
+    EXPECT_EQ(TextOf(1020), QStringLiteral("005"));
+
+    // Replacing asks first; No leaves the pen alone.
+    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("004"));
+    const QByteArray before = ReadTestFile(strBook);
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No);
+    Click(1021);
+    EXPECT_EQ(m_prompts.m_asked.last(), QStringLiteral("Title OID already exist, whether overwrite the book?"));
+    EXPECT_EQ(ReadTestFile(strBook), before);
+
+    // Out of range.
+    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("101"));
+    Click(1021);
+    EXPECT_EQ(TextOf(1023), QStringLiteral("Title OID numbers to be between 1-100!"));
+}
+
+TEST_F(LexmoraDlgTest, TitleNumberSteps) {
+    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    CLexmoraDlg& window = Window();
+    auto* pTitle = FindControl<QLineEdit>(&window, 1020);
+    pTitle->setText(QStringLiteral("100"));
+    window.OnTitleSpin(1);
+    EXPECT_EQ(pTitle->text(), QStringLiteral("001"));
+    window.OnTitleSpin(-1);
+    EXPECT_EQ(pTitle->text(), QStringLiteral("100"));
+    pTitle->setText(QStringLiteral("7"));
+    window.OnTitleSpin(1);
+    EXPECT_EQ(pTitle->text(), QStringLiteral("008"));
+}
