@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QProgressBar;
+
+// Handles every event waiting now and returns without waiting for more, so that a window stays
+// painted and responsive during a long step that runs on the window's own thread.
+void PumpMessages();
+
+// " V" followed by the program's four-part version, e.g. " V1.1.0.4".
+QString GetVersionText();
+
+// Progress of a file copy shown on pBar as a percentage: nCopied * 100 / nTotal, truncated. The bar
+// and its window are painted at once and waiting events handled; a total of 0 leaves the bar.
+void CopyProgressRoutine(std::int64_t nTotal, std::int64_t nCopied, QProgressBar* pBar);

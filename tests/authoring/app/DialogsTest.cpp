@@ -1,0 +1,530 @@
+#include "AboutDlg.h"
+#include "AppSupport.h"
+#include "ControlId.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "LanguageSettings.h"
+#include "NewProjectDlg.h"
+#include "ProgressDlg.h"
+#include "PutCodeDialog.h"
+#include "TestFiles.h"
+#include "UserPrompts.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kPathKey = QStringLiteral("Projects/Path");
+
+QSettings* NewSettings() {
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                         QCoreApplication::applicationName());
+}
+
+// The windows on a program folder of their own, with the texts of one language, queued answers
+// and settings that start empty.
+class DialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Settings go to a folder of the test run, whatever the main function chose.
+        static QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
+        QCoreApplication::setApplicationName(QStringLiteral("lexmora-test"));
+    }
+
+    QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
+    QString Location() const { return m_dir.path() + QStringLiteral("/projects/"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
+        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/tmp")));
+        UseLanguage(2);
+        SetPrompts(&m_prompts);
+        std::unique_ptr<QSettings>(NewSettings())->clear();
+    }
+
+    void TearDown() override {
+        SetPrompts(nullptr);
+        SetCurrentCatalogue(nullptr);
+        std::unique_ptr<QSettings>(NewSettings())->clear();
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
+            << m_prompts.m_unexpected.join(u'\n').toStdString();
+    }
+
+    // 0 Simplified Chinese, 1 Traditional Chinese, 2 English.
+    void UseLanguage(int nLanguage) {
+        ASSERT_TRUE(
+            WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), nLanguage));
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(
+            CatalogueProgram::Lexmora, ProgramFolder(), m_dir.path() + QStringLiteral("/tmp/"));
+        m_pCatalogue->ExtractLanguageFiles();
+        SetCurrentCatalogue(m_pCatalogue.get());
+    }
+
+    static void StoreLocation(const QString& strLocation) {
+        std::unique_ptr<QSettings>(NewSettings())->setValue(kPathKey, strLocation);
+    }
+    static QVariant StoredLocation() {
+        return std::unique_ptr<QSettings>(NewSettings())->value(kPathKey);
+    }
+
+    // The list as "name|size|time" rows.
+    static QStringList Rows(const CNewProject& dialog) {
+        QStringList rows;
+        const QTableWidget* pList = dialog.m_lstProjects;
+        for (int nRow = 0; nRow < pList->rowCount(); ++nRow) {
+            rows.append(pList->item(nRow, 0)->text() + u'|' + pList->item(nRow, 1)->text() + u'|' +
+                        pList->item(nRow, 2)->text());
+        }
+        return rows;
+    }
+
+    static void Click(const QWidget* pDialog, int nId) {
+        QPushButton* pButton = FindControl<QPushButton>(pDialog, nId);
+        ASSERT_NE(pButton, nullptr) << nId;
+        pButton->click();
+    }
+
+    static void SetModified(const QString& strPath, const QDateTime& time) {
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
+    CScriptedPrompts m_prompts;
+};
+
+// --- shared helpers -------------------------------------------------------------------------
+
+TEST_F(DialogsTest, VersionTextIsTheFourPartVersion) {
+    EXPECT_EQ(GetVersionText(), QStringLiteral(" V1.1.0.4"));
+}
+
+TEST_F(DialogsTest, CopyProgressShowsTruncatedPercentages) {
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(7);
+    CopyProgressRoutine(0, 5, &bar); // nothing known yet: the bar stays
+    EXPECT_EQ(bar.value(), 7);
+    CopyProgressRoutine(200, 50, &bar);
+    EXPECT_EQ(bar.value(), 25);
+    CopyProgressRoutine(3, 2, &bar);
+    EXPECT_EQ(bar.value(), 66);
+    // Sizes beyond 32 bits: 5 of 10 GiB, 4 GiB - 1 of 8 GiB.
+    CopyProgressRoutine(std::int64_t{10} << 30, std::int64_t{5} << 30, &bar);
+    EXPECT_EQ(bar.value(), 50);
+    CopyProgressRoutine(std::int64_t{8} << 30, (std::int64_t{4} << 30) - 1, &bar);
+    EXPECT_EQ(bar.value(), 49);
+    CopyProgressRoutine(1000, 1000, &bar);
+    EXPECT_EQ(bar.value(), 100);
+    CopyProgressRoutine(1000, 1000, nullptr); // no bar: only the events are handled
+}
+
+// --- progress window ------------------------------------------------------------------------
+
+TEST_F(DialogsTest, ProgressWindowHasItsControlsAndShowsTexts) {
+    CProgressDlg dialog;
+    dialog.setWindowTitle(QStringLiteral("Progress Prompts"));
+    EXPECT_EQ(dialog.size(), QSize(321, 137));
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+
+    auto* pHeading = FindControl<QLabel>(&dialog, 1055);
+    auto* pDetail = FindControl<QLabel>(&dialog, 1057);
+    ASSERT_NE(pHeading, nullptr);
+    ASSERT_NE(pDetail, nullptr);
+    EXPECT_EQ(FindControl<QProgressBar>(&dialog, 1056), dialog.m_progress);
+    EXPECT_FALSE(pHeading->wordWrap());
+    EXPECT_TRUE(pDetail->wordWrap());
+    EXPECT_GE(pDetail->height(), pDetail->fontMetrics().lineSpacing() * 3);
+
+    dialog.CenterOver(nullptr);
+    dialog.show();
+    dialog.SetHeading(QStringLiteral("Building Smart Tali file"));
+    dialog.SetDetail(QStringLiteral("00001.mp3 is converted (1/3)"));
+    EXPECT_EQ(pHeading->text(), QStringLiteral("Building Smart Tali file"));
+    EXPECT_EQ(pDetail->text(), QStringLiteral("00001.mp3 is converted (1/3)"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Progress Prompts"));
+}
+
+TEST_F(DialogsTest, ProgressWindowIgnoresEscapeButClosesForTheCaller) {
+    QWidget parent;
+    parent.setGeometry(100, 100, 600, 400);
+    parent.show();
+    CProgressDlg dialog(&parent);
+    dialog.CenterOver(&parent);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// --- OID window -----------------------------------------------------------------------------
+
+TEST_F(DialogsTest, PutCodeShowsMembersAndTexts) {
+    CPutCodeDialog dialog;
+    EXPECT_EQ(dialog.size(), QSize(179, 130));
+    dialog.m_strOid = QStringLiteral("00042");
+    dialog.m_bOverwrite = 0;
+    dialog.m_nGroup = 1;
+    dialog.show();
+
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enter OID"));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, 6033)->text(), QStringLiteral("OID:"));
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 6029)->text(), QStringLiteral("00042"));
+    auto* pOverwrite = FindControl<QCheckBox>(&dialog, 6030);
+    ASSERT_NE(pOverwrite, nullptr);
+    EXPECT_EQ(pOverwrite->text(), QStringLiteral("OID already exists, overwrite it!"));
+    EXPECT_FALSE(pOverwrite->isChecked());
+    EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1063)->text(), QStringLiteral("GroupA"));
+    EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1064)->text(), QStringLiteral("GroupB"));
+    EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 1063)->isChecked());
+    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1064)->isChecked());
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, 1)->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("&Cancel"));
+}
+
+TEST_F(DialogsTest, PutCodeOkReadsTheControlsBack) {
+    CPutCodeDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1063)->isChecked()); // group 0
+    EXPECT_TRUE(FindControl<QCheckBox>(&dialog, 6030)->isChecked());    // overwrite 1
+
+    auto* pOid = FindControl<QLineEdit>(&dialog, 6029);
+    pOid->clear();
+    QTest::keyClicks(pOid, QStringLiteral("1a2-34567")); // digits only, five at most
+    EXPECT_EQ(pOid->text(), QStringLiteral("12345"));
+    FindControl<QCheckBox>(&dialog, 6030)->click();
+    FindControl<QRadioButton>(&dialog, 1064)->click();
+    EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 1063)->isChecked());
+    Click(&dialog, 1);
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.m_strOid, QStringLiteral("12345"));
+    EXPECT_EQ(dialog.m_bOverwrite, 0);
+    EXPECT_EQ(dialog.m_nGroup, 1);
+}
+
+TEST_F(DialogsTest, PutCodeOkAcceptsAnEmptyOidAndGroupA) {
+    CPutCodeDialog dialog;
+    dialog.m_strOid = QStringLiteral("7");
+    dialog.m_nGroup = 1;
+    // A modal run, as the callers use it.
+    QTimer::singleShot(0, &dialog, [&] {
+        FindControl<QLineEdit>(&dialog, 6029)->clear();
+        FindControl<QRadioButton>(&dialog, 1063)->click();
+        Click(&dialog, 1);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_strOid, QString());
+    EXPECT_EQ(dialog.m_nGroup, 0);
+    EXPECT_EQ(dialog.m_bOverwrite, 1);
+}
+
+TEST_F(DialogsTest, PutCodeCancelLeavesTheMembers) {
+    CPutCodeDialog dialog;
+    dialog.m_strOid = QStringLiteral("123");
+    dialog.m_bOverwrite = 1;
+    dialog.m_nGroup = 0;
+    dialog.show();
+    FindControl<QLineEdit>(&dialog, 6029)->setText(QStringLiteral("999"));
+    FindControl<QCheckBox>(&dialog, 6030)->setChecked(false);
+    FindControl<QRadioButton>(&dialog, 1064)->setChecked(true);
+    Click(&dialog, 2);
+
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_strOid, QStringLiteral("123"));
+    EXPECT_EQ(dialog.m_bOverwrite, 1);
+    EXPECT_EQ(dialog.m_nGroup, 0);
+
+    // Shown again, the window starts from the members, not from what was typed before.
+    dialog.show();
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 6029)->text(), QStringLiteral("123"));
+    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1063)->isChecked());
+}
+
+TEST_F(DialogsTest, PutCodeTextsFollowTheLanguage) {
+    UseLanguage(0);
+    CPutCodeDialog dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("输入 OID"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("取消(&C)"));
+}
+
+// --- about window ---------------------------------------------------------------------------
+
+TEST_F(DialogsTest, AboutShowsNameAndVersion) {
+    CAboutDlg dialog;
+    EXPECT_EQ(dialog.size(), QSize(323, 151));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Lexmora"));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, 1024)->text(), QStringLiteral("Lexmora V1.1.0.4"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, 1)->text(), QStringLiteral("&OK"));
+    dialog.show();
+    Click(&dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// --- new project window ---------------------------------------------------------------------
+
+TEST_F(DialogsTest, NewProjectStartsInSmartDataOfTheProgramFolder) {
+    CNewProject dialog;
+    EXPECT_EQ(dialog.size(), QSize(453, 372));
+    dialog.show();
+    const QString strDefault = ProgramFolder() + QStringLiteral("SmartData/");
+    EXPECT_EQ(dialog.m_strLocation, strDefault);
+    EXPECT_TRUE(QFileInfo(strDefault).isDir());
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1001)->text(), strDefault);
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1002)->text(), QString());
+    EXPECT_EQ(dialog.m_lstProjects->rowCount(), 0);
+    EXPECT_FALSE(StoredLocation().isValid()); // only Browse stores a location
+
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Project"));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, 1024)->text(), QStringLiteral("Name:"));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, 1025)->text(), QStringLiteral("Path:"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, 1048)->text(), QStringLiteral("&Browse..."));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, 1026)->text(),
+              QStringLiteral("This location is already a list of projcts:"));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, 1049)->text(), QString());
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("&Cancel"));
+    auto* pOK = FindControl<QPushButton>(&dialog, 1);
+    EXPECT_EQ(pOK->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(pOK->isDefault());
+
+    QTableWidget* pList = FindControl<QTableWidget>(&dialog, 1046);
+    ASSERT_EQ(pList, dialog.m_lstProjects);
+    EXPECT_FALSE(pList->isSortingEnabled());
+    EXPECT_TRUE(pList->showGrid());
+    EXPECT_EQ(pList->selectionBehavior(), QAbstractItemView::SelectRows);
+    ASSERT_EQ(pList->columnCount(), 3);
+    EXPECT_EQ(pList->horizontalHeaderItem(0)->text(), QStringLiteral("Project Name"));
+    EXPECT_EQ(pList->horizontalHeaderItem(1)->text(), QStringLiteral("Project Size"));
+    EXPECT_EQ(pList->horizontalHeaderItem(2)->text(), QStringLiteral("Update Time"));
+    EXPECT_EQ(pList->columnWidth(0), 150);
+    EXPECT_EQ(pList->columnWidth(1), 120);
+    EXPECT_EQ(pList->columnWidth(2), 200);
+}
+
+TEST_F(DialogsTest, NewProjectTakesTheInstalledLocationFromLanguageIni) {
+    const QString strInstalled = m_dir.path() + QStringLiteral("/installed/");
+    ASSERT_TRUE(WriteProfileString(QStringLiteral("Install"), QStringLiteral("Lexmora"),
+                                   strInstalled, m_pCatalogue->m_strLanguageIni));
+    CNewProject dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.m_strLocation, strInstalled);
+    EXPECT_TRUE(QFileInfo(strInstalled).isDir());
+}
+
+TEST_F(DialogsTest, NewProjectListsTheFoldersNewestFirst) {
+    // Alpha holds a project; Beta is empty; gamma holds other files only. A plain file is no row.
+    ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("Alpha/Alpha.LMP"), QByteArray(48, 'x')));
+    ASSERT_TRUE(
+        WriteTestFile(Location() + QStringLiteral("Alpha/00001.mp3"), PatternBytes(2000, 1)));
+    ASSERT_TRUE(
+        WriteTestFile(Location() + QStringLiteral("Alpha/B/00001.mp3"), PatternBytes(1000, 2)));
+    ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Beta")));
+    ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("gamma/notes.txt"), "text"));
+    ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("loose.lmp"), "text"));
+    const QDateTime changed(QDate(2021, 3, 4), QTime(5, 6, 7));
+    SetModified(Location() + QStringLiteral("Alpha/Alpha.LMP"), changed);
+    StoreLocation(Location());
+
+    CNewProject dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.m_strLocation, Location());
+    EXPECT_EQ(Rows(dialog), (QStringList{QStringLiteral("gamma|----|No project directory"),
+                                         QStringLiteral("Beta|----|No project directory"),
+                                         QStringLiteral("Alpha|2.98 KB|2021-03-04 05:06:07")}));
+}
+
+TEST_F(DialogsTest, NewProjectShowsAnEmptyProjectWithoutSize) {
+    ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("Empty/Empty.lmp"), QByteArray()));
+    StoreLocation(Location());
+    CNewProject dialog;
+    dialog.show();
+    ASSERT_EQ(dialog.m_lstProjects->rowCount(), 1);
+    EXPECT_EQ(dialog.m_lstProjects->item(0, 0)->text(), QStringLiteral("Empty"));
+    EXPECT_EQ(dialog.m_lstProjects->item(0, 1)->text(), QStringLiteral("----"));
+    EXPECT_NE(dialog.m_lstProjects->item(0, 2)->text(), QStringLiteral("No project directory"));
+}
+
+TEST_F(DialogsTest, NewProjectOkIsEnabledOnlyWithAName) {
+    StoreLocation(Location());
+    CNewProject dialog;
+    dialog.show();
+    auto* pOK = FindControl<QPushButton>(&dialog, 1);
+    auto* pName = FindControl<QLineEdit>(&dialog, 1002);
+    EXPECT_FALSE(pOK->isEnabled());
+    QTest::keyClicks(pName, QStringLiteral("B"));
+    EXPECT_TRUE(pOK->isEnabled());
+    EXPECT_EQ(dialog.m_strName, QStringLiteral("B"));
+    QTest::keyClick(pName, Qt::Key_Backspace);
+    EXPECT_FALSE(pOK->isEnabled());
+    EXPECT_EQ(dialog.m_strName, QString());
+    // Enter on the empty name does not get past the disabled button.
+    QTest::keyClick(pName, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(DialogsTest, NewProjectMakesTheFolderWithGroupB) {
+    StoreLocation(Location());
+    CNewProject dialog;
+    dialog.show();
+    FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("My Book"));
+    Click(&dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_strName, QStringLiteral("My Book"));
+    EXPECT_EQ(dialog.m_strLocation, Location());
+    EXPECT_TRUE(QFileInfo(Location() + QStringLiteral("My Book/B")).isDir());
+    EXPECT_TRUE(m_prompts.m_asked.isEmpty());
+}
+
+TEST_F(DialogsTest, NewProjectUsesATypedLocationWithoutStoringIt) {
+    StoreLocation(Location());
+    const QString strTyped = m_dir.path() + QStringLiteral("/typed");
+    ASSERT_TRUE(QDir().mkpath(strTyped));
+    CNewProject dialog;
+    dialog.show();
+    FindControl<QLineEdit>(&dialog, 1001)->setText(strTyped); // without the final "/"
+    FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("Book"));
+    EXPECT_EQ(dialog.m_lstProjects->rowCount(), 0);
+    Click(&dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_strLocation, strTyped + u'/');
+    EXPECT_TRUE(QFileInfo(strTyped + QStringLiteral("/Book/B")).isDir());
+    EXPECT_EQ(StoredLocation().toString(), Location());
+}
+
+TEST_F(DialogsTest, NewProjectReusesAnExistingFolderAfterYes) {
+    ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("Old/keep.mp3"), PatternBytes(300, 5)));
+    StoreLocation(Location());
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    CNewProject dialog;
+    dialog.show();
+    FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("Old"));
+    Click(&dialog, 1);
+
+    EXPECT_EQ(
+        m_prompts.m_asked,
+        QStringList{QStringLiteral("Current directory already exists, overwrite this directory?")});
+    EXPECT_EQ(m_prompts.m_captions, QStringList{QStringLiteral("Lexmora Studio")});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ReadTestFile(Location() + QStringLiteral("Old/keep.mp3")), PatternBytes(300, 5));
+    EXPECT_TRUE(QFileInfo(Location() + QStringLiteral("Old/B")).isDir());
+}
+
+TEST_F(DialogsTest, NewProjectStaysOpenAfterNo) {
+    ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Old")));
+    StoreLocation(Location());
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No);
+    CNewProject dialog;
+    dialog.show();
+    auto* pName = FindControl<QLineEdit>(&dialog, 1002);
+    pName->setText(QStringLiteral("Old"));
+    Click(&dialog, 1);
+
+    EXPECT_EQ(m_prompts.m_asked.size(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(FindControl<QLabel>(&dialog, 1049)->text(),
+              QStringLiteral("Current directory already exists, please try again!"));
+    EXPECT_EQ(dialog.focusWidget(), pName);
+    EXPECT_FALSE(QFileInfo::exists(Location() + QStringLiteral("Old/B")));
+}
+
+TEST_F(DialogsTest, NewProjectRefusesNamesThatAreNotOneFolder) {
+    ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("a")));
+    StoreLocation(Location());
+    CNewProject dialog;
+    dialog.show();
+    auto* pName = FindControl<QLineEdit>(&dialog, 1002);
+    for (const QString& strName :
+         {QStringLiteral("a/b"), QStringLiteral("../escape"), QStringLiteral(".."),
+          QStringLiteral("."), QString(QStringLiteral("nul") + QChar(u'\0') + u'x')}) {
+        SCOPED_TRACE(strName.toStdString());
+        FindControl<QLabel>(&dialog, 1049)->clear();
+        pName->setText(strName);
+        Click(&dialog, 1);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(FindControl<QLabel>(&dialog, 1049)->text(),
+                  QStringLiteral("Create project directory failed, please try again!"));
+        EXPECT_EQ(dialog.focusWidget(), pName);
+    }
+    EXPECT_TRUE(m_prompts.m_asked.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Location() + QStringLiteral("a/b")));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.path() + QStringLiteral("/escape")));
+}
+
+TEST_F(DialogsTest, NewProjectBrowseStoresTheLocationForNextTime) {
+    const QString strChosen = m_dir.path() + QStringLiteral("/chosen/");
+    ASSERT_TRUE(QDir().mkpath(strChosen + QStringLiteral("Book")));
+    m_prompts.QueueFolder(strChosen);
+    {
+        CNewProject dialog;
+        dialog.show();
+        FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("kept"));
+        Click(&dialog, 1048);
+        EXPECT_EQ(dialog.m_strLocation, strChosen);
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1001)->text(), strChosen);
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1002)->text(), QStringLiteral("kept"));
+        EXPECT_EQ(Rows(dialog), QStringList{QStringLiteral("Book|----|No project directory")});
+        EXPECT_EQ(StoredLocation().toString(), strChosen);
+        Click(&dialog, 2);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    CNewProject next;
+    next.show();
+    EXPECT_EQ(next.m_strLocation, strChosen);
+    EXPECT_EQ(next.m_lstProjects->rowCount(), 1);
+}
+
+TEST_F(DialogsTest, NewProjectKeepsTheLocationWhenBrowseIsCancelled) {
+    StoreLocation(Location());
+    ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Book")));
+    m_prompts.QueueFolder(QString());
+    CNewProject dialog;
+    dialog.show();
+    Click(&dialog, 1048);
+    EXPECT_EQ(dialog.m_strLocation, Location());
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1001)->text(), Location());
+    EXPECT_EQ(dialog.m_lstProjects->rowCount(), 1);
+    EXPECT_EQ(StoredLocation().toString(), Location());
+}
+
+TEST_F(DialogsTest, NewProjectTextsFollowTheLanguage) {
+    UseLanguage(0);
+    ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Book")));
+    StoreLocation(Location());
+    CNewProject dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新建项目"));
+    EXPECT_EQ(dialog.m_lstProjects->horizontalHeaderItem(0)->text(), QStringLiteral("项目名称"));
+    EXPECT_EQ(Rows(dialog), QStringList{QStringLiteral("Book|----|项目目录不存在")});
+}
+
+} // namespace
