@@ -9,7 +9,7 @@ class QProgressBar;
 // painted and responsive during a long step that runs on the window's own thread.
 void PumpMessages();
 
-// " V" followed by the program's four-part version, e.g. " V1.1.0.4".
+// " V" followed by the program's version of four numbers, e.g. " V1.1.0.4".
 QString GetVersionText();
 
 // Progress of a file copy shown on pBar as a percentage: nCopied * 100 / nTotal, truncated. The bar

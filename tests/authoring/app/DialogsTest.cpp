@@ -116,7 +116,7 @@ protected:
 
 // --- shared helpers -------------------------------------------------------------------------
 
-TEST_F(DialogsTest, VersionTextIsTheFourPartVersion) {
+TEST_F(DialogsTest, VersionTextIsTheFourNumberVersion) {
     EXPECT_EQ(GetVersionText(), QStringLiteral(" V1.1.0.4"));
 }
 
