@@ -20,7 +20,7 @@ QList<ProjectListRow> ListProjectFolders(const QString& strLocation,
                                          const QString& strNoProjectText);
 
 // The bytes of all files under strFolder, recursively. Symbolic links are neither followed nor
-// counted, so a link loop cannot make the count endless; unreadable parts are skipped.
+// counted, so a link loop cannot make the count endless; unreadable folders are skipped.
 std::uint64_t GetFolderSize(const QString& strFolder);
 
 // "1.50 GB", "2.00 MB", "1.00 KB", "512 Byte", and "----" for nothing at all.
