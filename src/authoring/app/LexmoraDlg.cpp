@@ -213,9 +213,9 @@ void CLexmoraDlg::CreateControls() {
 
     // Left: the project.
     label(1024, 10, 8, 50);
-    m_pFolderEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1001, 62, 8, 262, 24));
+    m_pFolderEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1001, 62, 8, 272, 24));
     m_pFolderEdit->setReadOnly(true);
-    button(1000, 330, 7, 100);
+    button(1000, 340, 7, 104);
     label(1025, 10, 38, 50);
     m_pBookNameEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1002, 62, 38, 150, 24));
     label(1036, 214, 38, 86)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -225,7 +225,7 @@ void CLexmoraDlg::CreateControls() {
     label(1026, 10, 70, 50);
     button(1003, 62, 68, 75);
     button(1004, 142, 68, 75);
-    auto* pGroup = static_cast<QGroupBox*>(place(new QGroupBox, 1037, 226, 62, 204, 42));
+    auto* pGroup = static_cast<QGroupBox*>(place(new QGroupBox, 1037, 226, 62, 218, 42));
     auto* pGroupA = new QRadioButton(pGroup);
     SetControlId(pGroupA, 1063);
     pGroupA->setGeometry(10, 18, 92, 20);
@@ -234,7 +234,7 @@ void CLexmoraDlg::CreateControls() {
     pGroupB->setGeometry(106, 18, 92, 20);
     label(1027, 10, 104, 120, 18);
 
-    m_lstSounds = static_cast<QTableView*>(place(new QTableView, 1006, 10, 122, 420, 236));
+    m_lstSounds = static_cast<QTableView*>(place(new QTableView, 1006, 10, 122, 434, 236));
     m_lstSounds->setModel(&m_project.m_lstSounds);
     m_lstSounds->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstSounds->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -248,57 +248,57 @@ void CLexmoraDlg::CreateControls() {
         m_lstSounds->setColumnWidth(nColumn, CSoundListModel::ColumnWidth(nColumn));
     m_lstSounds->setColumnHidden(SoundRow::kPath, true);
 
-    button(1056, 10, 364, 102);
-    button(1055, 116, 364, 102);
-    button(1005, 222, 364, 102);
-    button(1054, 328, 364, 102);
+    button(1056, 10, 364, 105);
+    button(1055, 119, 364, 105);
+    button(1005, 229, 364, 105);
+    button(1054, 339, 364, 105);
 
     m_pAdjustVolume = static_cast<QCheckBox*>(place(new QCheckBox, 1061, 10, 397, 20, 24));
-    m_cbVolume = static_cast<QComboBox*>(place(new QComboBox, 1062, 32, 397, 92, 24));
-    m_cbBitRate = static_cast<QComboBox*>(place(new QComboBox, 6032, 128, 397, 92, 24));
+    m_cbVolume = static_cast<QComboBox*>(place(new QComboBox, 1062, 32, 397, 96, 24));
+    m_cbBitRate = static_cast<QComboBox*>(place(new QComboBox, 6032, 132, 397, 96, 24));
     m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"), QStringLiteral("96 kbps"),
                            QStringLiteral("128 kbps"), QStringLiteral("192 kbps")});
-    m_cbSampleRate = static_cast<QComboBox*>(place(new QComboBox, 6033, 224, 397, 92, 24));
+    m_cbSampleRate = static_cast<QComboBox*>(place(new QComboBox, 6033, 232, 397, 96, 24));
     m_cbSampleRate->addItems({QStringLiteral("32.0 kHz"), QStringLiteral("44.1 kHz"), QStringLiteral("48.0 kHz")});
-    button(1015, 320, 396, 110);
+    button(1015, 332, 396, 112);
 
     label(1028, 10, 430, 40, 24);
     m_pOidEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1007, 52, 430, 60, 24));
     m_pOidEdit->setValidator(digits(5));
     m_pOidEdit->setMaxLength(5);
-    QPushButton* pUpdate = button(1008, 116, 429, 76);
+    QPushButton* pUpdate = button(1008, 116, 429, 80);
     pUpdate->setDefault(true);
-    button(1009, 196, 429, 76);
-    button(1011, 276, 429, 76);
-    button(1010, 356, 429, 74);
+    button(1009, 200, 429, 80);
+    button(1011, 284, 429, 78);
+    button(1010, 366, 429, 78);
 
     // Right: links, recent projects, build and install.
     QFont heading = font();
     heading.setBold(true);
-    label(1029, 446, 6, 170, 20)->setFont(heading);
+    label(1029, 452, 6, 164, 20)->setFont(heading);
     auto* pMenuButton = static_cast<QToolButton*>(place(new QToolButton, 0, 620, 4, 26, 22));
     pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
     pMenuButton->setText(QStringLiteral("\u2630"));
     pMenuButton->setAutoRaise(true);
     connect(pMenuButton, &QToolButton::clicked, this,
             [this, pMenuButton] { m_pSystemMenu->popup(pMenuButton->mapToGlobal(QPoint(0, pMenuButton->height()))); });
-    connect(link(1012, 456, 28, 186), &QLabel::linkActivated, this, &CLexmoraDlg::OnNewProject);
-    connect(link(1013, 456, 46, 186), &QLabel::linkActivated, this, &CLexmoraDlg::OnOpenProject);
-    connect(link(1014, 456, 64, 186), &QLabel::linkActivated, this, &CLexmoraDlg::OnSaveLink);
-    label(1035, 446, 88, 196, 20)->setFont(heading);
+    connect(link(1012, 462, 28, 182), &QLabel::linkActivated, this, &CLexmoraDlg::OnNewProject);
+    connect(link(1013, 462, 46, 182), &QLabel::linkActivated, this, &CLexmoraDlg::OnOpenProject);
+    connect(link(1014, 462, 64, 182), &QLabel::linkActivated, this, &CLexmoraDlg::OnSaveLink);
+    label(1035, 452, 88, 192, 20)->setFont(heading);
     for (int i = 0; i < 4; ++i) {
-        QLabel* pRecent = link(1050 + i, 456, 108 + 18 * i, 186);
+        QLabel* pRecent = link(1050 + i, 462, 108 + 18 * i, 182);
         connect(pRecent, &QLabel::linkActivated, this, [this, i] { OnOpenRecent(i); });
     }
-    label(1030, 446, 184, 196, 20)->setFont(heading);
+    label(1030, 452, 184, 192, 20)->setFont(heading);
     auto* pKinds = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i)
-        pKinds->addButton(static_cast<QRadioButton*>(place(new QRadioButton, 1065 + i, 456, 204 + 19 * i, 186, 19)));
-    button(1019, 456, 283, 110);
-    label(1031, 446, 316, 196, 20)->setFont(heading);
-    m_cbPen = static_cast<QComboBox*>(place(new QComboBox, 1017, 446, 338, 196, 24));
-    label(1032, 446, 370, 46, 30)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pTitleEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1020, 496, 368, 62, 34));
+        pKinds->addButton(static_cast<QRadioButton*>(place(new QRadioButton, 1065 + i, 462, 204 + 19 * i, 182, 19)));
+    button(1019, 462, 283, 110);
+    label(1031, 452, 316, 192, 20)->setFont(heading);
+    m_cbPen = static_cast<QComboBox*>(place(new QComboBox, 1017, 452, 338, 192, 24));
+    label(1032, 452, 368, 76, 34)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pTitleEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1020, 532, 368, 62, 34));
     m_pTitleEdit->setValidator(digits(3));
     m_pTitleEdit->setMaxLength(3);
     m_pTitleEdit->setAlignment(Qt::AlignCenter);
@@ -306,7 +306,7 @@ void CLexmoraDlg::CreateControls() {
     titleFont.setPixelSize(25);
     titleFont.setBold(true);
     m_pTitleEdit->setFont(titleFont);
-    auto* pSpin = place(new QWidget, 1022, 560, 368, 18, 34);
+    auto* pSpin = place(new QWidget, 1022, 596, 368, 18, 34);
     auto* pUp = new QToolButton(pSpin);
     pUp->setArrowType(Qt::UpArrow);
     pUp->setGeometry(0, 0, 18, 17);
@@ -317,16 +317,16 @@ void CLexmoraDlg::CreateControls() {
     pDown->setAutoRepeat(true);
     connect(pUp, &QToolButton::clicked, this, [this] { OnTitleSpin(1); });
     connect(pDown, &QToolButton::clicked, this, [this] { OnTitleSpin(-1); });
-    label(1033, 582, 370, 66, 30)->setWordWrap(true);
-    m_pAutoEject = static_cast<QCheckBox*>(place(new QCheckBox, 1041, 446, 408, 200, 22));
-    button(1034, 446, 434, 94);
-    button(1021, 548, 434, 94);
+    label(1033, 452, 403, 192, 18)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pAutoEject = static_cast<QCheckBox*>(place(new QCheckBox, 1041, 452, 422, 192, 22));
+    button(1034, 452, 448, 94);
+    button(1021, 550, 448, 94);
 
-    m_pStatus = label(1023, 10, 486, 530, 22);
+    m_pStatus = label(1023, 10, 486, 534, 22);
     m_pStatus->setFrameShape(QFrame::StyledPanel);
     m_pStatus->setFrameShadow(QFrame::Sunken);
     m_pStatus->setTextFormat(Qt::PlainText);
-    QPushButton* pClose = button(1, 548, 484, 94);
+    QPushButton* pClose = button(1, 550, 484, 94);
 
     // Before any project or pen, only the links, Close and the pen list are usable.
     for (int nId : kProjectControls)
