@@ -79,14 +79,7 @@ int CBuildCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
     CSilentProjectView view;
     project.Reload(view, false);
 
-    PackageSource source;
-    source.strProjectFolder = project.m_strProjectFolder;
-    source.strBookName = project.m_strBookName;
-    source.strBookGuid = project.m_strBookGuid;
-    source.strCoverOid = project.m_strCoverOid;
-    source.strCoverFile = project.CoverFile();
-    source.kind = kind;
-    source.rows = project.m_lstSounds.Rows();
+    const PackageSource source = PackageSourceOf(project, kind);
     if (!Corvex::CheckFileExist(source.strCoverFile)) {
         err << GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[6]"),
                                QStringLiteral("Please set the cover of the sound!"))

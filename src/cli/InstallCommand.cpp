@@ -94,13 +94,7 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     project.Reload(projectView, false);
 
     InstallRequest request;
-    request.source.strProjectFolder = project.m_strProjectFolder;
-    request.source.strBookName = project.m_strBookName;
-    request.source.strBookGuid = project.m_strBookGuid;
-    request.source.strCoverOid = project.m_strCoverOid;
-    request.source.strCoverFile = project.CoverFile();
-    request.source.kind = kind;
-    request.source.rows = project.m_lstSounds.Rows();
+    request.source = PackageSourceOf(project, kind);
     request.strPenRoot = strRoot;
     // Like the title box: the number's leading digits, and the first free number when not given.
     request.nTitleNumber = strTitle.isEmpty() ? ProposeTitleNumber(strRoot, 1) : ParseLeadingInt(strTitle);

@@ -1,5 +1,7 @@
 #include "PenEject.h"
 
+#include "MountTable.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -36,35 +38,11 @@ const QString kBusyText = QStringLiteral("the pen is busy: close the files that 
 using InterfaceProperties = QMap<QString, QVariantMap>;
 using ManagedObjects = QMap<QDBusObjectPath, InterfaceProperties>;
 
-// Mount points in /proc/self/mountinfo write blanks and the like as octal escapes ("\040").
-QString DecodeMountPath(const QByteArray& field) {
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool bOk = false;
-            const int nValue = field.mid(i + 1, 3).toInt(&bOk, 8);
-            if (bOk) {
-                out.append(static_cast<char>(nValue));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(field[i]);
-    }
-    return QFile::decodeName(out);
-}
-
-// Every mount point now, of whatever file system, without a trailing "/" (except "/" itself).
+// Every mount point now, of whatever file system.
 QStringList MountPoints() {
     QStringList points;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return points;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() >= 5)
-            points.append(QDir::cleanPath(DecodeMountPath(fields[4])));
-    }
+    for (const MountEntry& mount : ReadMountTable())
+        points.append(mount.strPoint);
     return points;
 }
 

@@ -1,6 +1,7 @@
 #include "TaliInfo.h"
 
 #include "IniFile.h"
+#include "MountTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,37 +40,11 @@ QString WithSlash(QString strPath) {
     return strPath;
 }
 
-// Mount points in /proc/self/mountinfo write blanks and the like as octal escapes ("\040").
-QString DecodeMountPath(const QByteArray& field) {
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool bOk = false;
-            const int nValue = field.mid(i + 1, 3).toInt(&bOk, 8);
-            if (bOk) {
-                out.append(static_cast<char>(nValue));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(field[i]);
-    }
-    return QFile::decodeName(out);
-}
-
 QStringList MountPoints() {
     QStringList points;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return points;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype nSeparator = fields.indexOf("-");
-        if (fields.size() < 5 || nSeparator < 0 || nSeparator + 1 >= fields.size())
-            continue;
-        if (kSkippedTypes.contains(QString::fromLatin1(fields[nSeparator + 1])))
-            continue;
-        points.append(WithSlash(DecodeMountPath(fields[4])));
+    for (const MountEntry& mount : ReadMountTable()) {
+        if (!kSkippedTypes.contains(mount.strType))
+            points.append(WithSlash(mount.strPoint));
     }
     return points;
 }

@@ -107,14 +107,7 @@ protected:
         EXPECT_TRUE(project.Open(strFolder + QStringLiteral("Book.lmp")));
         CSilentProjectView view;
         project.Reload(view, false);
-        PackageSource source;
-        source.strProjectFolder = project.m_strProjectFolder;
-        source.strBookName = project.m_strBookName;
-        source.strBookGuid = project.m_strBookGuid;
-        source.strCoverOid = project.m_strCoverOid;
-        source.strCoverFile = project.CoverFile();
-        source.kind = kind;
-        source.rows = project.m_lstSounds.Rows();
+        const PackageSource source = PackageSourceOf(project, kind);
         const QString strPackage = Path(QStringLiteral("book.dab"));
         CNoProgress progress;
         const Result result = BuildPackage(source, strPackage, progress);

@@ -593,15 +593,7 @@ BookKind CLexmoraDlg::SelectedBookKind() const {
 }
 
 PackageSource CLexmoraDlg::MakePackageSource() const {
-    PackageSource source;
-    source.strProjectFolder = m_project.m_strProjectFolder;
-    source.strBookName = m_project.m_strBookName;
-    source.strBookGuid = m_project.m_strBookGuid;
-    source.strCoverOid = m_project.m_strCoverOid;
-    source.strCoverFile = m_project.CoverFile();
-    source.kind = SelectedBookKind();
-    source.rows = m_project.m_lstSounds.Rows();
-    return source;
+    return PackageSourceOf(m_project, SelectedBookKind());
 }
 
 void CLexmoraDlg::WaitMilliseconds(int nMilliseconds) {

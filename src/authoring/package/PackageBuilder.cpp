@@ -3,6 +3,7 @@
 #include "Corvex.h"
 #include "LanguageCatalogue.h"
 #include "LegacyEncoding.h"
+#include "Project.h"
 #include "TextHelpers.h"
 
 #include <QFile>
@@ -412,6 +413,18 @@ Result CBuild::Run(const QString& strOutput) {
 }
 
 } // namespace
+
+PackageSource PackageSourceOf(const CProject& project, BookKind kind) {
+    PackageSource source;
+    source.strProjectFolder = project.m_strProjectFolder;
+    source.strBookName = project.m_strBookName;
+    source.strBookGuid = project.m_strBookGuid;
+    source.strCoverOid = project.m_strCoverOid;
+    source.strCoverFile = project.CoverFile();
+    source.kind = kind;
+    source.rows = project.m_lstSounds.Rows();
+    return source;
+}
 
 std::pair<int, int> ScanOidRange(const std::vector<SoundRow>& rows, OidBitmap& bitmap) {
     bitmap.fill(0);

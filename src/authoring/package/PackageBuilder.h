@@ -31,6 +31,10 @@ struct PackageSource {
     std::vector<SoundRow> rows; // the sound list, in its order
 };
 
+class CProject;
+// What a build of the open project reads: its members, its cover and its sound list.
+PackageSource PackageSourceOf(const CProject& project, BookKind kind);
+
 using OidBitmap = std::array<unsigned char, 8192>;
 
 // Highest and lowest OID over the rows (0 and 99999 when there are none), and the bitmap with a

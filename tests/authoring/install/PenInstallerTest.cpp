@@ -58,12 +58,7 @@ protected:
         CSilentProjectView view;
         project.Reload(view, false);
         InstallRequest request;
-        request.source.strProjectFolder = project.m_strProjectFolder;
-        request.source.strBookName = project.m_strBookName;
-        request.source.strBookGuid = project.m_strBookGuid;
-        request.source.strCoverFile = project.CoverFile();
-        request.source.kind = BOOK_SMART_DIGLOSSIA;
-        request.source.rows = project.m_lstSounds.Rows();
+        request.source = PackageSourceOf(project, BOOK_SMART_DIGLOSSIA);
         request.strPenRoot = PenRoot();
         request.nTitleNumber = nTitle;
         return request;

@@ -58,15 +58,7 @@ protected:
         EXPECT_TRUE(project.Open(Folder() + QStringLiteral("Book.lmp")));
         CSilentProjectView view;
         project.Reload(view);
-        PackageSource source;
-        source.strProjectFolder = project.m_strProjectFolder;
-        source.strBookName = project.m_strBookName;
-        source.strBookGuid = project.m_strBookGuid;
-        source.strCoverOid = project.m_strCoverOid;
-        source.strCoverFile = project.CoverFile();
-        source.kind = kind;
-        source.rows = project.m_lstSounds.Rows();
-        return source;
+        return PackageSourceOf(project, kind);
     }
 
     Result Build(const PackageSource& source) { return BuildPackage(source, Output(), m_progress); }
