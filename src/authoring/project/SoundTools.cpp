@@ -1,0 +1,181 @@
+#include "SoundTools.h"
+
+#include "Corvex.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "ProjectFolder.h"
+#include "TextFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+constexpr int kLastOid = 65232;
+
+QString Text(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
+                           QString::fromUtf8(pDefault));
+}
+
+// The tools run in the program folder, so a relative name would be looked up there; the full
+// path also never starts with "-", which the tools would take for an option.
+QString ToolFileArgument(const QString& strFile) {
+    return QFileInfo(strFile).absoluteFilePath();
+}
+
+// Both files are the same one: replacing the target would first remove the source.
+bool IsSameFile(const QString& strSource, const QString& strTarget) {
+    const QString strA = QFileInfo(strSource).canonicalFilePath();
+    return !strA.isEmpty() && strA == QFileInfo(strTarget).canonicalFilePath();
+}
+
+// Copies strSource over strTarget through a file beside the target that then replaces it in one
+// step, so that a failed copy leaves the old sound as it was. The side file's name is not a
+// sound's name, so a project reload never lists it.
+bool ReplaceFile(const QString& strSource, const QString& strTarget) {
+    if (IsSameFile(strSource, strTarget))
+        return true;
+    if (!QFileInfo(strSource).isFile())
+        return false;
+    const QString strPart = strTarget + QStringLiteral(".part");
+    if (QFileInfo::exists(strPart) && !QFile::remove(strPart))
+        return false;
+    if (QFile::copy(strSource, strPart) && Corvex::RenameFile(strPart, strTarget))
+        return true;
+    QFile::remove(strPart);
+    return false;
+}
+
+} // namespace
+
+QString RunMp3Gain(const QString& strFile, int nOffset) {
+    const QStringList args{QStringLiteral("/r"), QStringLiteral("/c"), QStringLiteral("/d"),
+                           QString::number(nOffset), ToolFileArgument(strFile)};
+    return RunAndCapture(FindTool(QStringLiteral("mp3gain")), args, Corvex::GetAppFilePath())
+        .strText;
+}
+
+QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz,
+                bool* pReplaced) {
+    if (pReplaced)
+        *pReplaced = false;
+    const QString strTemp = Corvex::GetAppTempPath() + QStringLiteral("covert.tmp");
+    // A temporary left by an earlier run must never be taken for this run's output; when it
+    // cannot be removed the encoding is not even tried.
+    if (QFileInfo::exists(strTemp) && !QFile::remove(strTemp))
+        return {};
+    const QStringList args{QStringLiteral("--noreplaygain"),
+                           QStringLiteral("-m"),
+                           QStringLiteral("s"),
+                           QStringLiteral("-m"),
+                           QStringLiteral("d"),
+                           QStringLiteral("-b"),
+                           strKbps,
+                           QStringLiteral("--resample"),
+                           strKhz,
+                           ToolFileArgument(strFile),
+                           strTemp};
+    const CapturedOutput output =
+        RunAndCapture(FindTool(QStringLiteral("lame")), args, Corvex::GetAppFilePath());
+    // lame can leave a partial file behind when it fails; only a finished encoding replaces
+    // the sound.
+    const QFileInfo temp(strTemp);
+    if (output.bStarted && output.nExitCode == 0 && temp.isFile() && temp.size() > 0) {
+        const bool bReplaced = ReplaceFile(strTemp, strFile);
+        if (pReplaced)
+            *pReplaced = bReplaced;
+    }
+    QFile::remove(strTemp);
+    return output.strText;
+}
+
+QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strGroupFolder,
+                                   const std::function<bool(const QString&)>& confirmOverwrite,
+                                   QStringList* pSkipped) {
+    QList<ImportItem> items;
+    QDir dir(strFolder);
+    dir.setNameFilters({QStringLiteral("*.mp3")});
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name);
+    // Two sources can give the same target ("1.mp3" and "001.mp3"): the later one replaces
+    // the earlier, so it is asked about as if the target existed already.
+    QSet<QString> queuedTargets;
+    const QFileInfoList entries = dir.entryInfoList();
+    for (const QFileInfo& entry : entries) {
+        const QString strName = entry.fileName();
+        const int nOid = ParseLeadingInt(strName.chopped(4));
+        if (nOid <= 0 || nOid > kLastOid) {
+            if (pSkipped)
+                pSkipped->append(strName);
+            continue;
+        }
+        const QString strTarget =
+            ProjectFolder::FindFile(strGroupFolder, QString::asprintf("%05d.mp3", nOid));
+        const bool bExists = QFileInfo::exists(strTarget) || queuedTargets.contains(strTarget);
+        if (bExists && !(confirmOverwrite && confirmOverwrite(strName))) {
+            if (pSkipped)
+                pSkipped->append(strName);
+            continue;
+        }
+        queuedTargets.insert(strTarget);
+        items.append({entry.absoluteFilePath(), strTarget});
+    }
+    return items;
+}
+
+int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress) {
+    const int nCount = static_cast<int>(items.size());
+    progress.SetHeading(Text("Text[33]", "Batch import sounds"));
+    progress.SetRange(nCount);
+    int nCopied = 0;
+    for (int i = 0; i < nCount; ++i) {
+        const ImportItem& item = items[i];
+        if (!ReplaceFile(item.strSource, item.strTarget))
+            continue;
+        ++nCopied;
+        if (bNormalize) {
+            progress.SetDetailText(
+                FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
+                           {QFileInfo(item.strTarget).fileName(), i + 1, nCount}));
+            RunMp3Gain(item.strTarget, 0);
+        }
+        progress.StepIt();
+        progress.PumpMessages();
+    }
+    progress.SetDetailText(Text("Text[35]", "bulk import sources."));
+    return nCopied;
+}
+
+void ConvertSounds(const QStringList& files, const QString& strKbps, const QString& strKhz,
+                   bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress) {
+    const int nCount = static_cast<int>(files.size());
+    progress.SetHeading(Text("Text[36]", "Convert audio information"));
+    progress.SetRange(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        const QString& strFile = files[i];
+        progress.SetDetailText(FormatText(Text("Text[37]", "%s.mp3 is converted (%d/%d)"),
+                                          {QFileInfo(strFile).completeBaseName(), i + 1, nCount}));
+        RunLame(strFile, strKbps, strKhz);
+        if (bAdjustVolume)
+            RunMp3Gain(strFile, nVolumeStep * 3);
+        progress.StepIt();
+        progress.PumpMessages();
+    }
+    progress.SetDetailText(Text("Text[38]", "Convert audio information successfully!"));
+}
+
+void ImportOneSound(const QString& strSource, const QString& strTarget, bool bUpdate,
+                    bool bNormalize, ISoundProgress& progress) {
+    progress.SetRange(0);
+    progress.SetHeading(Text("Text[27]", "Import sound"));
+    progress.SetDetailText(Text("Text[28]", "Copying") + strTarget);
+    ReplaceFile(strSource, strTarget);
+    progress.SetDetailText(Text("Text[29]", "Processing") + strTarget);
+    if (bNormalize)
+        RunMp3Gain(strTarget, 6);
+    progress.SetDetailText(bUpdate ? Text("Text[31]", "Update sound successfully!")
+                                   : Text("Text[30]", "Add sound successfully!"));
+}

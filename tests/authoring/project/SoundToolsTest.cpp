@@ -1,0 +1,312 @@
+// The sound tools with the real lame and mp3gain on short generated sounds.
+#include "SoundTools.h"
+
+#include "Corvex.h"
+#include "Mp3StreamInfo.h"
+#include "ProjectFolder.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Records what an operation shows, in order.
+class CRecordedProgress : public ISoundProgress {
+public:
+    void SetHeading(const QString& strText) override {
+        m_log << QStringLiteral("heading:") + strText;
+    }
+    void SetRange(int nMax) override { m_log << QStringLiteral("range:%1").arg(nMax); }
+    void StepIt() override { m_log << QStringLiteral("step"); }
+    void SetDetailText(const QString& strText) override {
+        m_log << QStringLiteral("detail:") + strText;
+    }
+    void PumpMessages() override { ++m_nPumps; }
+    QStringList m_log;
+    int m_nPumps = 0;
+};
+
+// One second of a 440 Hz tone, 16-bit mono at 44.1 kHz.
+QByteArray TonePcm(double dAmplitude) {
+    QByteArray pcm;
+    for (int i = 0; i < 44100; ++i) {
+        const auto nSample =
+            static_cast<qint16>(dAmplitude * std::sin(2 * M_PI * 440 * i / 44100.0));
+        pcm.append(static_cast<char>(nSample & 0xFF));
+        pcm.append(static_cast<char>((nSample >> 8) & 0xFF));
+    }
+    return pcm;
+}
+
+class SoundToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_tempRoot.isValid());
+        // covert.tmp has one fixed name: each test process gets its own temporary folder, so
+        // tests that run side by side do not share it.
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_tempRoot.path()));
+    }
+    void TearDown() override { qputenv("TMPDIR", m_oldTmp); }
+
+    QString Path(const QString& strName) const { return m_dir.path() + u'/' + strName; }
+
+    // A short MP3 made by lame from generated samples: 64 kbps, 44.1 kHz, mono.
+    QString MakeMp3(const QString& strName, double dAmplitude = 8000) {
+        const QString strRaw = Path(QStringLiteral("tone.raw"));
+        EXPECT_TRUE(WriteTestFile(strRaw, TonePcm(dAmplitude)));
+        const QString strPath = Path(strName);
+        QDir().mkpath(QFileInfo(strPath).absolutePath());
+        const CapturedOutput output = RunAndCapture(
+            QStringLiteral("lame"),
+            {QStringLiteral("-r"), QStringLiteral("-s"), QStringLiteral("44.1"),
+             QStringLiteral("--bitwidth"), QStringLiteral("16"), QStringLiteral("-m"),
+             QStringLiteral("m"), QStringLiteral("-b"), QStringLiteral("64"), strRaw, strPath});
+        EXPECT_EQ(output.nExitCode, 0) << output.strText.toStdString();
+        QFile::remove(strRaw);
+        return strPath;
+    }
+
+    QString CovertTmp() const { return Corvex::GetAppTempPath() + QStringLiteral("covert.tmp"); }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_tempRoot;
+    QByteArray m_oldTmp;
+};
+
+} // namespace
+
+TEST_F(SoundToolsTest, QueueTakesTheNumberedFilesInNameOrder) {
+    const QString strSource = Path(QStringLiteral("in/"));
+    for (const char* pName : {"1.mp3", "0002 intro.mp3", "abc.mp3", "70000.mp3", "0.mp3", "7.txt"})
+        ASSERT_TRUE(WriteTestFile(strSource + QString::fromUtf8(pName), "x"));
+    QDir().mkpath(strSource + QStringLiteral("5.mp3")); // a folder is not a file
+    const QString strGroup = Path(QStringLiteral("Book/"));
+    QDir().mkpath(strGroup);
+
+    QStringList asked;
+    QStringList skipped;
+    const QList<ImportItem> items = QueueBatchImport(
+        strSource, strGroup,
+        [&](const QString& strName) {
+            asked << strName;
+            return true;
+        },
+        &skipped);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].strSource,
+              QDir(strSource).absoluteFilePath(QStringLiteral("0002 intro.mp3")));
+    EXPECT_EQ(items[0].strTarget, strGroup + QStringLiteral("00002.mp3"));
+    EXPECT_EQ(items[1].strSource, QDir(strSource).absoluteFilePath(QStringLiteral("1.mp3")));
+    EXPECT_EQ(items[1].strTarget, strGroup + QStringLiteral("00001.mp3"));
+    EXPECT_TRUE(asked.isEmpty());
+    skipped.sort();
+    EXPECT_EQ(skipped, QStringList({QStringLiteral("0.mp3"), QStringLiteral("70000.mp3"),
+                                    QStringLiteral("abc.mp3")}));
+}
+
+TEST_F(SoundToolsTest, QueueAsksAboutAnExistingTargetWithTheSourceName) {
+    const QString strSource = Path(QStringLiteral("in/"));
+    ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("3 Song.MP3"), "x"));
+    ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("65232.mp3"), "y"));
+    const QString strGroup = Path(QStringLiteral("Book/"));
+    ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("00003.MP3"), "old"));
+
+    QStringList asked;
+    QStringList skipped;
+    QList<ImportItem> items = QueueBatchImport(
+        strSource, strGroup,
+        [&](const QString& strName) {
+            asked << strName;
+            return false;
+        },
+        &skipped);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("3 Song.MP3")});
+    EXPECT_EQ(skipped, QStringList{QStringLiteral("3 Song.MP3")});
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].strTarget, strGroup + QStringLiteral("65232.mp3"));
+
+    // Yes: the existing file is replaced under its real name.
+    items = QueueBatchImport(strSource, strGroup, [](const QString&) { return true; });
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].strTarget, strGroup + QStringLiteral("00003.MP3"));
+}
+
+TEST_F(SoundToolsTest, QueueAsksWhenTwoSourcesGiveOneTarget) {
+    const QString strSource = Path(QStringLiteral("in/"));
+    ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("001.mp3"), "a"));
+    ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("1.mp3"), "b"));
+    QStringList asked;
+    const QList<ImportItem> items =
+        QueueBatchImport(strSource, Path(QStringLiteral("Book/")), [&](const QString& strName) {
+            asked << strName;
+            return false;
+        });
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("1.mp3")});
+}
+
+TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
+    const QString strGroup = Path(QStringLiteral("Book/"));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/1.mp3")), PatternBytes(3000, 1)));
+    ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("00002.mp3"), "old"));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/2.mp3")), PatternBytes(2000, 2)));
+    QList<ImportItem> items = QueueBatchImport(Path(QStringLiteral("in/")), strGroup,
+                                               [](const QString&) { return true; });
+    items.insert(1, {Path(QStringLiteral("in/gone.mp3")), strGroup + QStringLiteral("00009.mp3")});
+
+    CRecordedProgress progress;
+    EXPECT_EQ(RunBatchImport(items, false, progress), 2);
+    EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00001.mp3")), PatternBytes(3000, 1));
+    EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00002.mp3")), PatternBytes(2000, 2));
+    EXPECT_FALSE(QFileInfo::exists(strGroup + QStringLiteral("00009.mp3")));
+    EXPECT_EQ(progress.m_log,
+              QStringList({QStringLiteral("heading:Batch import sounds"), QStringLiteral("range:3"),
+                           QStringLiteral("step"), QStringLiteral("step"),
+                           QStringLiteral("detail:bulk import sources.")}));
+    EXPECT_EQ(progress.m_nPumps, 2);
+    EXPECT_EQ(QDir(strGroup).entryList(QDir::Files).size(), 2); // no side file is left
+}
+
+TEST_F(SoundToolsTest, BatchImportNormalisesWithMp3Gain) {
+    const QString strSource = MakeMp3(QStringLiteral("in/4.mp3"));
+    const QString strGroup = Path(QStringLiteral("Book/B/"));
+    QDir().mkpath(strGroup);
+    const QList<ImportItem> items = QueueBatchImport(Path(QStringLiteral("in/")), strGroup, {});
+    ASSERT_EQ(items.size(), 1);
+    CRecordedProgress progress;
+    EXPECT_EQ(RunBatchImport(items, true, progress), 1);
+    EXPECT_TRUE(
+        progress.m_log.contains(QStringLiteral("detail:00004.mp3 is being processed(1/1)")));
+    // The tone is quieter than mp3gain's target: the gain it applies changes the bytes.
+    EXPECT_NE(ReadTestFile(strGroup + QStringLiteral("00004.mp3")), ReadTestFile(strSource));
+}
+
+TEST_F(SoundToolsTest, LameConvertsToTheBitRateAndSampleRate) {
+    const QString strFile = MakeMp3(QStringLiteral("00001.mp3"));
+    bool bReplaced = false;
+    RunLame(strFile, QStringLiteral("128"), QStringLiteral("48.0"), &bReplaced);
+    EXPECT_TRUE(bReplaced);
+    const auto info = ReadMp3Header(strFile);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->nBitRate, 128);
+    EXPECT_EQ(info->nSampleRate, 48000);
+    EXPECT_FALSE(QFileInfo::exists(CovertTmp()));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("00001.mp3")});
+}
+
+TEST_F(SoundToolsTest, Mp3GainGetsTheOffset) {
+    const QString strA = MakeMp3(QStringLiteral("a.mp3"));
+    ASSERT_TRUE(QFile::copy(strA, Path(QStringLiteral("b.mp3"))));
+    const QString strOutput = RunMp3Gain(strA, 12);
+    RunMp3Gain(Path(QStringLiteral("b.mp3")), 0);
+    EXPECT_TRUE(strOutput.contains(QStringLiteral("gain change"))) << strOutput.toStdString();
+    EXPECT_NE(ReadTestFile(strA), ReadTestFile(Path(QStringLiteral("b.mp3"))));
+}
+
+TEST_F(SoundToolsTest, ConvertAppliesTheVolumeStep) {
+    const QString strA = MakeMp3(QStringLiteral("B/00007.mp3"));
+    const QString strB = Path(QStringLiteral("B/00008.mp3"));
+    ASSERT_TRUE(QFile::copy(strA, strB));
+    CRecordedProgress progress;
+    ConvertSounds({strA}, QStringLiteral("96"), QStringLiteral("32.0"), true, 4, progress);
+    EXPECT_EQ(
+        progress.m_log,
+        QStringList({QStringLiteral("heading:Convert audio information"), QStringLiteral("range:1"),
+                     QStringLiteral("detail:00007.mp3 is converted (1/1)"), QStringLiteral("step"),
+                     QStringLiteral("detail:Convert audio information successfully!")}));
+    ConvertSounds({strB}, QStringLiteral("96"), QStringLiteral("32.0"), true, 0, progress);
+    const auto info = ReadMp3Header(strA);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->nBitRate, 96);
+    EXPECT_EQ(info->nSampleRate, 32000);
+    // 12 dB more than the other file's gain.
+    EXPECT_NE(ReadTestFile(strA), ReadTestFile(strB));
+}
+
+TEST_F(SoundToolsTest, AStrangeFileNameReachesTheToolsUnchanged) {
+    const QString strName = QStringLiteral("-x y $HOME.mp3");
+    const QString strFile = MakeMp3(strName);
+    const QByteArray before = ReadTestFile(strFile);
+    const QStringList programFolder =
+        QDir(Corvex::GetAppFilePath()).entryList(QDir::AllEntries | QDir::Hidden);
+    // A relative name too: it is meant from the current folder, not the program folder.
+    const QString strOldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    bool bReplaced = false;
+    RunLame(strName, QStringLiteral("128"), QStringLiteral("48.0"), &bReplaced);
+    const QString strOutput = RunMp3Gain(strName, 12);
+    QDir::setCurrent(strOldCurrent);
+    EXPECT_TRUE(bReplaced);
+    EXPECT_TRUE(strOutput.contains(QStringLiteral("gain change"))) << strOutput.toStdString();
+    EXPECT_NE(ReadTestFile(strFile), before);
+    EXPECT_EQ(ReadMp3Header(strFile)->nSampleRate, 48000);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{strName});
+    EXPECT_EQ(QDir(Corvex::GetAppFilePath()).entryList(QDir::AllEntries | QDir::Hidden),
+              programFolder);
+}
+
+TEST_F(SoundToolsTest, AFailedEncodingNeverReplacesTheSound) {
+    const QString strFile = Path(QStringLiteral("00003.mp3"));
+    ASSERT_TRUE(WriteTestFile(strFile, PatternBytes(5000, 7)));
+    // A stale temporary from an earlier run, which holds a valid MP3.
+    const QString strGood = MakeMp3(QStringLiteral("good.mp3"));
+    ASSERT_TRUE(QFile::copy(strGood, CovertTmp()));
+    bool bReplaced = true;
+    RunLame(strFile, QStringLiteral("128"), QStringLiteral("48.0"), &bReplaced);
+    EXPECT_FALSE(bReplaced);
+    EXPECT_EQ(ReadTestFile(strFile), PatternBytes(5000, 7));
+}
+
+TEST_F(SoundToolsTest, AMissingEncoderNeverReplacesTheSound) {
+    const QString strFile = MakeMp3(QStringLiteral("00004.mp3"));
+    const QByteArray before = ReadTestFile(strFile);
+    ASSERT_TRUE(WriteTestFile(CovertTmp(), PatternBytes(4000, 9)));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(m_dir.path()));
+    bool bReplaced = true;
+    const QString strOutput =
+        RunLame(strFile, QStringLiteral("128"), QStringLiteral("48.0"), &bReplaced);
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(strOutput, QStringLiteral("Error on CreateProcess()"));
+    EXPECT_FALSE(bReplaced);
+    EXPECT_EQ(ReadTestFile(strFile), before);
+}
+
+TEST_F(SoundToolsTest, ImportOneSoundShowsItsTexts) {
+    const QString strSource = Path(QStringLiteral("in.mp3"));
+    ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(700, 3)));
+    const QString strTarget = Path(QStringLiteral("00005.mp3"));
+    ASSERT_TRUE(WriteTestFile(strTarget, "old"));
+    CRecordedProgress progress;
+    ImportOneSound(strSource, strTarget, true, false, progress);
+    EXPECT_EQ(ReadTestFile(strTarget), PatternBytes(700, 3));
+    EXPECT_EQ(progress.m_log,
+              QStringList({QStringLiteral("range:0"), QStringLiteral("heading:Import sound"),
+                           QStringLiteral("detail:Copying") + strTarget,
+                           QStringLiteral("detail:Processing") + strTarget,
+                           QStringLiteral("detail:Update sound successfully!")}));
+    progress.m_log.clear();
+    ImportOneSound(strTarget, strTarget, false, false, progress); // onto itself: kept
+    EXPECT_EQ(ReadTestFile(strTarget), PatternBytes(700, 3));
+    EXPECT_EQ(progress.m_log.last(), QStringLiteral("detail:Add sound successfully!"));
+}
+
+TEST_F(SoundToolsTest, ImportOneSoundNormalisesWithOffsetSix) {
+    const QString strSource = MakeMp3(QStringLiteral("in.mp3"));
+    const QString strTarget = Path(QStringLiteral("00006.mp3"));
+    CRecordedProgress progress;
+    ImportOneSound(strSource, strTarget, false, true, progress);
+    const QString strCopy = Path(QStringLiteral("copy.mp3"));
+    ASSERT_TRUE(QFile::copy(strSource, strCopy));
+    RunMp3Gain(strCopy, 6);
+    EXPECT_EQ(ReadTestFile(strTarget), ReadTestFile(strCopy));
+    EXPECT_NE(ReadTestFile(strTarget), ReadTestFile(strSource));
+}
