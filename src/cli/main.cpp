@@ -1,5 +1,10 @@
 // lexmora-cli: the authoring tool's operations without windows, texts in English.
+#include "AddCommand.h"
 #include "BookInfoCommand.h"
+#include "ConvertCommand.h"
+#include "DeleteCommand.h"
+#include "ImportCommand.h"
+#include "SetCoverCommand.h"
 #include "BuildCommand.h"
 #include "EjectCommand.h"
 #include "InfoCommand.h"
@@ -22,6 +27,11 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CInfoCommand>());
     commands.push_back(std::make_unique<CBuildCommand>());
     commands.push_back(std::make_unique<CInspectCommand>());
+    commands.push_back(std::make_unique<CAddCommand>());
+    commands.push_back(std::make_unique<CImportCommand>());
+    commands.push_back(std::make_unique<CConvertCommand>());
+    commands.push_back(std::make_unique<CDeleteCommand>());
+    commands.push_back(std::make_unique<CSetCoverCommand>());
     commands.push_back(std::make_unique<CPensCommand>());
     commands.push_back(std::make_unique<CMakePenCommand>());
     commands.push_back(std::make_unique<CInstallCommand>());

@@ -11,6 +11,10 @@
 #include "PenEject.h"
 #include "PenInstaller.h"
 #include "PenWatcher.h"
+#include "PlayerView.h"
+#include "ProjectFolder.h"
+#include "SoundTools.h"
+#include "TextFormat.h"
 #include "ProgressDlg.h"
 #include "UserPrompts.h"
 
@@ -24,7 +28,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -93,12 +99,14 @@ const int kPenControls[] = {1034, 1020, 1022, 1041, 1032, 1033};
 
 // Shows the build and install progress in a progress window that opens with the first heading,
 // so that a question asked before (replace the book?) comes without it.
-class CProgressView : public IInstallView {
+class CProgressView : public IInstallView, public ISoundProgress {
 public:
     explicit CProgressView(QWidget* pParent) : m_pParent(pParent) {}
     ~CProgressView() override { Close(); }
 
     void SetRange(int nMax) override {
+        // A range of nothing hides the bar (a single sound has no steps to show).
+        Dialog()->m_progress->setVisible(nMax > 0);
         Dialog()->m_progress->setRange(0, nMax);
         Dialog()->m_progress->setValue(0);
     }
@@ -347,10 +355,40 @@ void CLexmoraDlg::CreateControls() {
     connect(FindControl<QPushButton>(this, 1034), &QPushButton::clicked, this, &CLexmoraDlg::OnEject);
     connect(FindControl<QPushButton>(this, 1054), &QPushButton::clicked, this, [this] {
         if (!m_bBusy)
-            ReloadProject();
+            OnRefresh();
     });
     connect(pClose, &QPushButton::clicked, this, &CLexmoraDlg::OnClose);
     connect(m_pBookNameEdit, &QLineEdit::textEdited, this, &CLexmoraDlg::OnBookNameChanged);
+    auto onClick = [this](int nId, void (CLexmoraDlg::*pHandler)()) {
+        connect(FindControl<QAbstractButton>(this, nId), &QAbstractButton::clicked, this, [this, pHandler] {
+            if (!m_bBusy)
+                (this->*pHandler)();
+        });
+    };
+    onClick(1003, &CLexmoraDlg::OnSetCover);
+    onClick(1004, &CLexmoraDlg::OnPlayCover);
+    onClick(1005, &CLexmoraDlg::OnPlaySound);
+    onClick(1008, &CLexmoraDlg::OnAddOrUpdateSound);
+    onClick(1009, &CLexmoraDlg::OnBatchAdd);
+    onClick(1011, &CLexmoraDlg::OnDeleteSounds);
+    onClick(1015, &CLexmoraDlg::OnConvert);
+    onClick(1055, &CLexmoraDlg::OnInvertSelection);
+    onClick(1056, &CLexmoraDlg::OnSelectAll);
+    onClick(1063, &CLexmoraDlg::OnGroupA);
+    onClick(1064, &CLexmoraDlg::OnGroupB);
+    connect(m_lstSounds, &QTableView::doubleClicked, this, [this] {
+        if (!m_bBusy)
+            OnPlaySound();
+    });
+    connect(m_lstSounds->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CLexmoraDlg::OnSoundListItemChanged);
+    connect(m_pOidEdit, &QLineEdit::textChanged, this, &CLexmoraDlg::OnOidChanged);
+    // Selected rows stay visibly highlighted when the list does not have the focus.
+    QPalette palette = m_lstSounds->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    m_lstSounds->setPalette(palette);
     connect(m_cbPen, &QComboBox::activated, this, &CLexmoraDlg::OnPenSelChange);
 }
 
@@ -412,6 +450,7 @@ void CLexmoraDlg::ApplyTexts() {
 }
 
 void CLexmoraDlg::EnableProjectControls() {
+    ClosePlayWindow();
     m_pOidEdit->clear();
     m_project.m_lstSounds.Clear();
     for (int nId : {1004, 1005, 1011, 1008})
@@ -439,6 +478,7 @@ bool CLexmoraDlg::OpenProject(const QString& strPath) {
 }
 
 bool CLexmoraDlg::SaveProject() {
+    ClosePlayWindow();
     SetSavedState(1);
     UpdateDataFromControls();
     m_project.Save();
@@ -754,4 +794,248 @@ void CLexmoraDlg::closeEvent(QCloseEvent* pEvent) {
     // The close box asks like Escape; the window closes only through reject().
     pEvent->ignore();
     reject();
+}
+
+void CLexmoraDlg::ClosePlayWindow() {
+    delete m_hPlayWnd;
+    m_hPlayWnd = nullptr;
+}
+
+void CLexmoraDlg::PlaySound(const QString& strFile, int nY) {
+    ClosePlayWindow();
+    m_hPlayWnd = new CPlayerView(this);
+    m_hPlayWnd->move(260, nY);
+    m_hPlayWnd->show();
+    m_hPlayWnd->raise();
+    m_hPlayWnd->Play(strFile);
+}
+
+QList<int> CLexmoraDlg::SelectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : m_lstSounds->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString CLexmoraDlg::GroupFolder() const {
+    return m_project.GroupFolder(m_project.m_nSoundGroup);
+}
+
+void CLexmoraDlg::OnSetCover() {
+    ClosePlayWindow();
+    const QString strCover = ProjectFolder::CoverFile(m_project.m_strProjectFolder);
+    const QList<int> rows = SelectedRows();
+    QString strSource;
+    if (rows.isEmpty()) {
+        strSource = Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
+        if (strSource.isEmpty())
+            return;
+    } else {
+        const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
+        if (Prompts().AskYesNo(this, FormatText(Text("Text[21]", "Make sure that the number [%s] audio is set to cover the sound?"), {row.Oid()}),
+                               MessageTitle()) != IUserPrompts::Answer::Yes)
+            return;
+        strSource = row.Path();
+    }
+    if (QFileInfo(strSource).absoluteFilePath() != QFileInfo(strCover).absoluteFilePath()) {
+        QFile::remove(strCover);
+        QFile::copy(strSource, strCover);
+    }
+    ReloadProject();
+}
+
+void CLexmoraDlg::OnPlayCover() {
+    PlaySound(ProjectFolder::CoverFile(m_project.m_strProjectFolder), 75);
+}
+
+void CLexmoraDlg::OnPlaySound() {
+    ClosePlayWindow();
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    PlaySound(m_project.m_lstSounds.Row(rows.front()).Path(), 438);
+}
+
+void CLexmoraDlg::OnSoundListItemChanged() {
+    const QList<int> rows = SelectedRows();
+    auto* pUpdate = FindControl<QPushButton>(this, 1008);
+    if (!rows.isEmpty()) {
+        m_pOidEdit->clear();
+        pUpdate->setText(Text("Button[23]", "Update"));
+        pUpdate->setEnabled(rows.size() == 1);
+        FindControl(this, 1005)->setEnabled(rows.size() == 1);
+        FindControl(this, 1011)->setEnabled(true);
+        FindControl(this, 1015)->setEnabled(true);
+    } else {
+        for (int nId : {1008, 1011, 1005, 1015})
+            FindControl(this, nId)->setEnabled(false);
+    }
+    ClosePlayWindow();
+}
+
+void CLexmoraDlg::OnOidChanged() {
+    auto* pUpdate = FindControl<QPushButton>(this, 1008);
+    if (!m_pOidEdit->text().isEmpty()) {
+        pUpdate->setText(Text("Button[38]", "Add"));
+        pUpdate->setEnabled(true);
+    } else {
+        pUpdate->setText(Text("Button[23]", "Update"));
+    }
+}
+
+void CLexmoraDlg::OnAddOrUpdateSound() {
+    if (!m_project.IsOpen())
+        return;
+    auto* pUpdate = FindControl<QPushButton>(this, 1008);
+    const QString strOid = m_pOidEdit->text();
+    auto finish = [&] {
+        m_pOidEdit->clear();
+        pUpdate->setEnabled(false);
+    };
+    QString strTarget;
+    const bool bUpdate = strOid.isEmpty();
+    if (!bUpdate) {
+        const int nOid = ParseLeadingInt(strOid);
+        if (nOid <= 0 || nOid >= 65233)
+            return;
+        const QString strName = QString::asprintf("%05d.mp3", nOid);
+        m_pOidEdit->setText(strName.left(5));
+        strTarget = ProjectFolder::FindFile(GroupFolder(), strName);
+        if (Corvex::CheckFileExist(strTarget) &&
+            Prompts().AskYesNo(this, FormatText(Text("Text[26]", "Project already exists audio file %s, whether overwrite?"), {strName}),
+                               MessageTitle()) != IUserPrompts::Answer::Yes) {
+            finish();
+            return;
+        }
+    } else {
+        const QList<int> rows = SelectedRows();
+        if (rows.isEmpty()) {
+            finish();
+            return;
+        }
+        const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
+        strTarget = row.Path().isEmpty() ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3")) : row.Path();
+    }
+    const QString strSource = Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"), QString());
+    if (strSource.isEmpty()) {
+        if (bUpdate)
+            finish();
+        return;
+    }
+    CBusy busy(m_bBusy);
+    {
+        CProgressView view(this);
+        ImportOneSound(strSource, strTarget, bUpdate, true, view);
+        WaitMilliseconds(500);
+    }
+    ReloadProject();
+    finish();
+    if (!bUpdate)
+        m_pOidEdit->setFocus();
+}
+
+void CLexmoraDlg::OnDeleteSounds() {
+    ClosePlayWindow();
+    if (Prompts().AskYesNo(this, Text("Text[23]", "Make sure to delete the selected sounds?"), MessageTitle()) !=
+        IUserPrompts::Answer::Yes)
+        return;
+    const int nMark = m_project.m_nSoundGroup == 0 ? SoundRow::kGroupA : SoundRow::kGroupB;
+    std::vector<SoundRow> rows = m_project.m_lstSounds.Rows();
+    const QList<int> selected = SelectedRows();
+    m_lstSounds->clearSelection();
+    QList<int> removed;
+    for (int nRow : selected) {
+        SoundRow& row = rows[static_cast<std::size_t>(nRow)];
+        const QString strPath = row.Path();
+        if (strPath.isEmpty())
+            continue;
+        if (Corvex::DeleteFileW(strPath)) {
+            row.strColumns[static_cast<std::size_t>(nMark)].clear();
+            (nMark == SoundRow::kGroupA ? row.strFileA : row.strFileB).clear();
+            if (!row.HasA() && !row.HasB())
+                removed.append(nRow);
+            SetStatusText(strPath + Text("Text[24]", "Delete the sounds successfully!"));
+        } else {
+            SetStatusText(strPath + Text("Text[25]", "Delete the sounds failed!"));
+        }
+    }
+    // The list is not reloaded: a row that keeps its other group's mark keeps its columns.
+    for (qsizetype i = removed.size(); i-- > 0;)
+        rows.erase(rows.begin() + removed[i]);
+    m_project.m_lstSounds.SetRows(std::move(rows));
+}
+
+void CLexmoraDlg::OnRefresh() {
+    ReloadProject();
+    for (int nId : {1008, 1011, 1005, 1015})
+        FindControl(this, nId)->setEnabled(false);
+    ClosePlayWindow();
+}
+
+void CLexmoraDlg::OnGroupA() {
+    m_project.m_nSoundGroup = 0;
+    OnRefresh();
+}
+
+void CLexmoraDlg::OnGroupB() {
+    if (!QFileInfo(ProjectFolder::GroupBFolder(m_project.m_strProjectFolder)).isDir())
+        QDir().mkdir(m_project.m_strProjectFolder + QStringLiteral("B"));
+    m_project.m_nSoundGroup = 1;
+    OnRefresh();
+}
+
+void CLexmoraDlg::OnSelectAll() {
+    m_lstSounds->selectAll();
+}
+
+void CLexmoraDlg::OnInvertSelection() {
+    QItemSelectionModel* pSelection = m_lstSounds->selectionModel();
+    const QAbstractItemModel* pModel = m_lstSounds->model();
+    if (pModel->rowCount() == 0)
+        return;
+    const QItemSelection all(pModel->index(0, 0), pModel->index(pModel->rowCount() - 1, pModel->columnCount() - 1));
+    pSelection->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+void CLexmoraDlg::OnBatchAdd() {
+    const QString strFolder = Prompts().PickFolder(this, Text("Text[32]", "Select the sound file folder"), QString());
+    if (strFolder.isEmpty())
+        return;
+    const QList<ImportItem> items = QueueBatchImport(strFolder, GroupFolder(), [this](const QString& strName) {
+        return Prompts().AskYesNo(this, FormatText(Text("Text[26]", "Project already exists audio file %s, whether overwrite?"), {strName}),
+                                  MessageTitle()) == IUserPrompts::Answer::Yes;
+    });
+    if (items.isEmpty())
+        return;
+    const bool bNormalize = Prompts().AskYesNo(this, Text("Text[49]", "Automatically adjust the volume? The adjustment will take a long time!"),
+                                               MessageTitle()) == IUserPrompts::Answer::Yes;
+    CBusy busy(m_bBusy);
+    {
+        CProgressView view(this);
+        RunBatchImport(items, bNormalize, view);
+        WaitMilliseconds(500);
+    }
+    ReloadProject();
+}
+
+void CLexmoraDlg::OnConvert() {
+    UpdateDataFromControls();
+    QStringList files;
+    for (int nRow : SelectedRows()) {
+        const QString& strPath = m_project.m_lstSounds.Row(nRow).Path();
+        if (!strPath.isEmpty())
+            files.append(strPath);
+    }
+    if (files.isEmpty())
+        return;
+    ClosePlayWindow();
+    CBusy busy(m_bBusy);
+    {
+        CProgressView view(this);
+        ConvertSounds(files, m_cbBitRate->currentText().chopped(5), m_cbSampleRate->currentText().chopped(4),
+                      m_bAdjustVolume != 0, m_nVolumeLevel, view);
+        WaitMilliseconds(500);
+    }
+    ReloadProject();
 }

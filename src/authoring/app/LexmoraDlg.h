@@ -10,6 +10,7 @@
 
 class CLanguageCatalogue;
 class CPenWatcher;
+class CPlayerView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -59,6 +60,24 @@ public:
     void OnTitleSpin(int nProposedChange);
     void OnClose();
     void OnAbout();
+    void OnSetCover();
+    void OnPlayCover();
+    void OnPlaySound();
+    void OnSoundListItemChanged();
+    void OnOidChanged();
+    void OnAddOrUpdateSound();
+    void OnDeleteSounds();
+    void OnRefresh();
+    void OnGroupA();
+    void OnGroupB();
+    void OnSelectAll();
+    void OnInvertSelection();
+    void OnBatchAdd();
+    void OnConvert();
+
+    // The player of the last sound played, or nullptr.
+    CPlayerView* PlayWindow() const { return m_hPlayWnd; }
+    QTableView* SoundList() const { return m_lstSounds; }
 
     CProject& Project() { return m_project; }
     BookKind SelectedBookKind() const;
@@ -85,6 +104,10 @@ private:
     PackageSource MakePackageSource() const;
     QString SelectedPenRoot() const;
     void SetLink(int nId, const QString& strText, bool bLink);
+    void ClosePlayWindow();
+    void PlaySound(const QString& strFile, int nY);
+    QList<int> SelectedRows() const;
+    QString GroupFolder() const;
 
     CLanguageCatalogue& m_catalogue;
     QString m_strStartupProject;
@@ -98,6 +121,7 @@ private:
     int m_bPenPresent = 0;
     bool m_bBusy = false;
     QMenu* m_pSystemMenu = nullptr;
+    CPlayerView* m_hPlayWnd = nullptr;
 
     QLineEdit* m_pFolderEdit = nullptr;
     QLineEdit* m_pBookNameEdit = nullptr;

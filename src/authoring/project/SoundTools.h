@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ProcessRunner.h"
+#include "Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The outside tools, always with an argument list: a file name is never read as an option or a
+// command (names with blanks, quotes, "$" or a leading "-" reach the tool unchanged).
+
+// Normalises a file's volume in place: mp3gain with track gain, clipping ignored, and nOffset
+// decibels added to the gain it suggests. Returns what the tool printed.
+QString RunMp3Gain(const QString& strFile, int nOffset);
+// Re-encodes a file to strKbps ("48" ... "192") and strKhz ("32.0", "44.1", "48.0") through the
+// temporary "covert.tmp", which replaces the file only when the encoder wrote it in this run.
+// Returns what the tool printed; bReplaced (when given) tells whether the file was replaced.
+QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz, bool* pReplaced = nullptr);
+
+// Where a long sound operation shows its progress: the progress window's heading, bar and detail
+// line, and the message pump.
+class ISoundProgress {
+public:
+    virtual ~ISoundProgress() = default;
+    virtual void SetHeading(const QString& strText) = 0;
+    virtual void SetRange(int nMax) = 0; // 0 hides the bar
+    virtual void StepIt() = 0;
+    virtual void SetDetailText(const QString& strText) = 0;
+    virtual void PumpMessages() = 0;
+};
+
+// One file of a batch import.
+struct ImportItem {
+    QString strSource;
+    QString strTarget;
+};
+
+// The files of a folder that a batch import takes: "*.mp3" (any letter case) whose name without
+// extension reads as a number from 1 to 65232 (leading blanks and digits, "0002 intro" is 2),
+// each to "%05d.mp3" in strGroupFolder (ends with "/"). A target that exists is taken only when
+// confirmOverwrite (given the source's file name) says yes. Skipped files are listed in pSkipped.
+QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strGroupFolder,
+                                   const std::function<bool(const QString&)>& confirmOverwrite,
+                                   QStringList* pSkipped = nullptr);
+// Copies the queued files (a failed copy is left out, with its bar step), normalising each with
+// offset 0 when bNormalize; the texts of the batch import. Returns the number copied.
+int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress);
+
+// Re-encodes the files (full paths) to the bit rate and sample rate, then, when bAdjustVolume,
+// normalises each with the volume step's offset (step × 3 dB); the texts of the conversion.
+void ConvertSounds(const QStringList& files, const QString& strKbps, const QString& strKhz,
+                   bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress);
+
+// Copies strSource to strTarget and normalises it with offset 6, with the texts of adding
+// (bUpdate false) or updating a sound; the success text is shown in either case.
+void ImportOneSound(const QString& strSource, const QString& strTarget, bool bUpdate, bool bNormalize,
+                    ISoundProgress& progress);

@@ -1,0 +1,211 @@
+#include "ControlId.h"
+#include "LanguageCatalogue.h"
+#include "LanguageSettings.h"
+#include "LexmoraDlg.h"
+#include "PlayerView.h"
+#include "TestFiles.h"
+#include "UserPrompts.h"
+
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The sound list of a project, driven through the window's buttons with queued answers.
+class SoundEditingTest : public ::testing::Test {
+protected:
+    QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/bin")));
+        ASSERT_TRUE(WriteLanguageSettings(m_dir.path() + QStringLiteral("/bin/Language.ini"), 2));
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, m_dir.path() + QStringLiteral("/bin/"),
+                                                            m_dir.path() + u'/');
+        m_pCatalogue->ExtractLanguageFiles();
+        SetCurrentCatalogue(m_pCatalogue.get());
+        SetPrompts(&m_prompts);
+        qputenv("TALI_PEN_ROOTS", QByteArray());
+        m_sound = ReadTestFile(TestDataPath(QStringLiteral("mp3/cbr128-44k-joint.mp3")));
+        ASSERT_FALSE(m_sound.isEmpty());
+        ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("Book.lmp"), "[CONFIG]\r\nBOOKNAME=Book\r\n"));
+        for (const char* pName : {"00001.mp3", "00002.mp3", "B/00002.mp3", "B/00003.mp3"})
+            ASSERT_TRUE(WriteTestFile(Folder() + QLatin1String(pName), m_sound));
+        ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/new.mp3"), m_sound));
+        m_pWindow = std::make_unique<CLexmoraDlg>(*m_pCatalogue, Folder() + QStringLiteral("Book.lmp"));
+    }
+
+    void TearDown() override {
+        m_pWindow.reset();
+        SetPrompts(nullptr);
+        SetCurrentCatalogue(nullptr);
+        qunsetenv("TALI_PEN_ROOTS");
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+    }
+
+    QStringList Oids() const {
+        QStringList oids;
+        for (const SoundRow& row : m_pWindow->Project().m_lstSounds.Rows())
+            oids.append(row.Oid() + u'|' + row.strColumns[SoundRow::kGroupA] + row.strColumns[SoundRow::kGroupB]);
+        return oids;
+    }
+    void Click(int nId) { QTest::mouseClick(FindControl<QAbstractButton>(m_pWindow.get(), nId), Qt::LeftButton); }
+    bool Enabled(int nId) const { return FindControl(m_pWindow.get(), nId)->isEnabled(); }
+    QString Caption(int nId) const { return FindControl<QAbstractButton>(m_pWindow.get(), nId)->text(); }
+    void Select(QList<int> rows) {
+        QTableView* pList = m_pWindow->SoundList();
+        pList->clearSelection();
+        for (int nRow : rows)
+            pList->selectionModel()->select(pList->model()->index(nRow, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_sound;
+    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
+    std::unique_ptr<CLexmoraDlg> m_pWindow;
+    CScriptedPrompts m_prompts;
+};
+
+} // namespace
+
+TEST_F(SoundEditingTest, TypingAnOidAddsUnderThatNumber) {
+    EXPECT_EQ(Caption(1008), QStringLiteral("Update"));
+    m_pWindow->show();
+    m_pWindow->activateWindow();
+    auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), 1007);
+    QTest::keyClicks(pOid, QStringLiteral("12"));
+    EXPECT_EQ(Caption(1008), QStringLiteral("Add"));
+    EXPECT_TRUE(Enabled(1008));
+    m_prompts.QueueFile(m_dir.path() + QStringLiteral("/new.mp3"));
+    QTest::keyClick(pOid, Qt::Key_Return); // the default button
+    EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("00012.mp3")));
+    EXPECT_EQ(pOid->text(), QString());
+    EXPECT_FALSE(Enabled(1008));
+    EXPECT_TRUE(Oids().contains(QStringLiteral("00012|√")));
+
+    // Out of range: nothing at all happens.
+    for (const char* pText : {"0", "65233"}) {
+        pOid->setText(QString::fromLatin1(pText));
+        Click(1008);
+    }
+    EXPECT_TRUE(m_prompts.m_fileFilters.size() == 1);
+
+    // An existing sound asks first; No empties the box.
+    pOid->setText(QStringLiteral("1"));
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No);
+    Click(1008);
+    EXPECT_EQ(m_prompts.m_asked.last(), QStringLiteral("Project already exists audio file 00001.mp3, whether overwrite?"));
+    EXPECT_EQ(pOid->text(), QString());
+    EXPECT_FALSE(Enabled(1008));
+}
+
+TEST_F(SoundEditingTest, UpdateReplacesTheSelectedRowsSound) {
+    Select({0});
+    EXPECT_TRUE(Enabled(1008));
+    EXPECT_TRUE(Enabled(1005));
+    EXPECT_EQ(Caption(1008), QStringLiteral("Update"));
+    const QByteArray other = Mp3Frames(3000, 0xF3, 0x80, 0xC4);
+    ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/other.mp3"), other));
+    m_prompts.QueueFile(m_dir.path() + QStringLiteral("/other.mp3"));
+    Click(1008);
+    EXPECT_EQ(m_pWindow->Project().m_lstSounds.Row(0).strColumns[SoundRow::kBitRate], QStringLiteral("64"));
+
+    // Several rows: no Update, no Play; Delete and Convert.
+    Select({0, 1});
+    EXPECT_FALSE(Enabled(1008));
+    EXPECT_FALSE(Enabled(1005));
+    EXPECT_TRUE(Enabled(1011));
+    EXPECT_TRUE(Enabled(1015));
+}
+
+TEST_F(SoundEditingTest, DeleteRemovesOnlyTheCurrentGroupsMark) {
+    Select({1}); // 00002, in both groups
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    Click(1011);
+    EXPECT_EQ(Oids(), (QStringList{QStringLiteral("00001|√"), QStringLiteral("00002|√"), QStringLiteral("00003|√")}));
+    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00002.mp3")));
+    EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("B/00002.mp3")));
+    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().endsWith(QStringLiteral("00002.mp3Delete the sounds successfully!")));
+
+    Select({0});
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    Click(1011);
+    EXPECT_EQ(Oids(), (QStringList{QStringLiteral("00002|√"), QStringLiteral("00003|√")})) << "a row without marks goes";
+
+    // Answering No deletes nothing.
+    Select({0});
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No);
+    Click(1011);
+    EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("B/00002.mp3")));
+}
+
+TEST_F(SoundEditingTest, GroupBWorksOnItsFolder) {
+    ASSERT_TRUE(QDir(Folder() + QStringLiteral("B")).removeRecursively());
+    Click(1064);
+    EXPECT_TRUE(QFileInfo(Folder() + QStringLiteral("B")).isDir()) << "made when switching";
+    EXPECT_EQ(m_pWindow->Project().m_nSoundGroup, 1);
+    auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), 1007);
+    pOid->setText(QStringLiteral("7"));
+    m_prompts.QueueFile(m_dir.path() + QStringLiteral("/new.mp3"));
+    Click(1008);
+    EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("B/00007.mp3")));
+    EXPECT_TRUE(m_pWindow->Project().m_lstSounds.Row(2).Path().endsWith(QStringLiteral("/B/00007.mp3")));
+
+    Select({2});
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    Click(1011);
+    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("B/00007.mp3")));
+    Click(1063);
+    EXPECT_EQ(m_pWindow->Project().m_nSoundGroup, 0);
+    EXPECT_FALSE(Enabled(1011));
+}
+
+TEST_F(SoundEditingTest, SelectionButtonsAndCover) {
+    Click(1056);
+    EXPECT_EQ(m_pWindow->SoundList()->selectionModel()->selectedRows().size(), 3);
+    Select({0});
+    Click(1055);
+    EXPECT_EQ(m_pWindow->SoundList()->selectionModel()->selectedRows().size(), 2);
+
+    // With a row selected, the cover is that row's sound after a question.
+    Select({0});
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    Click(1003);
+    EXPECT_EQ(m_prompts.m_asked.last(), QStringLiteral("Make sure that the number [00001] audio is set to cover the sound?"));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("title.mp3")), m_sound);
+    EXPECT_EQ(Caption(1003), QStringLiteral("Set"));
+    // Without a selection, a file dialog.
+    m_pWindow->SoundList()->clearSelection();
+    m_prompts.QueueFile(QString());
+    Click(1003);
+    EXPECT_EQ(m_prompts.m_fileFilters.last(), QStringLiteral("MP3 file (*.mp3)|*.mp3||"));
+}
+
+TEST_F(SoundEditingTest, PlayingOpensAPlayerThatNeverHangs) {
+    Select({0});
+    Click(1005);
+    ASSERT_NE(m_pWindow->PlayWindow(), nullptr);
+    EXPECT_EQ(m_pWindow->PlayWindow()->pos(), QPoint(260, 438));
+    EXPECT_EQ(m_pWindow->PlayWindow()->size(), QSize(270, 25));
+    QTest::qWait(200);
+
+    // The cover is missing (its button is disabled): an empty, stopped player all the same.
+    EXPECT_FALSE(Enabled(1004));
+    m_pWindow->OnPlayCover();
+    ASSERT_NE(m_pWindow->PlayWindow(), nullptr);
+    EXPECT_EQ(m_pWindow->PlayWindow()->pos(), QPoint(260, 75));
+    m_pWindow->PlayWindow()->Play(m_dir.path() + QStringLiteral("/missing.mp3"));
+    EXPECT_FALSE(m_pWindow->PlayWindow()->IsPlaying());
+    Click(1054); // refresh closes it
+    EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
+}
