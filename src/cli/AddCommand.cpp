@@ -1,0 +1,99 @@
+#include "AddCommand.h"
+
+#include "CommandLine.h"
+#include "Project.h"
+#include "ProjectFolder.h"
+#include "SoundTools.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The detail texts go to standard output, one line each; the command line has no bar.
+class CPrintedProgress : public ISoundProgress {
+public:
+    explicit CPrintedProgress(QTextStream& out) : m_out(out) {}
+    void SetHeading(const QString&) override {}
+    void SetRange(int) override {}
+    void StepIt() override {}
+    void SetDetailText(const QString& strText) override {
+        m_out << strText << '\n';
+        m_out.flush();
+    }
+    void PumpMessages() override {}
+
+private:
+    QTextStream& m_out;
+};
+
+} // namespace
+
+QString CAddCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli add PROJECT.lmp OID FILE.mp3 [--group A|B] [--yes] [--no-normalize]\n"
+        "\n"
+        "Copies FILE.mp3 to the sound of OID (1 to 65232) in the chosen group (A by default)\n"
+        "and normalises its volume with mp3gain (6 dB above the suggested gain).\n"
+        "  --yes            replace a sound that exists already\n"
+        "  --no-normalize   copy only\n"
+        "Exit status: 0 added, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+}
+
+int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const bool bNoNormalize = line.TakeFlag(QStringLiteral("--no-normalize"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 3)
+        return UsageError(err,
+                          QStringLiteral("a project file, an OID and a sound file are needed"));
+    int nGroup = 0;
+    if (!ParseGroup(strGroup, &nGroup))
+        return UsageError(err, QStringLiteral("--group takes A or B"));
+
+    bool bOk = false;
+    const int nOid = positional[1].toInt(&bOk);
+    if (!bOk || nOid < 1 || nOid > 65232) {
+        err << "lexmora-cli add: " << positional[1]
+            << ": the OID must be a number from 1 to 65232\n";
+        return 1;
+    }
+    const QString strSource = QFileInfo(positional[2]).absoluteFilePath();
+    if (!QFileInfo(strSource).isFile()) {
+        err << "lexmora-cli add: " << positional[2] << ": no such file\n";
+        return 1;
+    }
+    CProject project;
+    if (!OpenProjectFile(project, positional[0], err, Name()))
+        return 1;
+
+    const QString strFolder = project.GroupFolder(nGroup);
+    if (!QDir().mkpath(strFolder)) {
+        err << "lexmora-cli add: cannot make the folder " << strFolder << '\n';
+        return 1;
+    }
+    const QString strTarget =
+        ProjectFolder::FindFile(strFolder, QString::asprintf("%05d.mp3", nOid));
+    const bool bExists = QFileInfo::exists(strTarget);
+    if (bExists && !bYes) {
+        err << "lexmora-cli add: " << strTarget << " exists already; use --yes to replace it\n";
+        return 1;
+    }
+    // ImportOneSound shows its success text in any case: what can be checked is checked here.
+    if (!QFileInfo(strFolder).isWritable()) {
+        err << "lexmora-cli add: " << strFolder << ": the folder cannot be written\n";
+        return 1;
+    }
+    CPrintedProgress progress(out);
+    ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress);
+    const QFileInfo result(strTarget);
+    if (!result.isFile() || (bNoNormalize && result.size() != QFileInfo(strSource).size())) {
+        err << "lexmora-cli add: " << strTarget << ": the sound could not be copied\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Command.h"
+
+// add PROJECT.lmp OID FILE.mp3 [--group A|B] [--yes] [--no-normalize]
+class CAddCommand : public CCommand {
+public:
+    QString Name() const override { return QStringLiteral("add"); }
+    QString Summary() const override { return QStringLiteral("add or replace one sound"); }
+    QString Usage() const override;
+    int Run(const QStringList& args, QTextStream& out, QTextStream& err) override;
+};

@@ -1,0 +1,123 @@
+#include "ConvertCommand.h"
+
+#include "CommandLine.h"
+#include "Project.h"
+#include "ProjectFolder.h"
+#include "SoundTools.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The detail texts go to standard output, one line each; the command line has no bar.
+class CPrintedProgress : public ISoundProgress {
+public:
+    explicit CPrintedProgress(QTextStream& out) : m_out(out) {}
+    void SetHeading(const QString&) override {}
+    void SetRange(int) override {}
+    void StepIt() override {}
+    void SetDetailText(const QString& strText) override {
+        m_out << strText << '\n';
+        m_out.flush();
+    }
+    void PumpMessages() override {}
+
+private:
+    QTextStream& m_out;
+};
+
+} // namespace
+
+QString CConvertCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli convert PROJECT.lmp (--all | --oids 1,5,7) --bitrate K --rate R\n"
+        "                           [--volume N] [--group A|B]\n"
+        "\n"
+        "Re-encodes sounds of the chosen group (A by default) with lame; a sound is replaced\n"
+        "only when the encoding succeeds.\n"
+        "  --all         every sound of the group\n"
+        "  --oids LIST   the sounds of these OIDs, separated by commas\n"
+        "  --bitrate K   48, 64, 96, 128 or 192 (kbit/s)\n"
+        "  --rate R      32.0, 44.1 or 48.0 (kHz)\n"
+        "  --volume N    then normalise with mp3gain, N (0 to 4) times 3 dB above the suggested "
+        "gain\n"
+        "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+}
+
+int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    const bool bAll = line.TakeFlag(QStringLiteral("--all"));
+    const QString strOids = line.TakeOption(QStringLiteral("--oids"));
+    const QString strKbps = line.TakeOption(QStringLiteral("--bitrate"));
+    const QString strKhz = line.TakeOption(QStringLiteral("--rate"));
+    const QString strVolume = line.TakeOption(QStringLiteral("--volume"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 1)
+        return UsageError(err, QStringLiteral("one project file is needed"));
+    int nGroup = 0;
+    if (!ParseGroup(strGroup, &nGroup))
+        return UsageError(err, QStringLiteral("--group takes A or B"));
+    if (bAll == !strOids.isEmpty())
+        return UsageError(err, QStringLiteral("either --all or --oids is needed"));
+    static const QStringList kBitRates{QStringLiteral("48"), QStringLiteral("64"),
+                                       QStringLiteral("96"), QStringLiteral("128"),
+                                       QStringLiteral("192")};
+    static const QStringList kRates{QStringLiteral("32.0"), QStringLiteral("44.1"),
+                                    QStringLiteral("48.0")};
+    if (!kBitRates.contains(strKbps))
+        return UsageError(err, QStringLiteral("--bitrate takes 48, 64, 96, 128 or 192"));
+    if (!kRates.contains(strKhz))
+        return UsageError(err, QStringLiteral("--rate takes 32.0, 44.1 or 48.0"));
+    bool bVolumeOk = true;
+    const int nVolume = strVolume.toInt(&bVolumeOk);
+    if (!strVolume.isEmpty() && (!bVolumeOk || nVolume < 0 || nVolume > 4))
+        return UsageError(err, QStringLiteral("--volume takes 0 to 4"));
+    QList<int> oids;
+    if (!bAll) {
+        for (const QString& strOid : strOids.split(u',')) {
+            bool bOk = false;
+            const int nOid = strOid.trimmed().toInt(&bOk);
+            if (!bOk || nOid < 1 || nOid > 65232)
+                return UsageError(err, strOid + QStringLiteral(" is not an OID from 1 to 65232"));
+            oids.append(nOid);
+        }
+    }
+
+    CProject project;
+    if (!OpenProjectFile(project, positional.front(), err, Name()))
+        return 1;
+    project.m_nSoundGroup = nGroup;
+    QStringList files;
+    if (bAll) {
+        // The sound list's rows of the group, as the window converts them.
+        CSilentProjectView view;
+        project.Reload(view, false);
+        for (const SoundRow& row : project.m_lstSounds.Rows()) {
+            if (!row.Path().isEmpty())
+                files.append(row.Path());
+        }
+    } else {
+        const QString strFolder = project.GroupFolder(nGroup);
+        QStringList missing;
+        for (int nOid : oids) {
+            const QString strFile =
+                ProjectFolder::FindFile(strFolder, QString::asprintf("%05d.mp3", nOid));
+            if (QFileInfo(strFile).isFile())
+                files.append(strFile);
+            else
+                missing.append(QString::number(nOid));
+        }
+        // Nothing is converted when a sound is missing: the OIDs were probably mistyped.
+        if (!missing.isEmpty()) {
+            err << "lexmora-cli convert: group " << (nGroup ? "B" : "A") << " has no sound for OID "
+                << missing.join(QStringLiteral(", ")) << '\n';
+            return 1;
+        }
+    }
+    CPrintedProgress progress(out);
+    ConvertSounds(files, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress);
+    return 0;
+}

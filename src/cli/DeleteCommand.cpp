@@ -1,0 +1,59 @@
+#include "DeleteCommand.h"
+
+#include "CommandLine.h"
+#include "LanguageCatalogue.h"
+#include "Project.h"
+#include "ProjectFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString CDeleteCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli delete PROJECT.lmp OID... [--group A|B]\n"
+        "\n"
+        "Deletes the sounds of the OIDs in the chosen group (A by default) and prints for each\n"
+        "its path and whether it was deleted.\n"
+        "Exit status: 0 all deleted, 1 some could not be deleted, 2 wrong arguments.\n");
+}
+
+int CDeleteCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() < 2)
+        return UsageError(err, QStringLiteral("a project file and at least one OID are needed"));
+    int nGroup = 0;
+    if (!ParseGroup(strGroup, &nGroup))
+        return UsageError(err, QStringLiteral("--group takes A or B"));
+    QList<int> oids;
+    for (const QString& strOid : positional.mid(1)) {
+        bool bOk = false;
+        const int nOid = strOid.toInt(&bOk);
+        if (!bOk || nOid < 1 || nOid > 65232)
+            return UsageError(err, strOid + QStringLiteral(" is not an OID from 1 to 65232"));
+        oids.append(nOid);
+    }
+    CProject project;
+    if (!OpenProjectFile(project, positional[0], err, Name()))
+        return 1;
+
+    const QString strFolder = project.GroupFolder(nGroup);
+    bool bAllDeleted = true;
+    for (int nOid : oids) {
+        const QString strPath =
+            ProjectFolder::FindFile(strFolder, QString::asprintf("%05d.mp3", nOid));
+        // Only a file: a folder of that name is not a sound.
+        const bool bDeleted = QFileInfo(strPath).isFile() && QFile::remove(strPath);
+        bAllDeleted = bAllDeleted && bDeleted;
+        out << strPath << ' '
+            << (bDeleted ? GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[24]"),
+                                           QStringLiteral("Delete the sounds successfully!"))
+                         : GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[25]"),
+                                           QStringLiteral("Delete the sounds failed!")))
+            << '\n';
+    }
+    return bAllDeleted ? 0 : 1;
+}

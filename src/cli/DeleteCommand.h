@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Command.h"
+
+// delete PROJECT.lmp OID... [--group A|B]
+class CDeleteCommand : public CCommand {
+public:
+    QString Name() const override { return QStringLiteral("delete"); }
+    QString Summary() const override { return QStringLiteral("delete sounds of a group"); }
+    QString Usage() const override;
+    int Run(const QStringList& args, QTextStream& out, QTextStream& err) override;
+};

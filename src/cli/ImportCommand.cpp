@@ -1,0 +1,93 @@
+#include "ImportCommand.h"
+
+#include "CommandLine.h"
+#include "IniFile.h"
+#include "Project.h"
+#include "SoundTools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// The detail texts go to standard output, one line each; the command line has no bar.
+class CPrintedProgress : public ISoundProgress {
+public:
+    explicit CPrintedProgress(QTextStream& out) : m_out(out) {}
+    void SetHeading(const QString&) override {}
+    void SetRange(int) override {}
+    void StepIt() override {}
+    void SetDetailText(const QString& strText) override {
+        m_out << strText << '\n';
+        m_out.flush();
+    }
+    void PumpMessages() override {}
+
+private:
+    QTextStream& m_out;
+};
+
+} // namespace
+
+QString CImportCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]\n"
+        "\n"
+        "Copies the folder's MP3 files whose names start with a number from 1 to 65232\n"
+        "(\"0002 intro.mp3\" is 2) to those OIDs' sounds in the chosen group (A by default), and\n"
+        "lists the files queued and the files skipped.\n"
+        "  --normalize   normalise each copy's volume with mp3gain\n"
+        "  --yes         replace sounds that exist already (otherwise they are skipped)\n"
+        "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+}
+
+int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const bool bNormalize = line.TakeFlag(QStringLiteral("--normalize"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 2)
+        return UsageError(err, QStringLiteral("a project file and a folder are needed"));
+    int nGroup = 0;
+    if (!ParseGroup(strGroup, &nGroup))
+        return UsageError(err, QStringLiteral("--group takes A or B"));
+    if (!QFileInfo(positional[1]).isDir()) {
+        err << "lexmora-cli import: " << positional[1] << ": no such folder\n";
+        return 1;
+    }
+    CProject project;
+    if (!OpenProjectFile(project, positional[0], err, Name()))
+        return 1;
+    const QString strFolder = project.GroupFolder(nGroup);
+    if (!QDir().mkpath(strFolder)) {
+        err << "lexmora-cli import: cannot make the folder " << strFolder << '\n';
+        return 1;
+    }
+
+    QStringList skipped;
+    const QList<ImportItem> items = QueueBatchImport(
+        QFileInfo(positional[1]).absoluteFilePath(), strFolder,
+        [bYes](const QString&) { return bYes; }, &skipped);
+    for (const ImportItem& item : items)
+        out << "queued: " << QFileInfo(item.strSource).fileName() << " -> " << item.strTarget
+            << '\n';
+    for (const QString& strName : skipped) {
+        // The queue gives the names only; the reason is worked out again the same way.
+        const QString strTitle = strName.chopped(4);
+        const int nOid = ParseLeadingInt(strTitle);
+        const bool bNumber =
+            strTitle.trimmed().contains(QRegularExpression(QStringLiteral("^[+-]?[0-9]")));
+        const char* pReason = !bNumber                   ? "not a number"
+                              : nOid < 1 || nOid > 65232 ? "out of range"
+                                                         : "exists already; --yes replaces it";
+        out << "skipped: " << strName << " (" << pReason << ")\n";
+    }
+    out.flush();
+    CPrintedProgress progress(out);
+    RunBatchImport(items, bNormalize, progress);
+    return 0;
+}

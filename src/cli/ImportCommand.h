@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Command.h"
+
+// import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]
+class CImportCommand : public CCommand {
+public:
+    QString Name() const override { return QStringLiteral("import"); }
+    QString Summary() const override { return QStringLiteral("import a folder's numbered sounds"); }
+    QString Usage() const override;
+    int Run(const QStringList& args, QTextStream& out, QTextStream& err) override;
+};

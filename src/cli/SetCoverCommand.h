@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Command.h"
+
+// set-cover PROJECT.lmp FILE.mp3
+class CSetCoverCommand : public CCommand {
+public:
+    QString Name() const override { return QStringLiteral("set-cover"); }
+    QString Summary() const override { return QStringLiteral("set the cover sound"); }
+    QString Usage() const override;
+    int Run(const QStringList& args, QTextStream& out, QTextStream& err) override;
+};
