@@ -11,6 +11,12 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 constexpr int kLastOid = 65232;
@@ -26,10 +32,56 @@ QString ToolFileArgument(const QString& strFile) {
     return QFileInfo(strFile).absoluteFilePath();
 }
 
-// Both files are the same one: replacing the target would first remove the source.
+// Both names are the same file: replacing the target would first remove the source. The device
+// and inode are compared, which also catches a hard link, without resolving every path.
 bool IsSameFile(const QString& strSource, const QString& strTarget) {
-    const QString strA = QFileInfo(strSource).canonicalFilePath();
-    return !strA.isEmpty() && strA == QFileInfo(strTarget).canonicalFilePath();
+    struct stat source {};
+    struct stat target {};
+    return ::stat(QFile::encodeName(strSource).constData(), &source) == 0 &&
+           ::stat(QFile::encodeName(strTarget).constData(), &target) == 0 &&
+           source.st_dev == target.st_dev && source.st_ino == target.st_ino;
+}
+
+// Copies the bytes of one file to a new file. QFile::copy is not used: it syncs every copy to
+// the device, which makes a batch import of many small sounds several times slower than cp.
+bool CopyBytes(const QString& strSource, const QString& strTarget) {
+    const QByteArray source = QFile::encodeName(strSource);
+    const QByteArray target = QFile::encodeName(strTarget);
+    const int nIn = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (nIn < 0)
+        return false;
+    const int nOut = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (nOut < 0) {
+        ::close(nIn);
+        return false;
+    }
+    bool bOk = true;
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        const ssize_t nRead = ::read(nIn, buffer.data(), buffer.size());
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        if (nRead <= 0) {
+            bOk = nRead == 0;
+            break;
+        }
+        for (ssize_t nDone = 0; bOk && nDone < nRead;) {
+            const ssize_t nWritten =
+                ::write(nOut, buffer.data() + nDone, static_cast<size_t>(nRead - nDone));
+            if (nWritten < 0 && errno == EINTR)
+                continue;
+            bOk = nWritten > 0;
+            nDone += nWritten;
+        }
+        if (!bOk)
+            break;
+    }
+    ::close(nIn);
+    if (::close(nOut) != 0)
+        bOk = false;
+    if (!bOk)
+        ::unlink(target.constData());
+    return bOk;
 }
 
 // Copies strSource over strTarget through a file beside the target that then replaces it in one
@@ -40,10 +92,13 @@ bool ReplaceFile(const QString& strSource, const QString& strTarget) {
         return true;
     if (!QFileInfo(strSource).isFile())
         return false;
+    // No old sound to keep: the copy goes straight to its name (O_EXCL, removed on failure).
+    if (!QFileInfo::exists(strTarget))
+        return CopyBytes(strSource, strTarget);
     const QString strPart = strTarget + QStringLiteral(".part");
     if (QFileInfo::exists(strPart) && !QFile::remove(strPart))
         return false;
-    if (QFile::copy(strSource, strPart) && Corvex::RenameFile(strPart, strTarget))
+    if (CopyBytes(strSource, strPart) && Corvex::RenameFile(strPart, strTarget))
         return true;
     QFile::remove(strPart);
     return false;
