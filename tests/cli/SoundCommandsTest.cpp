@@ -85,7 +85,9 @@ TEST_F(SoundCommandsTest, ImportQueuesTheNumberedFilesOnly) {
               QStringLiteral("queued: 0002 intro.mp3 -> ") + Folder() +
                   QStringLiteral("00002.mp3\nqueued: 1.mp3 -> ") + Folder() +
                   QStringLiteral("00001.mp3\nskipped: 70000.mp3 (out of range)\n"
-                                 "skipped: abc.mp3 (not a number)\nbulk import sources.\n"));
+                                 "skipped: abc.mp3 (not a number)\n") +
+                  strIn + QStringLiteral("0002 intro.mp3 is being processed(1/2)\n") + strIn +
+                  QStringLiteral("1.mp3 is being processed(2/2)\nbulk import sources.\n"));
     EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), PatternBytes(900, '1'));
     EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00002.mp3")), PatternBytes(900, '0'));
 
@@ -108,7 +110,7 @@ TEST_F(SoundCommandsTest, ImportIntoGroupBWithNormalising) {
         Run({QStringLiteral("import"), Project(), Path(QStringLiteral("in")),
              QStringLiteral("--group"), QStringLiteral("B"), QStringLiteral("--normalize")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_TRUE(run.strOut.contains(QStringLiteral("00012.mp3 is being processed(1/1)")))
+    EXPECT_TRUE(run.strOut.contains(strSource + QStringLiteral(" is being processed(1/1)")))
         << run.strOut.toStdString();
     const QString strTarget = Folder() + QStringLiteral("b/00012.mp3");
     ASSERT_TRUE(QFileInfo::exists(strTarget));

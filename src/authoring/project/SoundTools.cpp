@@ -7,6 +7,7 @@
 #include "TextFormat.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -56,7 +57,8 @@ bool CopyBytes(const QString& strSource, const QString& strTarget) {
         return false;
     }
     bool bOk = true;
-    std::vector<char> buffer(256 * 1024);
+    // One buffer for every copy: a batch import copies thousands of small files.
+    static thread_local std::vector<char> buffer(256 * 1024);
     for (;;) {
         const ssize_t nRead = ::read(nIn, buffer.data(), buffer.size());
         if (nRead < 0 && errno == EINTR)
@@ -88,13 +90,13 @@ bool CopyBytes(const QString& strSource, const QString& strTarget) {
 // step, so that a failed copy leaves the old sound as it was. The side file's name is not a
 // sound's name, so a project reload never lists it.
 bool ReplaceFile(const QString& strSource, const QString& strTarget) {
+    // No old sound to keep: the copy goes straight to its name (O_EXCL, removed on failure).
+    if (!QFileInfo::exists(strTarget))
+        return CopyBytes(strSource, strTarget);
     if (IsSameFile(strSource, strTarget))
         return true;
     if (!QFileInfo(strSource).isFile())
         return false;
-    // No old sound to keep: the copy goes straight to its name (O_EXCL, removed on failure).
-    if (!QFileInfo::exists(strTarget))
-        return CopyBytes(strSource, strTarget);
     const QString strPart = strTarget + QStringLiteral(".part");
     if (QFileInfo::exists(strPart) && !QFile::remove(strPart))
         return false;
@@ -155,9 +157,10 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
     dir.setNameFilters({QStringLiteral("*.mp3")});
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
-    // Two sources can give the same target ("1.mp3" and "001.mp3"): the later one replaces
-    // the earlier, so it is asked about as if the target existed already.
-    QSet<QString> queuedTargets;
+    // The group folder is listed once: its names are matched without regard to letter case.
+    QHash<QString, QString> existing;
+    for (const QString& strEntry : QDir(strGroupFolder).entryList(QDir::Files | QDir::Hidden))
+        existing.insert(strEntry.toLower(), strEntry);
     const QFileInfoList entries = dir.entryInfoList();
     for (const QFileInfo& entry : entries) {
         const QString strName = entry.fileName();
@@ -167,15 +170,17 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
                 pSkipped->append(strName);
             continue;
         }
-        const QString strTarget =
-            ProjectFolder::FindFile(strGroupFolder, QString::asprintf("%05d.mp3", nOid));
-        const bool bExists = QFileInfo::exists(strTarget) || queuedTargets.contains(strTarget);
+        // Two sources for one number ("5.mp3" and "005.mp3") are both queued; the later one
+        // ends up as the sound. Only a sound already in the project is asked about.
+        const QString strTargetName = QString::asprintf("%05d.mp3", nOid);
+        const auto found = existing.constFind(strTargetName);
+        const bool bExists = found != existing.constEnd();
+        const QString strTarget = strGroupFolder + (bExists ? *found : strTargetName);
         if (bExists && !(confirmOverwrite && confirmOverwrite(strName))) {
             if (pSkipped)
                 pSkipped->append(strName);
             continue;
         }
-        queuedTargets.insert(strTarget);
         items.append({entry.absoluteFilePath(), strTarget});
     }
     return items;
@@ -191,14 +196,14 @@ int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgre
         if (!ReplaceFile(item.strSource, item.strTarget))
             continue;
         ++nCopied;
-        if (bNormalize) {
-            progress.SetDetailText(
-                FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
-                           {QFileInfo(item.strTarget).fileName(), i + 1, nCount}));
-            RunMp3Gain(item.strTarget, 0);
-        }
-        progress.StepIt();
+        progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
+                                          {item.strSource, i + 1, nCount}));
         progress.PumpMessages();
+        progress.StepIt();
+        if (bNormalize) {
+            RunMp3Gain(item.strTarget, 6);
+            progress.PumpMessages();
+        }
     }
     progress.SetDetailText(Text("Text[35]", "bulk import sources."));
     return nCopied;

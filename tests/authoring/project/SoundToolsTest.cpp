@@ -138,7 +138,7 @@ TEST_F(SoundToolsTest, QueueAsksAboutAnExistingTargetWithTheSourceName) {
     EXPECT_EQ(items[0].strTarget, strGroup + QStringLiteral("00003.MP3"));
 }
 
-TEST_F(SoundToolsTest, QueueAsksWhenTwoSourcesGiveOneTarget) {
+TEST_F(SoundToolsTest, TwoSourcesForOneNumberAreBothQueued) {
     const QString strSource = Path(QStringLiteral("in/"));
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("001.mp3"), "a"));
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("1.mp3"), "b"));
@@ -148,8 +148,11 @@ TEST_F(SoundToolsTest, QueueAsksWhenTwoSourcesGiveOneTarget) {
             asked << strName;
             return false;
         });
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("1.mp3")});
+    // The later one in the listing ends up as the sound; nothing was there to ask about.
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].strTarget, items[1].strTarget);
+    EXPECT_TRUE(items[1].strSource.endsWith(QStringLiteral("/1.mp3")));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
@@ -168,8 +171,12 @@ TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
     EXPECT_FALSE(QFileInfo::exists(strGroup + QStringLiteral("00009.mp3")));
     EXPECT_EQ(progress.m_log,
               QStringList({QStringLiteral("heading:Batch import sounds"), QStringLiteral("range:3"),
-                           QStringLiteral("step"), QStringLiteral("step"),
-                           QStringLiteral("detail:bulk import sources.")}));
+                           QStringLiteral("detail:") + Path(QStringLiteral("in/1.mp3")) +
+                               QStringLiteral(" is being processed(1/3)"),
+                           QStringLiteral("step"),
+                           QStringLiteral("detail:") + Path(QStringLiteral("in/2.mp3")) +
+                               QStringLiteral(" is being processed(3/3)"),
+                           QStringLiteral("step"), QStringLiteral("detail:bulk import sources.")}));
     EXPECT_EQ(progress.m_nPumps, 2);
     EXPECT_EQ(QDir(strGroup).entryList(QDir::Files).size(), 2); // no side file is left
 }
@@ -183,7 +190,7 @@ TEST_F(SoundToolsTest, BatchImportNormalisesWithMp3Gain) {
     CRecordedProgress progress;
     EXPECT_EQ(RunBatchImport(items, true, progress), 1);
     EXPECT_TRUE(
-        progress.m_log.contains(QStringLiteral("detail:00004.mp3 is being processed(1/1)")));
+        progress.m_log.contains(QStringLiteral("detail:") + strSource + QStringLiteral(" is being processed(1/1)")));
     // The tone is quieter than mp3gain's target: the gain it applies changes the bytes.
     EXPECT_NE(ReadTestFile(strGroup + QStringLiteral("00004.mp3")), ReadTestFile(strSource));
 }
