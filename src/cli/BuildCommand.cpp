@@ -1,6 +1,7 @@
 #include "BuildCommand.h"
 
 #include "CommandLine.h"
+#include "PrintedProgress.h"
 #include "Corvex.h"
 #include "LanguageCatalogue.h"
 #include "PackageBuilder.h"
@@ -11,22 +12,6 @@
 #include <QTimeZone>
 
 namespace {
-
-// Progress texts go to standard output, one line each.
-class CPrintedProgress : public IBuildProgress {
-public:
-    explicit CPrintedProgress(QTextStream& out) : m_out(out) {}
-    void SetRange(int) override {}
-    void StepIt() override {}
-    void SetDetailText(const QString& strText) override {
-        m_out << strText << '\n';
-        m_out.flush();
-    }
-    void PumpMessages() override {}
-
-private:
-    QTextStream& m_out;
-};
 
 // The date text of a repeatable build: SOURCE_DATE_EPOCH when set, else a fixed day.
 QString ReproducibleDate() {

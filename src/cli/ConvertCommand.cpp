@@ -1,32 +1,12 @@
 #include "ConvertCommand.h"
 
 #include "CommandLine.h"
+#include "PrintedProgress.h"
 #include "Project.h"
 #include "ProjectFolder.h"
 #include "SoundTools.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// The detail texts go to standard output, one line each; the command line has no bar.
-class CPrintedProgress : public ISoundProgress {
-public:
-    explicit CPrintedProgress(QTextStream& out) : m_out(out) {}
-    void SetHeading(const QString&) override {}
-    void SetRange(int) override {}
-    void StepIt() override {}
-    void SetDetailText(const QString& strText) override {
-        m_out << strText << '\n';
-        m_out.flush();
-    }
-    void PumpMessages() override {}
-
-private:
-    QTextStream& m_out;
-};
-
-} // namespace
 
 QString CConvertCommand::Usage() const {
     return QStringLiteral(

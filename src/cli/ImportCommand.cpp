@@ -1,6 +1,7 @@
 #include "ImportCommand.h"
 
 #include "CommandLine.h"
+#include "PrintedProgress.h"
 #include "IniFile.h"
 #include "Project.h"
 #include "SoundTools.h"
@@ -8,27 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-namespace {
-
-// The detail texts go to standard output, one line each; the command line has no bar.
-class CPrintedProgress : public ISoundProgress {
-public:
-    explicit CPrintedProgress(QTextStream& out) : m_out(out) {}
-    void SetHeading(const QString&) override {}
-    void SetRange(int) override {}
-    void StepIt() override {}
-    void SetDetailText(const QString& strText) override {
-        m_out << strText << '\n';
-        m_out.flush();
-    }
-    void PumpMessages() override {}
-
-private:
-    QTextStream& m_out;
-};
-
-} // namespace
 
 QString CImportCommand::Usage() const {
     return QStringLiteral(
