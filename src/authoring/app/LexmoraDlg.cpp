@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -148,11 +150,12 @@ private:
 // while it pumps messages.
 class CBusy {
 public:
-    explicit CBusy(bool& bBusy) : m_bBusy(bBusy) { m_bBusy = true; }
-    ~CBusy() { m_bBusy = false; }
+    explicit CBusy(bool& bBusy) : m_bBusy(bBusy), m_bWas(bBusy) { m_bBusy = true; }
+    ~CBusy() { m_bBusy = m_bWas; }
 
 private:
     bool& m_bBusy;
+    bool m_bWas; // an eject at the end of an install is part of the install
 };
 
 } // namespace
@@ -352,7 +355,10 @@ void CLexmoraDlg::CreateControls() {
     connect(FindControl<QPushButton>(this, 1000), &QPushButton::clicked, this, &CLexmoraDlg::OnProjectPath);
     connect(FindControl<QPushButton>(this, 1019), &QPushButton::clicked, this, &CLexmoraDlg::OnBuild);
     connect(FindControl<QPushButton>(this, 1021), &QPushButton::clicked, this, &CLexmoraDlg::OnInstall);
-    connect(FindControl<QPushButton>(this, 1034), &QPushButton::clicked, this, &CLexmoraDlg::OnEject);
+    connect(FindControl<QPushButton>(this, 1034), &QPushButton::clicked, this, [this] {
+        if (!m_bBusy)
+            OnEject();
+    });
     connect(FindControl<QPushButton>(this, 1054), &QPushButton::clicked, this, [this] {
         if (!m_bBusy)
             OnRefresh();
@@ -710,7 +716,13 @@ void CLexmoraDlg::OnEject() {
     const QString strRoot = SelectedPenRoot();
     if (strRoot.isEmpty())
         return;
-    if (RemoveDriverByLetter(strRoot) == 1)
+    // Unmounting writes out what the pen still caches and can take a while: the window keeps
+    // painting meanwhile and takes no other command.
+    CBusy busy(m_bBusy);
+    std::future<int> ejected = std::async(std::launch::async, [strRoot] { return RemoveDriverByLetter(strRoot); });
+    while (ejected.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        ::PumpMessages();
+    if (ejected.get() == 1)
         SetStatusText(Text("Text[4]", "Eject hardware failure, please try again later!"));
     else
         SetStatusText(Text("Text[5]", "Now can safely eject hardware") + strRoot);

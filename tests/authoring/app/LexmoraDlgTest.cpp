@@ -349,3 +349,11 @@ TEST_F(LexmoraDlgTest, TitleNumberSteps) {
     window.OnTitleSpin(1);
     EXPECT_EQ(pTitle->text(), QStringLiteral("008"));
 }
+
+TEST_F(LexmoraDlgTest, EjectingAPenFolderFailsHonestly) {
+    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    Window();
+    Click(1034);
+    EXPECT_EQ(TextOf(1023), QStringLiteral("Eject hardware failure, please try again later!"));
+    EXPECT_FALSE(m_pWindow->IsBusy());
+}
