@@ -44,7 +44,7 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
 void PrintOverview(QTextStream& stream, const std::vector<std::unique_ptr<CCommand>>& commands) {
     stream << "usage: lexmora-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
     for (const auto& pCommand : commands)
-        stream << "  " << pCommand->Name().leftJustified(10) << pCommand->Summary() << "\n";
+        stream << "  " << pCommand->Name().leftJustified(11) << pCommand->Summary() << "\n";
     stream << "\n'lexmora-cli COMMAND --help' shows a command's arguments.\n";
 }
 
