@@ -3,27 +3,14 @@
 
 #include <QDate>
 #include <QDir>
+#include "CliRun.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct BookCliRun {
-    int nExit = -1;
-    QString strOut;
-    QString strErr;
-};
-
-BookCliRun RunBookCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LEXMORA_CLI), args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 const QString kGuid = QStringLiteral("0123456789abcdefABCDEF0123456789");
 
@@ -56,7 +43,7 @@ protected:
 
 TEST_F(BookCommandsTest, MakeBookThenBookInfoShowsEveryField) {
     const QString strBook = Path(QStringLiteral("maths.dcb"));
-    BookCliRun run = RunBookCli(
+    CliRun run = RunCli(
         {QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
          QStringLiteral("--title"), QStringLiteral("Maths"), QStringLiteral("--title-chs=数学"),
          QStringLiteral("--pages"), QStringLiteral("3"), QStringLiteral("--span"),
@@ -64,7 +51,7 @@ TEST_F(BookCommandsTest, MakeBookThenBookInfoShowsEveryField) {
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(QFileInfo(strBook).size(), 1024 + 4096);
 
-    run = RunBookCli({QStringLiteral("book-info"), strBook});
+    run = RunCli({QStringLiteral("book-info"), strBook});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(run.strOut, QStringLiteral("kind: coordinate book\n"
                                          "identifier: 0123456789abcdefABCDEF0123456789\n"
@@ -80,11 +67,11 @@ TEST_F(BookCommandsTest, MakeBookThenBookInfoShowsEveryField) {
 TEST_F(BookCommandsTest, MakeBookDefaultsAndPrefix) {
     const QString strBook = Path(QStringLiteral("plain.dcb"));
     const QString strBefore = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    BookCliRun run = RunBookCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"),
+    CliRun run = RunCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"),
                                  kGuid, QStringLiteral("--title"), QStringLiteral("DCBAlready")});
     const QString strAfter = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    run = RunBookCli({QStringLiteral("book-info"), strBook});
+    run = RunCli({QStringLiteral("book-info"), strBook});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_TRUE(run.strOut.contains(QStringLiteral("title (Simplified Chinese): DCBAlready\n")));
     EXPECT_TRUE(run.strOut.contains(QStringLiteral("title (English): DCBAlready\n")));
@@ -95,21 +82,21 @@ TEST_F(BookCommandsTest, MakeBookDefaultsAndPrefix) {
         << run.strOut.toStdString();
 
     // An empty Chinese title leaves that language to the English one.
-    run = RunBookCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
+    run = RunCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
                       QStringLiteral("--title"), QStringLiteral("Maths"),
                       QStringLiteral("--title-cht="), QStringLiteral("--title-chs"),
                       QStringLiteral("数学")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     const QByteArray bytes = ReadTestFile(strBook);
     EXPECT_EQ(bytes.mid(160, 96), QByteArray(96, '\0'));
-    run = RunBookCli({QStringLiteral("book-info"), strBook});
+    run = RunCli({QStringLiteral("book-info"), strBook});
     EXPECT_TRUE(run.strOut.contains(QStringLiteral("title (Traditional Chinese): DCBMaths\n")));
 }
 
 // The preparation block and page table written where docs/book-format.md puts them show up.
 TEST_F(BookCommandsTest, BookInfoShowsWhatACopyWasPreparedFor) {
     const QString strCopy = Path(QStringLiteral("007.dcs"));
-    ASSERT_EQ(RunBookCli({QStringLiteral("make-book"), strCopy, QStringLiteral("--guid"), kGuid,
+    ASSERT_EQ(RunCli({QStringLiteral("make-book"), strCopy, QStringLiteral("--guid"), kGuid,
                           QStringLiteral("--title"), QStringLiteral("Maths"),
                           QStringLiteral("--pages"), QStringLiteral("3")})
                   .nExit,
@@ -117,7 +104,7 @@ TEST_F(BookCommandsTest, BookInfoShowsWhatACopyWasPreparedFor) {
     ASSERT_TRUE(Patch(strCopy, 352, PreparationBlock("7F3A09C2", 7)));
     ASSERT_TRUE(Patch(strCopy, 424, U32Bytes(650) + U32Bytes(753) + U32Bytes(856)));
     ASSERT_TRUE(Patch(strCopy, 424 + 149 * 4, U32Bytes(0xFFFFFFFF)));
-    const BookCliRun run = RunBookCli({QStringLiteral("book-info"), strCopy});
+    const CliRun run = RunCli({QStringLiteral("book-info"), strCopy});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_TRUE(run.strOut.endsWith(QStringLiteral("pages: 3\n"
                                                    "span: 100\n"
@@ -138,16 +125,16 @@ TEST_F(BookCommandsTest, BookInfoOnAPackage) {
     ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("00001.mp3"), PatternBytes(900, 1)));
     ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("title.mp3"), PatternBytes(300, 2)));
     const QString strPackage = Path(QStringLiteral("001.das"));
-    BookCliRun run = RunBookCli({QStringLiteral("build"), strFolder + QStringLiteral("Book.lmp"),
+    CliRun run = RunCli({QStringLiteral("build"), strFolder + QStringLiteral("Book.lmp"),
                                  QStringLiteral("-o"), strPackage});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
 
-    run = RunBookCli({QStringLiteral("book-info"), strPackage});
+    run = RunCli({QStringLiteral("book-info"), strPackage});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(run.strOut, QStringLiteral("kind: package\nbook name: My Book\nprepared: no\n"));
 
     ASSERT_TRUE(Patch(strPackage, 100, PreparationBlock("PEN-1", 42)));
-    run = RunBookCli({QStringLiteral("book-info"), strPackage});
+    run = RunCli({QStringLiteral("book-info"), strPackage});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(run.strOut, QStringLiteral("kind: package\nbook name: My Book\n"
                                          "prepared for check value: PEN-1\ntitle number: 42\n"));
@@ -209,15 +196,15 @@ TEST_F(BookCommandsTest, WrongArgumentsExitWithTwo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
-        const BookCliRun run = RunBookCli(c.args);
+        const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.nExit, 2);
         EXPECT_TRUE(run.strErr.contains(QStringLiteral("usage: lexmora-cli ") + c.args.front()))
             << run.strErr.toStdString();
         EXPECT_FALSE(QFile::exists(strOut));
     }
     for (const char* pCommand : {"make-book", "book-info"}) {
-        const BookCliRun run =
-            RunBookCli({QString::fromLatin1(pCommand), QStringLiteral("--help")});
+        const CliRun run =
+            RunCli({QString::fromLatin1(pCommand), QStringLiteral("--help")});
         EXPECT_EQ(run.nExit, 0);
         EXPECT_TRUE(
             run.strOut.startsWith(QStringLiteral("usage: lexmora-cli ") + QLatin1String(pCommand)));
@@ -227,29 +214,29 @@ TEST_F(BookCommandsTest, WrongArgumentsExitWithTwo) {
 TEST_F(BookCommandsTest, FailuresExitWithOne) {
     const QString strText = Path(QStringLiteral("notes.txt"));
     ASSERT_TRUE(WriteTestFile(strText, QByteArray(2000, 'n')));
-    BookCliRun run = RunBookCli({QStringLiteral("book-info"), strText});
+    CliRun run = RunCli({QStringLiteral("book-info"), strText});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli book-info: ") + strText +
                               QStringLiteral(": not a coordinate book or package\n"));
     EXPECT_TRUE(run.strOut.isEmpty());
 
-    run = RunBookCli({QStringLiteral("book-info"), m_dir.path()});
+    run = RunCli({QStringLiteral("book-info"), m_dir.path()});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.endsWith(QStringLiteral(": not a coordinate book or package\n")));
 
-    run = RunBookCli({QStringLiteral("book-info"), Path(QStringLiteral("missing.dcb"))});
+    run = RunCli({QStringLiteral("book-info"), Path(QStringLiteral("missing.dcb"))});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_FALSE(run.strErr.isEmpty());
 
     const QString strMissingFolder = Path(QStringLiteral("no/such/book.dcb"));
-    run = RunBookCli({QStringLiteral("make-book"), strMissingFolder, QStringLiteral("--guid"),
+    run = RunCli({QStringLiteral("make-book"), strMissingFolder, QStringLiteral("--guid"),
                       kGuid, QStringLiteral("--title"), QStringLiteral("T")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("lexmora-cli make-book: ") + strMissingFolder))
         << run.strErr.toStdString();
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("does not exist"))) << run.strErr.toStdString();
 
-    run = RunBookCli({QStringLiteral("make-book"), m_dir.path(), QStringLiteral("--guid"), kGuid,
+    run = RunCli({QStringLiteral("make-book"), m_dir.path(), QStringLiteral("--guid"), kGuid,
                       QStringLiteral("--title"), QStringLiteral("T")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("is a folder"))) << run.strErr.toStdString();

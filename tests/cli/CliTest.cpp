@@ -1,4 +1,5 @@
 // lexmora-cli as a user runs it: a real process, its output and its exit status.
+#include "CliRun.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"
 
@@ -9,21 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int nExit = -1;
-    QString strOut;
-    QString strErr;
-};
-
-CliRun RunCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LEXMORA_CLI), args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 class CliTest : public ::testing::Test {
 protected:

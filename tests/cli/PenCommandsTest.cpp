@@ -1,4 +1,5 @@
 // The pen commands of lexmora-cli, run as processes on pen folders.
+#include "CliRun.h"
 #include "Mirvane.h"
 #include "TestFiles.h"
 
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct PenRun {
-    int nExit = -1;
-    QString strOut;
-    QString strErr;
-};
 
 class PenCommandsTest : public ::testing::Test {
 protected:
@@ -27,16 +22,8 @@ protected:
         ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/Book/title.mp3"), PatternBytes(300, 2)));
     }
 
-    PenRun Run(const QStringList& args, const QString& strPenRoots = {}) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TALI_PEN_ROOTS"), strPenRoots);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(LEXMORA_CLI), args);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+    CliRun Run(const QStringList& args, const QString& strPenRoots = {}) {
+        return RunCli(args, {{QStringLiteral("TALI_PEN_ROOTS"), strPenRoots}});
     }
 
     QTemporaryDir m_dir;
@@ -45,7 +32,7 @@ protected:
 } // namespace
 
 TEST_F(PenCommandsTest, MakePenThenListIt) {
-    PenRun run = Run({QStringLiteral("pens")});
+    CliRun run = Run({QStringLiteral("pens")});
     EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(run.strOut, QStringLiteral("Please connect Tali!\n"));
 
@@ -73,7 +60,7 @@ TEST_F(PenCommandsTest, MakePenThenListIt) {
 
 TEST_F(PenCommandsTest, InstallProposesTheNumberAndAsksBeforeReplacing) {
     ASSERT_EQ(Run({QStringLiteral("make-pen"), PenRoot(), QStringLiteral("--check"), QStringLiteral("C0FFEE")}).nExit, 0);
-    PenRun run = Run({QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot()});
+    CliRun run = Run({QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot()});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_TRUE(run.strOut.startsWith(QStringLiteral("Title number 001\n"))) << run.strOut.toStdString();
     EXPECT_TRUE(run.strOut.contains(QStringLiteral("\n100%\n")));
@@ -109,7 +96,7 @@ TEST_F(PenCommandsTest, InstallProposesTheNumberAndAsksBeforeReplacing) {
 
 TEST_F(PenCommandsTest, AFolderCannotBeEjected) {
     ASSERT_EQ(Run({QStringLiteral("make-pen"), PenRoot()}).nExit, 0);
-    const PenRun run = Run({QStringLiteral("eject"), PenRoot()});
+    const CliRun run = Run({QStringLiteral("eject"), PenRoot()});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("Eject hardware failure, please try again later!")));
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("not a mounted volume"))) << run.strErr.toStdString();

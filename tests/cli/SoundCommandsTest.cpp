@@ -1,4 +1,5 @@
 // The sound commands of lexmora-cli as a user runs them, with the real lame and mp3gain.
+#include "CliRun.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"
 
@@ -11,12 +12,6 @@
 #include <cmath>
 
 namespace {
-
-struct CliRun {
-    int nExit = -1;
-    QString strOut;
-    QString strErr;
-};
 
 class SoundCommandsTest : public ::testing::Test {
 protected:
@@ -32,15 +27,7 @@ protected:
 
     // Each run gets its own temporary folder, so covert.tmp is never shared with another test.
     CliRun Run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), m_tempRoot.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(LEXMORA_CLI), args);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return RunCli(args, {{QStringLiteral("TMPDIR"), m_tempRoot.path()}});
     }
 
     // A short MP3 made by lame from a generated tone: 64 kbps, 44.1 kHz, mono.

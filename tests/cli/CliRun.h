@@ -1,0 +1,28 @@
+#pragma once
+
+// Runs lexmora-cli as a user does: a real process, its output and its exit status.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct CliRun {
+    int nExit = -1; // -1 when the program did not end normally
+    QString strOut;
+    QString strErr;
+};
+
+// Extra environment variables as name, value pairs.
+inline CliRun RunCli(const QStringList& args, const QList<QPair<QString, QString>>& environment = {}) {
+    QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const auto& [strName, strValue] : environment)
+        variables.insert(strName, strValue);
+    process.setProcessEnvironment(variables);
+    process.start(QStringLiteral(LEXMORA_CLI), args);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
