@@ -2,6 +2,7 @@
 #include "CliRun.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"
+#include "ToneMp3.h"
 
 #include <QDir>
 #include <QProcess>
@@ -30,26 +31,6 @@ protected:
         return RunCli(args, {{QStringLiteral("TMPDIR"), m_tempRoot.path()}});
     }
 
-    // A short MP3 made by lame from a generated tone: 64 kbps, 44.1 kHz, mono.
-    QString MakeMp3(const QString& strPath) {
-        QByteArray pcm;
-        for (int i = 0; i < 44100; ++i) {
-            const auto nSample = static_cast<qint16>(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
-            pcm.append(static_cast<char>(nSample & 0xFF));
-            pcm.append(static_cast<char>((nSample >> 8) & 0xFF));
-        }
-        const QString strRaw = Path(QStringLiteral("tone.raw"));
-        EXPECT_TRUE(WriteTestFile(strRaw, pcm));
-        QDir().mkpath(QFileInfo(strPath).absolutePath());
-        const CapturedOutput output = RunAndCapture(
-            QStringLiteral("lame"),
-            {QStringLiteral("-r"), QStringLiteral("-s"), QStringLiteral("44.1"),
-             QStringLiteral("--bitwidth"), QStringLiteral("16"), QStringLiteral("-m"),
-             QStringLiteral("m"), QStringLiteral("-b"), QStringLiteral("64"), strRaw, strPath});
-        EXPECT_EQ(output.nExitCode, 0) << output.strText.toStdString();
-        QFile::remove(strRaw);
-        return strPath;
-    }
 
     QTemporaryDir m_dir;
     QTemporaryDir m_tempRoot;
@@ -91,7 +72,7 @@ TEST_F(SoundCommandsTest, ImportQueuesTheNumberedFilesOnly) {
 }
 
 TEST_F(SoundCommandsTest, ImportIntoGroupBWithNormalising) {
-    const QString strSource = MakeMp3(Path(QStringLiteral("in/12.mp3")));
+    const QString strSource = MakeToneMp3(Path(QStringLiteral("in/12.mp3")));
     ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("b"))); // the real name in another case
     const CliRun run =
         Run({QStringLiteral("import"), Project(), Path(QStringLiteral("in")),
@@ -133,7 +114,7 @@ TEST_F(SoundCommandsTest, AddChecksTheOidAndAnExistingSound) {
 }
 
 TEST_F(SoundCommandsTest, AddNormalisesIntoGroupB) {
-    const QString strSource = MakeMp3(Path(QStringLiteral("s.mp3")));
+    const QString strSource = MakeToneMp3(Path(QStringLiteral("s.mp3")));
     const CliRun run = Run({QStringLiteral("add"), Project(), QStringLiteral("3"), strSource,
                             QStringLiteral("--group"), QStringLiteral("B")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
@@ -143,9 +124,9 @@ TEST_F(SoundCommandsTest, AddNormalisesIntoGroupB) {
 }
 
 TEST_F(SoundCommandsTest, ConvertReencodesTheChosenGroup) {
-    MakeMp3(Folder() + QStringLiteral("00001.mp3"));
-    MakeMp3(Folder() + QStringLiteral("B/00001.mp3"));
-    MakeMp3(Folder() + QStringLiteral("B/00005.mp3"));
+    MakeToneMp3(Folder() + QStringLiteral("00001.mp3"));
+    MakeToneMp3(Folder() + QStringLiteral("B/00001.mp3"));
+    MakeToneMp3(Folder() + QStringLiteral("B/00005.mp3"));
     const QByteArray groupA = ReadTestFile(Folder() + QStringLiteral("00001.mp3"));
     CliRun run = Run({QStringLiteral("convert"), Project(), QStringLiteral("--all"),
                       QStringLiteral("--bitrate"), QStringLiteral("128"), QStringLiteral("--rate"),

@@ -1,4 +1,5 @@
 #include "PenEject.h"
+#include "MountHelpers.h"
 #include "TestFiles.h"
 
 #include <QCoreApplication>
@@ -28,42 +29,7 @@
 
 namespace {
 
-const QByteArray kIdentity = "[Pen]\nName=Test\n";
 const char* const kChildMarker = "LEXMORA_PEN_FAKE_UDISKS2";
-
-// Unmounts what a test mounted, however the test ends. Detaching is right here: a test that
-// failed half-way may still hold a file open, and nothing may stay mounted after the tests.
-class CMountGuard {
-public:
-    explicit CMountGuard(const QString& strPath) : m_path(QFile::encodeName(strPath)) {}
-    ~CMountGuard() { ::umount2(m_path.constData(), MNT_DETACH); }
-
-private:
-    QByteArray m_path;
-};
-
-// Mounting needs root (or a namespace that allows it); without it the test is skipped, except on
-// the build machine (CI=true), which allows it, so a failure there is a real one.
-bool MountTmpfs(const QString& strPath) {
-    if (::mount("tmpfs", QFile::encodeName(strPath).constData(), "tmpfs", 0, "size=1m") == 0)
-        return true;
-    if (qEnvironmentVariable("CI") == QLatin1String("true"))
-        ADD_FAILURE() << "cannot mount a tmpfs on " << strPath.toStdString() << ": "
-                      << std::strerror(errno);
-    return false;
-}
-
-bool IsMounted(const QString& strPath) {
-    QByteArray point = QFile::encodeName(QDir::cleanPath(strPath));
-    point.replace(" ", "\\040");
-    const QByteArray table = ReadTestFile(QStringLiteral("/proc/self/mountinfo"));
-    for (const QByteArray& line : table.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4 && fields[4] == point)
-            return true;
-    }
-    return false;
-}
 
 // A temporary folder with a small pen file system mounted on a subfolder whose name has a blank.
 class PenEjectTest : public ::testing::Test {
@@ -79,7 +45,7 @@ protected:
         if (!MountTmpfs(m_strMount))
             return false;
         m_guard = std::make_unique<CMountGuard>(m_strMount);
-        EXPECT_TRUE(WriteTestFile(m_strMount + QStringLiteral("/TALIPEN.INI"), kIdentity));
+        EXPECT_TRUE(WriteTestFile(m_strMount + QStringLiteral("/TALIPEN.INI"), kTestPenIdentity));
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "PenWatcher.h"
 #include "PenEject.h"
+#include "MountHelpers.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
-const QByteArray kIdentity = "[Pen]\nName=Test\n";
 
 // Sets an environment variable for one test and puts the old value back after it.
 class CEnvironmentGuard {
@@ -37,48 +37,6 @@ private:
     bool m_bHad;
     QByteArray m_old;
 };
-
-// Unmounts what a test mounted, however the test ends. Detaching is right here: a test that
-// failed half-way may still hold a file open, and nothing may stay mounted after the tests.
-class CMountGuard {
-public:
-    explicit CMountGuard(const QString& strPath) : m_path(QFile::encodeName(strPath)) {}
-    ~CMountGuard() { ::umount2(m_path.constData(), MNT_DETACH); }
-
-private:
-    QByteArray m_path;
-};
-
-// Mounting needs root (or a namespace that allows it); without it the test is skipped, except on
-// the build machine (CI=true), which allows it, so a failure there is a real one.
-bool MountWorks(int nResult, const QString& strWhat) {
-    if (nResult == 0)
-        return true;
-    const QString strText = QStringLiteral("cannot mount %1: %2")
-                                .arg(strWhat, QString::fromLocal8Bit(std::strerror(errno)));
-    if (qEnvironmentVariable("CI") == QLatin1String("true"))
-        ADD_FAILURE() << strText.toStdString();
-    return false;
-}
-
-bool MountTmpfs(const QString& strPath) {
-    return MountWorks(
-        ::mount("tmpfs", QFile::encodeName(strPath).constData(), "tmpfs", 0, "size=1m"),
-        QStringLiteral("a tmpfs on ") + strPath);
-}
-
-bool IsMounted(const QString& strPath) {
-    // The mount table writes a blank as "\040".
-    QByteArray point = QFile::encodeName(QDir::cleanPath(strPath));
-    point.replace(" ", "\\040");
-    const QByteArray table = ReadTestFile(QStringLiteral("/proc/self/mountinfo"));
-    for (const QByteArray& line : table.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4 && fields[4] == point)
-            return true;
-    }
-    return false;
-}
 
 // The signals a watcher sends, for waiting on and counting.
 struct CWatcherSpies {
@@ -128,7 +86,7 @@ TEST(PenWatcherTest, IdentityFileInPenFolderComesAndGoes) {
     CWatcherSpies spies(watcher);
     EXPECT_FALSE(watcher.Roots().contains(strRoot));
 
-    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("TALIPEN.INI")), kIdentity));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("TALIPEN.INI")), kTestPenIdentity));
     EXPECT_TRUE(QTest::qWaitFor([&] { return spies.Arrived(strRoot); }, kWaitMs));
     EXPECT_TRUE(watcher.Roots().contains(strRoot));
     EXPECT_GE(spies.changed.count(), 1);
@@ -157,7 +115,7 @@ TEST(PenWatcherTest, PenFolderThatAppearsLater) {
     EXPECT_FALSE(spies.Arrived(strRoot));
 
     // The identity file under another letter case is still the identity file.
-    ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("/talipen.ini"), kIdentity));
+    ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("/talipen.ini"), kTestPenIdentity));
     EXPECT_TRUE(QTest::qWaitFor([&] { return spies.Arrived(strRoot); }, kWaitMs));
 
     // The whole folder going away removes the pen too.
@@ -166,14 +124,14 @@ TEST(PenWatcherTest, PenFolderThatAppearsLater) {
 
     // And it is seen again when it comes back.
     spies.arrived.clear();
-    ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("/TALIPEN.INI"), kIdentity));
+    ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("/TALIPEN.INI"), kTestPenIdentity));
     EXPECT_TRUE(QTest::qWaitFor([&] { return spies.Arrived(strRoot); }, kWaitMs));
 }
 
 TEST(PenWatcherTest, StartsWithThePensThereAndRescanWithoutChangeIsSilent) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("TALIPEN.INI")), kIdentity));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("TALIPEN.INI")), kTestPenIdentity));
     const CEnvironmentGuard env("TALI_PEN_ROOTS", QFile::encodeName(dir.path()));
 
     CPenWatcher watcher;
@@ -197,7 +155,7 @@ TEST(PenWatcherTest, MountedPenArrivesAndLeavesWhenEjected) {
     if (!MountTmpfs(strStage))
         GTEST_SKIP() << "mounting is not allowed here";
     const CMountGuard stageGuard(strStage);
-    ASSERT_TRUE(WriteTestFile(strStage + QStringLiteral("/TALIPEN.INI"), kIdentity));
+    ASSERT_TRUE(WriteTestFile(strStage + QStringLiteral("/TALIPEN.INI"), kTestPenIdentity));
 
     CPenWatcher watcher;
     CWatcherSpies spies(watcher);

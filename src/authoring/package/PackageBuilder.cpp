@@ -115,21 +115,7 @@ public:
     bool Append(const QByteArray& bytes) { return Append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
 
     bool WriteAt(std::int64_t nOffset, const char* pData, std::size_t nSize) {
-        if (!Flush())
-            return false;
-        while (nSize > 0) {
-            const ssize_t n = ::pwrite(m_nFd, pData, nSize, nOffset);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_nErrno = n < 0 ? errno : EIO;
-                return false;
-            }
-            pData += n;
-            nSize -= static_cast<std::size_t>(n);
-            nOffset += n;
-        }
-        return true;
+        return Flush() && WriteAll(pData, nSize, nOffset);
     }
 
     // Puts the finished package in the output's place.
@@ -161,9 +147,10 @@ private:
         return bOk;
     }
 
-    bool WriteAll(const char* pData, std::size_t nSize) {
+    // At the current position, or at nOffset when it is given.
+    bool WriteAll(const char* pData, std::size_t nSize, std::int64_t nOffset = -1) {
         while (nSize > 0) {
-            const ssize_t n = ::write(m_nFd, pData, nSize);
+            const ssize_t n = nOffset < 0 ? ::write(m_nFd, pData, nSize) : ::pwrite(m_nFd, pData, nSize, nOffset);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -172,6 +159,8 @@ private:
             }
             pData += n;
             nSize -= static_cast<std::size_t>(n);
+            if (nOffset >= 0)
+                nOffset += n;
         }
         return true;
     }

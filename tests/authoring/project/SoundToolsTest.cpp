@@ -5,6 +5,7 @@
 #include "Mp3StreamInfo.h"
 #include "ProjectFolder.h"
 #include "TestFiles.h"
+#include "ToneMp3.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,18 +32,6 @@ public:
     int m_nPumps = 0;
 };
 
-// One second of a 440 Hz tone, 16-bit mono at 44.1 kHz.
-QByteArray TonePcm(double dAmplitude) {
-    QByteArray pcm;
-    for (int i = 0; i < 44100; ++i) {
-        const auto nSample =
-            static_cast<qint16>(dAmplitude * std::sin(2 * M_PI * 440 * i / 44100.0));
-        pcm.append(static_cast<char>(nSample & 0xFF));
-        pcm.append(static_cast<char>((nSample >> 8) & 0xFF));
-    }
-    return pcm;
-}
-
 class SoundToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,18 +48,7 @@ protected:
 
     // A short MP3 made by lame from generated samples: 64 kbps, 44.1 kHz, mono.
     QString MakeMp3(const QString& strName, double dAmplitude = 8000) {
-        const QString strRaw = Path(QStringLiteral("tone.raw"));
-        EXPECT_TRUE(WriteTestFile(strRaw, TonePcm(dAmplitude)));
-        const QString strPath = Path(strName);
-        QDir().mkpath(QFileInfo(strPath).absolutePath());
-        const CapturedOutput output = RunAndCapture(
-            QStringLiteral("lame"),
-            {QStringLiteral("-r"), QStringLiteral("-s"), QStringLiteral("44.1"),
-             QStringLiteral("--bitwidth"), QStringLiteral("16"), QStringLiteral("-m"),
-             QStringLiteral("m"), QStringLiteral("-b"), QStringLiteral("64"), strRaw, strPath});
-        EXPECT_EQ(output.nExitCode, 0) << output.strText.toStdString();
-        QFile::remove(strRaw);
-        return strPath;
+        return MakeToneMp3(Path(strName), dAmplitude);
     }
 
     QString CovertTmp() const { return Corvex::GetAppTempPath() + QStringLiteral("covert.tmp"); }
