@@ -70,23 +70,23 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     if (!OpenProjectFile(project, positional.front(), err, Name()))
         return 1;
     project.m_nSoundGroup = nGroup;
-    QStringList files;
+    QList<ConvertItem> items;
     if (bAll) {
         // The sound list's rows of the group, as the window converts them.
         CSilentProjectView view;
         project.Reload(view, false);
         for (const SoundRow& row : project.m_lstSounds.Rows()) {
             if (!row.Path().isEmpty())
-                files.append(row.Path());
+                items.append({row.Oid(), row.Path()});
         }
     } else {
         const QString strFolder = project.GroupFolder(nGroup);
         QStringList missing;
         for (int nOid : oids) {
-            const QString strFile =
-                ProjectFolder::FindFile(strFolder, QString::asprintf("%05d.mp3", nOid));
+            const QString strOid = QString::asprintf("%05d", nOid);
+            const QString strFile = ProjectFolder::FindFile(strFolder, strOid + QStringLiteral(".mp3"));
             if (QFileInfo(strFile).isFile())
-                files.append(strFile);
+                items.append({strOid, strFile});
             else
                 missing.append(QString::number(nOid));
         }
@@ -98,6 +98,6 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         }
     }
     CPrintedProgress progress(out);
-    ConvertSounds(files, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress);
+    ConvertSounds(items, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress);
     return 0;
 }

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,6 +181,9 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     LoadRecentFiles();
     RefreshPenList();
 
+    // While a long operation or a reload runs, no user input reaches the window (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
+
     m_pWatcher = new CPenWatcher(this);
     connect(m_pWatcher, &CPenWatcher::PensChanged, this, &CLexmoraDlg::RefreshPenList);
 
@@ -188,6 +192,55 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
 }
 
 CLexmoraDlg::~CLexmoraDlg() = default;
+
+namespace {
+
+// Input that can start a command or change a control's state.
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool CLexmoraDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched->isWidgetType()) {
+        auto* pWidget = static_cast<QWidget*>(pWatched);
+        // Long operations pump messages on this thread: a click in the meantime would start a
+        // second operation inside the first, or tick a radio button whose handler is refused,
+        // so that the ticked group and the listed group would differ. Refused here before any
+        // control sees it; the progress window and message boxes are windows of their own.
+        if (m_bBusy && IsUserInput(pEvent->type()) && pWidget->window() == this)
+            return true;
+        if (pWidget == m_pTitleEdit && pEvent->type() == QEvent::KeyPress) {
+            const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+            if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
+                OnTitleSpin(nKey == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
 
 void CLexmoraDlg::CreateControls() {
     setFixedSize(653, 514);
@@ -445,6 +498,7 @@ void CLexmoraDlg::ApplyTexts() {
 
     // The list headers come from the model, which reads the catalogue each time.
     Q_EMIT m_project.m_lstSounds.headerDataChanged(Qt::Horizontal, 0, SoundRow::kColumnCount - 1);
+    UpdateSelectionButtons();
 
     if (!m_project.m_strBookName.isEmpty()) {
         SetLink(1014, Text("Button[8]", "Save Project"), true);
@@ -511,10 +565,26 @@ void CLexmoraDlg::OnBookNameChanged() {
 }
 
 bool CLexmoraDlg::ReloadProject() {
+    // A reload pumps messages while it reads the sounds: no command may start meanwhile.
+    CBusy busy(m_bBusy);
     UpdateDataFromControls();
     setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + MessageTitle());
+    FindControl<QRadioButton>(this, m_project.m_nSoundGroup == 1 ? 1064 : 1063)->setChecked(true);
     m_project.Reload(*this);
+    // A new list has no selection, and the model's reset does not report one as changed.
+    UpdateSelectionButtons();
     return true;
+}
+
+void CLexmoraDlg::UpdateSelectionButtons() {
+    const qsizetype nSelected = SelectedRows().size();
+    auto* pUpdate = FindControl<QPushButton>(this, 1008);
+    const bool bAdd = !m_pOidEdit->text().isEmpty();
+    pUpdate->setText(bAdd ? Text("Button[38]", "Add") : Text("Button[23]", "Update"));
+    pUpdate->setEnabled(m_project.IsOpen() && (bAdd || nSelected == 1));
+    FindControl(this, 1005)->setEnabled(nSelected == 1);
+    FindControl(this, 1011)->setEnabled(nSelected > 0);
+    FindControl(this, 1015)->setEnabled(nSelected > 0);
 }
 
 void CLexmoraDlg::SetStatusText(const QString& strText) {
@@ -704,28 +774,33 @@ void CLexmoraDlg::OnInstall() {
         ::PumpMessages();
         WaitMilliseconds(result.bBuilt ? 500 : 1500);
     }
+    // A pen that could not be ejected stays: the number moves on as if no eject was asked for,
+    // so that the next install does not land on the book just installed.
     if (m_pAutoEject->isChecked()) {
-        OnEject();
+        const bool bEjected = OnEject();
         WaitMilliseconds(1000);
-    } else {
-        ProposeTitleNumber();
+        if (bEjected)
+            return;
     }
+    ProposeTitleNumber();
 }
 
-void CLexmoraDlg::OnEject() {
+bool CLexmoraDlg::OnEject() {
     const QString strRoot = SelectedPenRoot();
     if (strRoot.isEmpty())
-        return;
+        return false;
     // Unmounting writes out what the pen still caches and can take a while: the window keeps
     // painting meanwhile and takes no other command.
     CBusy busy(m_bBusy);
     std::future<int> ejected = std::async(std::launch::async, [strRoot] { return RemoveDriverByLetter(strRoot); });
     while (ejected.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         ::PumpMessages();
-    if (ejected.get() == 1)
+    if (ejected.get() == 1) {
         SetStatusText(Text("Text[4]", "Eject hardware failure, please try again later!"));
-    else
-        SetStatusText(Text("Text[5]", "Now can safely eject hardware") + strRoot);
+        return false;
+    }
+    SetStatusText(Text("Text[5]", "Now can safely eject hardware") + strRoot);
+    return true;
 }
 
 void CLexmoraDlg::RefreshPenList() {
@@ -758,9 +833,9 @@ void CLexmoraDlg::ProposeTitleNumber() {
     const QString strRoot = SelectedPenRoot();
     if (strRoot.isEmpty())
         return;
-    const int nCurrent = ParseLeadingInt(m_pTitleEdit->text());
-    const int nProposed = ::ProposeTitleNumber(strRoot, nCurrent);
-    if (nProposed != nCurrent || m_pTitleEdit->text() != TitleNumberText(nProposed))
+    // 0 when all 90 numbers are taken: the box then stays exactly as it is.
+    const int nProposed = ::ProposeTitleNumber(strRoot, 0);
+    if (nProposed > 0)
         m_pTitleEdit->setText(TitleNumberText(nProposed));
     UpdateDataFromControls();
 }
@@ -770,6 +845,8 @@ void CLexmoraDlg::OnPenSelChange() {
 }
 
 void CLexmoraDlg::OnTitleSpin(int nProposedChange) {
+    if (!m_pTitleEdit->isEnabled())
+        return;
     const int n = ParseLeadingInt(m_pTitleEdit->text());
     m_pTitleEdit->setText(TitleNumberText(StepTitleNumber(n, LexmoraSpinStep(nProposedChange), 100)));
     m_strTitleNo = m_pTitleEdit->text();
@@ -839,6 +916,7 @@ void CLexmoraDlg::OnSetCover() {
     const QString strCover = ProjectFolder::CoverFile(m_project.m_strProjectFolder);
     const QList<int> rows = SelectedRows();
     QString strSource;
+    QString strOid;
     if (rows.isEmpty()) {
         strSource = Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
         if (strSource.isEmpty())
@@ -849,12 +927,15 @@ void CLexmoraDlg::OnSetCover() {
                                MessageTitle()) != IUserPrompts::Answer::Yes)
             return;
         strSource = row.Path();
+        strOid = row.Oid();
     }
-    if (QFileInfo(strSource).absoluteFilePath() != QFileInfo(strCover).absoluteFilePath()) {
-        QFile::remove(strCover);
-        QFile::copy(strSource, strCover);
-    }
+    // Written beside the cover and renamed into place: a failed copy keeps the old cover.
+    const bool bCopied = ReplaceFile(strSource, strCover);
     ReloadProject();
+    if (!bCopied) {
+        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The cover was not changed: %1 could not be copied.")
+                          .arg(strSource.isEmpty() ? strOid + QStringLiteral(".mp3") : strSource));
+    }
 }
 
 void CLexmoraDlg::OnPlayCover() {
@@ -929,7 +1010,8 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
         const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
         strTarget = row.Path().isEmpty() ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3")) : row.Path();
     }
-    const QString strSource = Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"), QString());
+    const QString strSource =
+        Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
     if (strSource.isEmpty()) {
         if (bUpdate)
             finish();
@@ -1033,19 +1115,17 @@ void CLexmoraDlg::OnBatchAdd() {
 
 void CLexmoraDlg::OnConvert() {
     UpdateDataFromControls();
-    QStringList files;
+    // Every selected row counts, also one without a sound in this group.
+    QList<ConvertItem> items;
     for (int nRow : SelectedRows()) {
-        const QString& strPath = m_project.m_lstSounds.Row(nRow).Path();
-        if (!strPath.isEmpty())
-            files.append(strPath);
+        const SoundRow& row = m_project.m_lstSounds.Row(nRow);
+        items.append({row.Oid(), row.Path()});
     }
-    if (files.isEmpty())
-        return;
     ClosePlayWindow();
     CBusy busy(m_bBusy);
     {
         CProgressView view(this);
-        ConvertSounds(files, m_cbBitRate->currentText().chopped(5), m_cbSampleRate->currentText().chopped(4),
+        ConvertSounds(items, m_cbBitRate->currentText().chopped(5), m_cbSampleRate->currentText().chopped(4),
                       m_bAdjustVolume != 0, m_nVolumeLevel, view);
         WaitMilliseconds(500);
     }

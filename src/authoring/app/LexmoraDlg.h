@@ -55,7 +55,7 @@ public:
     void OnBookNameChanged();
     void OnBuild();
     void OnInstall();
-    void OnEject();
+    bool OnEject(); // true when the pen was ejected
     void OnPenSelChange();
     void OnTitleSpin(int nProposedChange);
     void OnClose();
@@ -95,6 +95,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void CreateControls();
@@ -105,6 +106,8 @@ private:
     QString SelectedPenRoot() const;
     void SetLink(int nId, const QString& strText, bool bLink);
     void ClosePlayWindow();
+    // Play, Update/Add, Delete and Convert as the selection and the OID box allow.
+    void UpdateSelectionButtons();
     void PlaySound(const QString& strFile, int nY);
     QList<int> SelectedRows() const;
     QString GroupFolder() const;

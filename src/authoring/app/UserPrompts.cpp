@@ -26,7 +26,12 @@ QString QtFilterFromCatalogue(const QString& strFilter) {
             break;
         QString strPatterns = parts[i + 1];
         strPatterns.replace(u';', u' ');
-        filters.append(parts[i] + QStringLiteral(" (") + strPatterns + u')');
+        // The catalogues' descriptions mostly name their patterns already ("MP3 file (*.mp3)");
+        // Qt reads the patterns from the last parentheses, so those are not added twice.
+        const QString strNamed = u'(' + strPatterns + u')';
+        const QString strDescription = parts[i].trimmed();
+        filters.append(strDescription.endsWith(strNamed) ? strDescription
+                                                         : strDescription + u' ' + strNamed);
     }
     return filters.join(QStringLiteral(";;"));
 }

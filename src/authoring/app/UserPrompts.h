@@ -71,5 +71,6 @@ private:
 IUserPrompts& Prompts();
 void SetPrompts(IUserPrompts* pPrompts); // nullptr: back to the real dialogs
 
-// "Lexmora project file (*.lmp)|*.lmp||" -> "Lexmora project file (*.lmp) (*.lmp)" for Qt.
+// "Lexmora project file (*.lmp)|*.lmp||" -> "Lexmora project file (*.lmp)" for Qt; a description
+// that does not end with its patterns gets them added ("Sounds|*.mp3||" -> "Sounds (*.mp3)").
 QString QtFilterFromCatalogue(const QString& strFilter);

@@ -86,9 +86,9 @@ bool CopyBytes(const QString& strSource, const QString& strTarget) {
     return bOk;
 }
 
-// Copies strSource over strTarget through a file beside the target that then replaces it in one
-// step, so that a failed copy leaves the old sound as it was. The side file's name is not a
-// sound's name, so a project reload never lists it.
+} // namespace
+
+// The side file's name is not a sound's name, so a project reload never lists it.
 bool ReplaceFile(const QString& strSource, const QString& strTarget) {
     // No old sound to keep: the copy goes straight to its name (O_EXCL, removed on failure).
     if (!QFileInfo::exists(strTarget))
@@ -105,8 +105,6 @@ bool ReplaceFile(const QString& strSource, const QString& strTarget) {
     QFile::remove(strPart);
     return false;
 }
-
-} // namespace
 
 QString RunMp3Gain(const QString& strFile, int nOffset) {
     const QStringList args{QStringLiteral("/r"), QStringLiteral("/c"), QStringLiteral("/d"),
@@ -209,20 +207,24 @@ int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgre
     return nCopied;
 }
 
-void ConvertSounds(const QStringList& files, const QString& strKbps, const QString& strKhz,
+void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, const QString& strKhz,
                    bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress) {
-    const int nCount = static_cast<int>(files.size());
+    const int nCount = static_cast<int>(items.size());
     progress.SetHeading(Text("Text[36]", "Convert audio information"));
     progress.SetRange(nCount);
     for (int i = 0; i < nCount; ++i) {
-        const QString& strFile = files[i];
+        const ConvertItem& item = items[i];
+        if (item.strPath.isEmpty()) {
+            progress.StepIt();
+            continue;
+        }
         progress.SetDetailText(FormatText(Text("Text[37]", "%s.mp3 is converted (%d/%d)"),
-                                          {QFileInfo(strFile).completeBaseName(), i + 1, nCount}));
-        RunLame(strFile, strKbps, strKhz);
-        if (bAdjustVolume)
-            RunMp3Gain(strFile, nVolumeStep * 3);
-        progress.StepIt();
+                                          {item.strOid, i + 1, nCount}));
         progress.PumpMessages();
+        progress.StepIt();
+        RunLame(item.strPath, strKbps, strKhz);
+        if (bAdjustVolume)
+            RunMp3Gain(item.strPath, nVolumeStep * 3);
     }
     progress.SetDetailText(Text("Text[38]", "Convert audio information successfully!"));
 }

@@ -48,10 +48,23 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
 // offset 0 when bNormalize; the texts of the batch import. Returns the number copied.
 int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress);
 
-// Re-encodes the files (full paths) to the bit rate and sample rate, then, when bAdjustVolume,
-// normalises each with the volume step's offset (step × 3 dB); the texts of the conversion.
-void ConvertSounds(const QStringList& files, const QString& strKbps, const QString& strKhz,
+// One sound to convert: the OID text of its row and its file in the current group ("" when the
+// group has none).
+struct ConvertItem {
+    QString strOid;
+    QString strPath;
+};
+
+// Re-encodes each item's file to the bit rate and sample rate, then, when bAdjustVolume,
+// normalises it with the volume step's offset (step × 3 dB); the texts of the conversion. Every
+// item counts and moves the bar, also one without a file (which is left out).
+void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, const QString& strKhz,
                    bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress);
+
+// Copies strSource over strTarget through a file beside the target that then takes its name in
+// one step, so that a failed copy leaves the old file as it was. True when the target now holds
+// the source's bytes.
+bool ReplaceFile(const QString& strSource, const QString& strTarget);
 
 // Copies strSource to strTarget and normalises it with offset 6, with the texts of adding
 // (bUpdate false) or updating a sound; the success text is shown in either case.

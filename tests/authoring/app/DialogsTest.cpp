@@ -120,6 +120,23 @@ TEST_F(DialogsTest, VersionTextIsTheFourNumberVersion) {
     EXPECT_EQ(GetVersionText(), QStringLiteral(" V1.1.0.4"));
 }
 
+TEST(FileFilterTest, EachPatternIsShownOnce) {
+    const struct {
+        const char* pCatalogue;
+        const char* pQt;
+    } cases[] = {
+        {"MP3 file (*.mp3)|*.mp3||", "MP3 file (*.mp3)"},
+        {"MP3 文件 (*.mp3)|*.mp3||", "MP3 文件 (*.mp3)"},
+        {"Tali installation file (*.dcb)|*.dcb|", "Tali installation file (*.dcb)"},
+        {"Sounds|*.mp3;*.wav||", "Sounds (*.mp3 *.wav)"},
+        {"A (*.a)|*.a|B|*.b||", "A (*.a);;B (*.b)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pCatalogue);
+        EXPECT_EQ(QtFilterFromCatalogue(QString::fromUtf8(c.pCatalogue)).toStdString(), std::string(c.pQt));
+    }
+}
+
 TEST_F(DialogsTest, CopyProgressShowsTruncatedPercentages) {
     QProgressBar bar;
     bar.setRange(0, 100);

@@ -10,13 +10,17 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -208,4 +212,120 @@ TEST_F(SoundEditingTest, PlayingOpensAPlayerThatNeverHangs) {
     EXPECT_FALSE(m_pWindow->PlayWindow()->IsPlaying());
     Click(1054); // refresh closes it
     EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
+}
+
+namespace {
+
+// Runs action once the next long operation of the window pumps its messages: a user's click
+// that arrives in the middle of the operation.
+void DuringNextPump(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
+
+// Runs action at the first pump at which ready() holds (looked at on up to 100 pumps).
+void DuringPumpWhen(std::function<bool()> ready, std::function<void()> action, int nTries = 100) {
+    QTimer::singleShot(0, [=] {
+        if (ready())
+            action();
+        else if (nTries > 1)
+            DuringPumpWhen(ready, action, nTries - 1);
+    });
+}
+
+} // namespace
+
+TEST_F(SoundEditingTest, NoCommandRunsOrChangesAControlDuringALongOperation) {
+    const QString strImport = m_dir.path() + QStringLiteral("/import/");
+    for (const char* pName : {"10.mp3", "11.mp3"})
+        ASSERT_TRUE(WriteTestFile(strImport + QLatin1String(pName), m_sound));
+    m_pWindow->show();
+    auto* pGroupA = FindControl<QRadioButton>(m_pWindow.get(), 1063);
+    auto* pGroupB = FindControl<QRadioButton>(m_pWindow.get(), 1064);
+    auto* pMenuButton = m_pWindow->findChild<QToolButton*>(QStringLiteral("systemMenuButton"));
+    ASSERT_NE(pMenuButton, nullptr);
+
+    // A batch import, and clicks on the group, the menu, Refresh and Build while it runs.
+    m_prompts.QueueFolder(strImport);
+    m_prompts.QueueAnswer(IUserPrompts::Answer::No); // no volume adjustment
+    DuringNextPump([&] {
+        QTest::mouseClick(pGroupB, Qt::LeftButton);
+        QTest::mouseClick(pMenuButton, Qt::LeftButton);
+        Click(1054);
+        Click(1019); // Build would ask for a file name
+    });
+    Click(1009);
+    EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("00011.mp3")));
+    EXPECT_TRUE(pGroupA->isChecked());
+    EXPECT_FALSE(pGroupB->isChecked());
+    EXPECT_EQ(m_pWindow->Project().m_nSoundGroup, 0);
+    EXPECT_FALSE(m_pWindow->SystemMenu()->isVisible());
+    m_pWindow->SystemMenu()->hide();
+
+    // A group switch clicked while a reload reads the sounds (the list is disabled meanwhile):
+    // the reload ends in the group that is ticked, and Delete removes that group's file.
+    bool bClicked = false;
+    DuringPumpWhen([&] { return !m_pWindow->SoundList()->isEnabled(); },
+                   [&] {
+                       bClicked = true;
+                       QTest::mouseClick(pGroupB, Qt::LeftButton);
+                   });
+    Click(1054);
+    EXPECT_TRUE(bClicked);
+    const int nGroup = m_pWindow->Project().m_nSoundGroup;
+    EXPECT_EQ(pGroupB->isChecked(), nGroup == 1);
+    EXPECT_EQ(pGroupA->isChecked(), nGroup == 0);
+    const QString strGroupFolder = Folder() + (nGroup == 1 ? QStringLiteral("B/") : QString());
+    for (const SoundRow& row : m_pWindow->Project().m_lstSounds.Rows()) {
+        if (!row.Path().isEmpty())
+            EXPECT_EQ(QString(QFileInfo(row.Path()).path() + u'/').toStdString(), strGroupFolder.toStdString());
+    }
+    Select({1}); // 00002, in both groups
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    Click(1011);
+    EXPECT_EQ(QFile::exists(Folder() + QStringLiteral("00002.mp3")), pGroupB->isChecked());
+    EXPECT_EQ(QFile::exists(Folder() + QStringLiteral("B/00002.mp3")), pGroupA->isChecked());
+}
+
+TEST_F(SoundEditingTest, AFailedCoverCopyKeepsTheOldCover) {
+    const QByteArray cover = Mp3Frames(2000, 0xF3, 0x80, 0xC4);
+    ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("title.mp3"), cover));
+    Click(1054);
+    Select({2}); // 00003 has no sound in group A
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    Click(1003);
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("title.mp3")), cover);
+    EXPECT_EQ(Caption(1003), QStringLiteral("Set"));
+}
+
+TEST_F(SoundEditingTest, ButtonsFollowTheSelectionAfterEveryReload) {
+    auto expectNoSelectionButtons = [&](const char* pAfter) {
+        SCOPED_TRACE(pAfter);
+        EXPECT_TRUE(m_pWindow->SoundList()->selectionModel()->selectedRows().isEmpty());
+        for (int nId : {1008, 1005, 1011, 1015})
+            EXPECT_FALSE(Enabled(nId)) << nId;
+    };
+    Select({0});
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    Click(1003); // the cover from row 0, then a reload
+    expectNoSelectionButtons("setting the cover");
+
+    Select({0});
+    m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId);
+    m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + 2);
+    expectNoSelectionButtons("a language switch");
+    EXPECT_EQ(Caption(1008), QStringLiteral("Update"));
+
+    // Typed text keeps Add usable across a language switch.
+    FindControl<QLineEdit>(m_pWindow.get(), 1007)->setText(QStringLiteral("9"));
+    m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + 2);
+    EXPECT_EQ(Caption(1008), QStringLiteral("Add"));
+    EXPECT_TRUE(Enabled(1008));
+}
+
+TEST_F(SoundEditingTest, ConvertOfRowsWithoutAFileStillReportsAndReloads) {
+    Select({2}); // 00003: group B only
+    FindControl<QLabel>(m_pWindow.get(), 1023)->setText(QStringLiteral("before"));
+    Click(1015);
+    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().startsWith(QStringLiteral("Current project have 3 sounds")));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("B/00003.mp3")), m_sound);
 }

@@ -199,14 +199,29 @@ TEST_F(SoundToolsTest, ConvertAppliesTheVolumeStep) {
     const QString strA = MakeMp3(QStringLiteral("B/00007.mp3"));
     const QString strB = Path(QStringLiteral("B/00008.mp3"));
     ASSERT_TRUE(QFile::copy(strA, strB));
-    CRecordedProgress progress;
-    ConvertSounds({strA}, QStringLiteral("96"), QStringLiteral("32.0"), true, 4, progress);
+    // The bar moves before the encoder runs, also for a row without a file; rows are named by
+    // their OID text.
+    class CStepWatch : public CRecordedProgress {
+    public:
+        void StepIt() override {
+            CRecordedProgress::StepIt();
+            m_unchanged.append(ReadTestFile(m_strFile) == m_before);
+        }
+        QString m_strFile;
+        QByteArray m_before;
+        QList<bool> m_unchanged;
+    } progress;
+    progress.m_strFile = strA;
+    progress.m_before = ReadTestFile(strA);
+    ConvertSounds({{QStringLiteral("00009"), QString()}, {QStringLiteral("7"), strA}}, QStringLiteral("96"),
+                  QStringLiteral("32.0"), true, 4, progress);
     EXPECT_EQ(
         progress.m_log,
-        QStringList({QStringLiteral("heading:Convert audio information"), QStringLiteral("range:1"),
-                     QStringLiteral("detail:00007.mp3 is converted (1/1)"), QStringLiteral("step"),
-                     QStringLiteral("detail:Convert audio information successfully!")}));
-    ConvertSounds({strB}, QStringLiteral("96"), QStringLiteral("32.0"), true, 0, progress);
+        QStringList({QStringLiteral("heading:Convert audio information"), QStringLiteral("range:2"),
+                     QStringLiteral("step"), QStringLiteral("detail:7.mp3 is converted (2/2)"),
+                     QStringLiteral("step"), QStringLiteral("detail:Convert audio information successfully!")}));
+    EXPECT_EQ(progress.m_unchanged, (QList<bool>{true, true}));
+    ConvertSounds({{QStringLiteral("00008"), strB}}, QStringLiteral("96"), QStringLiteral("32.0"), true, 0, progress);
     const auto info = ReadMp3Header(strA);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->nBitRate, 96);
