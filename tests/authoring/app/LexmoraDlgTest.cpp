@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "UserPrompts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -348,6 +349,31 @@ TEST_F(LexmoraDlgTest, TitleNumberSteps) {
     pTitle->setText(QStringLiteral("7"));
     window.OnTitleSpin(1);
     EXPECT_EQ(pTitle->text(), QStringLiteral("008"));
+
+    // The arrow keys in the box step it as the arrows do.
+    QTest::keyClick(pTitle, Qt::Key_Up);
+    EXPECT_EQ(pTitle->text(), QStringLiteral("009"));
+    QTest::keyClick(pTitle, Qt::Key_Down);
+    QTest::keyClick(pTitle, Qt::Key_Down);
+    EXPECT_EQ(pTitle->text(), QStringLiteral("007"));
+
+    // With all 90 numbers taken, a proposal leaves the box exactly as it is.
+    for (int n = 1; n <= 90; ++n)
+        ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".das"), "x"));
+    pTitle->setText(QStringLiteral("7"));
+    window.ProposeTitleNumber();
+    EXPECT_EQ(pTitle->text(), QStringLiteral("7"));
+}
+
+TEST_F(LexmoraDlgTest, AFailedAutomaticEjectStillMovesTheNumberOn) {
+    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr)); // a folder: it cannot be ejected
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
+    FindControl<QCheckBox>(&window, 1041)->setChecked(true);
+    Click(1021);
+    EXPECT_TRUE(QFile::exists(PenRoot() + QStringLiteral("USER/CUSTOM/001.das")));
+    EXPECT_EQ(TextOf(1023), QStringLiteral("Eject hardware failure, please try again later!"));
+    EXPECT_EQ(TextOf(1020), QStringLiteral("002"));
 }
 
 TEST_F(LexmoraDlgTest, EjectingAPenFolderFailsHonestly) {
