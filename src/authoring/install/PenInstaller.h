@@ -25,7 +25,7 @@ enum class InstallOutcome {
     Declined,      // a book of that number was there and the user kept it
     BuildFailed,   // the package could not be built; nothing reached the pen
     NoSpace,       // the pen cannot hold the package; nothing was copied
-    CopyFailed,    // the copy failed; the pen holds what it held before, less an old book that made room
+    CopyFailed,    // the copy failed; nothing changed on the pen but an old book that made room
     PrepareFailed, // the copy could not be prepared for the pen; it was removed again (as above)
 };
 
