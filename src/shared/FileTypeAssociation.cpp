@@ -59,13 +59,31 @@ QString UnescapeDesktopValue(const QString& strText) {
     return strOut;
 }
 
-bool WriteWhole(const QString& strPath, const QByteArray& bytes) {
+// Every start registers again: a file that already holds the bytes is left alone, so that neither
+// it nor the desktop's caches built from it change.
+bool HoldsBytes(const QString& strPath, const QByteArray& bytes) {
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
+// bChanged is set when the file is written.
+bool WriteWhole(const QString& strPath, const QByteArray& bytes, bool& bChanged) {
+    if (HoldsBytes(strPath, bytes))
+        return true;
     if (!QDir().mkpath(QFileInfo(strPath).absolutePath()))
         return false;
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
+    bChanged = true;
     return file.commit();
+}
+
+bool SaveIni(const CIniFile& file, const QString& strPath, bool& bChanged) {
+    if (HoldsBytes(strPath, file.ToBytes()))
+        return true;
+    bChanged = true;
+    return file.Save(strPath);
 }
 
 QByteArray PackageBytes(const QString& strExtension, const QString& strProgId) {
@@ -201,7 +219,7 @@ bool CClassRoot::CreateClassKeyPath(const QString& strKeyPath) {
             return false;
         if (kind == KeyKind::Extension) {
             if (!QFileInfo::exists(PackageFile(strName)) &&
-                !WriteWhole(PackageFile(strName), PackageBytes(strName, {})))
+                !WriteWhole(PackageFile(strName), PackageBytes(strName, {}), m_bMimeChanged))
                 return false;
             continue;
         }
@@ -215,7 +233,8 @@ bool CClassRoot::CreateClassKeyPath(const QString& strKeyPath) {
         desktop.SetValue(kDesktopSection, QStringLiteral("Name"), strName);
         desktop.SetValue(kDesktopSection, QStringLiteral("NoDisplay"), QStringLiteral("true"));
         desktop.SetValue(kDesktopSection, QStringLiteral("MimeType"), MimeType(strName) + u';');
-        if (!QDir().mkpath(QFileInfo(strFile).absolutePath()) || !desktop.Save(strFile))
+        if (!QDir().mkpath(QFileInfo(strFile).absolutePath()) ||
+            !SaveIni(desktop, strFile, m_bDesktopChanged))
             return false;
     }
     return true;
@@ -229,7 +248,7 @@ bool CClassRoot::WriteClassKeyDefault(const QString& strKeyPath, const QString& 
     if (kind == KeyKind::Extension) {
         if (!strText.isEmpty() && !IsSafeName(strText))
             return false;
-        if (!WriteWhole(PackageFile(strName), PackageBytes(strName, strText)))
+        if (!WriteWhole(PackageFile(strName), PackageBytes(strName, strText), m_bMimeChanged))
             return false;
         if (strText.isEmpty())
             return true;
@@ -240,7 +259,10 @@ bool CClassRoot::WriteClassKeyDefault(const QString& strKeyPath, const QString& 
         }
         apps.SetValue(kChoiceSections[0], MimeType(strText),
                       QFileInfo(DesktopFile(strText)).fileName() + u';');
-        return QDir().mkpath(m_folders.strConfigHome) && apps.Save(MimeAppsFile());
+        // The desktop reads the choices directly: no cache to refresh for them.
+        bool bChoicesChanged = false;
+        return QDir().mkpath(m_folders.strConfigHome) &&
+               SaveIni(apps, MimeAppsFile(), bChoicesChanged);
     }
     const QString strKey = kind == KeyKind::Icon      ? QStringLiteral("Icon")
                            : kind == KeyKind::Command ? QStringLiteral("Exec")
@@ -249,7 +271,7 @@ bool CClassRoot::WriteClassKeyDefault(const QString& strKeyPath, const QString& 
     if (!desktop.bExists)
         return false;
     desktop.SetValue(kDesktopSection, strKey, EscapeDesktopValue(strText));
-    return desktop.Save(DesktopFile(strName));
+    return SaveIni(desktop, DesktopFile(strName), m_bDesktopChanged);
 }
 
 std::optional<QString> CClassRoot::ReadClassKeyDefault(const QString& strKeyPath) const {
@@ -315,11 +337,16 @@ bool CClassRoot::DeleteClassKeyTree(const QString& strKeyPath) {
         bOk = DeleteClassKeyTree(strParent.isEmpty() ? strLast + u'/' + strSub
                                                      : strKeyPath + u'/' + strSub) && bOk;
     switch (kind) {
-    case KeyKind::Extension: return QFile::remove(PackageFile(strName)) && bOk;
+    case KeyKind::Extension:
+        if (!QFile::remove(PackageFile(strName)))
+            return false;
+        m_bMimeChanged = true;
+        return bOk;
     case KeyKind::ProgId:
-        if (!strKeyPath.contains(u'/'))
-            return QFile::remove(DesktopFile(strName)) && bOk;
-        return false;
+        if (strKeyPath.contains(u'/') || !QFile::remove(DesktopFile(strName)))
+            return false;
+        m_bDesktopChanged = true;
+        return bOk;
     case KeyKind::Icon:
     case KeyKind::Command: {
         CIniFile desktop = CIniFile::Load(DesktopFile(strName));
@@ -328,7 +355,7 @@ bool CClassRoot::DeleteClassKeyTree(const QString& strKeyPath) {
         desktop.SetValue(kDesktopSection,
                          kind == KeyKind::Icon ? QStringLiteral("Icon") : QStringLiteral("Exec"),
                          std::nullopt);
-        return desktop.Save(DesktopFile(strName)) && bOk;
+        return SaveIni(desktop, DesktopFile(strName), m_bDesktopChanged) && bOk;
     }
     case KeyKind::Invalid: break;
     }
@@ -336,9 +363,14 @@ bool CClassRoot::DeleteClassKeyTree(const QString& strKeyPath) {
 }
 
 void CClassRoot::Refresh() const {
-    RunAndCapture(QStringLiteral("update-mime-database"), {m_folders.strDataHome + QStringLiteral("/mime")});
-    RunAndCapture(QStringLiteral("update-desktop-database"),
-                  {m_folders.strDataHome + QStringLiteral("/applications")});
+    // Each tool is a process of its own that rereads every file of its folder: worth starting
+    // only when the files it reads changed.
+    const QString strMime = m_folders.strDataHome + QStringLiteral("/mime");
+    if (m_bMimeChanged || !QFileInfo::exists(strMime + QStringLiteral("/mime.cache")))
+        RunAndCapture(QStringLiteral("update-mime-database"), {strMime});
+    if (m_bDesktopChanged)
+        RunAndCapture(QStringLiteral("update-desktop-database"),
+                      {m_folders.strDataHome + QStringLiteral("/applications")});
 }
 
 int RegisterFileType(const QString& strExtension, QString& strProgId, const QString& strIcon,
@@ -351,13 +383,16 @@ int RegisterFileType(const QString& strExtension, QString& strProgId, const QStr
     const bool bPresent = root.OpenKey(strExt);
     const bool bKeep = bPresent && !bOverwrite;
     if (bPresent && bOverwrite) {
-        // The whole association goes, the desktop's remembered choices with it.
-        for (QStringList subKeys = root.SubKeys(strExt); !subKeys.isEmpty();
-             subKeys = root.SubKeys(strExt)) {
-            if (!root.DeleteClassKeyTree(strExt + u'/' + subKeys.front()))
+        // The whole association goes, the desktop's remembered choices with it. The extension's
+        // package and our own default for the same type are written again below in place rather
+        // than removed first, so that a registration that changes nothing writes nothing.
+        const bool bSameType = root.ReadClassKeyDefault(strExt) == strProgId;
+        for (const QString& strSub : root.SubKeys(strExt)) {
+            if (bSameType && strSub == kChoiceSections[0])
+                continue;
+            if (!root.DeleteClassKeyTree(strExt + u'/' + strSub))
                 break;
         }
-        root.DeleteClassKeyTree(strExt);
     }
 
     bool bWriteProgId = true;

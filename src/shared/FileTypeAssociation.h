@@ -45,7 +45,9 @@ public:
     QString MimeAppsFile() const;
     static QString MimeType(const QString& strProgId);
 
-    // Lets the desktop see the change (update-mime-database, update-desktop-database when there).
+    // Lets the desktop see the changes this object wrote: update-mime-database when a mime
+    // package changed or the mime cache is missing, update-desktop-database when a desktop entry
+    // changed (each when installed). A file is written only when its bytes change.
     void Refresh() const;
 
 private:
@@ -53,6 +55,8 @@ private:
     static KeyKind Classify(const QString& strKeyPath, QString* pName);
 
     DesktopFolders m_folders;
+    bool m_bMimeChanged = false;
+    bool m_bDesktopChanged = false;
 };
 
 // Associates the extension with the ProgID, its icon and its open command. With bOverwrite the

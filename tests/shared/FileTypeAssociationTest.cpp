@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -20,6 +24,56 @@ void WriteFile(const QString& strPath, const QByteArray& bytes) {
     QFile f(strPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Stand-ins for the desktop's database tools, first on PATH while the object lives: each run is
+// noted ("tool folder") and leaves the cache file the real tool would leave.
+class CRecordedTools {
+public:
+    explicit CRecordedTools(const QString& strFolder)
+        : m_strLog(strFolder + QStringLiteral("/runs")), m_oldPath(qgetenv("PATH")) {
+        const struct {
+            const char* pTool;
+            const char* pCache;
+        } tools[] = {{"update-mime-database", "mime.cache"},
+                     {"update-desktop-database", "mimeinfo.cache"}};
+        for (const auto& t : tools) {
+            const QString strScript = strFolder + u'/' + QString::fromLatin1(t.pTool);
+            WriteFile(strScript, "#!/bin/sh\necho \"" + QByteArray(t.pTool) + " $1\" >> '" +
+                                     QFile::encodeName(m_strLog) + "'\n: > \"$1/" + t.pCache +
+                                     "\"\n");
+            QFile::setPermissions(strScript,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(strFolder) + ':' + m_oldPath);
+    }
+    ~CRecordedTools() { qputenv("PATH", m_oldPath); }
+
+    // The runs since the last call.
+    std::vector<std::string> TakeRuns() {
+        std::vector<std::string> runs;
+        for (const QByteArray& line : ReadFile(m_strLog).split('\n')) {
+            if (!line.isEmpty())
+                runs.push_back(line.toStdString());
+        }
+        QFile::remove(m_strLog);
+        return runs;
+    }
+
+private:
+    QString m_strLog;
+    QByteArray m_oldPath;
+};
+
+// Inode and modification time of each file: a write, in place or beside and renamed, changes one.
+std::vector<std::tuple<ino_t, time_t, long>> Stamps(const QStringList& files) {
+    std::vector<std::tuple<ino_t, time_t, long>> stamps;
+    for (const QString& strFile : files) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(strFile).constData(), &st), 0) << strFile.toStdString();
+        stamps.emplace_back(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    }
+    return stamps;
 }
 
 class FileTypeAssociationTest : public ::testing::Test {
@@ -198,6 +252,42 @@ TEST_F(FileTypeAssociationTest, APartialAssociationIsRepairedByTheNextCall) {
               QStringLiteral(R"("/opt/lexmora" %f)"));
     EXPECT_EQ(root.ReadClassKeyDefault(QStringLiteral("lmpfile/DefaultIcon")),
               QStringLiteral("/opt/lexmora.png"));
+}
+
+TEST_F(FileTypeAssociationTest, OnlyAChangeIsWrittenAndRefreshed) {
+    CRecordedTools tools(m_dir.filePath(QStringLiteral("tools")));
+    const QString strData = Folders().strDataHome;
+    const std::string strMimeRun = "update-mime-database " + strData.toStdString() + "/mime";
+    const std::string strDesktopRun =
+        "update-desktop-database " + strData.toStdString() + "/applications";
+    QString strProgId = QStringLiteral("lmpfile");
+    ASSERT_EQ(Register(QStringLiteral(".lmp"), strProgId, QStringLiteral("/opt/lexmora")), 1);
+    EXPECT_EQ(tools.TakeRuns(), (std::vector{strMimeRun, strDesktopRun}));
+    const CClassRoot root = Root();
+    const QStringList files = {root.PackageFile(QStringLiteral(".lmp")),
+                               root.DesktopFile(strProgId), root.MimeAppsFile()};
+    const auto written = Stamps(files);
+
+    // Every start registers the same again.
+    ASSERT_EQ(Register(QStringLiteral(".lmp"), strProgId, QStringLiteral("/opt/lexmora")), 1);
+    EXPECT_EQ(Stamps(files), written);
+    EXPECT_TRUE(tools.TakeRuns().empty());
+
+    // A lost mime cache is made again although nothing changed.
+    ASSERT_TRUE(QFile::remove(strData + QStringLiteral("/mime/mime.cache")));
+    ASSERT_EQ(Register(QStringLiteral(".lmp"), strProgId, QStringLiteral("/opt/lexmora")), 1);
+    EXPECT_EQ(Stamps(files), written);
+    EXPECT_EQ(tools.TakeRuns(), std::vector{strMimeRun});
+
+    // The program moved: only its desktop entry changes.
+    ASSERT_EQ(Register(QStringLiteral(".lmp"), strProgId, QStringLiteral("/opt/moved/lexmora")), 1);
+    EXPECT_EQ(root.ReadClassKeyDefault(QStringLiteral("lmpfile/shell/open/command")),
+              QStringLiteral(R"("/opt/moved/lexmora" %f)"));
+    const auto moved = Stamps(files);
+    EXPECT_EQ(moved[0], written[0]);
+    EXPECT_NE(moved[1], written[1]);
+    EXPECT_EQ(moved[2], written[2]);
+    EXPECT_EQ(tools.TakeRuns(), std::vector{strDesktopRun});
 }
 
 TEST_F(FileTypeAssociationTest, BadInputAndUnwritableFoldersFail) {

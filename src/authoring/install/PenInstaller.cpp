@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +30,16 @@ void SyncFolder(const QString& strFolder) {
         ::fsync(nFd);
         ::close(nFd);
     }
+}
+
+// The room deleting a book gives back. Only a plain file counts: deleting a link or a name that
+// another one shares frees nothing.
+std::uint64_t SpaceHeldBy(const QString& strFile) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(strFile).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_nlink != 1 || st.st_size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 } // namespace
@@ -61,7 +73,8 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
     result.strTarget = strTarget;
 
-    if (Corvex::CheckFileExist(strTarget) &&
+    const bool bReplacing = Corvex::CheckFileExist(strTarget);
+    if (bReplacing &&
         !view.ConfirmReplace(Text("Text[9]", "Title OID already exist, whether overwrite the book?"))) {
         result.outcome = InstallOutcome::Declined;
         return result;
@@ -94,11 +107,19 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     view.SetDetailText(Text("Text[16]", "Installing Smart Tali file"));
     view.PumpMessages();
 
-    // The copy and any old book stand side by side until the copy takes the book's name.
-    const std::int64_t nSize = QFileInfo(strPackage).size();
-    if (static_cast<std::uint64_t>(nSize) > Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot))
+    // The copy and any old book stand side by side until the copy takes the book's name, so that
+    // a failed copy leaves the old book. A pen too full for both still takes the new book in the
+    // old one's place, which the user agreed to give up: then the old book goes first.
+    const auto nSize =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(QFileInfo(strPackage).size(), 0));
+    const std::uint64_t nFree = Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot);
+    const bool bFitsBeside = nSize <= nFree;
+    if (!bFitsBeside && (!bReplacing || nSize - nFree > SpaceHeldBy(strTarget)))
         return finish(InstallOutcome::NoSpace,
                       Text("Text[10]", "Tali is insufficient space, allow enough space to store the book!"));
+    if (!bFitsBeside && !QFile::remove(strTarget))
+        return finish(InstallOutcome::CopyFailed,
+                      Text("Text[17]", "Smart Tali file copy error, please try again!"));
 
     const QString strTemporary = strFolder + strName + QStringLiteral(".tmp");
     const Result copied = CopyFileWithProgress(strPackage, strTemporary, [&](std::int64_t nTotal, std::int64_t nCopied) {

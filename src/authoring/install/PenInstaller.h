@@ -25,8 +25,8 @@ enum class InstallOutcome {
     Declined,      // a book of that number was there and the user kept it
     BuildFailed,   // the package could not be built; nothing reached the pen
     NoSpace,       // the pen cannot hold the package; nothing was copied
-    CopyFailed,    // the copy failed; the pen holds what it held before
-    PrepareFailed, // the copy could not be prepared for the pen; it was removed again
+    CopyFailed,    // the copy failed; nothing changed on the pen but an old book that made room
+    PrepareFailed, // the copy could not be prepared for the pen; it was removed again (as above)
 };
 
 struct InstallResult {
@@ -47,6 +47,7 @@ QString PackagePath(const PackageSource& source);
 // Installs the project on the pen: makes the book folder, asks before replacing a book, builds
 // the package, checks the pen's free space, copies the package under a temporary name (with the
 // percentage on the bar, flushed to the pen), prepares it for the pen and only then gives it the
-// book's name. A failed build never reaches the pen, and a failure after it leaves any earlier
-// book of that number in place.
+// book's name. A failed build never reaches the pen. An earlier book of that number stays until
+// the new one has its name, unless the new one fits only in its place: then it is deleted before
+// the copy.
 InstallResult InstallToPen(const InstallRequest& request, IInstallView& view);

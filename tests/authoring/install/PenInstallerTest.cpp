@@ -1,4 +1,5 @@
 #include "Mirvane.h"
+#include "MountHelpers.h"
 #include "PackageReader.h"
 #include "PenInstaller.h"
 #include "PenList.h"
@@ -10,8 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +24,12 @@ public:
     void SetDetailText(const QString& strText) override { m_texts.append(strText); }
     void PumpMessages() override {}
     void SetHeading(const QString& strText) override { m_headings.append(strText); }
-    void SetPosition(int nPosition) override { m_positions.append(nPosition); }
+    void SetPosition(int nPosition) override {
+        m_positions.append(nPosition);
+        if (!m_strWatched.isEmpty())
+            m_watched.append(QFile::exists(m_strWatched) ? ReadTestFile(m_strWatched)
+                                                         : QByteArray("(none)"));
+    }
     bool ConfirmReplace(const QString& strQuestion) override {
         m_questions.append(strQuestion);
         return m_bReplace;
@@ -31,7 +38,18 @@ public:
     int m_nRange = 0;
     QStringList m_texts, m_headings, m_questions;
     QList<int> m_positions;
+    // A file whose content is noted at every step of the bar, to see what the pen holds meanwhile.
+    QString m_strWatched;
+    QByteArrayList m_watched;
 };
+
+// Read straight from the kernel, independently of the code under test.
+std::uint64_t FreeBytes(const QString& strPath) {
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(strPath).constData(), &st) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
 
 class PenInstallerTest : public ::testing::Test {
 protected:
@@ -133,11 +151,10 @@ TEST_F(PenInstallerTest, AFailedBuildNeverReachesThePen) {
 }
 
 TEST_F(PenInstallerTest, AFullPenIsRefusedBeforeCopying) {
-    const QByteArray mountPoint = QFile::encodeName(PenRoot());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
-    const std::unique_ptr<const char, void (*)(const char*)> unmount(mountPoint.constData(),
-                                                                     [](const char* p) { ::umount(p); });
+    if (!MountWorks(::mount("tmpfs", QFile::encodeName(PenRoot()).constData(), "tmpfs", 0, "size=16k"),
+                    QStringLiteral("a small tmpfs")))
+        GTEST_SKIP();
+    const CMountGuard unmount(PenRoot());
     PenSettings pen;
     pen.strCheckNum = QStringLiteral("C0FFEE42");
     ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
@@ -148,6 +165,71 @@ TEST_F(PenInstallerTest, AFullPenIsRefusedBeforeCopying) {
     EXPECT_EQ(result.strText, QStringLiteral("Tali is insufficient space, allow enough space to store the book!"));
     EXPECT_TRUE(BookFiles().isEmpty());
     EXPECT_EQ(QDir(PenRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(PenInstallerTest, ReplacingABookOnANearlyFullPen) {
+    const QString strPackage = PackagePath(Request(7).source);
+    {
+        CRecordedInstall builder;
+        ASSERT_TRUE(BuildPackage(Request(7).source, strPackage, builder));
+    }
+    const std::int64_t nPackage = QFileInfo(strPackage).size();
+    const std::int64_t nPage = ::sysconf(_SC_PAGESIZE); // a tmpfs counts whole pages
+    const std::int64_t nPages = (nPackage + nPage - 1) / nPage;
+    ASSERT_GT(nPages, 2);
+
+    const struct {
+        const char* pCase;
+        std::int64_t nOldBook;
+        std::int64_t nFree; // left on the pen beside the old book; -1: the rest of 1 MiB
+        InstallOutcome outcome;
+        bool bOldDuringCopy; // the book's name still holds the old book while the copy runs
+    } cases[] = {
+        {"fits only in the old book's place", nPackage, (nPages - 1) * nPage,
+         InstallOutcome::Installed, false},
+        {"fits beside the old book", nPage, -1, InstallOutcome::Installed, true},
+        {"does not fit even in its place", nPage, (nPages - 2) * nPage, InstallOutcome::NoSpace,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pCase);
+        if (!MountTmpfs(PenRoot()))
+            GTEST_SKIP();
+        const CMountGuard unmount(PenRoot());
+        PenSettings pen;
+        pen.strCheckNum = QStringLiteral("C0FFEE42");
+        ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+        const QByteArray oldBook = PatternBytes(c.nOldBook, 99);
+        ASSERT_TRUE(WriteTestFile(Target(7), oldBook));
+        if (c.nFree >= 0) {
+            const std::int64_t nFiller = static_cast<std::int64_t>(FreeBytes(PenRoot())) - c.nFree;
+            ASSERT_GE(nFiller, 0);
+            ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("filler"),
+                                      QByteArray(nFiller, 'f')));
+            ASSERT_EQ(FreeBytes(PenRoot()), static_cast<std::uint64_t>(c.nFree));
+        }
+
+        CRecordedInstall view;
+        view.m_bReplace = true;
+        view.m_strWatched = Target(7);
+        const InstallResult result = InstallToPen(Request(7), view);
+        ASSERT_EQ(result.outcome, c.outcome) << result.strText.toStdString();
+        EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("007.das")});
+        if (c.outcome != InstallOutcome::Installed) {
+            EXPECT_EQ(result.strText, QStringLiteral("Tali is insufficient space, allow enough "
+                                                     "space to store the book!"));
+            EXPECT_EQ(ReadTestFile(Target(7)), oldBook);
+            continue;
+        }
+        // The book is the package the install built, prepared for this pen, and nothing else.
+        const QString strExpected = m_dir.path() + QStringLiteral("/expected.das");
+        QFile::remove(strExpected);
+        ASSERT_TRUE(QFile::copy(strPackage, strExpected));
+        ASSERT_EQ(CMirvane::SetSmartBookInfo(strExpected, QStringLiteral("C0FFEE42"), 7), 1);
+        EXPECT_TRUE(ReadTestFile(Target(7)) == ReadTestFile(strExpected));
+        ASSERT_FALSE(view.m_watched.isEmpty());
+        EXPECT_TRUE(view.m_watched.back() == (c.bOldDuringCopy ? oldBook : QByteArray("(none)")));
+    }
 }
 
 TEST_F(PenInstallerTest, InputChecks) {
