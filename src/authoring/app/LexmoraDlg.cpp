@@ -121,6 +121,9 @@ public:
         Dialog()->m_progress->setValue(nPosition);
         Dialog()->m_progress->repaint();
     }
+    void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) override {
+        CopyProgressRoutine(nTotal, nCopied, Dialog()->m_progress);
+    }
     bool ConfirmReplace(const QString& strQuestion) override {
         return Prompts().AskYesNo(m_pParent, strQuestion, MessageTitle()) == IUserPrompts::Answer::Yes;
     }

@@ -123,9 +123,7 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
 
     const QString strTemporary = strFolder + strName + QStringLiteral(".tmp");
     const Result copied = CopyFileWithProgress(strPackage, strTemporary, [&](std::int64_t nTotal, std::int64_t nCopied) {
-        if (nTotal > 0)
-            view.SetPosition(static_cast<int>(nCopied * 100 / nTotal));
-        view.PumpMessages();
+        view.CopyProgress(nTotal, nCopied);
     });
     if (!copied) {
         QFile::remove(strTemporary);

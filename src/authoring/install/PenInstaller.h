@@ -3,6 +3,7 @@
 #include "PackageBuilder.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 // What an installation shows and asks: the progress window (heading, bar, detail line), the
@@ -11,6 +12,13 @@ class IInstallView : public IBuildProgress {
 public:
     virtual void SetHeading(const QString& strText) = 0;
     virtual void SetPosition(int nPosition) = 0;
+    // The copy to the pen has written nCopied of nTotal bytes: by default the bar shows the
+    // percentage (truncated; a total of 0 leaves it) and waiting events are handled.
+    virtual void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) {
+        if (nTotal > 0)
+            SetPosition(static_cast<int>(nCopied * 100 / nTotal));
+        PumpMessages();
+    }
     virtual bool ConfirmReplace(const QString& strQuestion) = 0; // Yes
 };
 
