@@ -2,6 +2,7 @@
 
 #include "MountTable.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -32,8 +33,6 @@ const QString kDrive = QStringLiteral("org.freedesktop.UDisks2.Drive");
 constexpr int kQueryTimeoutMs = 5000;
 constexpr int kUnmountTimeoutMs = 30000;
 constexpr int kPowerOffTimeoutMs = 10000;
-
-const QString kBusyText = QStringLiteral("the pen is busy: close the files that are open on it");
 
 using InterfaceProperties = QMap<QString, QVariantMap>;
 using ManagedObjects = QMap<QDBusObjectPath, InterfaceProperties>;
@@ -67,8 +66,13 @@ QString ErrnoText(int nError) {
     return QString::fromLocal8Bit(std::strerror(nError));
 }
 
+QString BusyText() {
+    return QCoreApplication::translate("PenEject",
+                                       "the pen is busy: close the files that are open on it");
+}
+
 QString CannotEject(const QString& strRoot, const QString& strReason) {
-    return QStringLiteral("Cannot eject %1: %2").arg(strRoot, strReason);
+    return QCoreApplication::translate("PenEject", "Cannot eject %1: %2").arg(strRoot, strReason);
 }
 
 // The reason a call to the bus failed, in words a user can act on.
@@ -76,13 +80,14 @@ QString CallError(const QDBusMessage& reply, int nTimeoutMs) {
     const QString strName = reply.errorName();
     if (strName == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
         strName == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
-        return QStringLiteral("UDisks2 gave no answer within %1 seconds").arg(nTimeoutMs / 1000);
+        return QCoreApplication::translate("PenEject", "UDisks2 gave no answer within %1 seconds")
+            .arg(nTimeoutMs / 1000);
     if (strName == QLatin1String("org.freedesktop.UDisks2.Error.DeviceBusy"))
-        return kBusyText + QStringLiteral(" (") + reply.errorMessage() + u')';
+        return BusyText() + QStringLiteral(" (") + reply.errorMessage() + u')';
     QString strMessage = reply.errorMessage();
     if (strMessage.isEmpty())
         strMessage = strName;
-    return QStringLiteral("UDisks2 reported: ") + strMessage;
+    return QCoreApplication::translate("PenEject", "UDisks2 reported: %1").arg(strMessage);
 }
 
 QDBusMessage Call(const QDBusConnection& bus, const QString& strPath, const QString& strInterface,
@@ -182,12 +187,12 @@ Result UnmountDirectly(const QString& strRoot, const QString& strMountPoint) {
     const int nError = errno;
     switch (nError) {
     case EBUSY:
-        return Result::Fail(CannotEject(strRoot, kBusyText));
+        return Result::Fail(CannotEject(strRoot, BusyText()));
     case EPERM:
         return Result::Fail(CannotEject(
-            strRoot,
-            ErrnoText(nError) +
-                QStringLiteral(" (without UDisks2 only the administrator may unmount it)")));
+            strRoot, QCoreApplication::translate(
+                         "PenEject", "%1 (without UDisks2 only the administrator may unmount it)")
+                         .arg(ErrnoText(nError))));
     default:
         return Result::Fail(CannotEject(strRoot, ErrnoText(nError)));
     }
@@ -198,8 +203,9 @@ Result UnmountDirectly(const QString& strRoot, const QString& strMountPoint) {
 Result EjectPen(const QString& strRoot) {
     const QString strMountPoint = MountPointOf(strRoot);
     if (strMountPoint.isEmpty())
-        return Result::Fail(
-            QStringLiteral("%1 is not a mounted volume and cannot be ejected").arg(strRoot));
+        return Result::Fail(QCoreApplication::translate(
+                                "PenEject", "%1 is not a mounted volume and cannot be ejected")
+                                .arg(strRoot));
     if (std::optional<Result> result = EjectThroughUDisks(strRoot, strMountPoint))
         return *result;
     return UnmountDirectly(strRoot, strMountPoint);

@@ -1,5 +1,6 @@
 #include "FileCopy.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -13,8 +14,17 @@ namespace {
 
 constexpr std::size_t kChunk = 1024 * 1024;
 
-QString ErrorText(const QString& strWhat, const QString& strPath, int nErrno) {
-    return QStringLiteral("%1 %2: %3").arg(strWhat, strPath, QString::fromLocal8Bit(std::strerror(nErrno)));
+// Whole sentences with the path as %1 and the system's reason as %2, so that a translation can put
+// them where its grammar wants them.
+const char* const kCannotOpen = QT_TRANSLATE_NOOP("FileCopy", "Cannot open %1: %2");
+const char* const kCannotRead = QT_TRANSLATE_NOOP("FileCopy", "Cannot read %1: %2");
+const char* const kCannotCreate = QT_TRANSLATE_NOOP("FileCopy", "Cannot create %1: %2");
+const char* const kCannotWrite = QT_TRANSLATE_NOOP("FileCopy", "Cannot write %1: %2");
+const char* const kCannotFlush = QT_TRANSLATE_NOOP("FileCopy", "Cannot flush %1: %2");
+
+QString ErrorText(const char* pWhat, const QString& strPath, int nErrno) {
+    return QCoreApplication::translate("FileCopy", pWhat)
+        .arg(strPath, QString::fromLocal8Bit(std::strerror(nErrno)));
 }
 
 // Closes the descriptor when the copy leaves early.
@@ -40,25 +50,25 @@ Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
 
     Fd in{::open(from.constData(), O_RDONLY | O_CLOEXEC)};
     if (in.n < 0)
-        return Result::Fail(ErrorText(QStringLiteral("Cannot open"), strFrom, errno));
+        return Result::Fail(ErrorText(kCannotOpen, strFrom, errno));
     struct stat st{};
     if (::fstat(in.n, &st) != 0)
-        return Result::Fail(ErrorText(QStringLiteral("Cannot read"), strFrom, errno));
+        return Result::Fail(ErrorText(kCannotRead, strFrom, errno));
     if (S_ISDIR(st.st_mode))
-        return Result::Fail(ErrorText(QStringLiteral("Cannot read"), strFrom, EISDIR));
+        return Result::Fail(ErrorText(kCannotRead, strFrom, EISDIR));
 
     Fd out{::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (out.n < 0)
-        return Result::Fail(ErrorText(QStringLiteral("Cannot create"), strTo, errno));
+        return Result::Fail(ErrorText(kCannotCreate, strTo, errno));
 
     // Only a plain file that this copy wrote is removed again on failure, never a device.
     struct stat stOut{};
     const bool bRegular = ::fstat(out.n, &stOut) == 0 && S_ISREG(stOut.st_mode);
-    auto fail = [&](const QString& strWhat, const QString& strPath, int nErrno) {
+    auto fail = [&](const char* pWhat, const QString& strPath, int nErrno) {
         ::close(out.Release());
         if (bRegular)
             ::unlink(to.constData());
-        return Result::Fail(ErrorText(strWhat, strPath, nErrno));
+        return Result::Fail(ErrorText(pWhat, strPath, nErrno));
     };
 
     const std::int64_t nTotal = st.st_size;
@@ -69,7 +79,7 @@ Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
         if (nRead < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(QStringLiteral("Cannot read"), strFrom, errno);
+            return fail(kCannotRead, strFrom, errno);
         }
         if (nRead == 0)
             break;
@@ -78,7 +88,7 @@ Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
             if (nWritten < 0) {
                 if (errno == EINTR)
                     continue;
-                return fail(QStringLiteral("Cannot write"), strTo, errno);
+                return fail(kCannotWrite, strTo, errno);
             }
             nDone += nWritten;
         }
@@ -87,12 +97,12 @@ Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
             progress(nTotal, nCopied);
     }
     if (::fsync(out.n) != 0)
-        return fail(QStringLiteral("Cannot flush"), strTo, errno);
+        return fail(kCannotFlush, strTo, errno);
     if (::close(out.Release()) != 0) {
         int nErr = errno;
         if (bRegular)
             ::unlink(to.constData());
-        return Result::Fail(ErrorText(QStringLiteral("Cannot write"), strTo, nErr));
+        return Result::Fail(ErrorText(kCannotWrite, strTo, nErr));
     }
     return Result::Ok();
 }

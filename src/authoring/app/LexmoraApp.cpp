@@ -3,6 +3,7 @@
 #include "Corvex.h"
 #include "FileTypeAssociation.h"
 #include "LexmoraDlg.h"
+#include "UiTranslation.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,6 +41,7 @@ void CLexmoraApp::InitInstance(const QStringList& args) {
 
     m_pCatalogue->ExtractLanguageFiles();
     SetCurrentCatalogue(m_pCatalogue.get());
+    InstallUiTranslation(*m_pCatalogue);
 }
 
 int CLexmoraApp::Run(const QStringList& args) {

@@ -16,6 +16,7 @@
 #include "SoundTools.h"
 #include "TextFormat.h"
 #include "ProgressDlg.h"
+#include "UiTranslation.h"
 #include "UserPrompts.h"
 
 #include <QButtonGroup>
@@ -856,8 +857,10 @@ void CLexmoraDlg::OnTitleSpin(int nProposedChange) {
 }
 
 void CLexmoraDlg::OnLanguageCommand(unsigned nId) {
-    if (m_catalogue.OnLanguageCommand(nId))
+    if (m_catalogue.OnLanguageCommand(nId)) {
+        InstallUiTranslation(m_catalogue);
         ApplyTexts();
+    }
 }
 
 void CLexmoraDlg::OnAbout() {

@@ -6,6 +6,7 @@
 #include "Project.h"
 #include "TextHelpers.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -268,8 +269,10 @@ std::optional<RecordRef> CBuild::WriteRecord(const QString& strFile, const QStri
     const std::int64_t nOffset = m_writer.Position();
     const std::int64_t nLength = file.size();
     if (nOffset + 1 + nLength > kMaxPackage) {
-        m_strError = QStringLiteral("The package would pass 4 GiB at %1; it cannot hold more sounds.")
-                         .arg(strShownName);
+        m_strError =
+            QCoreApplication::translate(
+                "PackageBuilder", "The package would pass 4 GiB at %1; it cannot hold more sounds.")
+                .arg(strShownName);
         return std::nullopt;
     }
     const char nKey = RandomByte();
@@ -313,7 +316,9 @@ Result CBuild::Run(const QString& strOutput) {
     for (const SoundRow& row : m_source.rows) {
         const int nOid = DecimalValue(row.Oid());
         if (nOid < 0 || nOid > 65535)
-            return Fail(QStringLiteral("The OID of %1.mp3 is outside 0 to 65535; rename or remove the file.")
+            return Fail(QCoreApplication::translate(
+                            "PackageBuilder",
+                            "The OID of %1.mp3 is outside 0 to 65535; rename or remove the file.")
                             .arg(row.Oid()));
     }
     const std::int64_t nSpan = nHighest - nLowest + 1;
@@ -328,7 +333,10 @@ Result CBuild::Run(const QString& strOutput) {
             nTotal += 1 + QFileInfo(files.strSecond).size();
     }
     if (nTotal > kMaxPackage)
-        return Fail(QStringLiteral("The package would be %1 bytes; it can hold at most 4 GiB.").arg(nTotal));
+        return Fail(
+            QCoreApplication::translate("PackageBuilder",
+                                        "The package would be %1 bytes; it can hold at most 4 GiB.")
+                .arg(nTotal));
 
     m_progress.SetRange(nRows);
     if (!m_writer.Create(strOutput))

@@ -270,6 +270,8 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
     EXPECT_EQ(window.Project().m_lstSounds.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID"));
     EXPECT_EQ(window.Project().m_lstSounds.headerData(7, Qt::Horizontal).toString(), QStringLiteral("时长"));
     EXPECT_EQ(FindControl<QComboBox>(&window, 1017)->currentText(), QStringLiteral("请连接 Tali 点读笔！"));
+    // Qt's own buttons (the message boxes' Yes and No) follow the catalogue language too.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
     EXPECT_EQ(ReadProfileString(QStringLiteral("Language"), QStringLiteral("Default"), {}, m_pCatalogue->m_strLanguageIni),
               QStringLiteral("0"));
 
@@ -281,6 +283,7 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
                                     QStringLiteral("繁體中文"), QStringLiteral("English")}));
     window.OnLanguageCommand(0x8004);
     EXPECT_EQ(TextOf(1019), QStringLiteral("&Build"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 TEST_F(LexmoraDlgTest, BuildWritesThePackageTheUserNames) {

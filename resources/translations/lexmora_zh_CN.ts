@@ -1,0 +1,69 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>FileCopy</name>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>无法创建 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot flush %1: %2</source>
+        <translation>无法将 %1 同步到设备：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PackageBuilder</name>
+    <message>
+        <source>The package would pass 4 GiB at %1; it cannot hold more sounds.</source>
+        <translation>打包文件在 %1 处将超过 4 GiB，无法再容纳更多音频。</translation>
+    </message>
+    <message>
+        <source>The OID of %1.mp3 is outside 0 to 65535; rename or remove the file.</source>
+        <translation>%1.mp3 的 OID 超出 0 到 65535 的范围，请重命名或删除该文件。</translation>
+    </message>
+    <message>
+        <source>The package would be %1 bytes; it can hold at most 4 GiB.</source>
+        <translation>打包文件将达到 %1 字节，最多只能容纳 4 GiB。</translation>
+    </message>
+</context>
+<context>
+    <name>PenEject</name>
+    <message>
+        <source>the pen is busy: close the files that are open on it</source>
+        <translation>点读笔正在使用中：请关闭在笔上打开的文件</translation>
+    </message>
+    <message>
+        <source>Cannot eject %1: %2</source>
+        <translation>无法弹出 %1：%2</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no answer within %1 seconds</source>
+        <translation>UDisks2 在 %1 秒内没有响应</translation>
+    </message>
+    <message>
+        <source>UDisks2 reported: %1</source>
+        <translation>UDisks2 报告：%1</translation>
+    </message>
+    <message>
+        <source>%1 (without UDisks2 only the administrator may unmount it)</source>
+        <translation>%1（没有 UDisks2 时只有管理员才能卸载）</translation>
+    </message>
+    <message>
+        <source>%1 is not a mounted volume and cannot be ejected</source>
+        <translation>%1 不是已挂载的卷，无法弹出</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,69 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>FileCopy</name>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>無法開啟 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>無法讀取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>無法建立 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>無法寫入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot flush %1: %2</source>
+        <translation>無法將 %1 同步到裝置：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PackageBuilder</name>
+    <message>
+        <source>The package would pass 4 GiB at %1; it cannot hold more sounds.</source>
+        <translation>封裝檔案在 %1 處將超過 4 GiB，無法再容納更多音訊。</translation>
+    </message>
+    <message>
+        <source>The OID of %1.mp3 is outside 0 to 65535; rename or remove the file.</source>
+        <translation>%1.mp3 的 OID 超出 0 到 65535 的範圍，請重新命名或刪除此檔案。</translation>
+    </message>
+    <message>
+        <source>The package would be %1 bytes; it can hold at most 4 GiB.</source>
+        <translation>封裝檔案將達到 %1 位元組，最多只能容納 4 GiB。</translation>
+    </message>
+</context>
+<context>
+    <name>PenEject</name>
+    <message>
+        <source>the pen is busy: close the files that are open on it</source>
+        <translation>點讀筆正在使用中：請關閉在筆上開啟的檔案</translation>
+    </message>
+    <message>
+        <source>Cannot eject %1: %2</source>
+        <translation>無法退出 %1：%2</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no answer within %1 seconds</source>
+        <translation>UDisks2 在 %1 秒內沒有回應</translation>
+    </message>
+    <message>
+        <source>UDisks2 reported: %1</source>
+        <translation>UDisks2 回報：%1</translation>
+    </message>
+    <message>
+        <source>%1 (without UDisks2 only the administrator may unmount it)</source>
+        <translation>%1（沒有 UDisks2 時只有系統管理員才能卸載）</translation>
+    </message>
+    <message>
+        <source>%1 is not a mounted volume and cannot be ejected</source>
+        <translation>%1 不是已掛載的磁碟區，無法退出</translation>
+    </message>
+</context>
+</TS>
