@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CLexmoraDlg</name>
+    <message>
+        <source>The sound cannot be played: there is no sound output (is the sound server running?).</source>
+        <translation>无法播放音频：没有可用的声音输出（声音服务是否在运行？）。</translation>
+    </message>
+    <message>
+        <source>The sound cannot be played: %1</source>
+        <translation>无法播放音频：%1</translation>
+    </message>
+    <message>
+        <source>The cover was not changed: %1 could not be copied.</source>
+        <translation>封面未更改：无法复制 %1。</translation>
+    </message>
+</context>
+<context>
     <name>FileCopy</name>
     <message>
         <source>Cannot open %1: %2</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>CLexmoraDlg</name>
+    <message>
+        <source>The sound cannot be played: there is no sound output (is the sound server running?).</source>
+        <translation>無法播放音訊：沒有可用的聲音輸出（聲音服務是否正在執行？）。</translation>
+    </message>
+    <message>
+        <source>The sound cannot be played: %1</source>
+        <translation>無法播放音訊：%1</translation>
+    </message>
+    <message>
+        <source>The cover was not changed: %1 could not be copied.</source>
+        <translation>封面未變更：無法複製 %1。</translation>
+    </message>
+</context>
+<context>
     <name>FileCopy</name>
     <message>
         <source>Cannot open %1: %2</source>

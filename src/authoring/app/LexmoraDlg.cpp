@@ -15,6 +15,7 @@
 #include "ProjectFolder.h"
 #include "SoundTools.h"
 #include "TextFormat.h"
+#include "TextHelpers.h"
 #include "ProgressDlg.h"
 #include "UiTranslation.h"
 #include "UserPrompts.h"
@@ -41,6 +42,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -94,6 +96,12 @@ const ControlText kControlTexts[] = {
     {1041, "Button[27]", "Automatically eject Tali"}, {1034, "Button[28]", "Eject"},
     {1021, "Button[29]", "&Install"},
 };
+
+// Where the player bar of the cover and of a listed sound appears: right of the "Content:" label
+// above the list, and below the OID row, where it covers no control in any language.
+constexpr int kPlayerX = 174;
+constexpr int kCoverPlayerY = 103;
+constexpr int kSoundPlayerY = 458;
 
 // Controls that a project makes usable.
 const int kProjectControls[] = {1061, 1062, 1063, 1064, 1060, 1001, 1000, 1002, 1003, 1006, 1007, 1009,
@@ -293,16 +301,16 @@ void CLexmoraDlg::CreateControls() {
     label(1026, 10, 70, 50);
     button(1003, 62, 68, 75);
     button(1004, 142, 68, 75);
-    auto* pGroup = static_cast<QGroupBox*>(place(new QGroupBox, 1037, 226, 62, 218, 42));
+    auto* pGroup = static_cast<QGroupBox*>(place(new QGroupBox, 1037, 226, 60, 218, 42));
     auto* pGroupA = new QRadioButton(pGroup);
     SetControlId(pGroupA, 1063);
     pGroupA->setGeometry(10, 18, 92, 20);
     auto* pGroupB = new QRadioButton(pGroup);
     SetControlId(pGroupB, 1064);
     pGroupB->setGeometry(106, 18, 92, 20);
-    label(1027, 10, 104, 120, 18);
+    label(1027, 10, 108, 160, 20);
 
-    m_lstSounds = static_cast<QTableView*>(place(new QTableView, 1006, 10, 122, 434, 236));
+    m_lstSounds = static_cast<QTableView*>(place(new QTableView, 1006, 10, 132, 434, 226));
     m_lstSounds->setModel(&m_project.m_lstSounds);
     m_lstSounds->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstSounds->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -311,10 +319,11 @@ void CLexmoraDlg::CreateControls() {
     m_lstSounds->verticalHeader()->setDefaultSectionSize(18);
     m_lstSounds->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lstSounds->horizontalHeader()->setHighlightSections(false);
+    m_lstSounds->horizontalHeader()->setMinimumSectionSize(16); // the narrow "A" and "B" columns
     m_lstSounds->setWordWrap(false);
-    for (int nColumn = 0; nColumn < SoundRow::kColumnCount; ++nColumn)
-        m_lstSounds->setColumnWidth(nColumn, CSoundListModel::ColumnWidth(nColumn));
     m_lstSounds->setColumnHidden(SoundRow::kPath, true);
+    // FitSoundColumns makes every column fit, so a sideways bar would only ever show nothing.
+    m_lstSounds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     button(1056, 10, 364, 105);
     button(1055, 119, 364, 105);
@@ -502,6 +511,7 @@ void CLexmoraDlg::ApplyTexts() {
 
     // The list headers come from the model, which reads the catalogue each time.
     Q_EMIT m_project.m_lstSounds.headerDataChanged(Qt::Horizontal, 0, SoundRow::kColumnCount - 1);
+    FitSoundColumns();
     UpdateSelectionButtons();
 
     if (!m_project.m_strBookName.isEmpty()) {
@@ -578,6 +588,39 @@ bool CLexmoraDlg::ReloadProject() {
     // A new list has no selection, and the model's reset does not report one as changed.
     UpdateSelectionButtons();
     return true;
+}
+
+void CLexmoraDlg::FitSoundColumns() {
+    // Each column as wide as its header and its widest value in the current language; what the
+    // list has left goes to the Time column, so that a full list never scrolls sideways.
+    m_lstSounds->ensurePolished(); // the frame's width comes with the style
+    const QFontMetrics header(m_lstSounds->horizontalHeader()->font());
+    const QFontMetrics cells(m_lstSounds->font());
+    QString strChannel;
+    for (const QString& strCaption : CProject::ChannelCaptions()) {
+        if (cells.horizontalAdvance(strCaption) > cells.horizontalAdvance(strChannel))
+            strChannel = strCaption;
+    }
+    const QString samples[SoundRow::kPath] = {QStringLiteral("00000"), kGroupMark, kGroupMark,
+                                              FormatSizeText(999ull * 1024 * 1024), QStringLiteral("320"),
+                                              QStringLiteral("44.1"), strChannel, QStringLiteral("00:00")};
+    int nWidths[SoundRow::kPath] = {};
+    int nTotal = 0;
+    for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn) {
+        const QString strHeader = m_project.m_lstSounds.headerData(nColumn, Qt::Horizontal).toString();
+        nWidths[nColumn] = std::max(header.horizontalAdvance(strHeader) + 12, cells.horizontalAdvance(samples[nColumn]) + 8);
+        nTotal += nWidths[nColumn];
+    }
+    const int nAvailable = m_lstSounds->width() - 2 * m_lstSounds->frameWidth() -
+                           m_lstSounds->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lstSounds);
+    for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn) {
+        int nWidth = nWidths[nColumn];
+        if (nTotal > nAvailable)
+            nWidth = nWidth * nAvailable / nTotal; // long texts in an edited catalogue: all narrower
+        else if (nColumn == SoundRow::kTime)
+            nWidth += nAvailable - nTotal;
+        m_lstSounds->setColumnWidth(nColumn, nWidth);
+    }
 }
 
 void CLexmoraDlg::UpdateSelectionButtons() {
@@ -892,17 +935,42 @@ void CLexmoraDlg::closeEvent(QCloseEvent* pEvent) {
 }
 
 void CLexmoraDlg::ClosePlayWindow() {
-    delete m_hPlayWnd;
+    if (!m_hPlayWnd)
+        return;
+    // Deleted later: this may run from the player's own notification that the sound ended.
+    m_hPlayWnd->Stop();
+    m_hPlayWnd->hide();
+    m_hPlayWnd->deleteLater();
     m_hPlayWnd = nullptr;
+}
+
+QRect CLexmoraDlg::PlayerRect(bool bCover) {
+    return QRect(kPlayerX, bCover ? kCoverPlayerY : kSoundPlayerY, 270, 25);
 }
 
 void CLexmoraDlg::PlaySound(const QString& strFile, int nY) {
     ClosePlayWindow();
-    m_hPlayWnd = new CPlayerView(this);
-    m_hPlayWnd->move(260, nY);
-    m_hPlayWnd->show();
-    m_hPlayWnd->raise();
-    m_hPlayWnd->Play(strFile);
+    if (!CPlayerView::HasSoundOutput()) {
+        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The sound cannot be played: there is no sound output (is the sound server running?)."));
+        return;
+    }
+    auto* pPlayer = new CPlayerView(this);
+    m_hPlayWnd = pPlayer;
+    // The bar goes when its sound has ended or cannot be played; a newer bar stays.
+    connect(pPlayer, &CPlayerView::Ended, this, [this, pPlayer] {
+        if (m_hPlayWnd == pPlayer)
+            ClosePlayWindow();
+    });
+    connect(pPlayer, &CPlayerView::Failed, this, [this, pPlayer](const QString& strReason) {
+        if (m_hPlayWnd != pPlayer)
+            return;
+        ClosePlayWindow();
+        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The sound cannot be played: %1").arg(strReason));
+    });
+    pPlayer->move(kPlayerX, nY);
+    pPlayer->show();
+    pPlayer->raise();
+    pPlayer->Play(strFile);
 }
 
 QList<int> CLexmoraDlg::SelectedRows() const {
@@ -945,7 +1013,7 @@ void CLexmoraDlg::OnSetCover() {
 }
 
 void CLexmoraDlg::OnPlayCover() {
-    PlaySound(ProjectFolder::CoverFile(m_project.m_strProjectFolder), 75);
+    PlaySound(ProjectFolder::CoverFile(m_project.m_strProjectFolder), kCoverPlayerY);
 }
 
 void CLexmoraDlg::OnPlaySound() {
@@ -953,7 +1021,7 @@ void CLexmoraDlg::OnPlaySound() {
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
-    PlaySound(m_project.m_lstSounds.Row(rows.front()).Path(), 438);
+    PlaySound(m_project.m_lstSounds.Row(rows.front()).Path(), kSoundPlayerY);
 }
 
 void CLexmoraDlg::OnSoundListItemChanged() {

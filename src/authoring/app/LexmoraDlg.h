@@ -77,6 +77,8 @@ public:
 
     // The player of the last sound played, or nullptr.
     CPlayerView* PlayWindow() const { return m_hPlayWnd; }
+    // Where the player bar of the cover (or of a listed sound) appears.
+    static QRect PlayerRect(bool bCover);
     QTableView* SoundList() const { return m_lstSounds; }
 
     CProject& Project() { return m_project; }
@@ -106,6 +108,8 @@ private:
     QString SelectedPenRoot() const;
     void SetLink(int nId, const QString& strText, bool bLink);
     void ClosePlayWindow();
+    // The sound list's columns for the texts of the current language, without a sideways bar.
+    void FitSoundColumns();
     // Play, Update/Add, Delete and Convert as the selection and the OID box allow.
     void UpdateSelectionButtons();
     void PlaySound(const QString& strFile, int nY);

@@ -3,7 +3,9 @@
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QAudioDevice>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
@@ -45,10 +47,15 @@ CPlayerView::CPlayerView(QWidget* pParent) : QWidget(pParent) {
     connect(m_pPosition, &QSlider::sliderMoved, m_pPlayer, [this](int nPosition) { m_pPlayer->setPosition(nPosition); });
     connect(m_pPlayer, &QMediaPlayer::playbackStateChanged, this, &CPlayerView::UpdateState);
     // A file the player cannot read, or no sound server: stopped and empty, never stuck.
-    connect(m_pPlayer, &QMediaPlayer::errorOccurred, this, [this] {
+    connect(m_pPlayer, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& strReason) {
         m_pPlayer->stop();
         m_pPosition->setValue(0);
         UpdateState();
+        Q_EMIT Failed(strReason);
+    });
+    connect(m_pPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia)
+            Q_EMIT Ended();
     });
     UpdateState();
 }
@@ -69,6 +76,14 @@ void CPlayerView::Play(const QString& strFile) {
     m_pPlayer->setSource(QUrl::fromLocalFile(strFile));
     m_pPlayer->play();
     UpdateState();
+}
+
+void CPlayerView::Stop() {
+    m_pPlayer->stop();
+}
+
+bool CPlayerView::HasSoundOutput() {
+    return !QMediaDevices::defaultAudioOutput().isNull();
 }
 
 bool CPlayerView::IsPlaying() const {

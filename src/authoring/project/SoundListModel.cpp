@@ -55,7 +55,3 @@ QString CSoundListModel::HeaderText(int nColumn) {
     }
 }
 
-int CSoundListModel::ColumnWidth(int nColumn) {
-    static constexpr int kWidths[SoundRow::kColumnCount] = {60, 20, 20, 80, 68, 65, 68, 46, 0};
-    return nColumn >= 0 && nColumn < SoundRow::kColumnCount ? kWidths[nColumn] : 0;
-}

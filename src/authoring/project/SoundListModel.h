@@ -29,8 +29,6 @@ public:
     static bool LessThan(const SoundRow& a, const SoundRow& b);
     // Column headers in the current language; "A", "B" and the hidden path column are fixed.
     static QString HeaderText(int nColumn);
-    // Column widths in pixels, 0 for the hidden path column.
-    static int ColumnWidth(int nColumn);
 
 private:
     std::vector<SoundRow> m_rows;

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,23 +197,51 @@ TEST_F(SoundEditingTest, SelectionButtonsAndCover) {
     EXPECT_EQ(m_prompts.m_fileFilters.last(), QStringLiteral("MP3 file (*.mp3)|*.mp3||"));
 }
 
-TEST_F(SoundEditingTest, PlayingOpensAPlayerThatNeverHangs) {
+TEST_F(SoundEditingTest, PlayingOpensAPlayerOrSaysWhyNot) {
     Select({0});
     Click(1005);
+    if (!CPlayerView::HasSoundOutput()) {
+        // No sound server: the status line says so and no bar appears.
+        EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
+        EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().contains(QStringLiteral("no sound output")));
+        return;
+    }
     ASSERT_NE(m_pWindow->PlayWindow(), nullptr);
-    EXPECT_EQ(m_pWindow->PlayWindow()->pos(), QPoint(260, 438));
     EXPECT_EQ(m_pWindow->PlayWindow()->size(), QSize(270, 25));
-    QTest::qWait(200);
+    // It goes when its sound has ended (a second of sound).
+    QTRY_VERIFY_WITH_TIMEOUT(m_pWindow->PlayWindow() == nullptr, 5000);
 
-    // The cover is missing (its button is disabled): an empty, stopped player all the same.
-    EXPECT_FALSE(Enabled(1004));
+    // A file that cannot be played: the reason in the status line, no bar.
     m_pWindow->OnPlayCover();
-    ASSERT_NE(m_pWindow->PlayWindow(), nullptr);
-    EXPECT_EQ(m_pWindow->PlayWindow()->pos(), QPoint(260, 75));
-    m_pWindow->PlayWindow()->Play(m_dir.path() + QStringLiteral("/missing.mp3"));
-    EXPECT_FALSE(m_pWindow->PlayWindow()->IsPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(m_pWindow->PlayWindow() == nullptr, 5000);
+    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().startsWith(QStringLiteral("The sound cannot be played")));
+    Select({0});
+    Click(1005);
     Click(1054); // refresh closes it
     EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
+}
+
+TEST_F(SoundEditingTest, ThePlayerBarsAndTheListFitInEveryLanguage) {
+    for (int nLanguage = 0; nLanguage < 3; ++nLanguage) {
+        SCOPED_TRACE(nLanguage);
+        m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
+        // The bars' places cover no other control.
+        for (const QRect& bar : {m_pWindow->PlayerRect(true), m_pWindow->PlayerRect(false)}) {
+            EXPECT_EQ(bar.size(), QSize(270, 25));
+            for (QWidget* pControl : m_pWindow->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (pControl->isWindow() || qobject_cast<CPlayerView*>(pControl))
+                    continue;
+                EXPECT_FALSE(pControl->geometry().intersects(bar)) << pControl->objectName().toStdString();
+            }
+        }
+        // Every column of a full list shows without a sideways scroll bar.
+        QTableView* pList = m_pWindow->SoundList();
+        int nWidth = 0;
+        for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn)
+            nWidth += pList->columnWidth(nColumn);
+        EXPECT_LE(nWidth, pList->viewport()->width() - (pList->verticalScrollBar()->isVisible() ? 0 : pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+        EXPECT_GE(pList->columnWidth(SoundRow::kTime), pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    }
 }
 
 namespace {

@@ -208,5 +208,4 @@ TEST_F(ProjectTest, ModelShowsTheColumns) {
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID"));
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("B"));
     EXPECT_EQ(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Time"));
-    EXPECT_EQ(CSoundListModel::ColumnWidth(8), 0);
 }
