@@ -13,6 +13,7 @@
 #include "PenWatcher.h"
 #include "PlayerView.h"
 #include "ProjectFolder.h"
+#include "ProjectList.h"
 #include "SoundTools.h"
 #include "TextFormat.h"
 #include "TextHelpers.h"
@@ -725,9 +726,7 @@ void CLexmoraDlg::OnNewProject() {
 void CLexmoraDlg::OnOpenProject() {
     if (m_bBusy || !ConfirmDiscardChanges())
         return;
-    const QString strDefault = ReadProfileString(QStringLiteral("Install"), QStringLiteral("Lexmora"),
-                                                 m_catalogue.ProgramFolder() + QStringLiteral("SmartData/"),
-                                                 m_catalogue.m_strLanguageIni);
+    const QString strDefault = DefaultProjectLocation(m_catalogue.ProgramFolder(), m_catalogue.m_strLanguageIni);
     const QString strFolder = ProgramSettings().value(QStringLiteral("Projects/Path"), strDefault).toString();
     const QString strPath = Prompts().OpenFile(
         this, Text("Text[20]", "Lexmora project file (*.lmp)|*.lmp||"), strFolder);

@@ -2,7 +2,6 @@
 
 #include "ControlId.h"
 #include "Corvex.h"
-#include "IniFile.h"
 #include "LanguageCatalogue.h"
 #include "ProjectList.h"
 #include "UserPrompts.h"
@@ -31,19 +30,11 @@ QString ProjectText(const char* pKey, const char* pEnglish) {
     return GetLanguageText(kSection, QLatin1String(pKey), QString::fromUtf8(pEnglish));
 }
 
-// The location the installer chose ("[Install] Lexmora" in Language.ini), else "SmartData/" in
-// the program folder.
 QString DefaultLocation() {
-    const QString strSection = QStringLiteral("Install");
-    const QString strKey = QStringLiteral("Lexmora");
-    if (const CLanguageCatalogue* pCatalogue = CurrentCatalogue()) {
-        return pCatalogue->ReadIniString(strSection, strKey,
-                                         pCatalogue->ProgramFolder() + QStringLiteral("SmartData/"),
-                                         pCatalogue->m_strLanguageIni);
-    }
+    if (const CLanguageCatalogue* pCatalogue = CurrentCatalogue())
+        return DefaultProjectLocation(pCatalogue->ProgramFolder(), pCatalogue->m_strLanguageIni);
     const QString strProgramFolder = Corvex::GetAppFilePath();
-    return ReadProfileString(strSection, strKey, strProgramFolder + QStringLiteral("SmartData/"),
-                             strProgramFolder + QStringLiteral("Language.ini"));
+    return DefaultProjectLocation(strProgramFolder, strProgramFolder + QStringLiteral("Language.ini"));
 }
 
 QString StoredLocation(const QString& strDefault) {
@@ -102,9 +93,12 @@ CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
     m_lstProjects->horizontalHeader()->setSectionsClickable(false);
     m_lstProjects->horizontalHeader()->setHighlightSections(false);
     m_lstProjects->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lstProjects->setColumnWidth(0, 150);
-    m_lstProjects->setColumnWidth(1, 120);
-    m_lstProjects->setColumnWidth(2, 200);
+    // The name takes what the size and the time leave, so that the list never scrolls sideways.
+    m_lstProjects->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lstProjects->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_lstProjects->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_lstProjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lstProjects->setTextElideMode(Qt::ElideMiddle);
 
     m_pMessage = new QLabel(this);
     SetControlId(m_pMessage, 1049);

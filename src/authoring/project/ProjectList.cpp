@@ -1,15 +1,32 @@
 #include "ProjectList.h"
 
+#include "IniFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
 const QString kNoSize = QStringLiteral("----");
 
 } // namespace
+
+QString DefaultProjectLocation(const QString& strProgramFolder, const QString& strLanguageIni) {
+    const QString strBeside = strProgramFolder + QStringLiteral("SmartData/");
+    const QString strInstalled =
+        ReadProfileString(QStringLiteral("Install"), QStringLiteral("Lexmora"), QString(), strLanguageIni);
+    if (!strInstalled.isEmpty())
+        return strInstalled;
+    if (QFileInfo(strBeside).isDir() || QDir().mkdir(strBeside))
+        return strBeside;
+    const QString strDocuments =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/SmartData/");
+    QDir().mkpath(strDocuments);
+    return strDocuments;
+}
 
 QList<ProjectListRow> ListProjectFolders(const QString& strLocation,
                                          const QString& strNoProjectText) {

@@ -23,5 +23,11 @@ QList<ProjectListRow> ListProjectFolders(const QString& strLocation,
 // counted, so a link loop cannot make the count endless; unreadable folders are skipped.
 std::uint64_t GetFolderSize(const QString& strFolder);
 
+// Where new projects go unless the user chose a place: the folder the installation named
+// ("[Install] Lexmora" of strLanguageIni), else "SmartData/" beside the program, else, when that
+// cannot be made (a program installed for the whole system), "SmartData/" in the user's documents
+// folder, which is then made. Ends with "/".
+QString DefaultProjectLocation(const QString& strProgramFolder, const QString& strLanguageIni);
+
 // "1.50 GB", "2.00 MB", "1.00 KB", "512 Byte", and "----" for nothing at all.
 QString FormatProjectSize(std::uint64_t nBytes);

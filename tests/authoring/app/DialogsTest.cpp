@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -342,9 +343,10 @@ TEST_F(DialogsTest, NewProjectStartsInSmartDataOfTheProgramFolder) {
     EXPECT_EQ(pList->horizontalHeaderItem(0)->text(), QStringLiteral("Project Name"));
     EXPECT_EQ(pList->horizontalHeaderItem(1)->text(), QStringLiteral("Project Size"));
     EXPECT_EQ(pList->horizontalHeaderItem(2)->text(), QStringLiteral("Update Time"));
-    EXPECT_EQ(pList->columnWidth(0), 150);
-    EXPECT_EQ(pList->columnWidth(1), 120);
-    EXPECT_EQ(pList->columnWidth(2), 200);
+    // Empty or full, the list never scrolls sideways.
+    QTRY_VERIFY(pList->columnWidth(0) > 0);
+    EXPECT_LE(pList->columnWidth(0) + pList->columnWidth(1) + pList->columnWidth(2), pList->viewport()->width());
+    EXPECT_FALSE(pList->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(DialogsTest, NewProjectTakesTheInstalledLocationFromLanguageIni) {

@@ -9,6 +9,41 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+TEST(ProjectListTest, DefaultLocationIsBesideTheProgramUnlessItCannotBeMade) {
+    QTemporaryDir dir;
+    const QString strHome = dir.path() + QStringLiteral("/home");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(strHome));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(strHome + QStringLiteral("/.config")));
+    const QString strDocuments = strHome + QStringLiteral("/Documents/SmartData/");
+
+    // A program folder that is a file's name stands for one nobody may write to (root included).
+    ASSERT_TRUE(WriteTestFile(dir.path() + QStringLiteral("/file"), "x"));
+    ASSERT_TRUE(WriteTestFile(dir.path() + QStringLiteral("/installed.ini"),
+                              "[Install]\r\nLexmora=/srv/books/\r\n"));
+    const struct {
+        const char* pProgramFolder;
+        const char* pLanguageIni;
+        QString strExpected;
+    } cases[] = {
+        {"/bin/", "/bin/Language.ini", dir.path() + QStringLiteral("/bin/SmartData/")},
+        {"/file/", "/file/Language.ini", strDocuments},
+        {"/file/", "/installed.ini", QStringLiteral("/srv/books/")},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/bin")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pProgramFolder);
+        const QString strLocation = DefaultProjectLocation(dir.path() + QLatin1String(c.pProgramFolder),
+                                                           dir.path() + QLatin1String(c.pLanguageIni));
+        EXPECT_EQ(strLocation.toStdString(), c.strExpected.toStdString());
+        if (!c.strExpected.startsWith(QStringLiteral("/srv")))
+            EXPECT_TRUE(QFileInfo(strLocation).isDir());
+    }
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(ProjectListTest, FormatProjectSizeUsesTheLargestFittingUnit) {
     const struct {
         std::uint64_t nBytes;
