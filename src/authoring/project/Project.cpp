@@ -146,3 +146,16 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     m_bSaved = 1;
     return totals;
 }
+
+PackageSource PackageSourceOf(const CProject& project, BookKind kind) {
+    PackageSource source;
+    source.strProjectFolder = project.m_strProjectFolder;
+    source.strBookName = project.m_strBookName;
+    source.strBookGuid = project.m_strBookGuid;
+    source.strCoverOid = project.m_strCoverOid;
+    source.strCoverFile = project.CoverFile();
+    source.kind = kind;
+    for (const SoundRow& row : project.m_lstSounds.Rows())
+        source.rows.push_back({row.Oid(), row.HasA(), row.HasB(), row.strFileA, row.strFileB});
+    return source;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PackageBuilder.h"
 #include "SoundListModel.h"
 
 #include <QString>
@@ -65,6 +66,9 @@ public:
     // "Stereo", "Joint", "Dual", "Mono" in the current language.
     static QStringList ChannelCaptions();
 };
+
+// What a build of the open project reads: its members, its cover and its sound list.
+PackageSource PackageSourceOf(const CProject& project, BookKind kind);
 
 // A view that shows nothing; the command line and tests use it.
 class CSilentProjectView : public IProjectView {

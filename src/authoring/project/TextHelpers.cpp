@@ -1,7 +1,6 @@
 #include "TextHelpers.h"
 
 #include "Corvex.h"
-#include "IniFile.h"
 
 #include <QUuid>
 
@@ -30,8 +29,4 @@ QString FormatTimeText(std::uint64_t nSeconds) {
     }
     strText += QString::asprintf("%02llu", static_cast<unsigned long long>(nSeconds));
     return strText;
-}
-
-int DecimalValue(const QString& strText) {
-    return ParseLeadingInt(strText);
 }

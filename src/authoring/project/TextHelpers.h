@@ -9,5 +9,3 @@ QString MakeGuidText();
 QString FormatSizeText(std::uint64_t nBytes);
 // "00:05", "01:35", "01:00:05".
 QString FormatTimeText(std::uint64_t nSeconds);
-// The decimal value of a text's leading digits (an optional sign first); 0 when there are none.
-int DecimalValue(const QString& strText);

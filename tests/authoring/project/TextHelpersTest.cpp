@@ -25,9 +25,6 @@ TEST(TextHelpers, GuidTextIsUpperCaseWithBracesAndFresh) {
     EXPECT_NE(MakeGuidText(), strFirst);
 }
 
-TEST(TextHelpers, SizeTextAndDecimalValue) {
+TEST(TextHelpers, SizeText) {
     EXPECT_EQ(FormatSizeText(1048575), QStringLiteral("1024.00 KB"));
-    EXPECT_EQ(DecimalValue(QStringLiteral("00012")), 12);
-    EXPECT_EQ(DecimalValue(QStringLiteral("ABCDE")), 0);
-    EXPECT_EQ(DecimalValue(QStringLiteral("70000")), 70000);
 }

@@ -308,11 +308,11 @@ TEST_F(PackageBuilderTest, TwoNamesForOneOidIndexTheLaterRow) {
 }
 
 TEST(ScanOidRange, HighLowAndBits) {
-    std::vector<SoundRow> rows(4);
-    rows[0].strColumns[0] = QStringLiteral("00009");
-    rows[1].strColumns[0] = QStringLiteral("ABCDE"); // no digits: OID 0
-    rows[2].strColumns[0] = QStringLiteral("65535");
-    rows[3].strColumns[0] = QStringLiteral("70000"); // no bit
+    std::vector<PackageSound> rows(4);
+    rows[0].strOid = QStringLiteral("00009");
+    rows[1].strOid = QStringLiteral("ABCDE"); // no digits: OID 0
+    rows[2].strOid = QStringLiteral("65535");
+    rows[3].strOid = QStringLiteral("70000"); // no bit
     OidBitmap bitmap;
     bitmap.fill(0xAA);
     const auto [nHigh, nLow] = ScanOidRange(rows, bitmap);

@@ -1,10 +1,9 @@
 #include "PackageBuilder.h"
 
 #include "Corvex.h"
+#include "IniFile.h"
 #include "LanguageCatalogue.h"
 #include "LegacyEncoding.h"
-#include "Project.h"
-#include "TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -185,21 +184,21 @@ struct RowFiles {
     QString strSecond; // empty: the second half repeats the first
 };
 
-RowFiles FilesOfRow(const PackageSource& source, const SoundRow& row) {
+RowFiles FilesOfRow(const PackageSource& source, const PackageSound& row) {
     auto fileA = [&] {
-        return row.strFileA.isEmpty() ? source.strProjectFolder + row.Oid() + QStringLiteral(".mp3")
+        return row.strFileA.isEmpty() ? source.strProjectFolder + row.strOid + QStringLiteral(".mp3")
                                       : row.strFileA;
     };
     auto fileB = [&] {
         return row.strFileB.isEmpty()
-                   ? source.strProjectFolder + QStringLiteral("B/") + row.Oid() + QStringLiteral(".mp3")
+                   ? source.strProjectFolder + QStringLiteral("B/") + row.strOid + QStringLiteral(".mp3")
                    : row.strFileB;
     };
     if (!IsTwoSoundKind(source.kind))
-        return {row.HasA() ? fileA() : fileB(), {}};
-    if (row.HasA() && row.HasB())
+        return {row.bHasA ? fileA() : fileB(), {}};
+    if (row.bHasA && row.bHasB)
         return {fileA(), fileB()};
-    return {row.HasA() ? fileA() : fileB(), {}};
+    return {row.bHasA ? fileA() : fileB(), {}};
 }
 
 class CBuild {
@@ -305,7 +304,7 @@ std::optional<RecordRef> CBuild::WriteRecord(const QString& strFile, const QStri
 }
 
 Result CBuild::Run(const QString& strOutput) {
-    const int nCoverOid = DecimalValue(m_source.strCoverOid);
+    const int nCoverOid = ParseLeadingInt(m_source.strCoverOid);
     const int nRows = static_cast<int>(m_source.rows.size());
     if (nRows < 1)
         return Fail(Text("Text[39]", "No content, unable to generate Smart Tali file!"));
@@ -313,20 +312,20 @@ Result CBuild::Run(const QString& strOutput) {
 
     OidBitmap bitmap;
     const auto [nHighest, nLowest] = ScanOidRange(m_source.rows, bitmap);
-    for (const SoundRow& row : m_source.rows) {
-        const int nOid = DecimalValue(row.Oid());
+    for (const PackageSound& row : m_source.rows) {
+        const int nOid = ParseLeadingInt(row.strOid);
         if (nOid < 0 || nOid > 65535)
             return Fail(QCoreApplication::translate(
                             "PackageBuilder",
                             "The OID of %1.mp3 is outside 0 to 65535; rename or remove the file.")
-                            .arg(row.Oid()));
+                            .arg(row.strOid));
     }
     const std::int64_t nSpan = nHighest - nLowest + 1;
     const std::int64_t nEntrySize = IndexEntrySize(m_source.kind);
 
     // Refuse a package that cannot be addressed before writing any of it.
     std::int64_t nTotal = kHeaderSize + nSpan * nEntrySize + 1 + QFileInfo(m_source.strCoverFile).size() + 8200;
-    for (const SoundRow& row : m_source.rows) {
+    for (const PackageSound& row : m_source.rows) {
         const RowFiles files = FilesOfRow(m_source, row);
         nTotal += 1 + QFileInfo(files.strFirst).size();
         if (!files.strSecond.isEmpty())
@@ -354,8 +353,8 @@ Result CBuild::Run(const QString& strOutput) {
 
     QByteArray index(nSpan * nEntrySize, '\xFF');
     const QString strImporting = Text("Text[44]", "Importing ");
-    for (const SoundRow& row : m_source.rows) {
-        const QString strShown = row.Oid() + QStringLiteral(".mp3");
+    for (const PackageSound& row : m_source.rows) {
+        const QString strShown = row.strOid + QStringLiteral(".mp3");
         m_progress.StepIt();
         m_progress.PumpMessages();
         m_progress.SetDetailText(strImporting + strShown);
@@ -371,7 +370,7 @@ Result CBuild::Run(const QString& strOutput) {
             if (!second)
                 return m_strError.isEmpty() ? WriteFailed() : Fail(m_strError);
         }
-        char* pEntry = index.data() + (DecimalValue(row.Oid()) - nLowest) * nEntrySize;
+        char* pEntry = index.data() + (ParseLeadingInt(row.strOid) - nLowest) * nEntrySize;
         PutU32(pEntry, first->nOffset);
         PutU32(pEntry + 4, first->nLength);
         if (IsTwoSoundKind(m_source.kind)) {
@@ -411,24 +410,12 @@ Result CBuild::Run(const QString& strOutput) {
 
 } // namespace
 
-PackageSource PackageSourceOf(const CProject& project, BookKind kind) {
-    PackageSource source;
-    source.strProjectFolder = project.m_strProjectFolder;
-    source.strBookName = project.m_strBookName;
-    source.strBookGuid = project.m_strBookGuid;
-    source.strCoverOid = project.m_strCoverOid;
-    source.strCoverFile = project.CoverFile();
-    source.kind = kind;
-    source.rows = project.m_lstSounds.Rows();
-    return source;
-}
-
-std::pair<int, int> ScanOidRange(const std::vector<SoundRow>& rows, OidBitmap& bitmap) {
+std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows, OidBitmap& bitmap) {
     bitmap.fill(0);
     int nHighest = 0;
     int nLowest = 99999;
-    for (const SoundRow& row : rows) {
-        const int nOid = DecimalValue(row.Oid());
+    for (const PackageSound& row : rows) {
+        const int nOid = ParseLeadingInt(row.strOid);
         nHighest = std::max(nHighest, nOid);
         nLowest = std::min(nLowest, nOid);
         if (nOid >= 0 && nOid <= 65535)

@@ -2,7 +2,6 @@
 
 #include "BookKind.h"
 #include "Result.h"
-#include "SoundRow.h"
 
 #include <QString>
 #include <array>
@@ -20,6 +19,16 @@ public:
     virtual void PumpMessages() = 0;
 };
 
+// One sound of the book: the OID text of its row (the file name without ".mp3"), whether each
+// group has a file for it, and those files under their real names ("" for the usual name).
+struct PackageSound {
+    QString strOid;
+    bool bHasA = false;
+    bool bHasB = false;
+    QString strFileA;
+    QString strFileB;
+};
+
 // What a build reads from the open project.
 struct PackageSource {
     QString strProjectFolder; // ends with "/"
@@ -28,18 +37,14 @@ struct PackageSource {
     QString strCoverOid;
     QString strCoverFile;     // the cover sound, under its real name
     BookKind kind = BOOK_SMART;
-    std::vector<SoundRow> rows; // the sound list, in its order
+    std::vector<PackageSound> rows; // the sound list, in its order
 };
-
-class CProject;
-// What a build of the open project reads: its members, its cover and its sound list.
-PackageSource PackageSourceOf(const CProject& project, BookKind kind);
 
 using OidBitmap = std::array<unsigned char, 8192>;
 
 // Highest and lowest OID over the rows (0 and 99999 when there are none), and the bitmap with a
 // bit for every row. OIDs outside 0 to 65535 get no bit.
-std::pair<int, int> ScanOidRange(const std::vector<SoundRow>& rows, OidBitmap& bitmap);
+std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows, OidBitmap& bitmap);
 
 // Writes the package of the project to strOutput. The package is written beside the output
 // under a temporary name and takes the output's place only when it is complete, so a failed
