@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The capture-device mixer on the sound server: the capture devices (sources that are not
+// monitors of an output), their input lines (the source's ports; a source without ports has one
+// line named after itself), the selected input and its recording volume. Without a sound server
+// every list is empty and nothing waits.
+namespace Sondrel {
+
+constexpr int kMaxDevices = 5;
+constexpr int kMaxLines = 50;
+constexpr int kMaxNameLength = 254;
+
+// Connects to the sound server once for the program; false when there is none.
+bool InitAll();
+void UninitAll();
+
+// The capture devices' names (at most kMaxDevices), in the server's order.
+QStringList GetDevices();
+// The input lines of the device named strDevice (at most kMaxLines).
+QStringList GetLineIn(const QString& strDevice);
+// Makes strLine the recording input of strDevice; it is then the device SetInVol acts on.
+bool SetInput(const QString& strDevice, const QString& strLine);
+// The recording volume of the selected device (else the default source), 0 to 100 percent.
+bool SetInVol(int nPercent);
+// The current recording volume of strDevice in percent, or -1.
+int GetInVol(const QString& strDevice);
+
+// The server's name of the nIndex-th capture device (what a record stream opens), or "".
+QString SourceName(int nIndex);
+
+} // namespace Sondrel

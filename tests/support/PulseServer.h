@@ -1,0 +1,104 @@
+#pragma once
+
+// A private sound server for the audio tests: its own socket, runtime folder and home, with a
+// null sink, a 440 Hz sine source and a source fed from a FIFO, so that a test can play exact
+// samples into the capture. Reached through PULSE_SERVER, which Start sets for the process.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+class CPulseServer {
+public:
+    ~CPulseServer() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        if (m_nFifo >= 0)
+            ::close(m_nFifo);
+    }
+
+    // False (with the reason) when the server cannot be started here.
+    bool Start(QString* pError) {
+        const QString strDir = m_dir.path();
+        QDir().mkpath(strDir + QStringLiteral("/home"));
+        QDir().mkpath(strDir + QStringLiteral("/runtime"));
+        QFile::setPermissions(strDir + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile config(strDir + QStringLiteral("/server.pa"));
+        if (!config.open(QIODevice::WriteOnly)) {
+            *pError = QStringLiteral("cannot write the server's configuration");
+            return false;
+        }
+        // The pipe source makes its FIFO itself: the path must not exist before.
+        config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1/native auth-anonymous=1\n"
+                                    "load-module module-null-sink sink_name=out\n"
+                                    "load-module module-sine-source source_name=sine frequency=440\n"
+                                    "load-module module-pipe-source source_name=pipe file=%1/fifo format=s16le rate=44100 channels=1\n"
+                                    "set-default-source sine\n"
+                                    "set-default-sink out\n")
+                         .arg(strDir)
+                         .toUtf8());
+        config.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), strDir + QStringLiteral("/home"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), strDir + QStringLiteral("/runtime"));
+        environment.remove(QStringLiteral("PULSE_SERVER"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral("pulseaudio"),
+                        {QStringLiteral("-n"), QStringLiteral("-F"), strDir + QStringLiteral("/server.pa"),
+                         QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr")});
+        if (!m_process.waitForStarted(5000)) {
+            *pError = QStringLiteral("pulseaudio cannot be started: ") + m_process.errorString();
+            return false;
+        }
+        // Ready when its socket and the FIFO are there.
+        for (int i = 0; i < 100; ++i) {
+            if (QFile::exists(strDir + QStringLiteral("/native")) && QFile::exists(strDir + QStringLiteral("/fifo")))
+                break;
+            if (m_process.state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(50);
+        }
+        if (!QFile::exists(strDir + QStringLiteral("/native"))) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+            *pError = QStringLiteral("pulseaudio did not come up: ") + QString::fromLocal8Bit(m_process.readAll());
+            return false;
+        }
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + strDir + QStringLiteral("/native")));
+        return true;
+    }
+
+    // Writes 16-bit samples into the FIFO source.
+    bool Play(const QByteArray& samples) {
+        if (m_nFifo < 0)
+            m_nFifo = ::open(QFile::encodeName(m_dir.path() + QStringLiteral("/fifo")).constData(), O_WRONLY | O_CLOEXEC);
+        return m_nFifo >= 0 && ::write(m_nFifo, samples.constData(), static_cast<std::size_t>(samples.size())) == samples.size();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_nFifo = -1;
+};
+
+// Starts the server for a test; the test is skipped when it cannot start, except under CI=true,
+// where that fails it.
+#define START_PULSE_SERVER_OR_SKIP(server)                                                          \
+    do {                                                                                         \
+        QString strPulseError;                                                                   \
+        if (!(server).Start(&strPulseError)) {                                                   \
+            if (qgetenv("CI") == "true")                                                         \
+                FAIL() << strPulseError.toStdString();                                           \
+            GTEST_SKIP() << strPulseError.toStdString();                                         \
+        }                                                                                        \
+    } while (false)
