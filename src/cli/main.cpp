@@ -3,6 +3,7 @@
 #include "BookInfoCommand.h"
 #include "ConvertCommand.h"
 #include "DeleteCommand.h"
+#include "DevicesCommand.h"
 #include "ImportCommand.h"
 #include "SetCoverCommand.h"
 #include "BuildCommand.h"
@@ -38,6 +39,7 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CEjectCommand>());
     commands.push_back(std::make_unique<CMakeBookCommand>());
     commands.push_back(std::make_unique<CBookInfoCommand>());
+    commands.push_back(std::make_unique<CDevicesCommand>());
     return commands;
 }
 
