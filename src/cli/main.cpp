@@ -14,6 +14,7 @@
 #include "MakeBookCommand.h"
 #include "MakePenCommand.h"
 #include "PensCommand.h"
+#include "RecordCommand.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +41,7 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CMakeBookCommand>());
     commands.push_back(std::make_unique<CBookInfoCommand>());
     commands.push_back(std::make_unique<CDevicesCommand>());
+    commands.push_back(std::make_unique<CRecordCommand>());
     return commands;
 }
 

@@ -20,6 +20,9 @@ public:
 class CVoiceActivation {
 public:
     static constexpr int kExaminedSamples = 1024; // of each 2048-frame block
+    // The level scale where no display sets it (the command line): a half height of 100, so
+    // that full scale reads ±100.
+    static constexpr int kDefaultHalfHeight = 100;
     static constexpr int kSilenceUnit = 20480;     // examined samples, about 0.93 s
 
     // Examines the first 1024 samples (fewer when the block is shorter), keeps the extremes and,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Pipe.h"
+
+#include <QString>
+
+// How a take ends: stored in the project, or why not.
+enum class TakeStored {
+    Stored,
+    OidLimit,      // the OID is outside 1 to 65232
+    NotEncoded,    // the encoder produced no MP3: nothing is stored, the old sound stays
+    Exists,        // the target exists and may not be replaced
+    CannotWrite,   // the group's folder cannot be made or the copy failed
+};
+
+// Takes into a project: each is captured (beginning with the ring's pre-roll) into the temporary
+// "zezozomp3.tmp" of the program's private temporary folder, encoded to MP3 by lame and stored as
+// "%05d.mp3" in the group's folder, replacing a sound only through a file beside it.
+class CTakeRecorder : public CPipe {
+public:
+    static constexpr int kLastOid = 65232;
+
+    CTakeRecorder();
+    ~CTakeRecorder() override;
+
+    // Starts a take: the temporary file is opened afresh and the pre-roll written to it.
+    void StartTake();
+    // Ends the running take and encodes it at m_strBitRate; false when the encoder did not
+    // produce an MP3 (lame missing or failing), which then must not be stored.
+    bool EndTake();
+    // Stores the encoded take as OID nOid of group nGroup (0 A, 1 B) of the project folder
+    // strFolder ("/" at its end); an existing sound is replaced only when bOverwrite. The
+    // temporary file is removed in every case.
+    TakeStored StoreTake(const QString& strFolder, int nOid, int nGroup, bool bOverwrite);
+    // Drops an ended take without storing it.
+    void DiscardTake();
+
+    // The sound file of an OID in a group: strFolder + ("B/") + "%05d.mp3", under the real name
+    // of an existing file.
+    static QString TargetFile(const QString& strFolder, int nOid, int nGroup);
+
+    bool IsTakeRunning() const { return m_bTakeRunning; }
+    // Seconds since the running take started.
+    qint64 ElapsedSeconds() const;
+
+    QString m_strTempFile;
+    QString m_strBitRate = QStringLiteral("64");
+    bool m_bRecorded = false; // a take has ended since the recorder was made
+
+private:
+    bool m_bTakeRunning = false;
+    bool m_bEncoded = false;
+    qint64 m_tTakeStart = 0;
+};

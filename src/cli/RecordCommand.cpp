@@ -1,0 +1,179 @@
+#include "RecordCommand.h"
+
+#include "CommandLine.h"
+#include "Project.h"
+#include "Sondrel.h"
+#include "TakeRecorder.h"
+#include "VoiceActivation.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// The level scale of the command line, and voice activation on the captured blocks, on this
+// thread as the recording window does it.
+class CCommandTake : public QObject, public ITakeControl {
+public:
+    explicit CCommandTake(CTakeRecorder& recorder) : m_recorder(recorder) {}
+
+    bool StartTake() override {
+        m_recorder.StartTake();
+        return true;
+    }
+    void EndTakeAndSave() override {
+        m_bEnded = true;
+        m_loop.quit();
+    }
+    void OnBlock(const QByteArray& block) {
+        const auto* pSamples = reinterpret_cast<const std::int16_t*>(block.constData());
+        int nExamined = 0;
+        m_voice.Examine(pSamples, static_cast<int>(block.size() / 2), CVoiceActivation::kDefaultHalfHeight,
+                        m_levels, nExamined, *this);
+    }
+
+    CTakeRecorder& m_recorder;
+    CVoiceActivation m_voice;
+    std::array<int, CVoiceActivation::kExaminedSamples> m_levels{};
+    QEventLoop m_loop;
+    bool m_bEnded = false;
+};
+
+std::optional<int> Number(const QString& strText, int nLowest, int nHighest) {
+    bool bOk = false;
+    const int n = strText.toInt(&bOk);
+    if (!bOk || n < nLowest || n > nHighest)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+QString CRecordCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli record PROJECT.lmp OID [--group A|B] [--seconds S | --until-silence]\n"
+        "                          [--bitrate 48|64|96|128|192] [--device NAME] [--line NAME]\n"
+        "                          [--start-limit N] [--stop-limit N] [--yes]\n"
+        "\n"
+        "Records one take from a capture device (the server's default, or NAME as 'devices'\n"
+        "lists it, with its input line) and stores it as OID (1 to 65232) of the group, encoded\n"
+        "to MP3 at the bit rate (64 unless given), as the recording window does. The take begins\n"
+        "with the sound of the moment just before it started.\n"
+        "  --seconds S       a take of S seconds (the default: 5)\n"
+        "  --until-silence   waits until the level passes the start limit (1 to 99, default 10,\n"
+        "                    in hundredths of full scale), then records until the level stayed at\n"
+        "                    or below it for the stop limit (1 to 60, default 1, about a second each)\n"
+        "  --yes             replaces a sound the OID already has\n"
+        "Prints the lowest and highest level seen and the stored file.\n"
+        "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+}
+
+int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    const QString strSeconds = line.TakeOption(QStringLiteral("--seconds"));
+    const bool bUntilSilence = line.TakeFlag(QStringLiteral("--until-silence"));
+    const QString strBitRate = line.TakeOption(QStringLiteral("--bitrate"), QStringLiteral("64"));
+    const QString strDevice = line.TakeOption(QStringLiteral("--device"));
+    const QString strLine = line.TakeOption(QStringLiteral("--line"));
+    const QString strStartLimit = line.TakeOption(QStringLiteral("--start-limit"), QStringLiteral("10"));
+    const QString strStopLimit = line.TakeOption(QStringLiteral("--stop-limit"), QStringLiteral("1"));
+    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 2)
+        return UsageError(err, QStringLiteral("a project file and an OID are needed"));
+    int nGroup = 0;
+    if (!ParseGroup(strGroup, &nGroup))
+        return UsageError(err, QStringLiteral("--group takes A or B"));
+    const auto nOid = Number(positional[1], 1, CTakeRecorder::kLastOid);
+    if (!nOid)
+        return UsageError(err, QStringLiteral("OID Limit: the OID must be from 1 to 65232"));
+    if (bUntilSilence && !strSeconds.isEmpty())
+        return UsageError(err, QStringLiteral("--seconds and --until-silence exclude each other"));
+    const auto nSeconds = Number(strSeconds.isEmpty() ? QStringLiteral("5") : strSeconds, 1, 3600);
+    if (!nSeconds)
+        return UsageError(err, QStringLiteral("--seconds takes 1 to 3600"));
+    if (!QStringList{QStringLiteral("48"), QStringLiteral("64"), QStringLiteral("96"), QStringLiteral("128"),
+                     QStringLiteral("192")}.contains(strBitRate))
+        return UsageError(err, QStringLiteral("--bitrate takes 48, 64, 96, 128 or 192"));
+    const auto nStartLimit = Number(strStartLimit, 1, 99);
+    const auto nStopLimit = Number(strStopLimit, 1, 60);
+    if (!nStartLimit || !nStopLimit)
+        return UsageError(err, QStringLiteral("--start-limit takes 1 to 99 and --stop-limit 1 to 60"));
+
+    CProject project;
+    if (!OpenProjectFile(project, positional[0], err, Name()))
+        return 1;
+    const QString strTarget = CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, nGroup);
+    if (QFileInfo::exists(strTarget) && !bYes) {
+        err << "lexmora-cli record: " << strTarget << " exists; --yes replaces it\n";
+        return 1;
+    }
+    if (!Sondrel::InitAll()) {
+        err << "lexmora-cli record: no sound server can be reached\n";
+        return 1;
+    }
+    int nDevice = -1;
+    if (!strDevice.isEmpty()) {
+        nDevice = static_cast<int>(Sondrel::GetDevices().indexOf(strDevice));
+        if (nDevice < 0) {
+            err << "lexmora-cli record: there is no capture device named " << strDevice << '\n';
+            return 1;
+        }
+        if (!strLine.isEmpty() && !Sondrel::GetLineIn(strDevice).contains(strLine)) {
+            err << "lexmora-cli record: " << strDevice << " has no input line named " << strLine << '\n';
+            return 1;
+        }
+        Sondrel::SetInput(strDevice, strLine.isEmpty() ? Sondrel::GetLineIn(strDevice).value(0) : strLine);
+    } else if (!strLine.isEmpty()) {
+        return UsageError(err, QStringLiteral("--line needs --device"));
+    }
+
+    CTakeRecorder recorder;
+    recorder.m_strBitRate = strBitRate;
+    CCommandTake take(recorder);
+    take.m_voice.m_nStartLimit = *nStartLimit;
+    take.m_voice.m_nStopLimit = *nStopLimit;
+    // Each block reaches this thread as a copy: the capture fills its block again at once.
+    recorder.m_soundIn.m_notify = [&take](const char* pData, int nBytes) {
+        QMetaObject::invokeMethod(&take, [&take, block = QByteArray(pData, nBytes)] { take.OnBlock(block); },
+                                  Qt::QueuedConnection);
+    };
+    if (!recorder.StartInput(nDevice)) {
+        err << "lexmora-cli record: the capture device cannot be opened\n";
+        return 1;
+    }
+    if (bUntilSilence) {
+        take.m_voice.m_bAutoRecord = true;
+    } else {
+        recorder.StartTake();
+        QTimer::singleShot(*nSeconds * 1000, &take.m_loop, &QEventLoop::quit);
+    }
+    take.m_loop.exec();
+    recorder.m_soundIn.Stop();
+    recorder.m_soundIn.m_notify = nullptr;
+    out << "level: " << take.m_voice.m_nLevelMin << '-' << take.m_voice.m_nLevelMax << '\n';
+
+    recorder.EndTake();
+    switch (recorder.StoreTake(project.m_strProjectFolder, *nOid, nGroup, bYes)) {
+    case TakeStored::Stored:
+        out << CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, nGroup) << '\n';
+        return 0;
+    case TakeStored::NotEncoded:
+        err << "lexmora-cli record: the take could not be encoded to MP3 (is lame installed?); nothing was stored\n";
+        return 1;
+    case TakeStored::Exists:
+        err << "lexmora-cli record: " << strTarget << " exists; --yes replaces it\n";
+        return 1;
+    case TakeStored::OidLimit:
+    case TakeStored::CannotWrite:
+        break;
+    }
+    err << "lexmora-cli record: " << strTarget << " cannot be written\n";
+    return 1;
+}
