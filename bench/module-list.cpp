@@ -16,15 +16,16 @@
 
 namespace {
 
-// 256 modules and enough other lines (notes a maker might leave) to reach about 700 KB.
+// 256 modules and enough short other lines to reach about 700 KB: the cost of a lookup that scans
+// grows with the number of lines.
 QByteArray ModuleList() {
     QByteArray text = "[Modules]\r\nCount=256\r\nCurrent=255\r\n";
     for (int i = 0; i < 256; ++i)
         text += QByteArray("Name[") + QByteArray::number(i) + "]=MODULE" + QByteArray::number(i) +
                 "\r\nKey[" + QByteArray::number(i) + "]=KEY" + QByteArray::number(i) + "\r\nType[" +
                 QByteArray::number(i) + "]=1\r\n";
-    for (int i = 0; text.size() < 700 * 1024; ++i)
-        text += QByteArray("Note[") + QByteArray::number(i) + "]=kept for the pen's own use\r\n";
+    while (text.size() < 700 * 1024)
+        text += "Pad=0\r\n";
     return text;
 }
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("module list of %lld bytes, 256 modules, %d runs\n", static_cast<long long>(bytes.size()), nRuns);
+    std::printf("module list of %lld bytes, 256 modules, %d runs\n",
+                static_cast<long long>(bytes.size()), nRuns);
     std::printf("GetModule      median %.4f s\n", Median(listing));
     std::printf("GetModuleIndex median %.4f s\n", Median(index));
     return 0;

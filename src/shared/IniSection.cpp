@@ -36,7 +36,8 @@ QString CIniSection::FoldedKey(QStringView strKey) {
     QList<uint> codePoints = strKey.toUcs4();
     for (uint& c : codePoints)
         c = QChar::toCaseFolded(static_cast<char32_t>(c));
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                             codePoints.size());
 }
 
 std::optional<QString> CIniSection::Value(const QString& strKey) const {

@@ -16,7 +16,8 @@ public:
         // Closes are watched too: the kernel merges equal events that follow each other unread,
         // and a close between two opens keeps them apart.
         if (m_nFd >= 0)
-            ::inotify_add_watch(m_nFd, QFile::encodeName(strPath).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
+            ::inotify_add_watch(m_nFd, QFile::encodeName(strPath).constData(),
+                                IN_OPEN | IN_CLOSE_NOWRITE);
     }
     ~COpenCounter() {
         if (m_nFd >= 0)
