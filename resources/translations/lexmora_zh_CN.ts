@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CIniFile</name>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: it is larger than %2 KiB, more than any settings file holds</source>
+        <translation>无法读取 %1：文件大于 %2 KiB，超出任何设置文件的大小</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: it is not a regular file</source>
+        <translation>无法读取 %1：它不是普通文件</translation>
+    </message>
+</context>
+<context>
     <name>CLexmoraDlg</name>
     <message>
         <source>The sound cannot be played: there is no sound output (is the sound server running?).</source>
@@ -14,6 +29,13 @@
     <message>
         <source>The cover was not changed: %1 could not be copied.</source>
         <translation>封面未更改：无法复制 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>CProject</name>
+    <message>
+        <source>%1: no such project file</source>
+        <translation>%1：没有这个项目文件</translation>
     </message>
 </context>
 <context>

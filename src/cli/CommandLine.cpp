@@ -64,8 +64,12 @@ bool ParseGroup(const QString& strGroup, int* pGroup) {
 
 bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand) {
     const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
-    if (!QFileInfo(strAbsolute).isFile() || !project.Open(strAbsolute)) {
+    if (!QFileInfo(strAbsolute).isFile()) {
         err << "lexmora-cli " << strCommand << ": " << strPath << ": no such project file\n";
+        return false;
+    }
+    if (const Result opened = project.Open(strAbsolute); !opened) {
+        err << "lexmora-cli " << strCommand << ": " << opened.strError << '\n';
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "TaliInfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -84,7 +85,15 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
 
     const QString strRoot = QDir(strPen).absolutePath() + u'/';
     if (CTaliInfo::IdentityFile(strRoot).isEmpty()) {
-        err << "lexmora-cli install: " << strPen << ": no pen there (no " << CTaliInfo::kIdentityFile << ")\n";
+        // An identity file that is there but cannot be read says why.
+        const QString strFound = CTaliInfo::FindOnPen(strRoot, QString::fromLatin1(CTaliInfo::kIdentityFile));
+        const QString strWhy = QFileInfo::exists(strFound) ? CIniFile::Load(strFound).strError : QString();
+        err << "lexmora-cli install: " << strPen << ": no pen there (";
+        if (strWhy.isEmpty())
+            err << "no " << CTaliInfo::kIdentityFile;
+        else
+            err << strWhy;
+        err << ")\n";
         return 1;
     }
     CProject project;

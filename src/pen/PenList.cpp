@@ -27,13 +27,8 @@ QList<PenEntry> BuildPenEntries(int nLanguage) {
     if (CTaliInfo::GetTaliCount() == 0)
         return entries;
     const QStringList pieces = CTaliInfo::GetTaliDiskName().split(u'#');
-    for (const QString& strPiece : pieces) {
-        // The version is asked first, then the name; the entry shows the name first.
-        const QString strVersion = CTaliInfo::GetVersion(strPiece);
-        const QString strName = nLanguage >= 0 ? CTaliInfo::GetPenName(strPiece, nLanguage)
-                                               : CTaliInfo::GetPenName(strPiece);
-        entries.append({strPiece + strName + strVersion, strPiece});
-    }
+    for (const QString& strPiece : pieces)
+        entries.append({CTaliInfo::GetPenEntryText(strPiece, nLanguage), strPiece});
     return entries;
 }
 

@@ -53,17 +53,33 @@ QString IdentityOf(const QString& strRoot) {
     return CTaliInfo::IdentityFile(strRoot);
 }
 
-QString PenValue(const QString& strRoot, const QString& strKey, int nLanguage) {
+// The [Pen] section of a pen's identity file, read once for all the values one use needs.
+CIniSection PenSection(const QString& strRoot) {
     const QString strFile = IdentityOf(strRoot);
     if (strFile.isEmpty())
         return {};
-    const CIniFile identity = CIniFile::Load(strFile);
+    return CIniFile::Load(strFile).Section(kPen);
+}
+
+QString PenValue(const CIniSection& pen, const QString& strKey, int nLanguage) {
     if (nLanguage >= 0) {
-        if (auto value = identity.Value(kPen, QStringLiteral("%1[%2]").arg(strKey).arg(nLanguage));
-            value && !value->isEmpty())
+        if (auto value = pen.Value(QStringLiteral("%1[%2]").arg(strKey).arg(nLanguage)); value && !value->isEmpty())
             return *value;
     }
-    return identity.Value(kPen, strKey).value_or(QString());
+    return pen.Value(strKey, QString());
+}
+
+QString VersionText(const CIniSection& pen) {
+    const QString strVersion = PenValue(pen, QStringLiteral("Version"), -1);
+    return strVersion.isEmpty() ? QString() : QStringLiteral(" (") + strVersion + u')';
+}
+
+// A pen without a name is "Tali"; a folder that is no pen has none.
+QString NameText(const QString& strRoot, const CIniSection& pen, int nLanguage) {
+    QString strName = PenValue(pen, QStringLiteral("Name"), nLanguage);
+    if (strName.isEmpty() && !IdentityOf(strRoot).isEmpty())
+        strName = QStringLiteral("Tali");
+    return strName.isEmpty() ? QString() : u' ' + strName;
 }
 
 // The module list file of a pen, "" when it has none.
@@ -86,17 +102,19 @@ struct Module {
 
 QList<Module> ReadModules(const QString& strFile, int* pCurrent) {
     QList<Module> modules;
-    const CIniFile list = CIniFile::Load(strFile);
-    const int nCount = std::clamp(ParseLeadingInt(list.Value(kModules, QStringLiteral("Count")).value_or(QString())), 0, 256);
+    // Parsed once: a list of 256 modules is three lookups each, which must not rescan the file.
+    const CIniSection list = CIniFile::Load(strFile).Section(kModules);
+    const int nCount = std::clamp(ParseLeadingInt(list.Value(QStringLiteral("Count"), QString())), 0, 256);
+    modules.reserve(nCount);
     for (int i = 0; i < nCount; ++i) {
         Module module;
-        module.strName = list.Value(kModules, QStringLiteral("Name[%1]").arg(i)).value_or(QString());
-        module.strKey = list.Value(kModules, QStringLiteral("Key[%1]").arg(i)).value_or(module.strName);
-        module.nType = ParseLeadingInt(list.Value(kModules, QStringLiteral("Type[%1]").arg(i)).value_or(QStringLiteral("2")));
+        module.strName = list.Value(QStringLiteral("Name[%1]").arg(i), QString());
+        module.strKey = list.Value(QStringLiteral("Key[%1]").arg(i), module.strName);
+        module.nType = ParseLeadingInt(list.Value(QStringLiteral("Type[%1]").arg(i), QStringLiteral("2")));
         modules.append(module);
     }
     if (pCurrent)
-        *pCurrent = ParseLeadingInt(list.Value(kModules, QStringLiteral("Current")).value_or(QStringLiteral("0")));
+        *pCurrent = ParseLeadingInt(list.Value(QStringLiteral("Current"), QStringLiteral("0")));
     return modules;
 }
 
@@ -148,25 +166,26 @@ QStringList CTaliInfo::PenRoots() {
 }
 
 QString CTaliInfo::GetVersion(const QString& strPiece) {
-    const QString strVersion = PenValue(strPiece, QStringLiteral("Version"), -1);
-    return strVersion.isEmpty() ? QString() : QStringLiteral(" (") + strVersion + u')';
+    return VersionText(PenSection(strPiece));
 }
 
 QString CTaliInfo::GetPenName(const QString& strPiece, int nLanguage) {
-    QString strName = PenValue(strPiece, QStringLiteral("Name"), nLanguage);
-    if (strName.isEmpty() && !IdentityOf(strPiece).isEmpty())
-        strName = QStringLiteral("Tali");
-    return strName.isEmpty() ? QString() : u' ' + strName;
+    return NameText(strPiece, PenSection(strPiece), nLanguage);
+}
+
+QString CTaliInfo::GetPenEntryText(const QString& strPiece, int nLanguage) {
+    const CIniSection pen = PenSection(strPiece);
+    return strPiece + NameText(strPiece, pen, nLanguage) + VersionText(pen);
 }
 
 QString CTaliInfo::GetBookCheckNum(const QString& strRoot) {
-    return PenValue(strRoot, QStringLiteral("CheckNum"), -1);
+    return PenValue(PenSection(strRoot), QStringLiteral("CheckNum"), -1);
 }
 
 int CTaliInfo::GetSpecial(const QString& strRoot) {
     if (IdentityOf(strRoot).isEmpty())
         return -1;
-    const QString strValue = PenValue(strRoot, QStringLiteral("Special"), -1);
+    const QString strValue = PenValue(PenSection(strRoot), QStringLiteral("Special"), -1);
     return strValue.isEmpty() ? 0 : ParseLeadingInt(strValue);
 }
 
@@ -243,7 +262,9 @@ QString CTaliInfo::IdentityFile(const QString& strRoot) {
     if (strRoot.isEmpty())
         return {};
     const QString strFile = FindOnPen(strRoot, QString::fromLatin1(kIdentityFile));
-    return QFileInfo(strFile).isFile() ? strFile : QString();
+    // An identity file too large to be read makes no pen: nothing could be listed for it.
+    const QFileInfo info(strFile);
+    return info.isFile() && info.size() <= CIniFile::kMaxFileBytes ? strFile : QString();
 }
 
 QString CTaliInfo::FindOnPen(const QString& strRoot, const QString& strRelative) {

@@ -6,8 +6,8 @@
 // The pen information library: finds the connected pens and reads and changes their settings.
 // A pen is a mounted volume (or a folder named in TALI_PEN_ROOTS, separated by ":") whose root
 // holds the identity file "TALIPEN.INI"; a pen is named by its root, a path ending with "/".
-// Static operations; string results are empty when there is nothing to report. The files on
-// the pen are described in docs/pen-format.md.
+// Static operations; string results are empty when there is nothing to report. Each operation
+// reads the pen's files once. The files on the pen are described in docs/pen-format.md.
 class CTaliInfo {
 public:
     static constexpr const char* kIdentityFile = "TALIPEN.INI";
@@ -17,6 +17,8 @@ public:
     static QString GetTaliDiskName();   // their roots, separated by "#"
     static QString GetVersion(const QString& strPiece);
     static QString GetPenName(const QString& strPiece, int nLanguage = -1);
+    // The pen-list entry: the piece, " " and the name, " (version)", from one read of the identity.
+    static QString GetPenEntryText(const QString& strPiece, int nLanguage = -1);
     static QString GetBookCheckNum(const QString& strRoot);
     // -1 plain reading pen; 0, 1, 2, 6 no module choice; other values: the pen offers modules.
     static int GetSpecial(const QString& strRoot);
@@ -37,7 +39,8 @@ public:
     static QStringList PenRoots();
     // The roots that a rescan would find now, without changing what the last rescan found.
     static QStringList ScanPenRoots();
-    // The identity file of a folder, under its real name ("" when the folder is no pen).
+    // The identity file of a folder, under its real name ("" when the folder is no pen, also when
+    // the file is larger than an INI file may be).
     static QString IdentityFile(const QString& strRoot);
     // A file or folder of the pen found without regard to letter case along its relative path
     // ("USER/CUSTOM/001.das"), under its real name; the path as given where nothing is there yet.

@@ -2,10 +2,17 @@
 
 #include "LegacyEncoding.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,13 +21,82 @@ bool IsBlank(QChar c) {
 }
 
 QString TrimBlanks(QStringView text) {
-    qsizetype nFirst = 0;
-    qsizetype nEnd = text.size();
-    while (nFirst < nEnd && IsBlank(text[nFirst]))
-        ++nFirst;
-    while (nEnd > nFirst && IsBlank(text[nEnd - 1]))
-        --nEnd;
-    return text.mid(nFirst, nEnd - nFirst).toString();
+    return TrimIniBlanks(text);
+}
+
+QString CannotRead(const QString& strPath, int nErrno) {
+    return QCoreApplication::translate("CIniFile", "Cannot read %1: %2")
+        .arg(strPath, QString::fromLocal8Bit(std::strerror(nErrno)));
+}
+
+QString TooLarge(const QString& strPath) {
+    return QCoreApplication::translate(
+               "CIniFile", "Cannot read %1: it is larger than %2 KiB, more than any settings file holds")
+        .arg(strPath)
+        .arg(CIniFile::kMaxFileBytes / 1024);
+}
+
+QString NotAFile(const QString& strPath) {
+    return QCoreApplication::translate("CIniFile", "Cannot read %1: it is not a regular file").arg(strPath);
+}
+
+struct Fd {
+    int n = -1;
+    ~Fd() {
+        if (n >= 0)
+            ::close(n);
+    }
+};
+
+// The whole file, or the reason it is refused. A file that grows while it is read stops at one
+// byte past the limit, so no file makes the read allocate more than that.
+std::optional<QByteArray> ReadLimited(const QString& strPath, QString* pError) {
+    Fd fd;
+    // Non-blocking, so that a FIFO put in place of a settings file cannot hang the open.
+    fd.n = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd.n < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            *pError = CannotRead(strPath, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd.n, &st) != 0) {
+        *pError = CannotRead(strPath, errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *pError = NotAFile(strPath);
+        return std::nullopt;
+    }
+    if (st.st_size > CIniFile::kMaxFileBytes) {
+        *pError = TooLarge(strPath);
+        return std::nullopt;
+    }
+    QByteArray bytes(std::min<qint64>(st.st_size, CIniFile::kMaxFileBytes) + 1, Qt::Uninitialized);
+    qsizetype nHave = 0;
+    for (;;) {
+        if (nHave == bytes.size()) {
+            if (nHave > CIniFile::kMaxFileBytes)
+                break;
+            bytes.resize(CIniFile::kMaxFileBytes + 1);
+        }
+        const ssize_t nRead = ::read(fd.n, bytes.data() + nHave, static_cast<size_t>(bytes.size() - nHave));
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        if (nRead < 0) {
+            *pError = CannotRead(strPath, errno);
+            return std::nullopt;
+        }
+        if (nRead == 0)
+            break;
+        nHave += nRead;
+    }
+    if (nHave > CIniFile::kMaxFileBytes) {
+        *pError = TooLarge(strPath);
+        return std::nullopt;
+    }
+    bytes.truncate(nHave);
+    return bytes;
 }
 
 // The section name of a "[Name]" line, or nullopt for any other line.
@@ -72,10 +148,14 @@ CIniFile CIniFile::FromBytes(const QByteArray& bytes) {
 }
 
 CIniFile CIniFile::Load(const QString& strPath) {
-    QFile f(strPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return FromBytes(f.readAll());
+    QString strError;
+    const std::optional<QByteArray> bytes = ReadLimited(strPath, &strError);
+    if (!bytes) {
+        CIniFile file;
+        file.strError = strError;
+        return file;
+    }
+    return FromBytes(*bytes);
 }
 
 int CIniFile::FindSection(const QString& strSection, int* pEnd) const {
@@ -114,6 +194,26 @@ std::optional<QString> CIniFile::Value(const QString& strSection, const QString&
         return std::nullopt;
     const QString& strLine = lines[nLine];
     return TrimBlanks(QStringView(strLine).mid(strLine.indexOf(u'=') + 1));
+}
+
+QString CIniFile::ReadString(const QString& strSection, const QString& strKey,
+                             const QString& strDefault, int nBufferChars) const {
+    std::optional<QString> value = Value(strSection, strKey);
+    if (!value) {
+        QString strTrimmed = strDefault;
+        while (!strTrimmed.isEmpty() && IsBlank(strTrimmed.back()))
+            strTrimmed.chop(1);
+        value = strTrimmed;
+    }
+    return CutToBuffer(*value, nBufferChars);
+}
+
+CIniSection CIniFile::Section(const QString& strSection) const {
+    int nEnd = 0;
+    const int nFirst = FindSection(strSection, &nEnd);
+    if (nFirst < 0)
+        return {};
+    return CIniSection(lines.mid(nFirst, nEnd - nFirst));
 }
 
 QStringList CIniFile::Keys(const QString& strSection) const {
@@ -183,16 +283,8 @@ bool CIniFile::Save(const QString& strPath) const {
 
 QString ReadProfileString(const QString& strSection, const QString& strKey,
                           const QString& strDefault, const QString& strFile, int nBufferChars) {
-    std::optional<QString> value;
-    if (!strFile.isEmpty())
-        value = CIniFile::Load(strFile).Value(strSection, strKey);
-    if (!value) {
-        QString strTrimmed = strDefault;
-        while (!strTrimmed.isEmpty() && IsBlank(strTrimmed.back()))
-            strTrimmed.chop(1);
-        value = strTrimmed;
-    }
-    return CutToBuffer(*value, nBufferChars);
+    const CIniFile file = strFile.isEmpty() ? CIniFile() : CIniFile::Load(strFile);
+    return file.ReadString(strSection, strKey, strDefault, nBufferChars);
 }
 
 bool WriteProfileString(const QString& strSection, const QString& strKey,

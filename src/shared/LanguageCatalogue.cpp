@@ -115,12 +115,12 @@ QString CLanguageCatalogue::GetLanguageText(const QString& strSection, const QSt
 
 QList<LanguageMenuEntry> CLanguageCatalogue::LanguageMenuEntries() const {
     QList<LanguageMenuEntry> entries;
-    const int nCount = ParseLeadingInt(ReadProfileString(kLanguageSection, QStringLiteral("LangMax"),
-                                                         QStringLiteral("0"), m_strLanguageIni));
+    const CIniFile languages = CIniFile::Load(m_strLanguageIni);
+    const int nCount =
+        ParseLeadingInt(languages.ReadString(kLanguageSection, QStringLiteral("LangMax"), QStringLiteral("0")));
     for (int i = 0; i < nCount; ++i) {
-        const QString strCaption =
-            ReadProfileString(kLanguageSection, QStringLiteral("Lang[%1]").arg(i),
-                              QStringLiteral("Default"), m_strLanguageIni);
+        const QString strCaption = languages.ReadString(kLanguageSection, QStringLiteral("Lang[%1]").arg(i),
+                                                        QStringLiteral("Default"));
         entries.append({strCaption, kFirstLanguageId + static_cast<unsigned>(i)});
     }
     return entries;

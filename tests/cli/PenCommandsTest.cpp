@@ -101,3 +101,30 @@ TEST_F(PenCommandsTest, AFolderCannotBeEjected) {
     EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("Eject hardware failure, please try again later!")));
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("not a mounted volume"))) << run.strErr.toStdString();
 }
+
+TEST_F(PenCommandsTest, FilesTooLargeForIniFilesAreRefusedWithTheReason) {
+    const QByteArray tooLarge = QByteArray("[CONFIG]\r\nBOOKNAME=Big\r\n") + QByteArray(1024 * 1024, ';');
+    const QString strBigProject = m_dir.path() + QStringLiteral("/Big/Big.lmp");
+    const QString strBigPen = m_dir.path() + QStringLiteral("/bigpen/");
+    ASSERT_TRUE(WriteTestFile(strBigProject, tooLarge));
+    ASSERT_TRUE(WriteTestFile(strBigPen + QStringLiteral("TALIPEN.INI"), tooLarge));
+
+    CliRun run = Run({QStringLiteral("pens")}, strBigPen);
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.strOut, QStringLiteral("Please connect Tali!\n")) << "no pen";
+
+    const struct {
+        QStringList args;
+        const char* pError;
+    } cases[] = {
+        {{QStringLiteral("info"), strBigProject}, "lexmora-cli info: Cannot read "},
+        {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), strBigPen}, "no pen there (Cannot read "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        run = Run(c.args);
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_TRUE(run.strErr.contains(QString::fromLatin1(c.pError))) << run.strErr.toStdString();
+        EXPECT_TRUE(run.strErr.contains(QLatin1String("larger than 1024 KiB"))) << run.strErr.toStdString();
+    }
+}

@@ -1,9 +1,13 @@
+#include "IniFile.h"
+#include "OpenCounter.h"
 #include "PenList.h"
 #include "TaliInfo.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -140,4 +144,107 @@ TEST_F(PenFolders, AModuleFileOutsideThePenIsIgnored) {
     QString strList;
     EXPECT_EQ(CTaliInfo::GetModule(strRoot, strList, 0, 0), -1);
     EXPECT_EQ(strList, QString());
+}
+
+TEST_F(PenFolders, AnIdentityFileOverTheSizeLimitIsNoPen) {
+    // "[Pen]", "Name=Big", then filler to exactly nSize bytes.
+    auto sized = [](qint64 nSize) {
+        QByteArray bytes("[Pen]\r\nName=Big\r\nX=");
+        bytes += QByteArray(nSize - bytes.size() - 2, 'x') + "\r\n";
+        return bytes;
+    };
+    const QString strAt = Root(QStringLiteral("at limit"));
+    const QString strOver = Root(QStringLiteral("over limit"));
+    ASSERT_TRUE(WriteTestFile(strAt + QStringLiteral("TALIPEN.INI"), sized(CIniFile::kMaxFileBytes)));
+    ASSERT_TRUE(WriteTestFile(strOver + QStringLiteral("TALIPEN.INI"), sized(CIniFile::kMaxFileBytes + 1)));
+    UseRoots({strAt, strOver});
+
+    EXPECT_EQ(CTaliInfo::ScanPenRoots(), QStringList{strAt});
+    const QList<PenEntry> entries = BuildPenEntries(2);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].strText, strAt + QStringLiteral(" Big"));
+    EXPECT_EQ(CTaliInfo::IdentityFile(strOver), QString());
+    EXPECT_EQ(CTaliInfo::GetSpecial(strOver), -1);
+    EXPECT_EQ(CTaliInfo::GetPenName(strOver), QString());
+}
+
+TEST_F(PenFolders, EachUseReadsTheIdentityFileOnce) {
+    PenSettings settings;
+    settings.nSpecial = 9;
+    settings.strModules = QStringLiteral("A:1|B:2");
+    const QString strRoot = MakeTestPen(QStringLiteral("counted"), settings);
+    UseRoots({strRoot});
+    COpenCounter identity(CTaliInfo::IdentityFile(strRoot));
+    ASSERT_TRUE(identity.IsWatching());
+    QString strList;
+    const struct {
+        const char* pUse;
+        std::function<void()> use;
+    } uses[] = {
+        {"pen list", [] { BuildPenEntries(0); }},
+        {"pen list without language", [] { BuildPenEntries(-1); }},
+        {"check value", [&] { CTaliInfo::GetBookCheckNum(strRoot); }},
+        {"mode class", [&] { CTaliInfo::GetSpecial(strRoot); }},
+        {"module listing", [&] { CTaliInfo::GetModule(strRoot, strList, 0, 0); }},
+        {"module key", [&] { CTaliInfo::GetModuleIndex(strRoot, 1); }},
+    };
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.pUse);
+        identity.Opens();
+        u.use();
+        EXPECT_EQ(identity.Opens(), 1);
+    }
+}
+
+TEST_F(PenFolders, ModuleLookupsInALongListFollowTheFileRules) {
+    // 256 modules read of Count=300, with the quirks a maker's file may have: a name given twice
+    // (the first counts), keys in other letter cases, a missing key (the name stands in), a
+    // missing type (2), a missing name, and entries past the 256 that are read.
+    QByteArray text = "[Modules]\r\nCount=300\r\nCurrent=200\r\n";
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i == 9)
+            continue; // no name, key or type
+        if (i == 3)
+            text += "Name[3]=FIRST3\r\n";
+        text += (i == 7 ? "name[" : "Name[") + n + "]=M" + n + "\r\n";
+        if (i != 5)
+            text += (i == 8 ? "KEY[" : "Key[") + n + "]=K" + n + "\r\n";
+        if (i != 6)
+            text += "Type[" + n + "]=" + QByteArray::number(i % 2) + "\r\n";
+    }
+    text += "[Other]\r\nName[0]=NOT A MODULE\r\n";
+    PenSettings settings;
+    settings.nSpecial = 9;
+    settings.strModules = QStringLiteral("A:1");
+    const QString strRoot = MakeTestPen(QStringLiteral("long list"), settings);
+    ASSERT_TRUE(WriteTestFile(strRoot + QStringLiteral("SWITCH.DAT"), text));
+
+    QString strList;
+    EXPECT_EQ(CTaliInfo::GetModule(strRoot, strList, 0, 0), 200);
+    const QStringList names = strList.split(u'|');
+    ASSERT_EQ(names.size(), 256);
+    const struct {
+        int nPosition;
+        const char* pName;
+        const char* pKey;
+        int nType;
+    } cases[] = {
+        {0, "M0", "K0", 0},         {1, "M1", "K1", 1},     {3, "FIRST3", "K3", 1},
+        {5, "M5", "M5", 1},         {6, "M6", "K6", 2},     {7, "M7", "K7", 1},
+        {8, "M8", "K8", 0},         {9, "", "", 2},         {254, "M254", "K254", 0},
+        {255, "M255", "K255", 1},   {256, nullptr, "", 2},  {-1, nullptr, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPosition);
+        if (c.pName) {
+            EXPECT_EQ(names[c.nPosition], QString::fromLatin1(c.pName));
+        }
+        EXPECT_EQ(CTaliInfo::GetModuleIndex(strRoot, c.nPosition), QString::fromLatin1(c.pKey));
+        if (*c.pKey) {
+            EXPECT_EQ(CTaliInfo::GetModuleType(QString::fromLatin1(c.pKey)), c.nType);
+        }
+    }
+    EXPECT_EQ(CTaliInfo::GetModuleType(QStringLiteral("M256")), 2) << "past the 256 read";
+    EXPECT_EQ(CTaliInfo::GetModuleType(QStringLiteral("NOT A MODULE")), 2);
 }

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -130,7 +131,7 @@ TEST(IniRead, DamagedFilesGiveTheDefault) {
         {"UTF-16 without byte-order mark", noBom, "DEF"},
         {"binary garbage", garbage, "DEF"},
         {"garbage after a good entry", QByteArray("[S]\nK=value\n") + garbage, "value"},
-        {"very long line", QByteArray("[S]\nX=") + QByteArray(2 << 20, 'y') + "\nK=value\n", "value"},
+        {"very long line", QByteArray("[S]\nX=") + QByteArray(1000000, 'y') + "\nK=value\n", "value"},
         {"unclosed section", QByteArray("[S\nK=value\n"), "value"},
     };
     for (const auto& c : cases) {
@@ -140,6 +141,72 @@ TEST(IniRead, DamagedFilesGiveTheDefault) {
                                     strFile),
                   QString::fromLatin1(c.pKExpected));
     }
+}
+
+TEST(IniRead, FilesOverTheSizeLimitAreRefusedWithTheReason) {
+    QTemporaryDir dir;
+    // "[S]", "K=value", then a filler line that brings the file to exactly nSize bytes.
+    auto sized = [](qint64 nSize) {
+        QByteArray bytes("[S]\r\nK=value\r\nX=");
+        bytes += QByteArray(nSize - bytes.size() - 2, 'x') + "\r\n";
+        return bytes;
+    };
+    const QString strFolder = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    const struct {
+        const char* pName;
+        QByteArray bytes; // written to the file unless it is the folder
+        QString strFile;
+        const char* pExpected;
+        const char* pReason; // in the error text; nullptr: read
+    } cases[] = {
+        {"at the limit", sized(CIniFile::kMaxFileBytes), dir.filePath(QStringLiteral("at.ini")), "value", nullptr},
+        {"one byte over", sized(CIniFile::kMaxFileBytes + 1), dir.filePath(QStringLiteral("over.ini")), "DEF",
+         "larger than 1024 KiB"},
+        {"far over", sized(5 * CIniFile::kMaxFileBytes), dir.filePath(QStringLiteral("far.ini")), "DEF",
+         "larger than 1024 KiB"},
+        {"a folder", QByteArray(), strFolder, "DEF", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        if (c.strFile != strFolder)
+            WriteFile(c.strFile, c.bytes);
+        EXPECT_EQ(ReadProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("DEF"), c.strFile),
+                  QString::fromLatin1(c.pExpected));
+        const CIniFile file = CIniFile::Load(c.strFile);
+        EXPECT_EQ(file.bExists, c.pReason == nullptr);
+        if (c.pReason) {
+            EXPECT_TRUE(file.strError.contains(c.strFile)) << file.strError.toStdString();
+            EXPECT_TRUE(file.strError.contains(QLatin1String(c.pReason))) << file.strError.toStdString();
+            // A file that is not read is never replaced by a write.
+            EXPECT_FALSE(WriteProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"), c.strFile));
+            if (c.strFile != strFolder) {
+                EXPECT_TRUE(ReadFile(c.strFile) == c.bytes) << "the refused file is unchanged";
+            }
+        } else {
+            EXPECT_EQ(file.strError, QString());
+        }
+    }
+    const CIniFile missing = CIniFile::Load(dir.filePath(QStringLiteral("missing.ini")));
+    EXPECT_FALSE(missing.bExists);
+    EXPECT_EQ(missing.strError, QString()) << "a missing file is no error";
+}
+
+TEST(IniRead, AParsedSectionAnswersLikeTheFile) {
+    const CIniFile file = CIniFile::FromBytes(kSample.toUtf8());
+    const char* const keys[] = {"BookName", "BOOKNAME", "bookname", "formula", "Empty",   "noequals",
+                                "Key",      "Late",     "Orphan",   "missing", " BookName ", ""};
+    for (const char* pSection : {"Config", "CONFIG", "other", "Missing"}) {
+        const CIniSection section = file.Section(QString::fromLatin1(pSection));
+        for (const char* pKey : keys) {
+            SCOPED_TRACE(std::string(pSection) + " / " + pKey);
+            EXPECT_EQ(section.Value(QString::fromLatin1(pKey)),
+                      file.Value(QString::fromLatin1(pSection), QString::fromLatin1(pKey)));
+        }
+    }
+    EXPECT_EQ(file.Section(QStringLiteral("config")).Value(QStringLiteral("BOOKNAME")), QStringLiteral("My Book"));
+    EXPECT_EQ(file.Section(QStringLiteral("config")).Value(QStringLiteral("Late"), QStringLiteral("none")),
+              QStringLiteral("none"));
 }
 
 TEST(IniWrite, ChangesOneLineAndKeepsTheRest) {

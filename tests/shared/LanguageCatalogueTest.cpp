@@ -113,6 +113,43 @@ TEST_F(LanguageCatalogueTest, TextsAreReadAfreshEachTime) {
               QStringLiteral("fallback"));
 }
 
+TEST_F(LanguageCatalogueTest, ACatalogueOverTheSizeLimitIsNotRead) {
+    WriteLanguageIni(kThreeLanguages);
+    CLanguageCatalogue lexmora = Started(CatalogueProgram::Lexmora);
+    CLanguageCatalogue brevlet = Started(CatalogueProgram::Brevlet);
+    // A UTF-16 catalogue of exactly nSize bytes: the text, then a filler line.
+    auto sized = [](const char* pSection, qint64 nSize) {
+        QByteArray bytes = EncodeText(QStringLiteral("[%1]\r\nTitle=Edited\r\nX=").arg(QLatin1String(pSection)),
+                                      TextEncoding::Utf16LE);
+        bytes += EncodeText(QString((nSize - bytes.size()) / 2 - 2, u'x') + QStringLiteral("\r\n"),
+                            TextEncoding::Utf16LE).mid(2);
+        return bytes;
+    };
+    const struct {
+        const char* pName;
+        CLanguageCatalogue* pCatalogue;
+        const char* pProgram;
+        qint64 nSize;
+        QString strExpected;
+    } cases[] = {
+        {"Lexmora at the limit", &lexmora, "Lexmora", CIniFile::kMaxFileBytes, QStringLiteral("Edited")},
+        {"Lexmora over", &lexmora, "Lexmora", CIniFile::kMaxFileBytes + 2, QStringLiteral("default")},
+        {"Brevlet at the limit", &brevlet, "Brevlet", CIniFile::kMaxFileBytes, QStringLiteral("Edited")},
+        // The key counts as missing and comes from the built-in copy; the file is not replaced.
+        {"Brevlet over", &brevlet, "Brevlet", CIniFile::kMaxFileBytes + 2, QStringLiteral("Ruvare's Book Installation")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        const QByteArray bytes = sized(c.pProgram, c.nSize);
+        ASSERT_EQ(bytes.size(), c.nSize);
+        WriteFile(Catalogue("eng", c.pProgram), bytes);
+        EXPECT_EQ(c.pCatalogue->GetLanguageText(QString::fromLatin1(c.pProgram), QStringLiteral("Title"),
+                                                QStringLiteral("default")),
+                  c.strExpected);
+        EXPECT_TRUE(ReadFile(Catalogue("eng", c.pProgram)) == bytes);
+    }
+}
+
 TEST_F(LanguageCatalogueTest, MissingOrOddSettingsFallBack) {
     const struct {
         const char* pName;

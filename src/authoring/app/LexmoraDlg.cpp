@@ -541,8 +541,9 @@ void CLexmoraDlg::EnableProjectControls() {
 bool CLexmoraDlg::OpenProject(const QString& strPath) {
     const QString strAbsolute = strPath.isEmpty() ? strPath : QFileInfo(strPath).absoluteFilePath();
     UpdateDataFromControls();
-    if (!m_project.Open(strAbsolute)) {
+    if (const Result opened = m_project.Open(strAbsolute); !opened) {
         RemoveRecentFile(strPath);
+        SetStatusText(opened.strError);
         return false;
     }
     UpdateControlsFromData();

@@ -8,6 +8,7 @@
 #include "ProjectFolder.h"
 #include "TextHelpers.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
@@ -26,22 +27,27 @@ QString Text(const char* pKey, const char* pDefault) {
 
 } // namespace
 
-bool CProject::Open(const QString& strPath) {
+Result CProject::Open(const QString& strPath) {
     const QString strFileName = strPath.mid(strPath.lastIndexOf(u'/') + 1);
     const qsizetype nDot = strFileName.lastIndexOf(u'.');
     const QString strName = nDot < 0 ? QString() : strFileName.left(nDot);
-    if (!Corvex::CheckFileExist(strPath))
-        return false;
+    // One read gives all values, so they come from one state of the file however it changes.
+    const CIniFile file = Corvex::CheckFileExist(strPath) ? CIniFile::Load(strPath) : CIniFile();
+    if (!file.bExists) {
+        return Result::Fail(file.strError.isEmpty()
+                                ? QCoreApplication::translate("CProject", "%1: no such project file").arg(strPath)
+                                : file.strError);
+    }
 
     m_strProjectName = strName;
     m_strProjectFile = strPath;
     m_strProjectFolder = strPath.left(strPath.lastIndexOf(u'/') + 1);
     // A missing GUID gets a fresh one, written only by the next save.
     const QString strGuid = MakeGuidText();
-    m_strBookName = ReadProfileString(kSection, kBookName, strName, strPath, kProjectBuffer);
-    m_strBookGuid = ReadProfileString(kSection, kBookGuid, strGuid, strPath, kProjectBuffer);
-    m_strCoverOid = ReadProfileString(kSection, kBookOid, QString(), strPath, kProjectBuffer);
-    return true;
+    m_strBookName = file.ReadString(kSection, kBookName, strName, kProjectBuffer);
+    m_strBookGuid = file.ReadString(kSection, kBookGuid, strGuid, kProjectBuffer);
+    m_strCoverOid = file.ReadString(kSection, kBookOid, QString(), kProjectBuffer);
+    return Result::Ok();
 }
 
 bool CProject::CreateNew(const QString& strLocation, const QString& strName) {

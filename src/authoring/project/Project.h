@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PackageBuilder.h"
+#include "Result.h"
 #include "SoundListModel.h"
 
 #include <QString>
@@ -45,9 +46,10 @@ public:
 
     bool IsOpen() const { return !m_strProjectFile.isEmpty(); }
 
-    // Takes the project file's name and values: false (nothing changed) when the file does not
-    // exist. The sound list is not read here; the caller reloads.
-    bool Open(const QString& strPath);
+    // Takes the project file's name and values from one read of the file. Fails (nothing changed)
+    // when the file does not exist or cannot be read, with the reason for the user. The sound
+    // list is not read here; the caller reloads.
+    Result Open(const QString& strPath);
     // Makes location + name + "/" the project and writes its new project file (name and a
     // fresh GUID). The folder must exist. The cover OID keeps its value.
     bool CreateNew(const QString& strLocation, const QString& strName);

@@ -202,6 +202,13 @@ TEST_F(LexmoraDlgTest, RecentProjects) {
     EXPECT_EQ(TextOf(1053), QString());
     EXPECT_EQ(window.Project().m_strProjectFile, projects[2]) << "the open project stays";
 
+    // One too large to be a project file is refused with the reason in the status line.
+    ASSERT_TRUE(WriteTestFile(projects[1], QByteArray(CIniFile::kMaxFileBytes + 1, ';')));
+    ClickLink(1052);
+    EXPECT_TRUE(TextOf(1023).contains(projects[1])) << TextOf(1023).toStdString();
+    EXPECT_TRUE(TextOf(1023).contains(QLatin1String("larger than 1024 KiB"))) << TextOf(1023).toStdString();
+    EXPECT_EQ(window.Project().m_strProjectFile, projects[2]) << "the open project stays";
+
     // A new window reads the stored list; a letter case difference is another entry.
     CLexmoraDlg& again = Window();
     EXPECT_EQ(again.RecentFiles()[0], projects[2]);

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "OpenCounter.h"
 #include "Project.h"
 #include "TestFiles.h"
 
@@ -128,8 +129,10 @@ TEST_F(ProjectTest, OpenReadsTheProjectFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         ASSERT_TRUE(WriteTestFile(File(), c.bytes));
+        COpenCounter counter(File());
         CProject project;
         ASSERT_TRUE(project.Open(File()));
+        EXPECT_EQ(counter.Opens(), 1) << "all values come from one read";
         EXPECT_EQ(project.m_strProjectName, QStringLiteral("Book"));
         EXPECT_EQ(project.m_strProjectFolder, Folder());
         EXPECT_EQ(project.m_strBookName, QString::fromUtf8(c.pBookName));
@@ -139,6 +142,30 @@ TEST_F(ProjectTest, OpenReadsTheProjectFile) {
             EXPECT_EQ(project.m_strBookGuid, QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
         }
     }
+}
+
+TEST_F(ProjectTest, AProjectFileOverTheSizeLimitIsRefusedWithTheReason) {
+    // A project file of exactly nSize bytes: its values, then a filler line.
+    auto sized = [](qint64 nSize) {
+        QByteArray bytes("[CONFIG]\r\nBOOKNAME=Big\r\nX=");
+        bytes += QByteArray(nSize - bytes.size() - 2, 'x') + "\r\n";
+        return bytes;
+    };
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    const QString strOver = Folder() + QStringLiteral("Over.lmp");
+    ASSERT_TRUE(WriteTestFile(strOver, sized(CIniFile::kMaxFileBytes + 1)));
+    const Result refused = project.Open(strOver);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.strError.contains(strOver)) << refused.strError.toStdString();
+    EXPECT_TRUE(refused.strError.contains(QLatin1String("larger than 1024 KiB"))) << refused.strError.toStdString();
+    EXPECT_EQ(project.m_strProjectFile, File()) << "a refused file changes nothing";
+    EXPECT_EQ(project.m_strBookName, QStringLiteral("Book"));
+
+    const QString strAt = Folder() + QStringLiteral("At.lmp");
+    ASSERT_TRUE(WriteTestFile(strAt, sized(CIniFile::kMaxFileBytes)));
+    ASSERT_TRUE(project.Open(strAt));
+    EXPECT_EQ(project.m_strBookName, QStringLiteral("Big"));
 }
 
 TEST_F(ProjectTest, AMissingGuidIsFreshUntilSaved) {
