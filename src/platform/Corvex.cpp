@@ -105,6 +105,15 @@ bool Corvex::SyncFolder(const QString& strFolder) {
     return bOk;
 }
 
+bool Corvex::SyncFileSystem(const QString& strPath) {
+    const int nFd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    const bool bOk = ::syncfs(nFd) == 0;
+    ::close(nFd);
+    return bOk;
+}
+
 QString Corvex::GetAppFileName() {
     std::error_code ec;
     auto path = std::filesystem::read_symlink("/proc/self/exe", ec);

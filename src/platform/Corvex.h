@@ -23,6 +23,8 @@ public:
     static bool RenameFileDurably(const QString& strFrom, const QString& strTo, bool bSyncFolder = true);
     // Flushes a folder's entries (new names, removals) to the disk.
     static bool SyncFolder(const QString& strFolder);
+    // Flushes everything written to the file system that holds strPath: one flush for a batch.
+    static bool SyncFileSystem(const QString& strPath);
 
     static QString GetAppFileName(); // full path of the running executable
     static QString GetAppFilePath(); // its folder

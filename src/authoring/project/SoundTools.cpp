@@ -44,10 +44,9 @@ bool IsSameFile(const QString& strSource, const QString& strTarget) {
            source.st_dev == target.st_dev && source.st_ino == target.st_ino;
 }
 
-// Copies the bytes of a plain file into a new file the caller made, and flushes them to the
-// disk. QFile::copy is not used: it flushes the folder as well for every copy, which a batch does
-// once at its end.
-bool CopyBytes(const QString& strSource, int nOut) {
+// Copies the bytes of a plain file into a new file the caller made, flushed to the disk when
+// bFlush says so. QFile::copy is not used: a batch flushes all its copies in one go.
+bool CopyBytes(const QString& strSource, int nOut, bool bFlush) {
     const int nIn = OpenPlainFile(strSource, false, nullptr);
     if (nIn < 0)
         return false;
@@ -74,30 +73,45 @@ bool CopyBytes(const QString& strSource, int nOut) {
             break;
     }
     ::close(nIn);
-    return bOk && ::fsync(nOut) == 0;
+    return bOk && (!bFlush || ::fsync(nOut) == 0);
 }
 
 // The copy goes beside the target under a fresh name and takes the target's name only when it is
 // complete and on the disk, so that a failure or a power cut leaves the old sound or the new one.
-bool CopyIntoPlace(const QString& strSource, const QString& strTarget, bool bSyncFolder) {
+bool CopyIntoPlace(const QString& strSource, const QString& strTarget) {
     if (IsSameFile(strSource, strTarget))
         return true;
     TemporaryFile temporary;
     if (!CreateTemporaryBeside(strTarget, &temporary))
         return false;
-    const bool bCopied = CopyBytes(strSource, temporary.nFd);
+    const bool bCopied = CopyBytes(strSource, temporary.nFd, true);
     if (::close(temporary.nFd) == 0 && bCopied &&
-        Corvex::RenameFileDurably(temporary.strPath, strTarget, bSyncFolder))
+        Corvex::RenameFileDurably(temporary.strPath, strTarget))
         return true;
     QFile::remove(temporary.strPath);
     return false;
+}
+
+// The first half of a copy into place, for a batch: the copy beside the target, not yet flushed.
+// Its path; empty when it failed (nothing is left), or the source when it is the target already.
+QString CopyBeside(const QString& strSource, const QString& strTarget) {
+    if (IsSameFile(strSource, strTarget))
+        return strSource;
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(strTarget, &temporary))
+        return {};
+    const bool bCopied = CopyBytes(strSource, temporary.nFd, false);
+    if (::close(temporary.nFd) == 0 && bCopied)
+        return temporary.strPath;
+    QFile::remove(temporary.strPath);
+    return {};
 }
 
 } // namespace
 
 // The side file's name is not a sound's name, so a project reload never lists it.
 bool ReplaceFile(const QString& strSource, const QString& strTarget) {
-    return CopyIntoPlace(strSource, strTarget, true);
+    return CopyIntoPlace(strSource, strTarget);
 }
 
 QString RunMp3Gain(const QString& strFile, int nOffset) {
@@ -183,14 +197,27 @@ int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgre
     progress.SetHeading(Text("Text[33]", "Batch import sounds"));
     progress.SetRange(nCount);
     int nCopied = 0;
-    // Each sound is on the disk before it takes its name; the folders' new names are flushed once
-    // at the end, as a flush of the folder per sound would cost more than the copies.
+    // Every sound is copied beside its target first, then all of them are flushed to the disk in
+    // one go, and only then do they take their names (the folders flushed once at the end): a
+    // flush per sound made a batch ten times slower than cp and sync. A power cut still leaves
+    // each sound old or new.
+    QStringList copies;
     QSet<QString> folders;
+    for (const ImportItem& item : items) {
+        copies.append(CopyBeside(item.strSource, item.strTarget));
+        folders.insert(QFileInfo(item.strTarget).absolutePath());
+    }
+    for (const QString& strFolder : folders)
+        Corvex::SyncFileSystem(strFolder);
     for (int i = 0; i < nCount; ++i) {
         const ImportItem& item = items[i];
-        if (!CopyIntoPlace(item.strSource, item.strTarget, false))
+        const QString& strCopy = copies[i];
+        if (strCopy.isEmpty())
             continue;
-        folders.insert(QFileInfo(item.strTarget).absolutePath());
+        if (strCopy != item.strSource && !Corvex::RenameFile(strCopy, item.strTarget)) {
+            QFile::remove(strCopy);
+            continue;
+        }
         ++nCopied;
         progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
                                           {item.strSource, i + 1, nCount}));
