@@ -60,6 +60,14 @@
         <source>Cannot flush %1: %2</source>
         <translation>无法将 %1 同步到设备：%2</translation>
     </message>
+    <message>
+        <source>Cannot open %1: it is not a regular file.</source>
+        <translation>无法打开 %1：它不是普通文件。</translation>
+    </message>
+    <message>
+        <source>The folder %1 leads outside %2.</source>
+        <translation>文件夹 %1 指向 %2 之外。</translation>
+    </message>
 </context>
 <context>
     <name>PackageBuilder</name>

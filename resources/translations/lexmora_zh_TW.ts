@@ -60,6 +60,14 @@
         <source>Cannot flush %1: %2</source>
         <translation>無法將 %1 同步到裝置：%2</translation>
     </message>
+    <message>
+        <source>Cannot open %1: it is not a regular file.</source>
+        <translation>無法開啟 %1：它不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>The folder %1 leads outside %2.</source>
+        <translation>資料夾 %1 指向 %2 之外。</translation>
+    </message>
 </context>
 <context>
     <name>PackageBuilder</name>

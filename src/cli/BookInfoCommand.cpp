@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Mirvane.h"
 #include "PackageReader.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +21,8 @@ void PrintPrepared(const std::optional<PreparedFor>& prepared, QTextStream& out)
 
 // A package is told by its whole structure, as the pen library tells it.
 std::optional<PackageHeader> PackageHeaderOf(const QString& strPath) {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenPlainFile(file, strPath, QIODevice::ReadOnly))
         return std::nullopt;
     CPackageReader reader;
     if (!reader.Read(&file))

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "PackageReader.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,9 @@ int CInspectCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     const QString& strPath = positional.front();
     const QString strPrefix = QStringLiteral("lexmora-cli ") + Name() + QStringLiteral(": ");
 
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << strPrefix << strPath << ": cannot open: " << file.errorString() << '\n';
+    QFile file;
+    if (const Result opened = OpenPlainFile(file, strPath, QIODevice::ReadOnly); !opened) {
+        err << strPrefix << opened.strError << '\n';
         return 1;
     }
     CPackageReader reader;

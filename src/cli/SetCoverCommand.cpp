@@ -4,9 +4,12 @@
 #include "Corvex.h"
 #include "FileCopy.h"
 #include "Project.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 QString CSetCoverCommand::Usage() const {
     return QStringLiteral(
@@ -40,10 +43,16 @@ int CSetCoverCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     }
     // Through a file beside the cover that replaces it in one step: a failed copy keeps the
     // old cover.
-    const QString strPart = strCover + QStringLiteral(".part");
-    const Result result = CopyFileWithProgress(source.absoluteFilePath(), strPart);
-    if (!result || !Corvex::RenameFile(strPart, strCover)) {
-        QFile::remove(strPart);
+    TemporaryFile part;
+    Result result = CreateTemporaryBeside(strCover, &part);
+    if (result) {
+        result = CopyFileWithProgress(source.absoluteFilePath(), part.nFd, part.strPath);
+        if (::close(part.nFd) != 0 && result)
+            result = Result::Fail(strCover + QStringLiteral(": cannot be written"));
+    }
+    if (!result || !Corvex::RenameFileDurably(part.strPath, strCover)) {
+        if (!part.strPath.isEmpty())
+            QFile::remove(part.strPath);
         err << "lexmora-cli set-cover: "
             << (result ? strCover + QStringLiteral(": cannot be written") : result.strError)
             << '\n';

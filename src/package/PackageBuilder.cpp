@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
 #include "LegacyEncoding.h"
+#include "SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,18 +68,13 @@ public:
     }
 
     bool Create(const QString& strOutput) {
-        const QFileInfo info(strOutput);
-        QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
-                                               info.fileName() + QStringLiteral(".XXXXXX"));
-        m_nFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_nFd < 0) {
+        TemporaryFile temporary;
+        if (!CreateTemporaryBeside(strOutput, &temporary)) {
             m_nErrno = errno;
             return false;
         }
-        m_tempPath = pattern;
-        const mode_t nMask = ::umask(0);
-        ::umask(nMask);
-        ::fchmod(m_nFd, 0666 & ~nMask);
+        m_nFd = temporary.nFd;
+        m_tempPath = QFile::encodeName(temporary.strPath);
         m_buffer.resize(kChunk);
         return true;
     }
@@ -118,7 +114,7 @@ public:
         return Flush() && WriteAll(pData, nSize, nOffset);
     }
 
-    // Puts the finished package in the output's place.
+    // Puts the finished package in the output's place, on the disk before it takes the name.
     bool Commit(const QString& strOutput) {
         if (!Flush())
             return false;
@@ -128,7 +124,7 @@ public:
             return false;
         }
         m_nFd = -1;
-        if (::rename(m_tempPath.constData(), QFile::encodeName(strOutput).constData()) != 0) {
+        if (!Corvex::RenameFileDurably(QFile::decodeName(m_tempPath), strOutput)) {
             m_nErrno = errno;
             return false;
         }
@@ -260,9 +256,11 @@ QByteArray CBuild::Header(int nLowest, int nCoverOid, int nRows) const {
 }
 
 std::optional<RecordRef> CBuild::WriteRecord(const QString& strFile, const QString& strShownName) {
-    QFile file(strFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_strError = Text("Text[45]", "Open the sound fail") + strShownName;
+    QFile file;
+    if (const Result opened = OpenPlainFile(file, strFile, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !opened) {
+        m_strError = Text("Text[45]", "Open the sound fail") + strShownName + QStringLiteral(": ") +
+                     opened.strError;
         return std::nullopt;
     }
     const std::int64_t nOffset = m_writer.Position();

@@ -1,6 +1,7 @@
 #include "Mirvane.h"
 
 #include "PackageReader.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,11 +97,7 @@ bool IsBookHeader(const QByteArray& header) {
 
 // Opens a regular file only: a folder, a device or a pipe (which would block) is no book.
 bool OpenFile(QFile& file, const QString& strPath, QIODevice::OpenMode mode) {
-    const QFileInfo info(strPath);
-    if (strPath.isEmpty() || !info.isFile())
-        return false;
-    file.setFileName(strPath);
-    return file.open(mode | QIODevice::ExistingOnly);
+    return !strPath.isEmpty() && OpenPlainFile(file, strPath, mode);
 }
 
 bool ReadHeader(QFile& file, QByteArray* pHeader) {

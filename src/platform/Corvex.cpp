@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -79,6 +80,38 @@ bool Corvex::RenameFile(const QString& strFrom, const QString& strTo) {
     std::filesystem::rename(QFile::encodeName(strFrom).toStdString(),
                             QFile::encodeName(strTo).toStdString(), ec);
     return !ec;
+}
+
+bool Corvex::RenameFileDurably(const QString& strFrom, const QString& strTo, bool bSyncFolder) {
+    if (strFrom.isEmpty() || strTo.isEmpty())
+        return false;
+    const int nFd = ::open(QFile::encodeName(strFrom).constData(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    const bool bFlushed = ::fsync(nFd) == 0;
+    ::close(nFd);
+    if (!bFlushed || !RenameFile(strFrom, strTo))
+        return false;
+    return !bSyncFolder || SyncFolder(QFileInfo(strTo).absolutePath());
+}
+
+bool Corvex::SyncFolder(const QString& strFolder) {
+    const int nFd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    const bool bOk = ::fsync(nFd) == 0;
+    ::close(nFd);
+    return bOk;
+}
+
+bool Corvex::SyncFileSystem(const QString& strPath) {
+    const int nFd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    const bool bOk = ::syncfs(nFd) == 0;
+    ::close(nFd);
+    return bOk;
 }
 
 QString Corvex::GetAppFileName() {

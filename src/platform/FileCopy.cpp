@@ -1,5 +1,7 @@
 #include "FileCopy.h"
 
+#include "SafeFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -16,7 +18,6 @@ constexpr std::size_t kChunk = 1024 * 1024;
 
 // Whole sentences with the path as %1 and the system's reason as %2, so that a translation can put
 // them where its grammar wants them.
-const char* const kCannotOpen = QT_TRANSLATE_NOOP("FileCopy", "Cannot open %1: %2");
 const char* const kCannotRead = QT_TRANSLATE_NOOP("FileCopy", "Cannot read %1: %2");
 const char* const kCannotCreate = QT_TRANSLATE_NOOP("FileCopy", "Cannot create %1: %2");
 const char* const kCannotWrite = QT_TRANSLATE_NOOP("FileCopy", "Cannot write %1: %2");
@@ -41,21 +42,51 @@ struct Fd {
     }
 };
 
+Result CopyAndFlush(int nIn, const QString& strFrom, int nOut, const QString& strTo,
+                    const CopyProgress& progress) {
+    struct stat st{};
+    if (::fstat(nIn, &st) != 0)
+        return Result::Fail(ErrorText(kCannotRead, strFrom, errno));
+    const std::int64_t nTotal = st.st_size;
+    std::int64_t nCopied = 0;
+    std::vector<char> buffer(kChunk);
+    for (;;) {
+        ssize_t nRead = ::read(nIn, buffer.data(), buffer.size());
+        if (nRead < 0) {
+            if (errno == EINTR)
+                continue;
+            return Result::Fail(ErrorText(kCannotRead, strFrom, errno));
+        }
+        if (nRead == 0)
+            break;
+        for (ssize_t nDone = 0; nDone < nRead;) {
+            ssize_t nWritten = ::write(nOut, buffer.data() + nDone, nRead - nDone);
+            if (nWritten < 0) {
+                if (errno == EINTR)
+                    continue;
+                return Result::Fail(ErrorText(kCannotWrite, strTo, errno));
+            }
+            nDone += nWritten;
+        }
+        nCopied += nRead;
+        if (progress)
+            progress(nTotal, nCopied);
+    }
+    if (::fsync(nOut) != 0)
+        return Result::Fail(ErrorText(kCannotFlush, strTo, errno));
+    return Result::Ok();
+}
+
 } // namespace
 
 Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
                             const CopyProgress& progress) {
-    const QByteArray from = QFile::encodeName(strFrom);
     const QByteArray to = QFile::encodeName(strTo);
-
-    Fd in{::open(from.constData(), O_RDONLY | O_CLOEXEC)};
+    // The source first: a failed open must not have emptied the target.
+    QString strError;
+    Fd in{OpenPlainFile(strFrom, false, &strError)};
     if (in.n < 0)
-        return Result::Fail(ErrorText(kCannotOpen, strFrom, errno));
-    struct stat st{};
-    if (::fstat(in.n, &st) != 0)
-        return Result::Fail(ErrorText(kCannotRead, strFrom, errno));
-    if (S_ISDIR(st.st_mode))
-        return Result::Fail(ErrorText(kCannotRead, strFrom, EISDIR));
+        return Result::Fail(strError);
 
     Fd out{::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (out.n < 0)
@@ -64,45 +95,21 @@ Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
     // Only a plain file that this copy wrote is removed again on failure, never a device.
     struct stat stOut{};
     const bool bRegular = ::fstat(out.n, &stOut) == 0 && S_ISREG(stOut.st_mode);
-    auto fail = [&](const char* pWhat, const QString& strPath, int nErrno) {
-        ::close(out.Release());
-        if (bRegular)
-            ::unlink(to.constData());
-        return Result::Fail(ErrorText(pWhat, strPath, nErrno));
-    };
+    const Result result = CopyAndFlush(in.n, strFrom, out.n, strTo, progress);
+    const int nClosed = ::close(out.Release());
+    const int nErr = errno;
+    if (result && nClosed == 0)
+        return result;
+    if (bRegular)
+        ::unlink(to.constData());
+    return result ? Result::Fail(ErrorText(kCannotWrite, strTo, nErr)) : result;
+}
 
-    const std::int64_t nTotal = st.st_size;
-    std::int64_t nCopied = 0;
-    std::vector<char> buffer(kChunk);
-    for (;;) {
-        ssize_t nRead = ::read(in.n, buffer.data(), buffer.size());
-        if (nRead < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(kCannotRead, strFrom, errno);
-        }
-        if (nRead == 0)
-            break;
-        for (ssize_t nDone = 0; nDone < nRead;) {
-            ssize_t nWritten = ::write(out.n, buffer.data() + nDone, nRead - nDone);
-            if (nWritten < 0) {
-                if (errno == EINTR)
-                    continue;
-                return fail(kCannotWrite, strTo, errno);
-            }
-            nDone += nWritten;
-        }
-        nCopied += nRead;
-        if (progress)
-            progress(nTotal, nCopied);
-    }
-    if (::fsync(out.n) != 0)
-        return fail(kCannotFlush, strTo, errno);
-    if (::close(out.Release()) != 0) {
-        int nErr = errno;
-        if (bRegular)
-            ::unlink(to.constData());
-        return Result::Fail(ErrorText(kCannotWrite, strTo, nErr));
-    }
-    return Result::Ok();
+Result CopyFileWithProgress(const QString& strFrom, int nToFd, const QString& strTo,
+                            const CopyProgress& progress) {
+    QString strError;
+    Fd in{OpenPlainFile(strFrom, false, &strError)};
+    if (in.n < 0)
+        return Result::Fail(strError);
+    return CopyAndFlush(in.n, strFrom, nToFd, strTo, progress);
 }

@@ -13,15 +13,20 @@ struct CliRun {
     QString strErr;
 };
 
-// Extra environment variables as name, value pairs.
-inline CliRun RunCli(const QStringList& args, const QList<QPair<QString, QString>>& environment = {}) {
+// Extra environment variables as name, value pairs. A run still going after nTimeout ms is
+// killed and counts as not ending normally.
+inline CliRun RunCli(const QStringList& args, const QList<QPair<QString, QString>>& environment = {},
+                     int nTimeout = 60000) {
     QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const auto& [strName, strValue] : environment)
         variables.insert(strName, strValue);
     process.setProcessEnvironment(variables);
     process.start(QStringLiteral(LEXMORA_CLI), args);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(nTimeout)) {
+        process.kill();
+        process.waitForFinished();
+    }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};

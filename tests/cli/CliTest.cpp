@@ -1,5 +1,6 @@
 // lexmora-cli as a user runs it: a real process, its output and its exit status.
 #include "CliRun.h"
+#include "PipeWatchdog.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"
 
@@ -130,4 +131,37 @@ TEST_F(CliTest, ADamagedPackageIsReportedNotFatal) {
     const CliRun run = RunCli({QStringLiteral("inspect"), strBook});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("book.dab"))) << run.strErr.toStdString();
+}
+
+TEST_F(CliTest, APipeNamedLikeASoundOrAPackageIsAnErrorNotAWait) {
+    // A run that waits on the pipe is killed after a while and counts as a failure.
+    constexpr int kPatience = 20000;
+    const QString strBook = m_dir.path() + QStringLiteral("/book.dab");
+    const struct {
+        const char* pPipe;
+        QStringList args;
+        int nExit;
+        const char* pError; // the start of standard error; null: the run succeeds
+    } cases[] = {
+        // The list shows the pipe as a sound without information; the build refuses it.
+        {"Book/00004.mp3", {QStringLiteral("info"), Project()}, 0, nullptr},
+        {"Book/00004.mp3", {QStringLiteral("build"), Project(), QStringLiteral("-o"), strBook}, 1,
+         "Open the sound fail00004.mp3: Cannot open "},
+        {"Book/title.mp3", {QStringLiteral("build"), Project(), QStringLiteral("-o"), strBook}, 1,
+         "Unable to open the cover sound."},
+        {"pipe.dab", {QStringLiteral("inspect"), m_dir.path() + QStringLiteral("/pipe.dab")}, 1,
+         "lexmora-cli inspect: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const QString strPipe = m_dir.path() + u'/' + QLatin1String(c.pPipe);
+        QFile::remove(strPipe);
+        ASSERT_TRUE(MakePipe(strPipe));
+        const CliRun run = RunCli(c.args, {}, kPatience);
+        EXPECT_EQ(run.nExit, c.nExit) << run.strErr.toStdString();
+        if (c.pError)
+            EXPECT_TRUE(run.strErr.startsWith(QString::fromUtf8(c.pError))) << run.strErr.toStdString();
+        EXPECT_FALSE(QFile::exists(strBook));
+        QFile::remove(strPipe);
+    }
 }

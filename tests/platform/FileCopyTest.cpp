@@ -1,4 +1,5 @@
 #include "FileCopy.h"
+#include "PipeWatchdog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,4 +95,15 @@ TEST(FileCopy, AFullDeviceFailsTheCopy) {
         CopyFileWithProgress(dir.filePath(QStringLiteral("src")), QStringLiteral("/dev/full"));
     EXPECT_FALSE(result);
     EXPECT_TRUE(QFile::exists(QStringLiteral("/dev/full"))) << "a device is never removed";
+}
+
+TEST(FileCopy, APipeAsTheSourceFailsAtOnce) {
+    QTemporaryDir dir;
+    const QString strPipe = dir.filePath(QStringLiteral("00001.mp3"));
+    const QString strCopy = dir.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(MakePipe(strPipe));
+    Result result;
+    EXPECT_FALSE(BlockedOnPipe(strPipe, [&] { result = CopyFileWithProgress(strPipe, strCopy); }));
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(QFile::exists(strCopy));
 }

@@ -5,6 +5,7 @@
 #include "LanguageCatalogue.h"
 #include "Mirvane.h"
 #include "PenList.h"
+#include "SafeFile.h"
 #include "TaliInfo.h"
 
 #include <QDir>
@@ -21,15 +22,6 @@ namespace {
 QString Text(const char* pKey, const char* pDefault) {
     return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
                            QString::fromUtf8(pDefault));
-}
-
-// A book's new name is durable only once its folder is flushed too.
-void SyncFolder(const QString& strFolder) {
-    const int nFd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nFd >= 0) {
-        ::fsync(nFd);
-        ::close(nFd);
-    }
 }
 
 // The room deleting a book gives back. Only a plain file counts: deleting a link or a name that
@@ -67,8 +59,19 @@ QString PackagePath(const PackageSource& source) {
 InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     InstallResult result;
     const QString strFolder = BookFolder(request.strPenRoot);
-    if (!QFileInfo(strFolder).isDir())
+    // A link on the pen must not carry the book, or the folders made for it, off the pen: the
+    // folder is checked before anything is made and again once it exists.
+    Result inside = CheckFolderInsideRoot(strFolder, request.strPenRoot);
+    if (inside && !QFileInfo(strFolder).isDir())
         QDir().mkpath(strFolder);
+    if (inside)
+        inside = CheckFolderInsideRoot(strFolder, request.strPenRoot);
+    if (!inside) {
+        result.outcome = InstallOutcome::CopyFailed;
+        result.strText = inside.strError;
+        view.SetDetailText(result.strText);
+        return result;
+    }
     const QString strName = TitleNumberText(request.nTitleNumber) + QStringLiteral(".das");
     const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
     result.strTarget = strTarget;
@@ -121,11 +124,17 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
         return finish(InstallOutcome::CopyFailed,
                       Text("Text[17]", "Smart Tali file copy error, please try again!"));
 
-    const QString strTemporary = strFolder + strName + QStringLiteral(".tmp");
-    const Result copied = CopyFileWithProgress(strPackage, strTemporary, [&](std::int64_t nTotal, std::int64_t nCopied) {
-        view.CopyProgress(nTotal, nCopied);
-    });
-    if (!copied) {
+    // A fresh name of our own: whatever the pen holds under a fixed one (a link, a pipe) is
+    // neither followed nor reused.
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(strFolder + strName, &temporary))
+        return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
+    const QString strTemporary = temporary.strPath;
+    const Result copied = CopyFileWithProgress(strPackage, temporary.nFd, strTemporary,
+                                               [&](std::int64_t nTotal, std::int64_t nCopied) {
+                                                   view.CopyProgress(nTotal, nCopied);
+                                               });
+    if (::close(temporary.nFd) != 0 || !copied) {
         QFile::remove(strTemporary);
         return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
     }
@@ -133,10 +142,9 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
         QFile::remove(strTemporary);
         return finish(InstallOutcome::PrepareFailed, Text("Text[18]", "Smart Tali file encryption failed!"));
     }
-    if (!Corvex::RenameFile(strTemporary, strTarget)) {
+    if (!Corvex::RenameFileDurably(strTemporary, strTarget)) {
         QFile::remove(strTemporary);
         return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
     }
-    SyncFolder(strFolder);
     return finish(InstallOutcome::Installed, Text("Text[19]", "Install Smart Tali file successfully."));
 }

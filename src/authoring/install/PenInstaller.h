@@ -52,10 +52,11 @@ std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitle
 // cannot hold replaced), ".dab".
 QString PackagePath(const PackageSource& source);
 
-// Installs the project on the pen: makes the book folder, asks before replacing a book, builds
+// Installs the project on the pen: makes the book folder (refused when a link leads it off the
+// pen), asks before replacing a book, builds
 // the package, checks the pen's free space, copies the package under a temporary name (with the
-// percentage on the bar, flushed to the pen), prepares it for the pen and only then gives it the
-// book's name. A failed build never reaches the pen. An earlier book of that number stays until
+// percentage on the bar, flushed to the pen) under a fresh name of its own, prepares it for the
+// pen and only then gives it the book's name. A failed build never reaches the pen. An earlier book of that number stays until
 // the new one has its name, unless the new one fits only in its place: then it is deleted before
 // the copy.
 InstallResult InstallToPen(const InstallRequest& request, IInstallView& view);

@@ -1,5 +1,6 @@
 #include "Mp3StreamInfo.h"
 
+#include "SafeFile.h"
 #include "SoundRow.h"
 #include "TextHelpers.h"
 
@@ -12,6 +13,23 @@ constexpr int kBitRates[2][16] = {
     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}, // MPEG-1
 };
 constexpr int kSampleRates[2][4] = {{22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
+
+// Real files put their first frame right after the tag, or after a little padding or junk; a file
+// without any frame sync would otherwise be read to its end, however large it is.
+constexpr std::int64_t kSyncSearchLimit = 1024 * 1024;
+
+// Where an ID3v2 tag at the stream's start ends (its header, its size and a footer when flagged);
+// 0 without a tag. The size is four bytes of seven bits each.
+std::int64_t Id3v2TagEnd(QIODevice& device) {
+    const QByteArray header = device.read(10);
+    if (header.size() < 10 || !header.startsWith("ID3"))
+        return 0;
+    std::int64_t nSize = 0;
+    for (int i = 6; i < 10; ++i)
+        nSize = (nSize << 7) | (static_cast<unsigned char>(header[i]) & 0x7F);
+    const bool bFooter = (static_cast<unsigned char>(header[5]) & 0x10) != 0;
+    return 10 + nSize + (bFooter ? 10 : 0);
+}
 
 // Reads a device a buffer at a time, handing out single bytes. The first read is small: the
 // header of an ordinary MP3 sits in its first bytes, and a reload reads thousands of files.
@@ -48,9 +66,12 @@ std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device) {
     if (!device.seek(0))
         return std::nullopt;
 
+    const std::int64_t nLimit = Id3v2TagEnd(device) + kSyncSearchLimit;
+    if (!device.seek(0))
+        return std::nullopt;
     CByteReader reader(device);
     int nByte1 = -1;
-    for (int nByte = reader.Next(); nByte >= 0; nByte = reader.Next()) {
+    for (int nByte = reader.Next(); nByte >= 0 && reader.Consumed() <= nLimit; nByte = reader.Next()) {
         if (nByte != 0xFF)
             continue;
         const int nNext = reader.Next();
@@ -88,8 +109,8 @@ std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device) {
 }
 
 std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath) {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!OpenPlainFile(file, strPath, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
     return ScanMp3Stream(file);
 }

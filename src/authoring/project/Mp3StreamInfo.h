@@ -23,9 +23,11 @@ struct Mp3StreamInfo {
 
 // Scans a stream from its start for the first 0xFF followed by a byte of 0xF0 or above and decodes
 // that header. nullopt when there is none, when it is cut off by the end of the stream, or when it
-// is not Layer III. The stream is read through a buffer.
+// is not Layer III. The header must start within 1 MiB after an ID3v2 tag at the stream's start
+// (within the first 1 MiB without a tag): the scan stops there. The stream is read through a
+// buffer.
 std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device);
-// The same for a file; nullopt too when it cannot be opened.
+// The same for a file; nullopt too when it cannot be opened or is not a plain file.
 std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath);
 
 // Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
 #include "ProjectFolder.h"
+#include "SafeFile.h"
 #include "TextFormat.h"
 
 #include <QDir>
@@ -43,19 +44,12 @@ bool IsSameFile(const QString& strSource, const QString& strTarget) {
            source.st_dev == target.st_dev && source.st_ino == target.st_ino;
 }
 
-// Copies the bytes of one file to a new file. QFile::copy is not used: it syncs every copy to
-// the device, which makes a batch import of many small sounds several times slower than cp.
-bool CopyBytes(const QString& strSource, const QString& strTarget) {
-    const QByteArray source = QFile::encodeName(strSource);
-    const QByteArray target = QFile::encodeName(strTarget);
-    const int nIn = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+// Copies the bytes of a plain file into a new file the caller made, flushed to the disk when
+// bFlush says so. QFile::copy is not used: a batch flushes all its copies in one go.
+bool CopyBytes(const QString& strSource, int nOut, bool bFlush) {
+    const int nIn = OpenPlainFile(strSource, false, nullptr);
     if (nIn < 0)
         return false;
-    const int nOut = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (nOut < 0) {
-        ::close(nIn);
-        return false;
-    }
     bool bOk = true;
     // One buffer for every copy: a batch import copies thousands of small files.
     static thread_local std::vector<char> buffer(256 * 1024);
@@ -79,31 +73,45 @@ bool CopyBytes(const QString& strSource, const QString& strTarget) {
             break;
     }
     ::close(nIn);
-    if (::close(nOut) != 0)
-        bOk = false;
-    if (!bOk)
-        ::unlink(target.constData());
-    return bOk;
+    return bOk && (!bFlush || ::fsync(nOut) == 0);
+}
+
+// The copy goes beside the target under a fresh name and takes the target's name only when it is
+// complete and on the disk, so that a failure or a power cut leaves the old sound or the new one.
+bool CopyIntoPlace(const QString& strSource, const QString& strTarget) {
+    if (IsSameFile(strSource, strTarget))
+        return true;
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(strTarget, &temporary))
+        return false;
+    const bool bCopied = CopyBytes(strSource, temporary.nFd, true);
+    if (::close(temporary.nFd) == 0 && bCopied &&
+        Corvex::RenameFileDurably(temporary.strPath, strTarget))
+        return true;
+    QFile::remove(temporary.strPath);
+    return false;
+}
+
+// The first half of a copy into place, for a batch: the copy beside the target, not yet flushed.
+// Its path; empty when it failed (nothing is left), or the source when it is the target already.
+QString CopyBeside(const QString& strSource, const QString& strTarget) {
+    if (IsSameFile(strSource, strTarget))
+        return strSource;
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(strTarget, &temporary))
+        return {};
+    const bool bCopied = CopyBytes(strSource, temporary.nFd, false);
+    if (::close(temporary.nFd) == 0 && bCopied)
+        return temporary.strPath;
+    QFile::remove(temporary.strPath);
+    return {};
 }
 
 } // namespace
 
 // The side file's name is not a sound's name, so a project reload never lists it.
 bool ReplaceFile(const QString& strSource, const QString& strTarget) {
-    // No old sound to keep: the copy goes straight to its name (O_EXCL, removed on failure).
-    if (!QFileInfo::exists(strTarget))
-        return CopyBytes(strSource, strTarget);
-    if (IsSameFile(strSource, strTarget))
-        return true;
-    if (!QFileInfo(strSource).isFile())
-        return false;
-    const QString strPart = strTarget + QStringLiteral(".part");
-    if (QFileInfo::exists(strPart) && !QFile::remove(strPart))
-        return false;
-    if (CopyBytes(strSource, strPart) && Corvex::RenameFile(strPart, strTarget))
-        return true;
-    QFile::remove(strPart);
-    return false;
+    return CopyIntoPlace(strSource, strTarget);
 }
 
 QString RunMp3Gain(const QString& strFile, int nOffset) {
@@ -189,10 +197,27 @@ int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgre
     progress.SetHeading(Text("Text[33]", "Batch import sounds"));
     progress.SetRange(nCount);
     int nCopied = 0;
+    // Every sound is copied beside its target first, then all of them are flushed to the disk in
+    // one go, and only then do they take their names (the folders flushed once at the end): a
+    // flush per sound made a batch ten times slower than cp and sync. A power cut still leaves
+    // each sound old or new.
+    QStringList copies;
+    QSet<QString> folders;
+    for (const ImportItem& item : items) {
+        copies.append(CopyBeside(item.strSource, item.strTarget));
+        folders.insert(QFileInfo(item.strTarget).absolutePath());
+    }
+    for (const QString& strFolder : folders)
+        Corvex::SyncFileSystem(strFolder);
     for (int i = 0; i < nCount; ++i) {
         const ImportItem& item = items[i];
-        if (!ReplaceFile(item.strSource, item.strTarget))
+        const QString& strCopy = copies[i];
+        if (strCopy.isEmpty())
             continue;
+        if (strCopy != item.strSource && !Corvex::RenameFile(strCopy, item.strTarget)) {
+            QFile::remove(strCopy);
+            continue;
+        }
         ++nCopied;
         progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
                                           {item.strSource, i + 1, nCount}));
@@ -203,6 +228,8 @@ int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgre
             progress.PumpMessages();
         }
     }
+    for (const QString& strFolder : folders)
+        Corvex::SyncFolder(strFolder);
     progress.SetDetailText(Text("Text[35]", "bulk import sources."));
     return nCopied;
 }

@@ -62,8 +62,9 @@ void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, cons
                    bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress);
 
 // Copies strSource over strTarget through a file beside the target that then takes its name in
-// one step, so that a failed copy leaves the old file as it was. True when the target now holds
-// the source's bytes.
+// one step, on the disk first, so that a failed copy or a power cut leaves the old file as it was
+// or the new one whole. Only a plain file is read. True when the target now holds the source's
+// bytes.
 bool ReplaceFile(const QString& strSource, const QString& strTarget);
 
 // Copies strSource to strTarget and normalises it with offset 6, with the texts of adding

@@ -3,6 +3,7 @@
 #include "PackageReader.h"
 #include "PenInstaller.h"
 #include "PenList.h"
+#include "PipeWatchdog.h"
 #include "Project.h"
 #include "TestFiles.h"
 
@@ -229,6 +230,66 @@ TEST_F(PenInstallerTest, ReplacingABookOnANearlyFullPen) {
         EXPECT_TRUE(ReadTestFile(Target(7)) == ReadTestFile(strExpected));
         ASSERT_FALSE(view.m_watched.isEmpty());
         EXPECT_TRUE(view.m_watched.back() == (c.bOldDuringCopy ? oldBook : QByteArray("(none)")));
+    }
+}
+
+TEST_F(PenInstallerTest, WhatThePenHoldsCannotLeadTheBookElsewhere) {
+    // Names on the pen are the device's word: a link or a pipe there must neither receive the
+    // book's bytes nor place the book outside the pen, nor stall the install.
+    const QString strOutside = m_dir.path() + QStringLiteral("/outside/");
+    const QString strPrecious = strOutside + QStringLiteral("precious");
+    const QString strUser = PenRoot() + QStringLiteral("USER");
+    auto link = [](const QString& strTarget, const QString& strLink) {
+        return QFile::link(strTarget, strLink);
+    };
+    const struct {
+        const char* pName;
+        std::function<bool()> setUp;
+        bool bInstalled;
+    } cases[] = {
+        {"a link at the temporary name",
+         [&] { return link(strPrecious, Target(1) + QStringLiteral(".tmp")); }, true},
+        {"a pipe at the temporary name",
+         [&] { return MakePipe(Target(1) + QStringLiteral(".tmp")); }, true},
+        {"USER links outside",
+         [&] { return QDir(strUser).removeRecursively() && link(strOutside, strUser); }, false},
+        {"CUSTOM links outside",
+         [&] {
+             return QDir(strUser + QStringLiteral("/CUSTOM")).removeRecursively() &&
+                    link(strOutside, strUser + QStringLiteral("/CUSTOM"));
+         },
+         false},
+        {"USER links to a folder on the pen",
+         [&] {
+             return QDir(strUser).removeRecursively() && QDir().mkpath(PenRoot() + QStringLiteral("inner")) &&
+                    link(PenRoot() + QStringLiteral("inner"), strUser);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        ASSERT_TRUE(QDir(PenRoot()).removeRecursively() && QDir(strOutside).removeRecursively());
+        PenSettings pen;
+        pen.strCheckNum = QStringLiteral("C0FFEE42");
+        ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+        ASSERT_TRUE(WriteTestFile(strPrecious, "precious"));
+        ASSERT_TRUE(c.setUp());
+
+        CRecordedInstall view;
+        InstallResult result;
+        EXPECT_FALSE(BlockedOnPipe(Target(1) + QStringLiteral(".tmp"),
+                                   [&] { result = InstallToPen(Request(1), view); }));
+        EXPECT_EQ(ReadTestFile(strPrecious), QByteArray("precious"));
+        EXPECT_EQ(QDir(strOutside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("precious")});
+        if (c.bInstalled) {
+            ASSERT_EQ(result.outcome, InstallOutcome::Installed) << result.strText.toStdString();
+            EXPECT_FALSE(QFileInfo(Target(1)).isSymLink());
+            EXPECT_TRUE(CMirvane::GetPreparedFor(Target(1)).has_value());
+        } else {
+            EXPECT_EQ(result.outcome, InstallOutcome::CopyFailed);
+            EXPECT_TRUE(result.strText.contains(QStringLiteral("leads outside"))) << result.strText.toStdString();
+        }
     }
 }
 

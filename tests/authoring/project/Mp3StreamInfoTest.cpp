@@ -1,5 +1,6 @@
 #include "Mp3StreamInfo.h"
 #include "SoundRow.h"
+#include "PipeWatchdog.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
@@ -139,4 +140,37 @@ TEST(Mp3StreamInfo, RandomInputNeverBreaksTheScan) {
             ASSERT_GE(info->nSeconds, 0);
         }
     }
+}
+
+TEST(Mp3StreamInfo, TheSearchForTheFirstFrameStopsAMebibyteAfterTheTag) {
+    // A file without a frame sync is not read to its end: the first header must start within
+    // 1 MiB after the ID3v2 tag (its ten-byte header, its size and a footer when flagged).
+    constexpr qsizetype kBound = 1024 * 1024;
+    const QByteArray tag = QByteArray("ID3\x04\x00\x00\x00\x00\x10\x00", 10) + QByteArray(2048, 'T');
+    const QByteArray tagWithFooter = QByteArray("ID3\x04\x00\x10\x00\x00\x01\x00", 10) +
+                                     QByteArray(128, 'T') + QByteArray("3DI\x04\x00\x10\x00\x00\x01\x00", 10);
+    const struct {
+        const char* pName;
+        QByteArray tag;
+    } cases[] = {{"no tag", QByteArray()}, {"ID3v2 tag", tag}, {"ID3v2 tag with footer", tagWithFooter}};
+    for (const auto& c : cases) {
+        for (const qsizetype nGap : {kBound - 1, kBound}) {
+            SCOPED_TRACE(std::string(c.pName) + ", gap " + std::to_string(nGap));
+            const QByteArray bytes = c.tag + QByteArray(nGap, '\0') + Mp3Frames(4000);
+            const auto info = Scan(bytes);
+            EXPECT_EQ(info.has_value(), nGap < kBound);
+            if (info) {
+                EXPECT_EQ(info->nHeaderOffset, c.tag.size() + nGap);
+            }
+        }
+    }
+}
+
+TEST(Mp3StreamInfo, APipeNamedLikeASoundHasNoInformation) {
+    QTemporaryDir dir;
+    const QString strPipe = dir.filePath(QStringLiteral("00001.mp3"));
+    ASSERT_TRUE(MakePipe(strPipe));
+    SoundRow row;
+    EXPECT_FALSE(BlockedOnPipe(strPipe, [&] { EXPECT_EQ(ReadMp3StreamInfo(kCaptions, row, strPipe), 0); }));
+    EXPECT_TRUE(row.strColumns[SoundRow::kSize].isEmpty());
 }

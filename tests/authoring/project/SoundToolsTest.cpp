@@ -156,7 +156,7 @@ TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
                                QStringLiteral(" is being processed(3/3)"),
                            QStringLiteral("step"), QStringLiteral("detail:bulk import sources.")}));
     EXPECT_EQ(progress.m_nPumps, 2);
-    EXPECT_EQ(QDir(strGroup).entryList(QDir::Files).size(), 2); // no side file is left
+    EXPECT_EQ(QDir(strGroup).entryList(QDir::Files | QDir::Hidden).size(), 2); // no side file is left
 }
 
 TEST_F(SoundToolsTest, BatchImportNormalisesWithMp3Gain) {

@@ -1,0 +1,136 @@
+#include "SafeFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemText(int nErrno) {
+    return QString::fromLocal8Bit(std::strerror(nErrno));
+}
+
+QString CannotOpen(const QString& strPath, int nErrno) {
+    return QCoreApplication::translate("FileCopy", "Cannot open %1: %2").arg(strPath, SystemText(nErrno));
+}
+
+// The process's umask, read without changing it: setting it to read it back would give files
+// that another thread creates meanwhile the wrong permissions.
+mode_t CurrentUmask() {
+    if (FILE* pStatus = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned nMask = 0;
+        bool bFound = false;
+        while (!bFound && std::fgets(line, sizeof line, pStatus))
+            bFound = std::sscanf(line, "Umask: %o", &nMask) == 1;
+        std::fclose(pStatus);
+        if (bFound)
+            return static_cast<mode_t>(nMask);
+    }
+    return 022;
+}
+
+// A folder with its links resolved, or an empty text when it cannot be resolved.
+QString Resolved(const QString& strPath) {
+    char* pReal = ::realpath(QFile::encodeName(strPath).constData(), nullptr);
+    if (!pReal)
+        return {};
+    const QString strReal = QFile::decodeName(pReal);
+    std::free(pReal);
+    return strReal;
+}
+
+} // namespace
+
+int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
+    // O_NONBLOCK lets the open of a pipe without a writer return at once; the check that follows
+    // runs on what was opened, so nothing can be swapped in between.
+    const int nFd = ::open(QFile::encodeName(strPath).constData(),
+                           (bWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0) {
+        if (pError)
+            *pError = CannotOpen(strPath, errno);
+        return -1;
+    }
+    struct stat st{};
+    const int nStat = ::fstat(nFd, &st);
+    const int nErrno = errno;
+    if (nStat != 0 || !S_ISREG(st.st_mode)) {
+        ::close(nFd);
+        if (pError)
+            *pError = nStat != 0 ? CannotOpen(strPath, nErrno)
+                                 : QCoreApplication::translate(
+                                       "FileCopy", "Cannot open %1: it is not a regular file.")
+                                       .arg(strPath);
+        return -1;
+    }
+    const int nFlags = ::fcntl(nFd, F_GETFL);
+    if (nFlags < 0 || ::fcntl(nFd, F_SETFL, nFlags & ~O_NONBLOCK) != 0) {
+        const int nErr = errno;
+        ::close(nFd);
+        if (pError)
+            *pError = CannotOpen(strPath, nErr);
+        return -1;
+    }
+    return nFd;
+}
+
+Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mode) {
+    QString strError;
+    const int nFd = OpenPlainFile(strPath, mode.testFlag(QIODevice::WriteOnly), &strError);
+    if (nFd < 0)
+        return Result::Fail(strError);
+    if (!file.open(nFd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(nFd);
+        return Result::Fail(CannotOpen(strPath, EIO));
+    }
+    return Result::Ok();
+}
+
+Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile) {
+    const QFileInfo target(strTarget);
+    const QString strPattern =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX");
+    QByteArray pattern = QFile::encodeName(strPattern);
+    // mkostemp creates with O_EXCL, which never follows a link; O_NOFOLLOW says so twice.
+    const int nFd = ::mkostemp(pattern.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (nFd < 0) {
+        const int nErrno = errno;
+        const Result failed = Result::Fail(QCoreApplication::translate("FileCopy", "Cannot create %1: %2")
+                                               .arg(strPattern, SystemText(nErrno)));
+        errno = nErrno; // for callers that show the system's reason in their own words
+        return failed;
+    }
+    ::fchmod(nFd, 0666 & ~CurrentUmask());
+    pFile->nFd = nFd;
+    pFile->strPath = QFile::decodeName(pattern);
+    return Result::Ok();
+}
+
+Result CheckFolderInsideRoot(const QString& strFolder, const QString& strRoot) {
+    const QString strRealRoot = Resolved(strRoot);
+    // The deepest part of the folder that exists: it decides where the rest is made.
+    QString strExisting = QDir::cleanPath(QFileInfo(strFolder).absoluteFilePath());
+    QString strReal = Resolved(strExisting);
+    while (strReal.isEmpty() && strExisting.size() > 1) {
+        strExisting = QFileInfo(strExisting).path();
+        strReal = Resolved(strExisting);
+    }
+    const bool bInside =
+        !strRealRoot.isEmpty() && !strReal.isEmpty() &&
+        (strReal == strRealRoot ||
+         strReal.startsWith(strRealRoot.endsWith(u'/') ? strRealRoot : strRealRoot + u'/'));
+    if (bInside)
+        return Result::Ok();
+    return Result::Fail(QCoreApplication::translate("FileCopy", "The folder %1 leads outside %2.")
+                            .arg(strFolder, strRoot));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QIODevice>
+#include <QString>
+
+class QFile;
+
+// Files from places nobody vouches for (a pen, a project folder someone sent) are opened so that
+// a name cannot trick the program: a pipe or a device named like a sound never blocks a reader,
+// and a new file beside a target never follows or reuses whatever already has a name there.
+
+// Opens strPath for reading (bWrite: reading and writing) only when it is a plain file, without
+// waiting on a pipe or a device on the way. The descriptor (close-on-exec, reads block as usual),
+// or -1 with the user's text in *pError.
+int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError);
+// The same handed to file, which then owns the descriptor. mode is ReadOnly or ReadWrite.
+Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mode);
+
+// A new, empty file in strTarget's folder under a fresh hidden name (".NAME.XXXXXX"), created
+// exclusively and without following a link, with the permissions a new file of the user gets.
+// The caller closes nFd and renames or removes strPath.
+struct TemporaryFile {
+    int nFd = -1;
+    QString strPath;
+};
+Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile);
+
+// Whether strFolder, every link resolved, is strRoot or lies inside it. Only the part of strFolder
+// that exists is resolved: what is missing is made later as plain folders. Both are paths of
+// folders; strRoot must exist.
+Result CheckFolderInsideRoot(const QString& strFolder, const QString& strRoot);
