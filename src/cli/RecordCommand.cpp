@@ -105,6 +105,8 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     const auto nStopLimit = Number(strStopLimit, 1, 60);
     if (!nStartLimit || !nStopLimit)
         return UsageError(err, QStringLiteral("--start-limit takes 1 to 99 and --stop-limit 1 to 60"));
+    if (!strLine.isEmpty() && strDevice.isEmpty())
+        return UsageError(err, QStringLiteral("--line needs --device"));
 
     CProject project;
     if (!OpenProjectFile(project, positional[0], err, Name()))
@@ -130,8 +132,6 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
             return 1;
         }
         Sondrel::SetInput(strDevice, strLine.isEmpty() ? Sondrel::GetLineIn(strDevice).value(0) : strLine);
-    } else if (!strLine.isEmpty()) {
-        return UsageError(err, QStringLiteral("--line needs --device"));
     }
 
     CTakeRecorder recorder;

@@ -1,7 +1,10 @@
 // The recording commands of lexmora-cli against a private sound server.
 #include "CliRun.h"
+#include "Mp3StreamInfo.h"
 #include "PulseServer.h"
+#include "TestFiles.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(RecordCommandsTest, DevicesListsTheSourcesWithTheirLinesAndVolume) {
@@ -25,4 +28,94 @@ TEST(RecordCommandsTest, DevicesWithoutAServerSaysSo) {
     const CliRun run = RunCli({QStringLiteral("devices")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("no sound server"))) << run.strErr.toStdString();
+}
+
+namespace {
+
+QString MakeProject(const QTemporaryDir& dir) {
+    const QString strProject = dir.path() + QStringLiteral("/Book/Book.lmp");
+    EXPECT_TRUE(WriteTestFile(strProject, "[CONFIG]\r\nBOOKNAME=Book\r\n"));
+    return strProject;
+}
+
+// One second of a loud tone, then silence.
+QByteArray BurstThenSilence(int nSilentFrames) {
+    QByteArray samples;
+    for (int i = 0; i < 44100; ++i) {
+        const auto nSample = static_cast<std::int16_t>(20000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        samples.append(static_cast<char>(nSample & 0xFF));
+        samples.append(static_cast<char>((nSample >> 8) & 0xFF));
+    }
+    return samples + QByteArray(2 * nSilentFrames, '\0');
+}
+
+} // namespace
+
+TEST(RecordCommandsTest, ATakeOfSomeSecondsIsStoredAsAnMp3OfTheBitRate) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    QTemporaryDir dir;
+    const QString strProject = MakeProject(dir);
+    const CliRun run = RunCli({QStringLiteral("record"), strProject, QStringLiteral("7"), QStringLiteral("--group"),
+                               QStringLiteral("B"), QStringLiteral("--seconds"), QStringLiteral("1"),
+                               QStringLiteral("--bitrate"), QStringLiteral("128")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    const QString strSound = dir.path() + QStringLiteral("/Book/B/00007.mp3");
+    EXPECT_TRUE(run.strOut.startsWith(QStringLiteral("level: "))) << run.strOut.toStdString();
+    EXPECT_TRUE(run.strOut.endsWith(strSound + u'\n')) << run.strOut.toStdString();
+    const auto header = ReadMp3Header(strSound);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->nBitRate, 128);
+
+    // The OID is taken: only --yes replaces it. A take that cannot be encoded stores nothing.
+    const QByteArray before = ReadTestFile(strSound);
+    const QStringList again{QStringLiteral("record"), strProject, QStringLiteral("7"), QStringLiteral("--group"),
+                            QStringLiteral("B"), QStringLiteral("--seconds"), QStringLiteral("1")};
+    EXPECT_EQ(RunCli(again).nExit, 1);
+    const CliRun noEncoder = RunCli(again + QStringList{QStringLiteral("--yes")}, {{QStringLiteral("PATH"), dir.path()}});
+    EXPECT_EQ(noEncoder.nExit, 1);
+    EXPECT_TRUE(noEncoder.strErr.contains(QStringLiteral("could not be encoded"))) << noEncoder.strErr.toStdString();
+    EXPECT_EQ(ReadTestFile(strSound), before);
+}
+
+TEST(RecordCommandsTest, UntilSilenceRecordsFromTheFirstLoudSoundToTheSilenceAfterIt) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    QTemporaryDir dir;
+    const QString strProject = MakeProject(dir);
+    const QString strPipe = RunCli({QStringLiteral("devices")}).strOut.split(u'\n').filter(QStringLiteral("FIFO")).value(0).section(QStringLiteral(": "), 1).section(QStringLiteral(" (volume"), 0, 0);
+    ASSERT_FALSE(strPipe.isEmpty());
+    QProcess process;
+    process.start(QStringLiteral(LEXMORA_CLI),
+                  {QStringLiteral("record"), strProject, QStringLiteral("12"), QStringLiteral("--until-silence"),
+                   QStringLiteral("--device"), strPipe, QStringLiteral("--stop-limit"), QStringLiteral("1")});
+    ASSERT_TRUE(process.waitForStarted());
+    // Silence first (nothing starts), then the burst, then more than a second of silence.
+    QThread::msleep(500);
+    ASSERT_TRUE(server.Play(QByteArray(2 * 22050, '\0') + BurstThenSilence(2 * 44100)));
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the take never ended";
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(ReadMp3Header(dir.path() + QStringLiteral("/Book/00012.mp3")).has_value());
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput()).startsWith(QStringLiteral("level: -")));
+}
+
+TEST(RecordCommandsTest, WrongArgumentsAreRefusedBeforeRecording) {
+    QTemporaryDir dir;
+    const QString strProject = MakeProject(dir);
+    const struct {
+        QStringList args;
+        int nExit;
+    } cases[] = {
+        {{QStringLiteral("0")}, 2},
+        {{QStringLiteral("65233")}, 2},
+        {{QStringLiteral("7"), QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--until-silence")}, 2},
+        {{QStringLiteral("7"), QStringLiteral("--bitrate"), QStringLiteral("100")}, 2},
+        {{QStringLiteral("7"), QStringLiteral("--group"), QStringLiteral("C")}, 2},
+        {{QStringLiteral("7"), QStringLiteral("--line"), QStringLiteral("Mic")}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(RunCli(QStringList{QStringLiteral("record"), strProject} + c.args).nExit, c.nExit);
+    }
+    EXPECT_EQ(RunCli({QStringLiteral("record"), dir.path() + QStringLiteral("/none.lmp"), QStringLiteral("7")}).nExit, 1);
 }
