@@ -39,6 +39,25 @@
     </message>
 </context>
 <context>
+    <name>CRecordPanel</name>
+    <message>
+        <source>No capture device is open: nothing can be recorded.</source>
+        <translation>没有打开的录音设备：无法录音。</translation>
+    </message>
+    <message>
+        <source>The take could not be encoded to MP3; nothing was stored.</source>
+        <translation>录音无法编码为 MP3，未保存任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 exists and was kept; the take was not stored.</source>
+        <translation>%1 已存在并被保留，录音未保存。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written; the take was not stored.</source>
+        <translation>无法写入 %1，录音未保存。</translation>
+    </message>
+</context>
+<context>
     <name>FileCopy</name>
     <message>
         <source>Cannot open %1: %2</source>

@@ -39,6 +39,25 @@
     </message>
 </context>
 <context>
+    <name>CRecordPanel</name>
+    <message>
+        <source>No capture device is open: nothing can be recorded.</source>
+        <translation>沒有開啟的錄音裝置：無法錄音。</translation>
+    </message>
+    <message>
+        <source>The take could not be encoded to MP3; nothing was stored.</source>
+        <translation>錄音無法編碼為 MP3，未儲存任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 exists and was kept; the take was not stored.</source>
+        <translation>%1 已存在並被保留，錄音未儲存。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written; the take was not stored.</source>
+        <translation>無法寫入 %1，錄音未儲存。</translation>
+    </message>
+</context>
+<context>
     <name>FileCopy</name>
     <message>
         <source>Cannot open %1: %2</source>

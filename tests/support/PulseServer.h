@@ -12,11 +12,14 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 class CPulseServer {
 public:
     ~CPulseServer() {
+        if (m_writer.joinable())
+            m_writer.join();
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(5000);
@@ -85,7 +88,24 @@ public:
         return m_nFifo >= 0 && ::write(m_nFifo, samples.constData(), static_cast<std::size_t>(samples.size())) == samples.size();
     }
 
+    // Writes the samples in the background at the pace of the sound (a tenth of a second at a
+    // time): the FIFO source passes on at once whatever it is given, where a microphone delivers
+    // in real time.
+    void PlayInRealTime(const QByteArray& samples) {
+        if (m_writer.joinable())
+            m_writer.join();
+        m_writer = std::thread([this, samples] {
+            constexpr int kChunk = 8820; // 0.1 s of mono 16-bit 44.1 kHz
+            for (int i = 0; i < samples.size(); i += kChunk) {
+                if (!Play(samples.mid(i, kChunk)))
+                    return;
+                QThread::msleep(100);
+            }
+        });
+    }
+
 private:
+    std::thread m_writer;
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_nFifo = -1;

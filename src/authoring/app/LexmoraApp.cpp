@@ -3,6 +3,7 @@
 #include "Corvex.h"
 #include "FileTypeAssociation.h"
 #include "LexmoraDlg.h"
+#include "Sondrel.h"
 #include "UiTranslation.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ QString CLexmoraApp::IconFile() {
 }
 
 void CLexmoraApp::InitInstance(const QStringList& args) {
+    // The capture devices' mixer: without a sound server the recording window lists none.
+    Sondrel::InitAll();
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexmora.png")));
 
@@ -54,6 +57,7 @@ int CLexmoraApp::Run(const QStringList& args) {
 }
 
 int CLexmoraApp::ExitInstance() {
+    Sondrel::UninitAll();
     SetCurrentCatalogue(nullptr);
     return 0;
 }

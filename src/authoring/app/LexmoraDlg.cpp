@@ -18,6 +18,7 @@
 #include "TextFormat.h"
 #include "TextHelpers.h"
 #include "ProgressDlg.h"
+#include "RecordPanel.h"
 #include "UiTranslation.h"
 #include "UserPrompts.h"
 
@@ -444,6 +445,7 @@ void CLexmoraDlg::CreateControls() {
     onClick(1008, &CLexmoraDlg::OnAddOrUpdateSound);
     onClick(1009, &CLexmoraDlg::OnBatchAdd);
     onClick(1011, &CLexmoraDlg::OnDeleteSounds);
+    onClick(1010, &CLexmoraDlg::OnRecord);
     onClick(1015, &CLexmoraDlg::OnConvert);
     onClick(1055, &CLexmoraDlg::OnInvertSelection);
     onClick(1056, &CLexmoraDlg::OnSelectAll);
@@ -1204,4 +1206,20 @@ void CLexmoraDlg::OnConvert() {
         WaitMilliseconds(500);
     }
     ReloadProject();
+}
+
+void CLexmoraDlg::OnRecord() {
+    if (!m_project.IsOpen())
+        return;
+    ClosePlayWindow();
+    bool bRecorded = false;
+    {
+        // Busy meanwhile: the panel is modal, and its questions are windows of their own.
+        CBusy busy(m_bBusy);
+        CRecordPanel panel(m_project.m_nSoundGroup, m_project.m_strProjectFolder, this);
+        panel.exec();
+        bRecorded = panel.m_bRecorded;
+    }
+    if (bRecorded)
+        ReloadProject();
 }

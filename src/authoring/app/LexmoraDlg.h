@@ -74,6 +74,7 @@ public:
     void OnInvertSelection();
     void OnBatchAdd();
     void OnConvert();
+    void OnRecord();
 
     // The player of the last sound played, or nullptr.
     CPlayerView* PlayWindow() const { return m_hPlayWnd; }

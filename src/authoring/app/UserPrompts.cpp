@@ -1,5 +1,6 @@
 #include "UserPrompts.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -67,6 +68,18 @@ QString CDialogPrompts::PickFolder(QWidget* pParent, const QString& strTitle, co
     if (!strFolder.isEmpty() && !strFolder.endsWith(u'/'))
         strFolder += u'/';
     return strFolder;
+}
+
+int CDialogPrompts::RunDialog(QDialog& dialog) {
+    return dialog.exec();
+}
+
+int CScriptedPrompts::RunDialog(QDialog& dialog) {
+    if (m_dialogs.isEmpty()) {
+        m_unexpected.append(QStringLiteral("dialog: ") + dialog.windowTitle());
+        return QDialog::Rejected;
+    }
+    return m_dialogs.takeFirst()(dialog);
 }
 
 IUserPrompts::Answer CScriptedPrompts::AskYesNo(QWidget*, const QString& strText,

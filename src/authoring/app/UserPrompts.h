@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 // Every question the windows put to the user goes through here: Yes/No message boxes, the file
@@ -25,6 +27,8 @@ public:
                              const QString& strDefaultSuffix) = 0;
     // A folder dialog; the folder ends with "/", "" when cancelled.
     virtual QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) = 0;
+    // One of our own dialogs shown modally (the OID of a take): QDialog::Accepted or Rejected.
+    virtual int RunDialog(QDialog& dialog) = 0;
 };
 
 // The real dialogs.
@@ -37,6 +41,7 @@ public:
     QString SaveFile(QWidget* pParent, const QString& strFilter, const QString& strInitialName,
                      const QString& strDefaultSuffix) override;
     QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) override;
+    int RunDialog(QDialog& dialog) override;
 };
 
 // Answers queued by a test, in order; what was asked is recorded. An unexpected question fails
@@ -46,6 +51,8 @@ public:
     void QueueAnswer(Answer answer) { m_answers.append(answer); }
     void QueueFile(const QString& strPath) { m_files.append(strPath); }   // "" cancels
     void QueueFolder(const QString& strPath) { m_folders.append(strPath); }
+    // Stands in for the user at the next dialog: sets its members and returns how it ended.
+    void QueueDialog(std::function<int(QDialog&)> answer) { m_dialogs.append(std::move(answer)); }
 
     Answer AskYesNo(QWidget* pParent, const QString& strText, const QString& strCaption,
                     bool bQuestionIcon) override;
@@ -54,6 +61,7 @@ public:
     QString SaveFile(QWidget* pParent, const QString& strFilter, const QString& strInitialName,
                      const QString& strDefaultSuffix) override;
     QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) override;
+    int RunDialog(QDialog& dialog) override;
 
     QStringList m_asked;       // texts of the message boxes, in order
     QStringList m_captions;    // their captions
@@ -65,6 +73,7 @@ private:
     QList<Answer> m_answers;
     QStringList m_files;
     QStringList m_folders;
+    QList<std::function<int(QDialog&)>> m_dialogs;
 };
 
 // The prompts the windows use: the real dialogs unless a test installed others.

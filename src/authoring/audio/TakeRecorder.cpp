@@ -12,9 +12,13 @@
 CTakeRecorder::CTakeRecorder() : m_strTempFile(Corvex::GetAppTempPath() + QStringLiteral("zezozomp3.tmp")) {}
 
 CTakeRecorder::~CTakeRecorder() {
-    if (m_bTakeRunning)
-        CloseOutputFile();
-    QFile::remove(m_strTempFile);
+    AbandonTake();
+}
+
+void CTakeRecorder::AbandonTake() {
+    m_bTakeRunning = false;
+    CloseOutputFile();
+    DiscardTake();
 }
 
 void CTakeRecorder::StartTake() {
@@ -67,4 +71,12 @@ TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, int nGro
     if (QFileInfo::exists(strTarget) && !bOverwrite)
         return finish(TakeStored::Exists);
     return finish(ReplaceFile(m_strTempFile, strTarget) ? TakeStored::Stored : TakeStored::CannotWrite);
+}
+
+TakePreset CTakeRecorder::PresetForSave(bool bSmartAB, int nGroup, const QString& strLastOid) {
+    if (!bSmartAB)
+        return {QString(), nGroup};
+    if (nGroup == 0)
+        return {strLastOid, 1};
+    return {QString(), 0};
 }

@@ -4,6 +4,12 @@
 
 #include <QString>
 
+// What the OID question after a voice-activated take proposes.
+struct TakePreset {
+    QString strOid;
+    int nGroup = 0;
+};
+
 // How a take ends: stored in the project, or why not.
 enum class TakeStored {
     Stored,
@@ -34,6 +40,12 @@ public:
     TakeStored StoreTake(const QString& strFolder, int nOid, int nGroup, bool bOverwrite);
     // Drops an ended take without storing it.
     void DiscardTake();
+    // Ends a running take without encoding or storing it.
+    void AbandonTake();
+
+    // The proposal for the next voice-activated take: the current group and no OID; with Smart
+    // A/B, after a take in group A the same OID in group B, after one in group B group A.
+    static TakePreset PresetForSave(bool bSmartAB, int nGroup, const QString& strLastOid);
 
     // The sound file of an OID in a group: strFolder + ("B/") + "%05d.mp3", under the real name
     // of an existing file.

@@ -344,7 +344,7 @@ TEST_F(DialogsTest, NewProjectStartsInSmartDataOfTheProgramFolder) {
     EXPECT_EQ(pList->horizontalHeaderItem(1)->text(), QStringLiteral("Project Size"));
     EXPECT_EQ(pList->horizontalHeaderItem(2)->text(), QStringLiteral("Update Time"));
     // Empty or full, the list never scrolls sideways.
-    QTRY_VERIFY(pList->columnWidth(0) > 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pList->columnWidth(0) > 0; }));
     EXPECT_LE(pList->columnWidth(0) + pList->columnWidth(1) + pList->columnWidth(2), pList->viewport()->width());
     EXPECT_FALSE(pList->horizontalScrollBar()->isVisible());
 }

@@ -209,11 +209,11 @@ TEST_F(SoundEditingTest, PlayingOpensAPlayerOrSaysWhyNot) {
     ASSERT_NE(m_pWindow->PlayWindow(), nullptr);
     EXPECT_EQ(m_pWindow->PlayWindow()->size(), QSize(270, 25));
     // It goes when its sound has ended (a second of sound).
-    QTRY_VERIFY_WITH_TIMEOUT(m_pWindow->PlayWindow() == nullptr, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWindow->PlayWindow() == nullptr; }, 5000));
 
     // A file that cannot be played: the reason in the status line, no bar.
     m_pWindow->OnPlayCover();
-    QTRY_VERIFY_WITH_TIMEOUT(m_pWindow->PlayWindow() == nullptr, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWindow->PlayWindow() == nullptr; }, 5000));
     EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().startsWith(QStringLiteral("The sound cannot be played")));
     Select({0});
     Click(1005);
@@ -306,8 +306,9 @@ TEST_F(SoundEditingTest, NoCommandRunsOrChangesAControlDuringALongOperation) {
     EXPECT_EQ(pGroupA->isChecked(), nGroup == 0);
     const QString strGroupFolder = Folder() + (nGroup == 1 ? QStringLiteral("B/") : QString());
     for (const SoundRow& row : m_pWindow->Project().m_lstSounds.Rows()) {
-        if (!row.Path().isEmpty())
+        if (!row.Path().isEmpty()) {
             EXPECT_EQ(QString(QFileInfo(row.Path()).path() + u'/').toStdString(), strGroupFolder.toStdString());
+        }
     }
     Select({1}); // 00002, in both groups
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);

@@ -1,3 +1,4 @@
+#include "TakeRecorder.h"
 #include "VoiceActivation.h"
 
 #include <gtest/gtest.h>
@@ -116,5 +117,22 @@ TEST(VoiceActivationTest, TheVolumeIsLoweredOnlyAtFullScaleUnlockedAndByHand) {
             EXPECT_EQ(voice.m_nLevelMin, 0);
             EXPECT_EQ(voice.m_nLevelMax, 0);
         }
+    }
+}
+
+TEST(TakePresetTest, SmartABAlternatesTheGroupsAndRepeatsTheOidInB) {
+    const struct {
+        bool bSmartAB;
+        int nGroup;
+        const char* pOid;
+        int nGroupOut;
+    } cases[] = {
+        {false, 0, "", 0}, {false, 1, "", 1}, {true, 0, "00012", 1}, {true, 1, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nGroup + (c.bSmartAB ? 10 : 0));
+        const TakePreset preset = CTakeRecorder::PresetForSave(c.bSmartAB, c.nGroup, QStringLiteral("00012"));
+        EXPECT_EQ(preset.strOid, QString::fromLatin1(c.pOid));
+        EXPECT_EQ(preset.nGroup, c.nGroupOut);
     }
 }

@@ -1,0 +1,444 @@
+#include "RecordPanel.h"
+
+#include "ControlId.h"
+#include "Corvex.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "PutCodeDialog.h"
+#include "Sondrel.h"
+#include "TextFormat.h"
+#include "UserPrompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+QString Text(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Record"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
+}
+
+QString MessageTitle() {
+    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"), QStringLiteral("Lexmora Studio"));
+}
+
+QSettings ProgramSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                     QCoreApplication::applicationName());
+}
+
+int Setting(const char* pKey, int nDefault) {
+    return ProgramSettings().value(QStringLiteral("Projects/") + QLatin1String(pKey), nDefault).toInt();
+}
+
+void StoreSetting(const char* pKey, int nValue) {
+    ProgramSettings().setValue(QStringLiteral("Projects/") + QLatin1String(pKey), nValue);
+}
+
+// The level display's size: a half height of 100 pixels, so that full scale reads ±100 and the
+// automatic volume lowering at ±99 can happen.
+constexpr int kLevelWidth = 240;
+constexpr int kLevelHeight = 200;
+
+} // namespace
+
+void CLevelView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_image.isNull())
+        painter.fillRect(rect(), Qt::black);
+    else
+        painter.drawImage(0, 0, m_image);
+}
+
+CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParent)
+    : QDialog(pParent), m_nGroup(nGroup), m_strFolder(strFolder) {
+    CreateControls();
+    // Each captured block reaches this window's thread as a copy: the capture fills its block
+    // again at once.
+    m_soundIn.m_notify = [this](const char* pData, int nBytes) {
+        QMetaObject::invokeMethod(this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
+                                  Qt::QueuedConnection);
+    };
+    m_pPath->setText(m_strFolder);
+    for (const QString& strDevice : Sondrel::GetDevices())
+        m_cbDevices->addItem(strDevice);
+    m_cbBitRate->setCurrentIndex(1);
+    m_pStartLimit->setValue(Setting("StartLimit", 10));
+    m_pStopLimit->setValue(Setting("StopLimit", 1));
+    m_pRecordLimit->setValue(Setting("RecordLimit", 1));
+    OnOptionChanged();
+    const int nDevice = Setting("Devices", 0);
+    m_cbDevices->setCurrentIndex(nDevice >= 0 && nDevice < m_cbDevices->count() ? nDevice : -1);
+    OnDeviceChanged();
+    m_pVolume->setValue(Setting("Volume", 40));
+    OnVolumeDraw();
+    SetStatus(Text("Text[1]", "Ready to record"));
+}
+
+CRecordPanel::~CRecordPanel() {
+    StopEverything();
+}
+
+void CRecordPanel::CreateControls() {
+    setWindowTitle(Text("Title", "Ravir Ozirav - Audio Recording"));
+    setFixedSize(600, 430);
+    auto place = [this](QWidget* pWidget, QWidget* pParent, int nId, int x, int y, int w, int h) {
+        pWidget->setParent(pParent ? pParent : this);
+        if (nId)
+            SetControlId(pWidget, nId);
+        pWidget->setGeometry(x, y, w, h);
+        return pWidget;
+    };
+    auto group = [&](int nId, const char* pKey, const char* pText, int x, int y, int w, int h) {
+        auto* pBox = static_cast<QGroupBox*>(place(new QGroupBox, nullptr, nId, x, y, w, h));
+        pBox->setTitle(Text(pKey, pText));
+        return pBox;
+    };
+    auto label = [&](QWidget* pParent, int nId, const char* pKey, const char* pText, int x, int y, int w) {
+        auto* pLabel = static_cast<QLabel*>(place(new QLabel, pParent, nId, x, y, w, 24));
+        pLabel->setText(Text(pKey, pText));
+        return pLabel;
+    };
+    auto button = [&](QWidget* pParent, int nId, const char* pKey, const char* pText, int x, int y, int w) {
+        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, pParent, nId, x, y, w, 26));
+        pButton->setText(Text(pKey, pText));
+        pButton->setAutoDefault(false);
+        return pButton;
+    };
+    auto spin = [&](QWidget* pParent, int nId, int x, int y, int nMax) {
+        auto* pSpin = static_cast<QSpinBox*>(place(new QSpinBox, pParent, nId, x, y, 56, 24));
+        pSpin->setRange(nId == 6022 ? 0 : 1, nMax);
+        return pSpin;
+    };
+
+    // Left: the device, its line and volume, the level display and monitoring.
+    QGroupBox* pDevice = group(1024, "Button[0]", "Recording Device", 8, 6, 280, 414);
+    label(pDevice, 1025, "Button[1]", "Device:", 10, 22, 64);
+    m_cbDevices = static_cast<QComboBox*>(place(new QComboBox, pDevice, 1000, 76, 22, 194, 24));
+    label(pDevice, 1026, "Button[2]", "LineIn:", 10, 52, 64);
+    m_cbLines = static_cast<QComboBox*>(place(new QComboBox, pDevice, 1001, 76, 52, 194, 24));
+    label(pDevice, 1027, "Button[3]", "Volume:", 10, 82, 64);
+    m_pVolume = static_cast<QSlider*>(place(new QSlider(Qt::Horizontal), pDevice, 1002, 76, 82, 150, 24));
+    m_pVolume->setRange(0, 100);
+    m_pLock = static_cast<QCheckBox*>(place(new QCheckBox, pDevice, 1067, 232, 82, 40, 24));
+    m_pLock->setText(Text("Button[24]", "L"));
+    m_pLock->setChecked(true);
+    m_pExtremes = static_cast<QLabel*>(place(new QLabel, pDevice, 6027, 76, 110, 120, 24));
+    m_pExtremes->setText(QStringLiteral("0-0"));
+    button(pDevice, 6028, "Button[17]", "Reset", 196, 109, 74);
+    m_pLevel = static_cast<CLevelView*>(place(new CLevelView(nullptr), pDevice, 1043, 20, 142, kLevelWidth, kLevelHeight));
+    m_pMonitor = static_cast<QCheckBox*>(place(new QCheckBox, pDevice, 6019, 10, 352, 264, 48));
+    m_pMonitor->setText(Text("Button[18]", "Monitor playback(microphone or linein)"));
+    m_pMonitor->setStyleSheet(QStringLiteral("QCheckBox { white-space: normal; }"));
+
+    // Right: automatic and manual takes, and what is going on.
+    QGroupBox* pAuto = group(1028, "Button[4]", "Automatic Recording", 296, 6, 296, 150);
+    label(pAuto, 1029, "Button[5]", "Vol Over", 10, 22, 80);
+    m_pStartLimit = spin(pAuto, 6020, 92, 22, 99);
+    label(pAuto, 1030, "Button[6]", "Start Record", 154, 22, 136);
+    label(pAuto, 1031, "Button[7]", "Ide Over", 10, 52, 80);
+    m_pStopLimit = spin(pAuto, 6021, 92, 52, 60);
+    label(pAuto, 1032, "Button[8]", "Stop Record", 154, 52, 136);
+    label(pAuto, 1033, "Button[9]", "Rec Over", 10, 82, 80);
+    m_pRecordLimit = spin(pAuto, 6022, 92, 82, 3600);
+    label(pAuto, 1034, "Button[10]", "Save Record", 154, 82, 136);
+    m_pAutoRecord = button(pAuto, 6023, "Button[19]", "AutoRecord", 10, 114, 130);
+    m_pSmartAB = static_cast<QCheckBox*>(place(new QCheckBox, pAuto, 1066, 154, 114, 136, 26));
+    m_pSmartAB->setText(Text("Button[23]", "Smart A/B"));
+
+    QGroupBox* pManual = group(1035, "Button[11]", "Manual Recording", 296, 162, 296, 62);
+    label(pManual, 1036, "Button[12]", "OID:", 10, 24, 40);
+    m_pOid = static_cast<QLineEdit*>(place(new QLineEdit, pManual, 6024, 52, 24, 70, 24));
+    m_pOid->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
+    m_pOid->setMaxLength(5);
+    m_pRecord = button(pManual, 1003, "Button[20]", "Record", 130, 23, 76);
+    m_pStop = button(pManual, 1005, "Button[21]", "Stop", 210, 23, 76);
+    m_pStop->setEnabled(false);
+
+    QGroupBox* pInfo = group(1037, "Button[13]", "Record Information", 296, 230, 296, 120);
+    label(pInfo, 1038, "Button[14]", "Path:", 10, 22, 50);
+    m_pPath = static_cast<QLineEdit*>(place(new QLineEdit, pInfo, 6025, 62, 22, 224, 24));
+    m_pPath->setReadOnly(true);
+    label(pInfo, 1039, "Button[15]", "Stat:", 10, 52, 50);
+    m_pStatus = static_cast<QLineEdit*>(place(new QLineEdit, pInfo, 6026, 62, 52, 224, 24));
+    m_pStatus->setReadOnly(true);
+    label(pInfo, 1040, "Button[16]", "Rate:", 10, 82, 50);
+    m_cbBitRate = static_cast<QComboBox*>(place(new QComboBox, pInfo, 6032, 62, 82, 110, 24));
+    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"), QStringLiteral("96 kbps"),
+                           QStringLiteral("128 kbps"), QStringLiteral("192 kbps")});
+
+    auto* pClose = static_cast<QPushButton*>(place(new QPushButton, nullptr, 1, 498, 392, 94, 28));
+    pClose->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"), QStringLiteral("&Close")));
+    connect(pClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_pTimer = new QTimer(this);
+    m_pTimer->setInterval(500);
+    connect(m_pTimer, &QTimer::timeout, this, &CRecordPanel::OnTimer);
+    connect(m_cbDevices, &QComboBox::activated, this, &CRecordPanel::OnDeviceChanged);
+    connect(m_cbLines, &QComboBox::activated, this, &CRecordPanel::OnLineInChanged);
+    connect(m_pVolume, &QSlider::valueChanged, this, &CRecordPanel::OnVolumeDraw);
+    connect(FindControl<QPushButton>(this, 6028), &QPushButton::clicked, this, &CRecordPanel::OnResetVolume);
+    connect(m_pMonitor, &QCheckBox::clicked, this, &CRecordPanel::OnMonitor);
+    connect(m_pStartLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
+    connect(m_pStopLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
+    connect(m_pRecordLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
+    connect(m_pSmartAB, &QCheckBox::clicked, this, &CRecordPanel::OnOptionChanged);
+    connect(m_pLock, &QCheckBox::clicked, this, &CRecordPanel::OnOptionChanged);
+    connect(m_pAutoRecord, &QPushButton::clicked, this, &CRecordPanel::OnAutoRecord);
+    connect(m_pRecord, &QPushButton::clicked, this, &CRecordPanel::OnStartRecording);
+    connect(m_pStop, &QPushButton::clicked, this, &CRecordPanel::OnStopRecording);
+    connect(m_cbBitRate, &QComboBox::currentIndexChanged, this, &CRecordPanel::OnBitRateChanged);
+}
+
+void CRecordPanel::SetStatus(const QString& strText) {
+    m_strStatus = strText;
+    m_pStatus->setText(strText);
+}
+
+void CRecordPanel::OnDeviceChanged() {
+    const int nDevice = m_cbDevices->currentIndex();
+    if (nDevice < 0)
+        return;
+    StoreSetting("Devices", nDevice);
+    m_cbLines->clear();
+    m_cbLines->addItems(Sondrel::GetLineIn(m_cbDevices->currentText()));
+    const int nLine = Setting("LineIn", 0);
+    m_cbLines->setCurrentIndex(nLine >= 0 && nLine < m_cbLines->count() ? nLine : -1);
+    OnLineInChanged();
+}
+
+void CRecordPanel::OnLineInChanged() {
+    if (m_cbDevices->currentIndex() < 0 || m_cbLines->currentIndex() < 0)
+        return;
+    StoreSetting("LineIn", m_cbLines->currentIndex());
+    const QString strDevice = m_cbDevices->currentText();
+    Sondrel::SetInput(strDevice, m_cbLines->currentText());
+    // The capture device whose name matches over the shorter of the two lengths.
+    const QStringList devices = Sondrel::GetDevices();
+    for (int i = 0; i < devices.size(); ++i) {
+        const qsizetype nLength = std::min(devices[i].size(), strDevice.size());
+        if (devices[i].left(nLength) == strDevice.left(nLength)) {
+            m_soundIn.Stop();
+            StartInput(i);
+            return;
+        }
+    }
+}
+
+void CRecordPanel::OnVolumeDraw() {
+    Sondrel::SetInVol(m_pVolume->value());
+    StoreSetting("Volume", m_pVolume->value());
+}
+
+void CRecordPanel::OnResetVolume() {
+    m_voice.m_nLevelMin = 0;
+    m_voice.m_nLevelMax = 0;
+    m_pVolume->setValue(40);
+    Sondrel::SetInVol(40);
+}
+
+void CRecordPanel::OnMonitor() {
+    if (m_pMonitor->isChecked())
+        StartMonitor();
+    else
+        StopMonitor();
+}
+
+void CRecordPanel::OnOptionChanged() {
+    m_voice.m_nStartLimit = m_pStartLimit->value();
+    m_voice.m_nStopLimit = m_pStopLimit->value();
+    m_nRecordLimit = m_pRecordLimit->value();
+    m_bLockVolume = m_pLock->isChecked();
+}
+
+void CRecordPanel::OnAutoRecord() {
+    if (!m_voice.m_bAutoRecord) {
+        OnOptionChanged();
+        StoreSetting("StartLimit", m_voice.m_nStartLimit);
+        StoreSetting("StopLimit", m_voice.m_nStopLimit);
+        StoreSetting("RecordLimit", m_nRecordLimit);
+        m_voice.m_bAutoRecord = true;
+        m_pAutoRecord->setText(Text("Button[22]", "Cancel"));
+        SetStatus(Text("Text[0]", "Automatic recording"));
+        m_pRecord->setEnabled(false);
+        m_pStop->setEnabled(false);
+        return;
+    }
+    m_voice.m_bAutoRecord = false;
+    if (m_voice.m_bAutoTake) {
+        // Switched off during a take: it ends without a question and is not stored.
+        m_voice.m_bAutoTake = false;
+        m_pTimer->stop();
+        AbandonTake();
+    }
+    m_pAutoRecord->setText(Text("Button[19]", "AutoRecord"));
+    SetStatus(Text("Text[1]", "Ready to record"));
+    m_pRecord->setEnabled(true);
+    m_pStop->setEnabled(false);
+}
+
+void CRecordPanel::OnStartRecording() {
+    const int nOid = ParseLeadingInt(m_pOid->text());
+    if (nOid < 1 || nOid > kLastOid) {
+        SetStatus(Text("Text[3]", "OID Limit"));
+        return;
+    }
+    m_pOid->setText(QString::asprintf("%05d", nOid));
+    // Without a capture the take would hold nothing and still be stored as a sound.
+    if (!m_soundIn.IsRecording()) {
+        SetStatus(QCoreApplication::translate("CRecordPanel", "No capture device is open: nothing can be recorded."));
+        return;
+    }
+    if (QFileInfo::exists(TargetFile(m_strFolder, nOid, m_nGroup)) &&
+        Prompts().AskYesNo(this, Text("Text[4]", "OID already exists, overwrite this OID?"), MessageTitle()) !=
+            IUserPrompts::Answer::Yes)
+        return;
+    StartTake();
+    m_pAutoRecord->setEnabled(false);
+    m_pRecord->setEnabled(false);
+    m_cbBitRate->setEnabled(false);
+    m_pStop->setEnabled(true);
+}
+
+void CRecordPanel::OnStopRecording() {
+    if (!IsTakeRunning())
+        return;
+    m_pTimer->stop();
+    EndTake();
+    const int nOid = ParseLeadingInt(m_pOid->text());
+    ShowStoreResult(StoreTake(m_strFolder, nOid, m_nGroup, true), TargetFile(m_strFolder, nOid, m_nGroup),
+                    Text("Text[1]", "Ready to record"));
+    m_pAutoRecord->setEnabled(true);
+    m_pRecord->setEnabled(true);
+    m_cbBitRate->setEnabled(true);
+    m_pStop->setEnabled(false);
+}
+
+void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone) {
+    switch (result) {
+    case TakeStored::Stored:
+        SetStatus(strDone);
+        return;
+    case TakeStored::OidLimit:
+        SetStatus(Text("Text[3]", "OID Limit"));
+        return;
+    case TakeStored::NotEncoded:
+        SetStatus(QCoreApplication::translate("CRecordPanel", "The take could not be encoded to MP3; nothing was stored."));
+        return;
+    case TakeStored::Exists:
+        SetStatus(QCoreApplication::translate("CRecordPanel", "%1 exists and was kept; the take was not stored.").arg(strTarget));
+        return;
+    case TakeStored::CannotWrite:
+        SetStatus(QCoreApplication::translate("CRecordPanel", "%1 cannot be written; the take was not stored.").arg(strTarget));
+        return;
+    }
+}
+
+void CRecordPanel::OnBitRateChanged() {
+    m_strBitRate = m_cbBitRate->currentText().chopped(5);
+}
+
+void CRecordPanel::OnTimer() {
+    const qint64 nElapsed = ElapsedSeconds();
+    SetStatus(FormatText(Text("Text[2]", "Recording(Time %02d:%02d)"),
+                         {static_cast<int>((nElapsed % 3600) / 60), static_cast<int>(nElapsed % 60)}));
+}
+
+bool CRecordPanel::StartTake() {
+    CTakeRecorder::StartTake();
+    m_pTimer->start();
+    return true;
+}
+
+void CRecordPanel::EndTakeAndSave() {
+    const qint64 nElapsed = ElapsedSeconds();
+    m_pTimer->stop();
+    EndTake();
+    QString strStatus = Text("Text[0]", "Automatic recording");
+    // A take not longer than the limit is dropped without a question.
+    if (nElapsed > m_nRecordLimit) {
+        m_voice.m_bAutoRecord = false;
+        const TakePreset preset = PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid);
+        CPutCodeDialog dialog(this);
+        dialog.m_strOid = preset.strOid;
+        dialog.m_nGroup = preset.nGroup;
+        if (Prompts().RunDialog(dialog) == QDialog::Accepted) {
+            m_strLastOid = QString::asprintf("%05d", ParseLeadingInt(dialog.m_strOid));
+            const int nOid = ParseLeadingInt(m_strLastOid);
+            m_nGroup = dialog.m_nGroup;
+            const TakeStored result = StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite != 0);
+            if (result != TakeStored::Stored) {
+                ShowStoreResult(result, TargetFile(m_strFolder, nOid, m_nGroup), strStatus);
+                strStatus = m_strStatus;
+            }
+        }
+        m_voice.m_bAutoRecord = !m_bClosed;
+    }
+    DiscardTake();
+    SetStatus(strStatus);
+}
+
+void CRecordPanel::OnLevel(const QByteArray& block) {
+    if (m_bClosed || block.size() < 2)
+        return;
+    const int nWidth = m_pLevel->width();
+    const int nHeight = m_pLevel->height();
+    const int y0 = nHeight / 2;
+    std::array<int, CVoiceActivation::kExaminedSamples> levels{};
+    int nExamined = 0;
+    m_voice.Examine(reinterpret_cast<const std::int16_t*>(block.constData()), static_cast<int>(block.size() / 2), y0,
+                    levels, nExamined, *this);
+    if (m_bClosed)
+        return;
+    if (m_voice.TakeVolumeLowering(m_bLockVolume) && m_pVolume->value() > 5)
+        m_pVolume->setValue(m_pVolume->value() - 2);
+
+    QImage image(nWidth, nHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::green, 1));
+    QPoint previous(0, y0);
+    for (int i = 0; i < nExamined; ++i) {
+        const QPoint point(nWidth * i / CVoiceActivation::kExaminedSamples, y0 - levels[static_cast<std::size_t>(i)]);
+        painter.drawLine(previous, point);
+        previous = point;
+    }
+    painter.setPen(QPen(Qt::red, 1));
+    painter.drawLine(0, y0 + m_voice.m_nStartLimit, nWidth, y0 + m_voice.m_nStartLimit);
+    painter.drawLine(0, y0 - m_voice.m_nStartLimit, nWidth, y0 - m_voice.m_nStartLimit);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLine(0, y0 + m_voice.m_nLevelMin, nWidth, y0 + m_voice.m_nLevelMin);
+    painter.drawLine(0, y0 + m_voice.m_nLevelMax, nWidth, y0 + m_voice.m_nLevelMax);
+    painter.end();
+    m_pLevel->SetImage(image);
+    m_pExtremes->setText(QStringLiteral("%1-%2").arg(m_voice.m_nLevelMin).arg(m_voice.m_nLevelMax));
+}
+
+void CRecordPanel::StopEverything() {
+    if (m_bClosed)
+        return;
+    m_bClosed = true;
+    StopMonitor();
+    // A running take ends without being stored.
+    m_pTimer->stop();
+    AbandonTake();
+    m_soundIn.Stop();
+    m_soundIn.m_notify = nullptr;
+}
+
+void CRecordPanel::done(int nResult) {
+    StopEverything();
+    QDialog::done(nResult);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "TakeRecorder.h"
+#include "VoiceActivation.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+
+// The level display: the picture the panel draws for each captured block.
+class CLevelView : public QWidget {
+public:
+    explicit CLevelView(QWidget* pParent) : QWidget(pParent) {}
+    void SetImage(const QImage& image) {
+        m_image = image;
+        update();
+    }
+    const QImage& Image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    QImage m_image;
+};
+
+// The recording window: capture device, input line and volume, a live level display, monitoring,
+// takes by hand under a typed OID and voice-activated takes stored under the OID asked for after
+// each, all into the project folder's group. The window is itself the capture pipeline.
+class CRecordPanel : public QDialog, public CTakeRecorder, private ITakeControl {
+    Q_OBJECT
+public:
+    // nGroup: 0 group A, 1 group B; strFolder: the project folder, "/" at its end.
+    CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParent = nullptr);
+    ~CRecordPanel() override;
+
+    // Handlers of the controls.
+    void OnDeviceChanged();
+    void OnLineInChanged();
+    void OnVolumeDraw();
+    void OnResetVolume();
+    void OnMonitor();
+    void OnOptionChanged();
+    void OnAutoRecord();
+    void OnStartRecording();
+    void OnStopRecording();
+    void OnBitRateChanged();
+    void OnTimer();
+    // One captured block, on this window's thread.
+    void OnLevel(const QByteArray& block);
+
+    const CVoiceActivation& Voice() const { return m_voice; }
+    QString Status() const { return m_strStatus; }
+
+    int m_nGroup = 0;
+    QString m_strFolder;
+    QString m_strLastOid;
+
+public Q_SLOTS:
+    void done(int nResult) override;
+
+private:
+    bool StartTake() override;
+    void EndTakeAndSave() override;
+    void CreateControls();
+    void SetStatus(const QString& strText);
+    void ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone);
+    void StopEverything();
+
+    CVoiceActivation m_voice;
+    bool m_bLockVolume = true;
+    int m_nRecordLimit = 1;
+    QString m_strStatus;
+    bool m_bClosed = false;
+
+    QComboBox* m_cbDevices = nullptr;
+    QComboBox* m_cbLines = nullptr;
+    QSlider* m_pVolume = nullptr;
+    QLabel* m_pExtremes = nullptr;
+    QCheckBox* m_pLock = nullptr;
+    CLevelView* m_pLevel = nullptr;
+    QCheckBox* m_pMonitor = nullptr;
+    QSpinBox* m_pStartLimit = nullptr;
+    QSpinBox* m_pStopLimit = nullptr;
+    QSpinBox* m_pRecordLimit = nullptr;
+    QPushButton* m_pAutoRecord = nullptr;
+    QCheckBox* m_pSmartAB = nullptr;
+    QLineEdit* m_pOid = nullptr;
+    QPushButton* m_pRecord = nullptr;
+    QPushButton* m_pStop = nullptr;
+    QLineEdit* m_pPath = nullptr;
+    QLineEdit* m_pStatus = nullptr;
+    QComboBox* m_cbBitRate = nullptr;
+    QTimer* m_pTimer = nullptr;
+};
