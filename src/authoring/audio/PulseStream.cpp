@@ -25,11 +25,11 @@ bool CPulseStream::InStreamThread() const {
 
 bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool bRecord, int nBytes) {
     Close();
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = format.nSamplesPerSec;
-    spec.channels = static_cast<std::uint8_t>(format.nChannels);
-    if (format.wBitsPerSample != 16 || !pa_sample_spec_valid(&spec))
+    pa_sample_spec sampleSpec;
+    sampleSpec.format = PA_SAMPLE_S16LE;
+    sampleSpec.rate = format.nSamplesPerSec;
+    sampleSpec.channels = static_cast<std::uint8_t>(format.nChannels);
+    if (format.wBitsPerSample != 16 || !pa_sample_spec_valid(&sampleSpec))
         return false;
     m_pLoop = pa_threaded_mainloop_new();
     if (!m_pLoop)
@@ -58,7 +58,7 @@ bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool
         pa_threaded_mainloop_wait(m_pLoop);
     }
     if (bReady) {
-        m_pStream = pa_stream_new(m_pContext, bRecord ? "Recording" : "Monitor", &spec, nullptr);
+        m_pStream = pa_stream_new(m_pContext, bRecord ? "Recording" : "Monitor", &sampleSpec, nullptr);
         bReady = m_pStream != nullptr;
     }
     if (bReady) {
