@@ -140,8 +140,10 @@ CIniFile CIniFile::FromBytes(const QByteArray& bytes) {
     file.lines = strText.split(u'\n');
     if (file.bFinalLineEnd)
         file.lines.removeLast();
+    // Every return before a line's end belongs to the line end: kept in the line, a stray one
+    // would end up before the line end a write puts there and change what the line means.
     for (QString& strLine : file.lines) {
-        if (strLine.endsWith(u'\r'))
+        while (strLine.endsWith(u'\r'))
             strLine.chop(1);
     }
     return file;

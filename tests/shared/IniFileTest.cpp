@@ -232,6 +232,17 @@ TEST(IniWrite, ChangesOneLineAndKeepsTheRest) {
     EXPECT_EQ(ReadFile(strFile), Utf16Le(strExpected));
 }
 
+TEST(IniWrite, AWrittenKeyReadsBackWhateverStrayReturnsTheLinesEndWith) {
+    // LF line ends, and a section line that ends with two returns and lacks its bracket: a
+    // write must not change what the lines it leaves alone mean.
+    QTemporaryDir dir;
+    const QString strFile = dir.filePath(QStringLiteral("stray.ini"));
+    WriteFile(strFile, QByteArray("\n\t[Pen\r\r"));
+    ASSERT_TRUE(WriteProfileString(QStringLiteral("Pen"), QStringLiteral("Special"), QStringLiteral("42"), strFile));
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Pen"), QStringLiteral("Special"), QStringLiteral("none"), strFile),
+              QStringLiteral("42"));
+}
+
 TEST(IniWrite, KeepsTheFilesEncodingAndLineEnds) {
     QTemporaryDir dir;
     const QString strFile = dir.filePath(QStringLiteral("u.ini"));
