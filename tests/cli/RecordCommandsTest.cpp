@@ -32,7 +32,10 @@ TEST(RecordCommandsTest, DevicesWithoutAServerSaysSo) {
 
 namespace {
 
+// Also gives the runs of lexmora-cli a temporary folder of their own: the take being recorded
+// has a fixed name there, which a test running beside this one must not share.
 QString MakeProject(const QTemporaryDir& dir) {
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
     const QString strProject = dir.path() + QStringLiteral("/Book/Book.lmp");
     EXPECT_TRUE(WriteTestFile(strProject, "[CONFIG]\r\nBOOKNAME=Book\r\n"));
     return strProject;

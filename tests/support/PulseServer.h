@@ -11,13 +11,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
 class CPulseServer {
 public:
     ~CPulseServer() {
+        m_bStop = true;
         if (m_writer.joinable())
             m_writer.join();
         if (m_process.state() != QProcess::NotRunning) {
@@ -81,11 +86,32 @@ public:
         return true;
     }
 
-    // Writes 16-bit samples into the FIFO source.
+    // Writes 16-bit samples into the FIFO source. Never waits for good: a source that stops
+    // reading (no stream records from it) or a server that ends makes it give up.
     bool Play(const QByteArray& samples) {
-        if (m_nFifo < 0)
-            m_nFifo = ::open(QFile::encodeName(m_dir.path() + QStringLiteral("/fifo")).constData(), O_WRONLY | O_CLOEXEC);
-        return m_nFifo >= 0 && ::write(m_nFifo, samples.constData(), static_cast<std::size_t>(samples.size())) == samples.size();
+        if (m_nFifo < 0) {
+            // A FIFO without its reader would kill the process at the first write.
+            std::signal(SIGPIPE, SIG_IGN);
+            m_nFifo = ::open(QFile::encodeName(m_dir.path() + QStringLiteral("/fifo")).constData(),
+                             O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        }
+        qsizetype nDone = 0;
+        while (m_nFifo >= 0 && nDone < samples.size() && !m_bStop) {
+            pollfd fd{m_nFifo, POLLOUT, 0};
+            if (::poll(&fd, 1, 2000) <= 0)
+                return false;
+            const ssize_t n = ::write(m_nFifo, samples.constData() + nDone, static_cast<std::size_t>(samples.size() - nDone));
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            nDone += n > 0 ? n : 0;
+        }
+        return nDone == samples.size();
+    }
+
+    // Waits until what PlayInRealTime was given is written.
+    void WaitPlayed() {
+        if (m_writer.joinable())
+            m_writer.join();
     }
 
     // Writes the samples in the background at the pace of the sound (a tenth of a second at a
@@ -96,7 +122,7 @@ public:
             m_writer.join();
         m_writer = std::thread([this, samples] {
             constexpr int kChunk = 8820; // 0.1 s of mono 16-bit 44.1 kHz
-            for (int i = 0; i < samples.size(); i += kChunk) {
+            for (int i = 0; i < samples.size() && !m_bStop; i += kChunk) {
                 if (!Play(samples.mid(i, kChunk)))
                     return;
                 QThread::msleep(100);
@@ -105,6 +131,7 @@ public:
     }
 
 private:
+    std::atomic<bool> m_bStop{false};
     std::thread m_writer;
     QTemporaryDir m_dir;
     QProcess m_process;

@@ -1,5 +1,6 @@
 // The window tests run the real windows without a display.
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     // Settings of the tests never touch the user's.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    // The program's temporary files have fixed names ("covert.tmp", the take being recorded): each
+    // test process keeps them in a folder of its own.
+    QTemporaryDir temporary;
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
