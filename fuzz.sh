@@ -43,10 +43,15 @@ export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-# The targets write their scratch files for every input: memory is faster than the disk.
+# The targets write their scratch files for every input: memory is faster than the disk. One
+# folder for the whole run, removed at the end with what a crashed target left behind.
+scratch_parent=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  export TMPDIR=/dev/shm
+  scratch_parent=/dev/shm
 fi
+TMPDIR=$(mktemp -d "$scratch_parent/lexmora-fuzz-run.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 runs=build-fuzz/runs
 findings=build-fuzz/findings
