@@ -285,8 +285,10 @@ void CLexmoraDlg::CreateControls() {
         pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         return pLink;
     };
-    auto digits = [](int nMax) {
-        return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)));
+    // A line edit does not own its validator: the window does, so it goes with the window.
+    auto digits = [this](int nMax) {
+        return new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)), this);
     };
 
     // Left: the project.
