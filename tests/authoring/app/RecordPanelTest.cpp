@@ -133,7 +133,9 @@ TEST_F(RecordPanelTest, VoiceActivationStoresALongTakeAndDropsAShortOne) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Folder() + QStringLiteral("00009.mp3")); }, 20000));
     EXPECT_EQ(strPresetOid, QString());
     EXPECT_EQ(m_pPanel->m_strLastOid, QStringLiteral("00009"));
-    EXPECT_TRUE(ReadMp3Header(Folder() + QStringLiteral("00009.mp3")).has_value());
+    const auto header = ReadMp3Header(Folder() + QStringLiteral("00009.mp3"));
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->nBitRate, 64); // the bit rate chosen in the window
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->Status() == QStringLiteral("Automatic recording"); }, 5000)) << m_pPanel->Status().toStdString();
 
     // A click, then the silence that ends it, about a second in all, is dropped without a
