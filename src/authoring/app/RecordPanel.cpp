@@ -72,6 +72,8 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
                                   Qt::QueuedConnection);
     };
     m_pPath->setText(m_strFolder);
+    // Connected at start-up; a sound server that came up later is found now.
+    Sondrel::InitAll();
     for (const QString& strDevice : Sondrel::GetDevices())
         m_cbDevices->addItem(strDevice);
     m_cbBitRate->setCurrentIndex(1);
