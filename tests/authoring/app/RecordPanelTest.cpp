@@ -8,6 +8,7 @@
 #include "Sondrel.h"
 #include "TestFiles.h"
 #include "UserPrompts.h"
+#include "WindowTest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,19 +37,13 @@ QByteArray ToneThenSilence(double dSeconds, int nSilentFrames) {
 }
 
 // The recording window on a private sound server, into a project of its own.
-class RecordPanelTest : public ::testing::Test {
+class RecordPanelTest : public WindowTest {
 protected:
     QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
 
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/bin")));
+        WindowTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(Folder()));
-        ASSERT_TRUE(WriteLanguageSettings(m_dir.path() + QStringLiteral("/bin/Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, m_dir.path() + QStringLiteral("/bin/"),
-                                                            m_dir.path() + u'/');
-        m_pCatalogue->ExtractLanguageFiles();
-        SetCurrentCatalogue(m_pCatalogue.get());
-        SetPrompts(&m_prompts);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
                   QCoreApplication::applicationName()).remove(QStringLiteral("Projects"));
     }
@@ -56,9 +51,7 @@ protected:
     void TearDown() override {
         m_pPanel.reset();
         Sondrel::UninitAll();
-        SetPrompts(nullptr);
-        SetCurrentCatalogue(nullptr);
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+        WindowTest::TearDown();
     }
 
     // The panel on the FIFO source of the server.
@@ -78,11 +71,8 @@ protected:
 
     void Click(int nId) { QTest::mouseClick(FindControl<QPushButton>(m_pPanel.get(), nId), Qt::LeftButton); }
 
-    QTemporaryDir m_dir;
     CPulseServer m_server;
-    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
     std::unique_ptr<CRecordPanel> m_pPanel;
-    CScriptedPrompts m_prompts;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "PlayerView.h"
 #include "TestFiles.h"
 #include "UserPrompts.h"
+#include "WindowTest.h"
 
 #include <QDir>
 #include <QItemSelectionModel>
@@ -28,18 +29,12 @@
 namespace {
 
 // The sound list of a project, driven through the window's buttons with queued answers.
-class SoundEditingTest : public ::testing::Test {
+class SoundEditingTest : public WindowTest {
 protected:
     QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
 
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/bin")));
-        ASSERT_TRUE(WriteLanguageSettings(m_dir.path() + QStringLiteral("/bin/Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, m_dir.path() + QStringLiteral("/bin/"),
-                                                            m_dir.path() + u'/');
-        m_pCatalogue->ExtractLanguageFiles();
-        SetCurrentCatalogue(m_pCatalogue.get());
-        SetPrompts(&m_prompts);
+        WindowTest::SetUp();
         qputenv("TALI_PEN_ROOTS", QByteArray());
         m_sound = ReadTestFile(TestDataPath(QStringLiteral("mp3/cbr128-44k-joint.mp3")));
         ASSERT_FALSE(m_sound.isEmpty());
@@ -52,10 +47,8 @@ protected:
 
     void TearDown() override {
         m_pWindow.reset();
-        SetPrompts(nullptr);
-        SetCurrentCatalogue(nullptr);
         qunsetenv("TALI_PEN_ROOTS");
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+        WindowTest::TearDown();
     }
 
     QStringList Oids() const {
@@ -75,11 +68,8 @@ protected:
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    QTemporaryDir m_dir;
     QByteArray m_sound;
-    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
     std::unique_ptr<CLexmoraDlg> m_pWindow;
-    CScriptedPrompts m_prompts;
 };
 
 } // namespace
