@@ -154,9 +154,21 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         recorder.StartTake();
         QTimer::singleShot(*nSeconds * 1000, &take.m_loop, &QEventLoop::quit);
     }
+    // A capture that ends by itself (the sound server went away) ends the wait too.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &take.m_loop, [&] {
+        if (!recorder.m_soundIn.IsCapturing())
+            take.m_loop.quit();
+    });
+    watch.start(500);
     take.m_loop.exec();
+    const bool bCaptured = recorder.m_soundIn.IsCapturing();
     recorder.m_soundIn.Stop();
     recorder.m_soundIn.m_notify = nullptr;
+    if (!bCaptured) {
+        err << "lexmora-cli record: the capture ended before the take did; nothing was stored\n";
+        return 1;
+    }
     out << "level: " << take.m_voice.m_nLevelMin << '-' << take.m_voice.m_nLevelMax << '\n';
 
     recorder.EndTake();

@@ -102,6 +102,23 @@ TEST(RecordCommandsTest, UntilSilenceRecordsFromTheFirstLoudSoundToTheSilenceAft
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput()).startsWith(QStringLiteral("level: -")));
 }
 
+TEST(RecordCommandsTest, AServerThatGoesAwayEndsTheTakeWithoutStoringIt) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    QTemporaryDir dir;
+    const QString strProject = MakeProject(dir);
+    QProcess process;
+    process.start(QStringLiteral(LEXMORA_CLI),
+                  {QStringLiteral("record"), strProject, QStringLiteral("4"), QStringLiteral("--until-silence")});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(1000);
+    server.Kill();
+    ASSERT_TRUE(process.waitForFinished(10000)) << "the wait never ended";
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("the capture ended"));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/Book/00004.mp3")));
+}
+
 TEST(RecordCommandsTest, WrongArgumentsAreRefusedBeforeRecording) {
     QTemporaryDir dir;
     const QString strProject = MakeProject(dir);

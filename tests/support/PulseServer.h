@@ -86,6 +86,12 @@ public:
         return true;
     }
 
+    // Ends the server at once, as a crash would.
+    void Kill() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
     // Writes 16-bit samples into the FIFO source. Never waits for good: a source that stops
     // reading (no stream records from it) or a server that ends makes it give up.
     bool Play(const QByteArray& samples) {

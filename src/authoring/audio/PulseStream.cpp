@@ -19,6 +19,16 @@ bool CPulseStream::OpenPlayback(const WaveFormat& format, int nBlockBytes, Write
     return Open(format, QByteArray(), false, nBlockBytes);
 }
 
+bool CPulseStream::IsGood() const {
+    if (!m_pLoop || !m_pStream)
+        return false;
+    pa_threaded_mainloop_lock(m_pLoop);
+    const bool bGood = PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pContext)) &&
+                       PA_STREAM_IS_GOOD(pa_stream_get_state(m_pStream));
+    pa_threaded_mainloop_unlock(m_pLoop);
+    return bGood;
+}
+
 bool CPulseStream::InStreamThread() const {
     return m_pLoop && pa_threaded_mainloop_in_thread(m_pLoop);
 }

@@ -35,6 +35,8 @@ public:
     // Ends the stream; from any thread but the stream's own.
     void Close();
     bool IsOpen() const { return m_pLoop != nullptr; }
+    // Open, and neither it nor its connection to the server has failed.
+    bool IsGood() const;
     // Whether the caller runs on the stream's thread.
     bool InStreamThread() const;
 

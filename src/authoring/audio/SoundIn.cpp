@@ -59,6 +59,10 @@ bool CSoundIn::IsRecording() const {
     return m_bRecording;
 }
 
+bool CSoundIn::IsCapturing() const {
+    return IsRecording() && m_pStream && m_pStream->IsGood();
+}
+
 void CSoundIn::OnCaptured(const char* pData, std::size_t nBytes) {
     while (nBytes > 0 && IsRecording()) {
         const std::size_t nTake = std::min(nBytes, m_block.size() - m_nFilled);

@@ -34,6 +34,8 @@ public:
     // data callback itself.
     void Stop();
     bool IsRecording() const;
+    // Recording, and the server still delivers: false once the server went away.
+    bool IsCapturing() const;
 
     DataCallback m_pDataCallback = nullptr;
     void* m_pUser = nullptr;
