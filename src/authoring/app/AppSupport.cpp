@@ -9,6 +9,11 @@
 #error "LEXMORA_VERSION must be defined by the build (a string such as \"1.1.0.4\")"
 #endif
 
+QSettings ProgramSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                     QCoreApplication::applicationName());
+}
+
 void PumpMessages() {
     // Without WaitForMoreEvents this returns as soon as the waiting events are handled.
     QCoreApplication::processEvents(QEventLoop::AllEvents);

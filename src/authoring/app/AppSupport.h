@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <cstdint>
 
 class QProgressBar;
+
+// The program's settings for this user: organisation "Quorvi", the program's name.
+QSettings ProgramSettings();
 
 // Handles every event waiting now and returns without waiting for more, so that a window stays
 // painted and responsive during a long step that runs on the window's own thread.

@@ -67,11 +67,6 @@ QString LinkText(const QString& strText) {
     return QStringLiteral("<a href=\"#\">") + strText.toHtmlEscaped() + QStringLiteral("</a>");
 }
 
-QSettings ProgramSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
-                     QCoreApplication::applicationName());
-}
-
 // The texts of the controls, in the order the window puts them in.
 struct ControlText {
     int nId;

@@ -1,5 +1,6 @@
 #include "NewProjectDlg.h"
 
+#include "AppSupport.h"
 #include "ControlId.h"
 #include "Corvex.h"
 #include "LanguageCatalogue.h"
@@ -38,15 +39,11 @@ QString DefaultLocation() {
 }
 
 QString StoredLocation(const QString& strDefault) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
-                       QCoreApplication::applicationName());
-    return settings.value(kPathKey, strDefault).toString();
+    return ProgramSettings().value(kPathKey, strDefault).toString();
 }
 
 void StoreLocation(const QString& strLocation) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
-                       QCoreApplication::applicationName());
-    settings.setValue(kPathKey, strLocation);
+    ProgramSettings().setValue(kPathKey, strLocation);
 }
 
 // A name that makes exactly one new folder inside the location: no path separator (which would

@@ -1,5 +1,6 @@
 #include "RecordPanel.h"
 
+#include "AppSupport.h"
 #include "ControlId.h"
 #include "Corvex.h"
 #include "IniFile.h"
@@ -32,11 +33,6 @@ QString Text(const char* pKey, const char* pDefault) {
 
 QString MessageTitle() {
     return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"), QStringLiteral("Lexmora Studio"));
-}
-
-QSettings ProgramSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
-                     QCoreApplication::applicationName());
 }
 
 int Setting(const char* pKey, int nDefault) {
