@@ -96,13 +96,14 @@ Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mo
     return Result::Ok();
 }
 
-Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile) {
+Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix) {
     const QFileInfo target(strTarget);
-    const QString strPattern =
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX");
+    const QString strPattern = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                               QStringLiteral(".XXXXXX") + strSuffix;
     QByteArray pattern = QFile::encodeName(strPattern);
-    // mkostemp creates with O_EXCL, which never follows a link; O_NOFOLLOW says so twice.
-    const int nFd = ::mkostemp(pattern.data(), O_CLOEXEC | O_NOFOLLOW);
+    const int nSuffix = static_cast<int>(QFile::encodeName(strSuffix).size());
+    // mkostemps creates with O_EXCL, which never follows a link; O_NOFOLLOW says so twice.
+    const int nFd = ::mkostemps(pattern.data(), nSuffix, O_CLOEXEC | O_NOFOLLOW);
     if (nFd < 0) {
         const int nErrno = errno;
         const Result failed = Result::Fail(QCoreApplication::translate("FileCopy", "Cannot create %1: %2")

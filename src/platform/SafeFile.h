@@ -18,14 +18,15 @@ int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError);
 // The same handed to file, which then owns the descriptor. mode is ReadOnly or ReadWrite.
 Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mode);
 
-// A new, empty file in strTarget's folder under a fresh hidden name (".NAME.XXXXXX"), created
+// A new, empty file in strTarget's folder under a fresh hidden name (".NAME.XXXXXX" and the
+// suffix, such as ".tmp", that tells what is left of an interrupted write), created
 // exclusively and without following a link, with the permissions a new file of the user gets.
 // The caller closes nFd and renames or removes strPath.
 struct TemporaryFile {
     int nFd = -1;
     QString strPath;
 };
-Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile);
+Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix = {});
 
 // Whether strFolder, every link resolved, is strRoot or lies inside it. Only the part of strFolder
 // that exists is resolved: what is missing is made later as plain folders. Both are paths of

@@ -19,6 +19,7 @@ CLexmoraApp::CLexmoraApp()
     : m_pCatalogue(std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, Corvex::GetAppFilePath(),
                                                         Corvex::GetAppTempPath())) {
     LoadIconResources();
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEXMORA_VERSION));
 }
 
 QString CLexmoraApp::IconFile() {

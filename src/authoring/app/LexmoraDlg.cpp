@@ -758,14 +758,6 @@ PackageSource CLexmoraDlg::MakePackageSource() const {
     return PackageSourceOf(m_project, SelectedBookKind());
 }
 
-void CLexmoraDlg::WaitMilliseconds(int nMilliseconds) {
-    // The result stays readable; the window keeps painting meanwhile.
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, nMilliseconds - static_cast<int>(timer.elapsed()));
-}
-
 void CLexmoraDlg::OnBuild() {
     if (m_bBusy || !m_project.IsOpen())
         return;
@@ -787,7 +779,7 @@ void CLexmoraDlg::OnBuild() {
     if (result)
         view.SetDetailText(Text("Text[14]", "Generate Smart Tali file successfully!"));
     ::PumpMessages();
-    WaitMilliseconds(result ? 500 : 1500);
+    ::WaitMilliseconds(result ? 500 : 1500);
 }
 
 QString CLexmoraDlg::SelectedPenRoot() const {
@@ -818,13 +810,13 @@ void CLexmoraDlg::OnInstall() {
         if (result.outcome == InstallOutcome::Declined)
             return;
         ::PumpMessages();
-        WaitMilliseconds(result.bBuilt ? 500 : 1500);
+        ::WaitMilliseconds(result.bBuilt ? 500 : 1500);
     }
     // A pen that could not be ejected stays: the number moves on as if no eject was asked for,
     // so that the next install does not land on the book just installed.
     if (m_pAutoEject->isChecked()) {
         const bool bEjected = OnEject();
-        WaitMilliseconds(1000);
+        ::WaitMilliseconds(1000);
         if (bEjected)
             return;
     }
@@ -905,8 +897,14 @@ void CLexmoraDlg::OnLanguageCommand(unsigned nId) {
     }
 }
 
+AboutTexts CLexmoraDlg::AboutBoxTexts() {
+    return {GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"), QStringLiteral("About Lexmora")),
+            QStringLiteral("Lexmora") + GetVersionText(),
+            GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[0]"), QStringLiteral("&OK"))};
+}
+
 void CLexmoraDlg::OnAbout() {
-    CAboutDlg about(this);
+    CAboutDlg about(AboutBoxTexts(), this);
     about.exec();
 }
 
@@ -1094,7 +1092,7 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
     {
         CProgressView view(this);
         ImportOneSound(strSource, strTarget, bUpdate, true, view);
-        WaitMilliseconds(500);
+        ::WaitMilliseconds(500);
     }
     ReloadProject();
     finish();
@@ -1181,7 +1179,7 @@ void CLexmoraDlg::OnBatchAdd() {
     {
         CProgressView view(this);
         RunBatchImport(items, bNormalize, view);
-        WaitMilliseconds(500);
+        ::WaitMilliseconds(500);
     }
     ReloadProject();
 }
@@ -1200,7 +1198,7 @@ void CLexmoraDlg::OnConvert() {
         CProgressView view(this);
         ConvertSounds(items, m_cbBitRate->currentText().chopped(5), m_cbSampleRate->currentText().chopped(4),
                       m_bAdjustVolume != 0, m_nVolumeLevel, view);
-        WaitMilliseconds(500);
+        ::WaitMilliseconds(500);
     }
     ReloadProject();
 }

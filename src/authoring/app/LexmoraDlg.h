@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AboutDlg.h"
 #include "PackageBuilder.h"
 #include "PenList.h"
 #include "Project.h"
@@ -60,6 +61,7 @@ public:
     void OnTitleSpin(int nProposedChange);
     void OnClose();
     void OnAbout();
+    static AboutTexts AboutBoxTexts();
     void OnSetCover();
     void OnPlayCover();
     void OnPlaySound();
@@ -104,7 +106,6 @@ private:
     void CreateControls();
     void UpdateDataFromControls();
     void UpdateControlsFromData();
-    void WaitMilliseconds(int nMilliseconds);
     PackageSource MakePackageSource() const;
     QString SelectedPenRoot() const;
     void SetLink(int nId, const QString& strText, bool bLink);

@@ -2,6 +2,7 @@
 #include "AppSupport.h"
 #include "ControlId.h"
 #include "IniFile.h"
+#include "LexmoraDlg.h"
 #include "LanguageCatalogue.h"
 #include "LanguageSettings.h"
 #include "NewProjectDlg.h"
@@ -297,7 +298,7 @@ TEST_F(DialogsTest, PutCodeTextsFollowTheLanguage) {
 // --- about window ---------------------------------------------------------------------------
 
 TEST_F(DialogsTest, AboutShowsNameAndVersion) {
-    CAboutDlg dialog;
+    CAboutDlg dialog(CLexmoraDlg::AboutBoxTexts());
     EXPECT_EQ(dialog.size(), QSize(323, 151));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Lexmora"));
     EXPECT_EQ(FindControl<QLabel>(&dialog, 1024)->text(), QStringLiteral("Lexmora V1.1.0.4"));

@@ -1,13 +1,10 @@
 #include "AppSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <algorithm>
 #include <limits>
-
-#ifndef LEXMORA_VERSION
-#error "LEXMORA_VERSION must be defined by the build (a string such as \"1.1.0.4\")"
-#endif
 
 QSettings ProgramSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
@@ -19,8 +16,15 @@ void PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void WaitMilliseconds(int nMilliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < nMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, nMilliseconds - static_cast<int>(timer.elapsed()));
+}
+
 QString GetVersionText() {
-    return QStringLiteral(" V") + QStringLiteral(LEXMORA_VERSION);
+    return QStringLiteral(" V") + QCoreApplication::applicationVersion();
 }
 
 void CopyProgressRoutine(std::int64_t nTotal, std::int64_t nCopied, QProgressBar* pBar) {

@@ -1,8 +1,6 @@
 #include "AboutDlg.h"
 
-#include "AppSupport.h"
 #include "ControlId.h"
-#include "LanguageCatalogue.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -20,10 +18,9 @@ constexpr int kHeight = 151;
 
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
+CAboutDlg::CAboutDlg(const AboutTexts& texts, QWidget* pParent) : QDialog(pParent) {
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
-                                   QStringLiteral("About Lexmora")));
+    setWindowTitle(texts.strCaption);
 
     m_pIcon = new QLabel(this);
     QIcon icon = QApplication::windowIcon();
@@ -33,7 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
     m_pIcon->setPixmap(icon.pixmap(QSize(nIconSize, nIconSize), devicePixelRatio()));
     m_pIcon->setFixedSize(nIconSize, nIconSize);
 
-    m_pVersion = new QLabel(QStringLiteral("Lexmora") + GetVersionText(), this);
+    m_pVersion = new QLabel(texts.strProgramLine, this);
     SetControlId(m_pVersion, 1024);
     m_pVersion->setTextFormat(Qt::PlainText);
     m_pVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -42,9 +39,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
     pLine->setFrameShape(QFrame::HLine);
     pLine->setFrameShadow(QFrame::Sunken);
 
-    m_pOK = new QPushButton(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[0]"),
-                                            QStringLiteral("&OK")),
-                            this);
+    m_pOK = new QPushButton(texts.strOk, this);
     SetControlId(m_pOK, 1);
     m_pOK->setDefault(true);
     connect(m_pOK, &QPushButton::clicked, this, &QDialog::accept);

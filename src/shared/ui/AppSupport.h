@@ -13,7 +13,11 @@ QSettings ProgramSettings();
 // painted and responsive during a long step that runs on the window's own thread.
 void PumpMessages();
 
-// " V" followed by the program's version of four numbers, e.g. " V1.1.0.4".
+// Waits that long while the windows keep painting and handling events (a result stays readable).
+void WaitMilliseconds(int nMilliseconds);
+
+// " V" followed by the program's version of four numbers, e.g. " V1.1.0.4" (the application's
+// version, which each program sets at start-up).
 QString GetVersionText();
 
 // Progress of a file copy shown on pBar as a percentage: nCopied * 100 / nTotal, truncated. The bar

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PageTable.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// What an installation shows and asks: the status line, the question before a book on the pen is
+// replaced, and the copy's progress (the window stays alive meanwhile).
+class IBookInstallView {
+public:
+    virtual ~IBookInstallView() = default;
+    virtual void SetStatus(const QString& strText) = 0;
+    // "Title label already exist, ..." with its caption; true for Yes.
+    virtual bool ConfirmReplace(const QString& strQuestion, const QString& strCaption) = 0;
+    // The copy starts (the window turns busy and shows its bar); the caller ends it.
+    virtual void CopyStarted() = 0;
+    virtual void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) = 0;
+};
+
+struct BookInstallRequest {
+    QString strBookPath;
+    QString strPenRoot;       // ends with "/"
+    QString strTitleNo;       // the title label as typed
+    bool bNoTitleLabel = false; // installed as "000.dcs"
+    CPageTable pages;         // the page table as adjusted
+};
+
+enum class BookInstallOutcome {
+    Refused,       // an input or book check failed, or the pen cannot take it; nothing written
+    Declined,      // a book of that label was there and the user kept it
+    CopyFailed,    // the copy (or storing its table, or giving it its name) failed; the pen is as before
+    PrepareFailed, // the copy could not be prepared for the pen; it was removed again
+    Installed,     // the book is on the pen under its name, prepared, with its page table
+};
+
+struct BookInstallResult {
+    BookInstallOutcome outcome = BookInstallOutcome::Refused;
+    QString strText;   // the last status text; empty when declined
+    QString strTarget; // "USER/CUSTOM/NNN.dcs" on the pen, once known
+    int nTitleNo = 0;
+};
+
+// The checks before anything else: a book was chosen, a title label typed and from 1 to 999. The
+// status text when one fails; otherwise the number in *pTitleNo.
+std::optional<QString> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo, int* pTitleNo);
+
+// Installs the book on the pen under its title label: checks the book (size, page-code span),
+// makes the book folder (refused when a link leads it off the pen), asks before replacing a book,
+// checks the free space, copies the book under a fresh temporary name of its own (".NNN.dcs.
+// XXXXXX.tmp"), prepares it for the pen with its check value and title number, stores the page
+// table and only then gives it the book's name. An earlier book of that label stays until then,
+// unless the new one fits only in its place: then it goes before the copy. A failure leaves no
+// temporary file.
+BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallView& view);

@@ -1,0 +1,35 @@
+#include "BookLoader.h"
+
+#include "BrevletText.h"
+#include "Corvex.h"
+#include "Mirvane.h"
+#include "SafeFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+LoadedBook ReadBookForInstall(const QString& strBookPath, int nLanguage) {
+    LoadedBook book;
+    // A book comes from outside: a pipe or a device under its name is no book, and opening it
+    // never waits.
+    const int nFd = strBookPath.isEmpty() ? -1 : OpenPlainFile(strBookPath, false, nullptr);
+    struct stat st {};
+    if (nFd < 0 || ::fstat(nFd, &st) != 0) {
+        if (nFd >= 0)
+            ::close(nFd);
+        book.strError = BrevletText("Text[4]", "Book files does not exist, check!");
+        return book;
+    }
+    ::close(nFd);
+    book.nSize = static_cast<std::uint64_t>(st.st_size);
+
+    const QString strTitle = CMirvane::GetCustomBookTitle(strBookPath, nLanguage);
+    const QString strDate = CMirvane::GetCustomBookDate(strBookPath);
+    if (!strTitle.startsWith(QLatin1String("DCB"))) {
+        book.strError = BrevletText("Text[16]", "Supplementary content file type does not match, please check!");
+        return book;
+    }
+    book.strInfoLine = QStringLiteral("%1 [%2][%3]").arg(strTitle.mid(3), strDate, Corvex::GetSizeFromInt(book.nSize));
+    book.nPages = CMirvane::GetRuvareBookPages(strBookPath);
+    return book;
+}

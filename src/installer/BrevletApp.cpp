@@ -1,0 +1,79 @@
+#include "BrevletApp.h"
+
+#include "BrevletDlg.h"
+#include "BrevletText.h"
+#include "Corvex.h"
+#include "FileTypeAssociation.h"
+#include "Mirvane.h"
+#include "UiTranslation.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+
+static void LoadIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace {
+// The caption of the start-up's messages: the program's name.
+const QString kProgramName = QStringLiteral("Brevlet");
+} // namespace
+
+CBrevletApp::CBrevletApp() {
+    LoadIconResources();
+    QCoreApplication::setApplicationVersion(QStringLiteral(BREVLET_VERSION));
+}
+
+CBrevletApp::~CBrevletApp() {
+    SetCurrentCatalogue(nullptr);
+}
+
+QString CBrevletApp::IconFile() {
+    // Installed beside the program; written there from the built-in copy when missing.
+    const QString strIcon = Corvex::GetAppFilePath() + QStringLiteral("brevlet.png");
+    if (!QFileInfo::exists(strIcon))
+        QFile::copy(QStringLiteral(":/icons/brevlet.png"), strIcon);
+    return strIcon;
+}
+
+int CBrevletApp::Run(const QStringList& args) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
+
+    // The language comes first, so that every message below speaks it.
+    m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, Corvex::GetAppFilePath(),
+                                                        Corvex::GetAppTempPath());
+    m_pCatalogue->ExtractLanguageFiles();
+    SetCurrentCatalogue(m_pCatalogue.get());
+    InstallUiTranslation(*m_pCatalogue);
+
+    QString strBookPath;
+    if (args.size() < 2) {
+        strBookPath = Prompts().OpenFile(nullptr, GlobalText("Text[1]", "Tali installation file (*.dcb)|*.dcb|"), QString());
+        if (strBookPath.isEmpty()) {
+            m_ending = Ending::FileDialogCancelled;
+            return 0;
+        }
+    } else if (args[1] == QLatin1String("install")) {
+        QString strProgId = QStringLiteral("dcbfile");
+        RegisterFileType(QStringLiteral(".dcb"), strProgId, IconFile(), MakeOpenCommand(Corvex::GetAppFileName()), true);
+        Prompts().ShowMessage(nullptr, GlobalText("Text[0]", "Registered File Types Success!"), kProgramName);
+        m_ending = Ending::TypeRegistered;
+        return 0;
+    } else {
+        strBookPath = QFileInfo(args[1]).absoluteFilePath();
+    }
+
+    if (CMirvane::GetCustomBookGuid(strBookPath).size() != 32) {
+        Prompts().ShowMessage(nullptr, GlobalText("Text[4]", "DCB file is corrupted, please re-download file!"), kProgramName);
+        m_ending = Ending::BookRefused;
+        return 0;
+    }
+    CBrevletDlg dialog(*m_pCatalogue, strBookPath);
+    m_nDialogResult = dialog.exec();
+    m_ending = Ending::DialogClosed;
+    return 0;
+}

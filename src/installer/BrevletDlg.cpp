@@ -1,0 +1,574 @@
+#include "BrevletDlg.h"
+
+#include "AppSupport.h"
+#include "BookInstaller.h"
+#include "BookLoader.h"
+#include "BrevletText.h"
+#include "ControlId.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "LanguageMenu.h"
+#include "PenEject.h"
+#include "PenWatcher.h"
+#include "TaliInfo.h"
+#include "TitleLabelPicture.h"
+#include "TitleLabelView.h"
+#include "UiTranslation.h"
+#include "UserPrompts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kWidth = 500;
+constexpr int kHeight = 472;
+constexpr unsigned kAboutCommand = 16;
+
+// Control ids and the catalogue keys of their texts.
+const struct {
+    int nId;
+    const char* pKey;
+    const char* pDefault;
+} kControlTexts[] = {
+    {1019, "Button[0]", "Please specify the title label"},
+    {1020, "Button[1]", "Title label:"},
+    {1018, "Button[7]", "Range(001-999)"},
+    {1021, "Button[2]",
+     "Select an idle title label, label on the cover of supplementary content, and above the title affixed corresponding."},
+    {1027, "Button[8]", "Local adjustment"},
+    {1028, "Button[9]", "Overall adjustment"},
+    {1041, "Button[3]", "Paper:"},
+    {1042, "Button[4]", "Modify:"},
+    {1043, "Button[5]", "Direction:"},
+    {1023, "Button[14]", "Backward"},
+    {1024, "Button[15]", "Forward"},
+    {1044, "Button[6]", "Interval:"},
+    {1091, "Button[17]", "Default"},
+    {1090, "Button[18]", "Apply"},
+    {1008, "Button[16]", "No use the title label"},
+    {1012, "Button[11]", "Auto Eject Complete"},
+    {1011, "Button[10]", "&Eject"},
+    {1, "Button[12]", "&Install"},
+    {2, "Button[13]", "&Close"},
+};
+
+void SetControlText(QWidget* pControl, const QString& strText) {
+    if (auto* pLabel = qobject_cast<QLabel*>(pControl))
+        pLabel->setText(strText);
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
+        pButton->setText(strText);
+    else if (auto* pGroup = qobject_cast<QGroupBox*>(pControl))
+        pGroup->setTitle(strText);
+}
+
+// What an installation shows in the window: the status line, the question, the bar.
+class CWindowInstallView : public IBookInstallView {
+public:
+    CWindowInstallView(CBrevletDlg* pDialog, QLabel* pStatus, QProgressBar* pBar, QWidget* pAutoEject, QWidget* pEject)
+        : m_pDialog(pDialog), m_pStatus(pStatus), m_pBar(pBar), m_pAutoEject(pAutoEject), m_pEject(pEject) {}
+
+    void SetStatus(const QString& strText) override { m_pStatus->setText(strText); }
+    bool ConfirmReplace(const QString& strQuestion, const QString& strCaption) override {
+        return Prompts().AskYesNo(m_pDialog, strQuestion, strCaption, true) == IUserPrompts::Answer::Yes;
+    }
+    void CopyStarted() override {
+        m_bCopyStarted = true;
+        m_pDialog->SetBusy(false);
+        m_pBar->setRange(0, 100);
+        m_pBar->setValue(0);
+        m_pBar->show();
+        m_pAutoEject->hide();
+        m_pEject->hide();
+        PumpMessages();
+    }
+    void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) override {
+        CopyProgressRoutine(nTotal, nCopied, m_pBar);
+    }
+    bool m_bCopyStarted = false;
+
+private:
+    CBrevletDlg* m_pDialog;
+    QLabel* m_pStatus;
+    QProgressBar* m_pBar;
+    QWidget* m_pAutoEject;
+    QWidget* m_pEject;
+};
+
+} // namespace
+
+CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath, QWidget* pParent)
+    : QDialog(pParent), m_strBookPath(strBookPath), m_catalogue(catalogue) {
+    CreateControls();
+
+    // The system menu's entries: About, then the languages.
+    m_pSystemMenu = new QMenu(this);
+    QAction* pAbout = m_pSystemMenu->addAction(GlobalText("Text[2]", "About Brevlet"), this, &CBrevletDlg::OnAbout);
+    pAbout->setData(kAboutCommand);
+    m_pSystemMenu->addSeparator();
+    AppendLanguageMenu(m_pSystemMenu, m_catalogue);
+    connect(m_pSystemMenu, &QMenu::triggered, this, [this](QAction* pAction) {
+        if (const unsigned nId = LanguageCommandId(pAction))
+            OnLanguageCommand(nId);
+    });
+
+    setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
+    m_pTitleView->SetPicture(CTitleLabelPicture::Load(m_catalogue.ProgramFolder()));
+    m_pTitleView->SetNumber(m_strTitleNo);
+    m_pTitleEdit->setText(m_strTitleNo);
+
+    ApplyTexts();
+
+    m_pWatcher = new CPenWatcher(this);
+    connect(m_pWatcher, &CPenWatcher::PensChanged, this, &CBrevletDlg::OnDeviceChange);
+}
+
+CBrevletDlg::~CBrevletDlg() = default;
+
+AboutTexts CBrevletDlg::AboutBoxTexts() {
+    return {GlobalText("Text[2]", "About Brevlet"), QStringLiteral("Brevlet 1.0"), GlobalText("Text[3]", "&OK")};
+}
+
+void CBrevletDlg::CreateControls() {
+    setFixedSize(kWidth, kHeight);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        if (!m_bBusy)
+            m_pSystemMenu->popup(mapToGlobal(point));
+    });
+
+    auto place = [this](QWidget* pWidget, int nId, int x, int y, int w, int h) {
+        pWidget->setParent(this);
+        if (nId)
+            SetControlId(pWidget, nId);
+        pWidget->setGeometry(x, y, w, h);
+        return pWidget;
+    };
+    auto label = [&](int nId, int x, int y, int w, int h = 24) {
+        return static_cast<QLabel*>(place(new QLabel, nId, x, y, w, h));
+    };
+    auto button = [&](int nId, int x, int y, int w, int h = 26) {
+        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, nId, x, y, w, h));
+        pButton->setAutoDefault(false);
+        return pButton;
+    };
+    auto radio = [&](int nId, int x, int y, int w) {
+        return static_cast<QRadioButton*>(place(new QRadioButton, nId, x, y, w, 22));
+    };
+    // A line edit does not own its validator: the window does, so it goes with the window.
+    auto digits = [&](int nId, int nMax, int x, int y, int w, int h = 24) {
+        auto* pEdit = static_cast<QLineEdit*>(place(new QLineEdit, nId, x, y, w, h));
+        pEdit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)), this));
+        pEdit->setMaxLength(nMax);
+        return pEdit;
+    };
+
+    // The title label.
+    place(new QGroupBox, 1019, 8, 4, 484, 134);
+    label(1020, 16, 28, 76)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pTitleEdit = digits(1002, 3, 96, 22, 64, 36);
+    m_pTitleEdit->setAlignment(Qt::AlignCenter);
+    QFont titleFont(QStringLiteral("Liberation Sans")); // the metric stand-in for "Arial"
+    titleFont.setPixelSize(25);
+    titleFont.setBold(true);
+    m_pTitleEdit->setFont(titleFont);
+    auto* pSpin = place(new QWidget, 1005, 160, 22, 18, 36);
+    auto* pUp = new QToolButton(pSpin);
+    pUp->setArrowType(Qt::UpArrow);
+    pUp->setGeometry(0, 0, 18, 18);
+    pUp->setAutoRepeat(true);
+    auto* pDown = new QToolButton(pSpin);
+    pDown->setArrowType(Qt::DownArrow);
+    pDown->setGeometry(0, 18, 18, 18);
+    pDown->setAutoRepeat(true);
+    // The up-down control keeps its default range, which runs the other way: up reports -1.
+    connect(pUp, &QToolButton::clicked, this, [this] { OnTitleSpin(-1); });
+    connect(pDown, &QToolButton::clicked, this, [this] { OnTitleSpin(1); });
+    label(1018, 184, 28, 96);
+    QLabel* pHint = label(1021, 20, 64, 252, 66);
+    pHint->setWordWrap(true);
+    pHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pTitleView = static_cast<CTitleLabelView*>(
+        place(new CTitleLabelView, 0, 280, 18, CTitleLabelPicture::kWidth, CTitleLabelPicture::kHeight));
+    m_pTitleView->setObjectName(QStringLiteral("titleLabelPicture"));
+
+    m_pMenuButton = static_cast<QToolButton*>(place(new QToolButton, 0, 470, 0, 26, 20));
+    m_pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
+    m_pMenuButton->setText(QStringLiteral("\u2630"));
+    m_pMenuButton->setAutoRaise(true);
+    connect(m_pMenuButton, &QToolButton::clicked, this,
+            [this] { m_pSystemMenu->popup(m_pMenuButton->mapToGlobal(QPoint(0, m_pMenuButton->height()))); });
+
+    // The page table and its adjustments.
+    auto* pKind = new QButtonGroup(this);
+    pKind->addButton(radio(1027, 16, 146, 256));
+    label(1041, 32, 172, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_cbPage = static_cast<QComboBox*>(place(new QComboBox, 1001, 100, 172, 120, 24));
+    label(1042, 32, 200, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pNewPaperEdit = digits(1003, 3, 100, 200, 60);
+    pKind->addButton(radio(1028, 16, 230, 256));
+    label(1043, 32, 256, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* pDirection = new QButtonGroup(this);
+    pDirection->addButton(radio(1023, 100, 257, 84));
+    pDirection->addButton(radio(1024, 186, 257, 90));
+    label(1044, 32, 284, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pIntervalEdit = digits(1026, 2, 100, 284, 40);
+    button(1091, 100, 316, 82);
+    button(1090, 188, 316, 82);
+    m_pNoTitleLabel = static_cast<QCheckBox*>(place(new QCheckBox, 1008, 16, 346, 250, 22));
+    m_pNoTitleLabel->hide(); // kept for installing without a label, never offered
+
+    m_lstPages = static_cast<QTableWidget*>(place(new QTableWidget(0, 3), 1000, 280, 146, 212, 196));
+    m_lstPages->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lstPages->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstPages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lstPages->setShowGrid(true);
+    m_lstPages->setWordWrap(false);
+    m_lstPages->verticalHeader()->hide();
+    m_lstPages->verticalHeader()->setDefaultSectionSize(18);
+    m_lstPages->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lstPages->horizontalHeader()->setHighlightSections(false);
+    m_lstPages->setColumnWidth(0, 80);
+    m_lstPages->setColumnWidth(1, 100);
+    m_lstPages->setColumnHidden(2, true); // the paper number, never seen
+    m_lstPages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // The pen.
+    m_cbPen = static_cast<QComboBox*>(place(new QComboBox, 1010, 8, 352, 270, 24));
+    m_cbMode = static_cast<QComboBox*>(place(new QComboBox, 1025, 284, 352, 110, 24));
+    button(1011, 400, 351, 92);
+    m_pAutoEject = static_cast<QCheckBox*>(place(new QCheckBox, 1012, 8, 382, 300, 22));
+    m_progress = static_cast<QProgressBar*>(place(new QProgressBar, 1004, 8, 383, 386, 20));
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    m_pInfo = label(1007, 8, 410, 484, 22);
+    m_pInfo->setTextFormat(Qt::PlainText);
+    m_pStatus = label(1006, 8, 438, 286, 26);
+    m_pStatus->setTextFormat(Qt::PlainText);
+    m_pStatus->setFrameShape(QFrame::StyledPanel);
+    m_pStatus->setFrameShadow(QFrame::Sunken);
+    QPushButton* pInstall = button(1, 300, 437, 92, 28);
+    pInstall->setDefault(true);
+    pInstall->setAutoDefault(true);
+    button(2, 400, 437, 92, 28);
+
+    for (int nId : {1010, 1025, 1011, 1})
+        FindControl(this, nId)->setEnabled(false);
+    FindControl<QRadioButton>(this, 1027)->setChecked(true);
+    FindControl<QRadioButton>(this, 1023)->setChecked(true);
+    m_pIntervalEdit->setText(m_strInterval);
+
+    connect(pInstall, &QPushButton::clicked, this, &CBrevletDlg::OnInstall);
+    connect(FindControl<QPushButton>(this, 2), &QPushButton::clicked, this, &CBrevletDlg::reject);
+    connect(FindControl<QPushButton>(this, 1011), &QPushButton::clicked, this, &CBrevletDlg::OnEject);
+    connect(FindControl<QPushButton>(this, 1090), &QPushButton::clicked, this, &CBrevletDlg::OnApply);
+    connect(FindControl<QPushButton>(this, 1091), &QPushButton::clicked, this, &CBrevletDlg::LoadBook);
+    connect(m_pNoTitleLabel, &QCheckBox::clicked, this, &CBrevletDlg::OnNoTitleLabel);
+    connect(m_lstPages, &QTableWidget::itemSelectionChanged, this, &CBrevletDlg::OnPageRowChanged);
+    connect(m_pTitleEdit, &QLineEdit::textChanged, this, &CBrevletDlg::OnTitleEdited);
+    // The user's choice, not every change of the selection.
+    connect(m_cbPen, &QComboBox::activated, this, &CBrevletDlg::CheckPenMode);
+    connect(m_cbMode, &QComboBox::activated, this, &CBrevletDlg::OnModeSelChange);
+    m_pNewPaperEdit->installEventFilter(this);
+    m_pIntervalEdit->installEventFilter(this);
+    m_pTitleEdit->installEventFilter(this);
+}
+
+bool CBrevletDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    // Typing a new paper number is a local adjustment, typing an interval an overall one.
+    if (pEvent->type() == QEvent::FocusIn) {
+        if (pWatched == m_pNewPaperEdit)
+            FindControl<QRadioButton>(this, 1027)->setChecked(true);
+        else if (pWatched == m_pIntervalEdit)
+            FindControl<QRadioButton>(this, 1028)->setChecked(true);
+    } else if (pWatched == m_pTitleEdit && pEvent->type() == QEvent::KeyPress) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
+            OnTitleSpin(nKey == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
+void CBrevletDlg::UpdateDataFromControls() {
+    m_strTitleNo = m_pTitleEdit->text();
+    m_strNewPaper = m_pNewPaperEdit->text();
+    m_strInterval = m_pIntervalEdit->text();
+    m_bNoTitleLabel = m_pNoTitleLabel->isChecked() ? 1 : 0;
+}
+
+void CBrevletDlg::SetStatus(const QString& strText) {
+    m_pStatus->setText(strText);
+}
+
+void CBrevletDlg::ApplyTexts() {
+    for (const auto& text : kControlTexts)
+        SetControlText(FindControl(this, text.nId), BrevletText(text.pKey, text.pDefault));
+    m_lstPages->setHorizontalHeaderLabels(
+        {BrevletText("Button[19]", "Pages"), BrevletText("Button[20]", "Paper"), QString()});
+    LoadBook();
+    RefreshPenList();
+    setWindowTitle(BrevletText("Title", "Ruvare's Book Installation") + GetVersionText());
+}
+
+void CBrevletDlg::SetTitleNumber(int nTitleNo) {
+    // The edit's change handler takes the number over and redraws the picture.
+    m_pTitleEdit->setText(TitleNumberText(nTitleNo));
+}
+
+void CBrevletDlg::LoadBook() {
+    const LoadedBook book = ReadBookForInstall(m_strBookPath, m_catalogue.m_nLanguage);
+    if (!book.strError.isEmpty()) {
+        SetStatus(book.strError);
+        return;
+    }
+    m_pInfo->setText(book.strInfoLine);
+    // The first free label on the pen (without a pen nothing is taken yet); when all 999 are
+    // taken the number stays as it was.
+    const int nFree = m_strPenRoot.isEmpty() ? 1 : ProposeTitleLabel(m_strPenRoot, -1);
+    if (nFree > 0)
+        SetTitleNumber(nFree);
+    m_pages.Load(book.nPages);
+    ShowPageTable();
+}
+
+void CBrevletDlg::ShowPageTable() {
+    const QList<PageRow>& rows = m_pages.Rows();
+    const bool bRebuild = m_lstPages->rowCount() != rows.size() || m_cbPage->count() != rows.size();
+    if (bRebuild) {
+        const QSignalBlocker blockList(m_lstPages);
+        m_cbPage->clear();
+        m_lstPages->clearContents();
+        m_lstPages->setRowCount(static_cast<int>(rows.size()));
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString strPage = CPageTable::PageLabel(rows[r].nPage);
+        if (bRebuild)
+            m_cbPage->addItem(strPage);
+        const QString texts[] = {strPage, CPageTable::PaperLabel(rows[r].nPaper), QString::number(rows[r].nPaper)};
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem* pItem = m_lstPages->item(r, c);
+            if (!pItem) {
+                pItem = new QTableWidgetItem;
+                m_lstPages->setItem(r, c, pItem);
+            }
+            pItem->setText(texts[c]);
+        }
+    }
+    if (bRebuild && !rows.isEmpty())
+        m_cbPage->setCurrentIndex(0);
+}
+
+void CBrevletDlg::OnPageRowChanged() {
+    const QList<QTableWidgetSelectionRange> ranges = m_lstPages->selectedRanges();
+    if (ranges.isEmpty())
+        return;
+    m_cbPage->setCurrentIndex(ranges.front().topRow());
+    m_pNewPaperEdit->setFocus();
+    // Also when the window is not the active one and takes no focus now.
+    FindControl<QRadioButton>(this, 1027)->setChecked(true);
+}
+
+void CBrevletDlg::OnApply() {
+    UpdateDataFromControls();
+    std::optional<QString> refused;
+    if (FindControl<QRadioButton>(this, 1027)->isChecked()) {
+        m_strNewPaper = QString::number(ParseLeadingInt(m_strNewPaper));
+        if (m_cbPage->currentIndex() < 0)
+            return;
+        refused = m_pages.ApplyLocal(m_cbPage->currentIndex(), m_strNewPaper);
+    } else {
+        refused = m_pages.ApplyOverall(FindControl<QRadioButton>(this, 1023)->isChecked(), m_strInterval);
+    }
+    if (refused) {
+        SetStatus(*refused);
+        return;
+    }
+    ShowPageTable();
+}
+
+void CBrevletDlg::OnNoTitleLabel() {
+    UpdateDataFromControls();
+    m_pTitleEdit->setEnabled(m_bNoTitleLabel == 0);
+    FindControl(this, 1005)->setEnabled(m_bNoTitleLabel == 0);
+}
+
+void CBrevletDlg::OnTitleEdited() {
+    m_strTitleNo = m_pTitleEdit->text();
+    m_pTitleView->SetNumber(m_strTitleNo);
+}
+
+void CBrevletDlg::OnTitleSpin(int nProposedChange) {
+    const int n = StepTitleNumber(ParseLeadingInt(m_pTitleEdit->text()), BrevletSpinStep(nProposedChange), 999);
+    SetTitleNumber(n);
+}
+
+QString CBrevletDlg::SelectedPenText() const {
+    return m_cbPen->currentText();
+}
+
+void CBrevletDlg::RefreshPenList() {
+    if (m_bNoPenRefresh)
+        return;
+    m_cbPen->setEnabled(false);
+    m_cbPen->clear();
+    m_cbMode->setEnabled(false);
+    SetStatus(QString());
+    FindControl(this, 1)->setEnabled(false);
+    FindControl(this, 1011)->setEnabled(false);
+    m_pens = BuildPenEntries(-1);
+    if (m_pens.isEmpty()) {
+        m_cbPen->addItem(BrevletText("Text[13]", "Please connect Tali!"));
+        m_cbPen->setCurrentIndex(0);
+        return;
+    }
+    for (const PenEntry& pen : m_pens)
+        m_cbPen->addItem(pen.strText);
+    m_cbPen->setCurrentIndex(0);
+    CheckPenMode();
+    m_cbPen->setEnabled(true);
+    m_cbMode->setEnabled(true);
+    FindControl(this, 1011)->setEnabled(true);
+}
+
+void CBrevletDlg::ShowModeView() {
+    m_cbMode->clear();
+    m_cbMode->addItems(m_modeView.modes);
+    m_cbMode->setCurrentIndex(m_modeView.nSelected);
+    FindControl(this, 1)->setEnabled(m_modeView.bInstallEnabled);
+    SetStatus(m_modeView.strStatus);
+}
+
+void CBrevletDlg::CheckPenMode() {
+    const int nPen = m_cbPen->currentIndex();
+    if (nPen < 0 || nPen >= m_pens.size())
+        return;
+    m_strPenRoot = m_pens[nPen].strRoot;
+    m_modeView = m_modeCheck.CheckPenMode(m_strPenRoot);
+    ShowModeView();
+    LoadBook();
+}
+
+void CBrevletDlg::OnModeSelChange() {
+    if (m_modeCheck.ModeChosen(m_strPenRoot, m_cbMode->currentIndex(), m_modeView))
+        ShowModeView();
+    LoadBook();
+}
+
+void CBrevletDlg::OnEject() {
+    const int nPen = m_cbPen->currentIndex();
+    const QString strRoot = nPen >= 0 && nPen < m_pens.size() ? m_pens[nPen].strRoot : QString();
+    if (RemoveDriverByLetter(strRoot) == 1)
+        SetStatus(BrevletText("Text[14]", "Eject Hardware failure, please try again later!"));
+    else
+        SetStatus(BrevletText("Text[15]", "You can safely pull out ") + SelectedPenText());
+}
+
+void CBrevletDlg::SetBusy(bool bEnable) {
+    for (int nId : {1002, 1005, 1010, 1025, 1, 2, 1011})
+        FindControl(this, nId)->setEnabled(bEnable);
+    // A language switch rebuilds the pen list and would offer Install again in the middle.
+    m_pMenuButton->setEnabled(bEnable);
+    m_bBusy = bEnable ? 0 : 1;
+}
+
+void CBrevletDlg::OnInstall() {
+    if (m_bBusy)
+        return;
+    UpdateDataFromControls();
+    BookInstallRequest request;
+    request.strBookPath = m_strBookPath;
+    request.strPenRoot = m_strPenRoot;
+    request.strTitleNo = m_strTitleNo;
+    request.bNoTitleLabel = m_bNoTitleLabel != 0;
+    request.pages = m_pages;
+    if (!CheckInstallInput(m_strBookPath, m_strTitleNo, &m_nTitleNo)) {
+        SetTitleNumber(m_nTitleNo); // "7" is installed as 007
+        request.strTitleNo = m_strTitleNo;
+    }
+    m_strCheckNum = CTaliInfo::GetBookCheckNum(m_strPenRoot);
+
+    CWindowInstallView view(this, m_pStatus, m_progress, m_pAutoEject, FindControl(this, 1011));
+    const BookInstallResult result = InstallBook(request, view);
+    if (result.outcome == BookInstallOutcome::Installed) {
+        WaitMilliseconds(500);
+        PumpMessages();
+        if (m_pAutoEject->isChecked()) {
+            m_bNoPenRefresh = 1;
+            OnEject();
+            WaitMilliseconds(1000);
+        }
+        SetBusy(true);
+        done(QDialog::Accepted);
+        return;
+    }
+    if (view.m_bCopyStarted) {
+        // The failure stays readable in the status line and the window usable.
+        SetBusy(true);
+        m_progress->hide();
+        m_pAutoEject->show();
+        FindControl(this, 1011)->show();
+    }
+    if (m_bRefreshPending) {
+        m_bRefreshPending = false;
+        const QString strStatus = m_pStatus->text();
+        RefreshPenList();
+        if (m_pStatus->text().isEmpty())
+            SetStatus(strStatus);
+    }
+}
+
+void CBrevletDlg::OnDeviceChange() {
+    if (m_bBusy) {
+        m_bRefreshPending = true;
+        return;
+    }
+    RefreshPenList();
+}
+
+void CBrevletDlg::OnAbout() {
+    CAboutDlg about(AboutBoxTexts(), this);
+    about.exec();
+}
+
+void CBrevletDlg::OnLanguageCommand(unsigned nId) {
+    if (m_bBusy)
+        return;
+    if (m_catalogue.OnLanguageCommand(nId)) {
+        InstallUiTranslation(m_catalogue);
+        ApplyTexts();
+    }
+}
+
+void CBrevletDlg::reject() {
+    if (m_bBusy)
+        return;
+    QDialog::reject();
+}
+
+void CBrevletDlg::closeEvent(QCloseEvent* pEvent) {
+    if (m_bBusy) {
+        pEvent->ignore();
+        return;
+    }
+    QDialog::closeEvent(pEvent);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "AboutDlg.h"
+#include "PageTable.h"
+#include "PenList.h"
+#include "PenModeCheck.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class CLanguageCatalogue;
+class CPenWatcher;
+class CTitleLabelView;
+class QCheckBox;
+class QComboBox;
+class QFont;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTableWidget;
+class QToolButton;
+
+// Brevlet's window: the title label (number, picture), the page-to-paper table with its local
+// and overall adjustments, the pen with its module, and Install. It installs one book, named at
+// start-up, and closes after a successful installation.
+class CBrevletDlg : public QDialog {
+    Q_OBJECT
+public:
+    CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath, QWidget* pParent = nullptr);
+    ~CBrevletDlg() override;
+
+    void ApplyTexts();
+    void LoadBook();
+    void RefreshPenList();
+    void CheckPenMode();
+    void SetBusy(bool bEnable);
+
+    // Handlers of the controls.
+    void OnInstall();
+    void OnApply();
+    void OnPageRowChanged();
+    void OnNoTitleLabel();
+    void OnModeSelChange();
+    void OnTitleSpin(int nProposedChange);
+    void OnTitleEdited();
+    void OnEject();
+    void OnAbout();
+    void OnLanguageCommand(unsigned nId);
+    void OnDeviceChange();
+
+    static AboutTexts AboutBoxTexts();
+
+    QString m_strBookPath;
+    QString m_strTitleNo = QStringLiteral("001");
+    int m_nTitleNo = 0;
+    QString m_strCheckNum;
+    QString m_strPenRoot;
+    QString m_strNewPaper;
+    QString m_strInterval = QStringLiteral("1");
+    int m_bBusy = 0;
+    int m_bNoPenRefresh = 0;
+    int m_bNoTitleLabel = 0;
+
+    const CPageTable& Pages() const { return m_pages; }
+    int ModuleType() const { return m_modeCheck.m_nModuleType; }
+    CTitleLabelView* TitleLabel() const { return m_pTitleView; }
+    QMenu* SystemMenu() const { return m_pSystemMenu; }
+
+public Q_SLOTS:
+    void reject() override; // Close, Escape and the close box
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void CreateControls();
+    void UpdateDataFromControls();
+    void ShowPageTable();
+    void ShowModeView();
+    void SetStatus(const QString& strText);
+    void SetTitleNumber(int nTitleNo);
+    QString SelectedPenText() const;
+
+    CLanguageCatalogue& m_catalogue;
+    CPageTable m_pages;
+    CPenModeCheck m_modeCheck;
+    PenModeView m_modeView;
+    QList<PenEntry> m_pens;
+    CPenWatcher* m_pWatcher = nullptr;
+    // A pen came or went while an installation ran: the list is rebuilt once it is over.
+    bool m_bRefreshPending = false;
+
+    QMenu* m_pSystemMenu = nullptr;
+    QToolButton* m_pMenuButton = nullptr;
+    CTitleLabelView* m_pTitleView = nullptr;
+    QLineEdit* m_pTitleEdit = nullptr;
+    QLineEdit* m_pNewPaperEdit = nullptr;
+    QLineEdit* m_pIntervalEdit = nullptr;
+    QComboBox* m_cbPage = nullptr;
+    QComboBox* m_cbPen = nullptr;
+    QComboBox* m_cbMode = nullptr;
+    QTableWidget* m_lstPages = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QCheckBox* m_pAutoEject = nullptr;
+    QCheckBox* m_pNoTitleLabel = nullptr;
+    QLabel* m_pInfo = nullptr;
+    QLabel* m_pStatus = nullptr;
+};
