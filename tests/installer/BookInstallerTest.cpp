@@ -1,0 +1,264 @@
+#include "BookFixtures.h"
+#include "BookInstaller.h"
+#include "MountHelpers.h"
+#include "TaliInfo.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+namespace {
+
+class CRecordedView : public IBookInstallView {
+public:
+    void SetStatus(const QString& strText) override { m_statuses.append(strText); }
+    bool ConfirmReplace(const QString& strQuestion, const QString& strCaption) override {
+        m_questions.append(strQuestion + u'|' + strCaption);
+        return m_bReplace;
+    }
+    void CopyStarted() override { ++m_nCopies; }
+    void CopyProgress(std::int64_t, std::int64_t) override {
+        // What the book folder holds while the copy runs.
+        if (!m_strWatched.isEmpty())
+            m_seen = QDir(m_strWatched).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    bool m_bReplace = false;
+    int m_nCopies = 0;
+    QStringList m_statuses, m_questions, m_seen;
+    QString m_strWatched;
+};
+
+const QString kCopyError = QStringLiteral("Book file copy error, please try again!");
+const QString kNoSpace = QStringLiteral("Tali insufficient space, allow enough space to store the book!");
+
+class BookInstallerTest : public ::testing::Test {
+protected:
+    QString Book() const { return m_dir.path() + QStringLiteral("/book.dcb"); }
+    QString Root() const { return m_dir.path() + QStringLiteral("/pen/"); }
+    QString Folder() const { return Root() + QStringLiteral("USER/CUSTOM/"); }
+    QString Target(int n) const { return Folder() + TitleNumberText(n) + QStringLiteral(".dcs"); }
+    QStringList BookFiles() const {
+        return QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(MakeTestBook(Book(), 3, 100));
+        ASSERT_TRUE(MakeTestPen(Root()));
+    }
+
+    BookInstallRequest Request(const QString& strTitleNo, int nPages = 3) const {
+        BookInstallRequest request;
+        request.strBookPath = Book();
+        request.strPenRoot = Root();
+        request.strTitleNo = strTitleNo;
+        request.pages.Load(nPages);
+        return request;
+    }
+
+    QTemporaryDir m_dir;
+    CRecordedView m_view;
+};
+
+} // namespace
+
+TEST_F(BookInstallerTest, TheCopyIsPreparedForThePenWithItsPageTable) {
+    BookInstallRequest request = Request(QStringLiteral("7"));
+    ASSERT_EQ(request.pages.ApplyLocal(1, QStringLiteral("5")), std::nullopt);
+    m_view.m_strWatched = Folder();
+    const BookInstallResult result = InstallBook(request, m_view);
+    ASSERT_EQ(result.outcome, BookInstallOutcome::Installed) << result.strText.toStdString();
+    EXPECT_EQ(result.strText, QStringLiteral("Book file add successful!"));
+    EXPECT_EQ(m_view.m_statuses.last(), result.strText);
+    EXPECT_TRUE(m_view.m_statuses.contains(QStringLiteral("Installing Ruvare's book ...")));
+    EXPECT_EQ(result.nTitleNo, 7);
+    EXPECT_EQ(result.strTarget, Target(7));
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("007.dcs")});
+
+    // While the copy ran, only a fresh hidden temporary name was there.
+    ASSERT_EQ(m_view.m_seen.size(), 1);
+    EXPECT_TRUE(m_view.m_seen.front().startsWith(QStringLiteral(".007.dcs.")));
+    EXPECT_TRUE(m_view.m_seen.front().endsWith(QStringLiteral(".tmp")));
+
+    const std::optional<PreparedFor> prepared = CMirvane::GetPreparedFor(Target(7));
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->strCheckNum, QStringLiteral("C0FFEE42"));
+    EXPECT_EQ(prepared->nTitleNumber, 7);
+    QList<std::int32_t> expected(150, 0);
+    expected[0] = 650;
+    expected[4] = 753;
+    expected[2] = 856;
+    EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(Target(7)), expected);
+    // Apart from the preparation and the table the copy is the book.
+    EXPECT_EQ(ReadTestFile(Target(7)).mid(1024), ReadTestFile(Book()).mid(1024));
+    EXPECT_EQ(ReadTestFile(Target(7)).left(352), ReadTestFile(Book()).left(352));
+}
+
+TEST_F(BookInstallerTest, InputAndBookChecksRefuseBeforeAnythingIsWritten) {
+    const QString strSmall = m_dir.path() + QStringLiteral("/small.dcb");
+    ASSERT_TRUE(WriteTestFile(strSmall, ReadTestFile(Book()).left(1023)));
+    const QString strNoSpan = m_dir.path() + QStringLiteral("/nospan.dcb");
+    QByteArray noSpan = ReadTestFile(Book());
+    noSpan.replace(44, 4, QByteArray(4, '\0'));
+    ASSERT_TRUE(WriteTestFile(strNoSpan, noSpan));
+    const QString strFifo = m_dir.path() + QStringLiteral("/fifo.dcb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(strFifo).constData(), 0600), 0);
+
+    const struct {
+        QString strBook;
+        const char* pTitle;
+        const char* pMessage;
+    } kCases[] = {
+        {QString(), "001", "Not yet selected a book files!"},
+        {Book(), "", "Please enter a title label."},
+        {Book(), "000", "Title label must be between 001-999, please re-enter!"},
+        {Book(), "1000", "Title label must be between 001-999, please re-enter!"},
+        {m_dir.path() + QStringLiteral("/missing.dcb"), "001", "Book files does not exist, check!"},
+        {strFifo, "001", "Book files does not exist, check!"},
+        {strSmall, "001", "Book files error, please re-download!"},
+        {strNoSpan, "001", "Book files error, please re-download!"},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.pMessage);
+        BookInstallRequest request = Request(QString::fromLatin1(testCase.pTitle));
+        request.strBookPath = testCase.strBook;
+        const BookInstallResult result = InstallBook(request, m_view);
+        EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
+        EXPECT_EQ(result.strText, QString::fromLatin1(testCase.pMessage));
+        EXPECT_TRUE(BookFiles().isEmpty());
+    }
+    EXPECT_EQ(m_view.m_nCopies, 0);
+    EXPECT_TRUE(m_view.m_questions.isEmpty());
+}
+
+TEST_F(BookInstallerTest, AnOldBookStaysUntilTheNewOneHasItsName) {
+    ASSERT_TRUE(WriteTestFile(Target(4), "the old book"));
+    // Declined: nothing changes.
+    BookInstallResult result = InstallBook(Request(QStringLiteral("004")), m_view);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Declined);
+    EXPECT_EQ(result.strText, QString());
+    EXPECT_EQ(m_view.m_questions,
+              QStringList{QStringLiteral("Title label already exist, and whether the cover of the book?|"
+                                         "Please specify the title label")});
+    EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
+
+    // A preparation that fails (a check value no copy can hold) keeps the old book, and no copy.
+    ASSERT_TRUE(MakeTestPen(Root(), 0, QString(), 0, QString(65, u'C')));
+    m_view.m_bReplace = true;
+    result = InstallBook(Request(QStringLiteral("004")), m_view);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::PrepareFailed);
+    EXPECT_EQ(result.strText, QStringLiteral("Book files does not exist, check!"));
+    EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("004.dcs")});
+
+    // Yes, on a pen that takes it: replaced.
+    ASSERT_TRUE(MakeTestPen(Root()));
+    result = InstallBook(Request(QStringLiteral("004")), m_view);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(CMirvane::GetPreparedFor(Target(4))->nTitleNumber, 4);
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("004.dcs")});
+}
+
+TEST_F(BookInstallerTest, NoTitleLabelInstallsAsZeroAndAMissingFolderIsMade) {
+    ASSERT_TRUE(QDir(Root() + QStringLiteral("USER")).removeRecursively());
+    BookInstallRequest request = Request(QStringLiteral("12"));
+    request.bNoTitleLabel = true;
+    const BookInstallResult result = InstallBook(request, m_view);
+    ASSERT_EQ(result.outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("000.dcs")});
+    EXPECT_EQ(CMirvane::GetPreparedFor(Target(0))->nTitleNumber, 12);
+}
+
+TEST_F(BookInstallerTest, LinksOnThePenLeadNowhere) {
+    // A book folder that leads off the pen is refused, and nothing is written there.
+    const QString strOutside = m_dir.path() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(strOutside + QStringLiteral("/CUSTOM")));
+    ASSERT_TRUE(QDir(Root() + QStringLiteral("USER")).removeRecursively());
+    ASSERT_TRUE(QFile::link(strOutside, Root() + QStringLiteral("USER")));
+    BookInstallResult result = InstallBook(Request(QStringLiteral("001")), m_view);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
+    EXPECT_TRUE(result.strText.contains(QStringLiteral("leads outside"))) << result.strText.toStdString();
+    EXPECT_TRUE(QDir(strOutside + QStringLiteral("/CUSTOM")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // A link under the temporary name of old is neither followed nor replaced.
+    ASSERT_TRUE(QFile::remove(Root() + QStringLiteral("USER")));
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    const QString strVictim = m_dir.path() + QStringLiteral("/victim");
+    ASSERT_TRUE(WriteTestFile(strVictim, "keep me"));
+    ASSERT_TRUE(QFile::link(strVictim, Target(1) + QStringLiteral(".tmp")));
+    result = InstallBook(Request(QStringLiteral("001")), m_view);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(ReadTestFile(strVictim), QByteArray("keep me"));
+    EXPECT_EQ(BookFiles(), QStringList({QStringLiteral("001.dcs"), QStringLiteral("001.dcs.tmp")}));
+}
+
+// Pens of a few MiB: the free space is counted in whole MiB, as the pen reports it.
+TEST_F(BookInstallerTest, FreeSpaceOnASmallPen) {
+    const QString strBig = m_dir.path() + QStringLiteral("/big.dcb");
+    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kTestBookGuid, {QStringLiteral("DCBBig")}, QString(), 3, 100,
+                                              2 * 1024 * 1024));
+    const QString strPen = m_dir.path() + QStringLiteral("/small/");
+    ASSERT_TRUE(QDir().mkpath(strPen));
+    const struct {
+        const char* pCase;
+        qsizetype nOldBook; // 0: none
+        BookInstallOutcome outcome;
+    } kCases[] = {
+        {"does not fit", 0, BookInstallOutcome::Refused},
+        {"fits only in the old book's place", 2 * 1024 * 1024 + 4096, BookInstallOutcome::Installed},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.pCase);
+        if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=3m"),
+                        QStringLiteral("a tmpfs of 3 MiB")))
+            GTEST_SKIP();
+        const CMountGuard unmount(strPen);
+        ASSERT_TRUE(MakeTestPen(strPen));
+        const QString strTarget = strPen + QStringLiteral("USER/CUSTOM/001.dcs");
+        if (testCase.nOldBook == 0)
+            ASSERT_TRUE(WriteTestFile(strPen + QStringLiteral("filler"), QByteArray(1024 * 1024 + 4096, 'f')));
+        else
+            ASSERT_TRUE(WriteTestFile(strTarget, QByteArray(testCase.nOldBook, 'o')));
+        BookInstallRequest request = Request(QStringLiteral("001"));
+        request.strBookPath = strBig;
+        request.strPenRoot = strPen;
+        m_view.m_bReplace = true;
+        const BookInstallResult result = InstallBook(request, m_view);
+        EXPECT_EQ(result.outcome, testCase.outcome) << result.strText.toStdString();
+        if (testCase.outcome == BookInstallOutcome::Refused) {
+            EXPECT_EQ(result.strText, kNoSpace);
+            EXPECT_FALSE(QFile::exists(strTarget));
+        } else {
+            EXPECT_EQ(CMirvane::GetRuvareBookPages(strTarget), 3);
+        }
+        EXPECT_EQ(QDir(strPen + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden).size(),
+                  testCase.nOldBook == 0 ? 0 : 1);
+    }
+}
+
+TEST_F(BookInstallerTest, AReadOnlyPenFailsTheCopyAndKeepsTheOldBook) {
+    const QString strPen = m_dir.path() + QStringLiteral("/ro/");
+    ASSERT_TRUE(QDir().mkpath(strPen));
+    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=4m"),
+                    QStringLiteral("a tmpfs of 4 MiB")))
+        GTEST_SKIP();
+    const CMountGuard unmount(strPen);
+    ASSERT_TRUE(MakeTestPen(strPen));
+    const QString strTarget = strPen + QStringLiteral("USER/CUSTOM/002.dcs");
+    ASSERT_TRUE(WriteTestFile(strTarget, "the old book"));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(strPen).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    BookInstallRequest request = Request(QStringLiteral("002"));
+    request.strPenRoot = strPen;
+    m_view.m_bReplace = true;
+    const BookInstallResult result = InstallBook(request, m_view);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::CopyFailed);
+    EXPECT_EQ(result.strText, kCopyError);
+    EXPECT_EQ(m_view.m_nCopies, 1);
+    EXPECT_EQ(ReadTestFile(strTarget), QByteArray("the old book"));
+    EXPECT_EQ(QDir(strPen + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("002.dcs")});
+}
