@@ -22,7 +22,8 @@ namespace {
 const QString kProgramName = QStringLiteral("Brevlet");
 } // namespace
 
-CBrevletApp::CBrevletApp() {
+CBrevletApp::CBrevletApp(const QString& strProgramFolder)
+    : m_strProgramFolder(strProgramFolder.isEmpty() ? Corvex::GetAppFilePath() : strProgramFolder) {
     LoadIconResources();
     QCoreApplication::setApplicationVersion(QStringLiteral(BREVLET_VERSION));
 }
@@ -44,7 +45,7 @@ int CBrevletApp::Run(const QStringList& args) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
 
     // The language comes first, so that every message below speaks it.
-    m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, Corvex::GetAppFilePath(),
+    m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, m_strProgramFolder,
                                                         Corvex::GetAppTempPath());
     m_pCatalogue->ExtractLanguageFiles();
     SetCurrentCatalogue(m_pCatalogue.get());

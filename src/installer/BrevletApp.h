@@ -11,7 +11,9 @@
 // dialog) and the run of its window.
 class CBrevletApp {
 public:
-    CBrevletApp();
+    // strProgramFolder (ending with "/") holds Language.ini and the catalogues: the program's
+    // own folder unless a test names another.
+    explicit CBrevletApp(const QString& strProgramFolder = QString());
     ~CBrevletApp();
 
     // How the start-up ended.
@@ -29,5 +31,6 @@ public:
     static QString IconFile();
 
 private:
+    QString m_strProgramFolder;
     std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
 };

@@ -1,0 +1,405 @@
+#include "BookFixtures.h"
+#include "BrevletApp.h"
+#include "BrevletDlg.h"
+#include "ControlId.h"
+#include "IniFile.h"
+#include "LanguageCatalogue.h"
+#include "LanguageSettings.h"
+#include "TitleLabelPicture.h"
+#include "TitleLabelView.h"
+#include "TestFiles.h"
+#include "UserPrompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The window on a program folder of its own with the English catalogue, one pen (a folder named
+// in TALI_PEN_ROOTS) and one book of 12 pages; the user's answers are queued.
+class BrevletDlgTest : public ::testing::Test {
+protected:
+    QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
+    QString Book() const { return m_dir.path() + QStringLiteral("/book.dcb"); }
+    QString Root() const { return m_dir.path() + QStringLiteral("/pen/"); }
+    QString Target(int n) const { return Root() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".dcs"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
+        ASSERT_TRUE(WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), 2));
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, ProgramFolder(), m_dir.path() + u'/');
+        m_pCatalogue->ExtractLanguageFiles();
+        SetCurrentCatalogue(m_pCatalogue.get());
+        SetPrompts(&m_prompts);
+        ASSERT_TRUE(MakeTestBook(Book(), 12, 100));
+        ASSERT_TRUE(MakeTestPen(Root()));
+        qputenv("TALI_PEN_ROOTS", QFile::encodeName(Root()));
+    }
+
+    void TearDown() override {
+        m_pWindow.reset();
+        qunsetenv("TALI_PEN_ROOTS");
+        SetPrompts(nullptr);
+        SetCurrentCatalogue(nullptr);
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+    }
+
+    void Open() {
+        m_pWindow = std::make_unique<CBrevletDlg>(*m_pCatalogue, Book());
+        m_pWindow->show();
+    }
+
+    template <typename T = QWidget> T* Control(int nId) const { return FindControl<T>(m_pWindow.get(), nId); }
+    void Click(int nId) { QTest::mouseClick(Control<QAbstractButton>(nId), Qt::LeftButton); }
+    QString Status() const { return Control<QLabel>(1006)->text(); }
+    QStringList Column(int nColumn) const {
+        QStringList texts;
+        for (int r = 0; r < Table()->rowCount(); ++r)
+            texts.append(Table()->item(r, nColumn)->text());
+        return texts;
+    }
+    QTableWidget* Table() const { return Control<QTableWidget>(1000); }
+    QStringList ComboItems(int nId) const {
+        QStringList items;
+        for (int i = 0; i < Control<QComboBox>(nId)->count(); ++i)
+            items.append(Control<QComboBox>(nId)->itemText(i));
+        return items;
+    }
+    void ApplyLocal(int nRow, const QString& strPaper) {
+        Table()->selectRow(nRow);
+        Control<QLineEdit>(1003)->setText(strPaper);
+        Click(1090);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
+    CScriptedPrompts m_prompts;
+    std::unique_ptr<CBrevletDlg> m_pWindow;
+};
+
+QStringList Numbered(const char* pFormat, QList<int> numbers) {
+    QStringList texts;
+    for (int n : numbers)
+        texts.append(QString::fromLatin1(pFormat).arg(n));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(BrevletDlgTest, OpensOnTheBookWithTheFirstFreeLabelAndItsPages) {
+    for (int n : {1, 2, 4})
+        ASSERT_TRUE(WriteTestFile(Target(n), "a book"));
+    Open();
+    EXPECT_EQ(m_pWindow->windowTitle(), QStringLiteral("Ruvare's Book Installation V1.0.0.0"));
+    EXPECT_EQ(Control<QGroupBox>(1019)->title(), QStringLiteral("Please specify the title label"));
+    EXPECT_EQ(Control<QPushButton>(1)->text(), QStringLiteral("&Install"));
+    EXPECT_EQ(Table()->horizontalHeaderItem(0)->text(), QStringLiteral("Pages"));
+    EXPECT_TRUE(Table()->isColumnHidden(2));
+    EXPECT_FALSE(Control(1008)->isVisible());
+    EXPECT_TRUE(Control<QRadioButton>(1027)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(1023)->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(1026)->text(), QStringLiteral("1"));
+
+    EXPECT_EQ(Control<QLabel>(1007)->text(), QStringLiteral("Farm Animals [2026-12-01][5.00 KB]"));
+    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("003"));
+    EXPECT_EQ(m_pWindow->m_strTitleNo, QStringLiteral("003"));
+    EXPECT_EQ(m_pWindow->TitleLabel()->Number(), QStringLiteral("003"));
+
+    // Twelve pages in page order, page 10 after page 9.
+    QList<int> pages;
+    for (int p = 1; p <= 12; ++p)
+        pages.append(p);
+    EXPECT_EQ(Column(0), Numbered("Page - %1", pages));
+    EXPECT_EQ(Column(1), Numbered("Paper - %1", pages));
+    EXPECT_EQ(Column(2), Numbered("%1", pages));
+    EXPECT_EQ(ComboItems(1001), Numbered("Page - %1", pages));
+    EXPECT_EQ(Control<QComboBox>(1001)->currentIndex(), 0);
+    Table()->selectRow(9);
+    EXPECT_EQ(Control<QComboBox>(1001)->currentText(), QStringLiteral("Page - 10"));
+
+    // The pen: listed and selected, Install and Eject usable.
+    EXPECT_EQ(ComboItems(1010), QStringList{Root() + QStringLiteral(" Tali (1.0)")});
+    EXPECT_EQ(ComboItems(1025), QStringList{QStringLiteral("Default")});
+    EXPECT_TRUE(Control(1)->isEnabled());
+    EXPECT_TRUE(Control(1011)->isEnabled());
+    EXPECT_EQ(Status(), QString());
+}
+
+TEST_F(BrevletDlgTest, TitleLabelStepsAndRedrawsThePicture) {
+    Open();
+    const QImage before = m_pWindow->TitleLabel()->Rendered();
+    const struct {
+        const char* pTyped;
+        int nChange; // as the up-down control reports it: up is -1
+        const char* pResult;
+    } kCases[] = {{"001", 1, "999"}, {"999", -1, "001"}, {"7", -1, "008"}, {"", -1, "001"}};
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.pTyped);
+        Control<QLineEdit>(1002)->setText(QString::fromLatin1(testCase.pTyped));
+        m_pWindow->OnTitleSpin(testCase.nChange);
+        EXPECT_EQ(m_pWindow->m_strTitleNo, QString::fromLatin1(testCase.pResult));
+        EXPECT_EQ(m_pWindow->TitleLabel()->Number(), QString::fromLatin1(testCase.pResult));
+    }
+    // The number is drawn on the label, inside its place and nowhere else.
+    const QImage after = m_pWindow->TitleLabel()->Rendered();
+    ASSERT_EQ(after.size(), QSize(200, 110));
+    const QImage blank = CTitleLabelPicture::BuiltIn().convertToFormat(QImage::Format_RGB32);
+    bool bChangedInside = false;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            const bool bDiffers = after.pixel(x, y) != blank.pixel(x, y);
+            if (!CTitleLabelPicture::NumberRect().contains(x, y))
+                ASSERT_FALSE(bDiffers) << x << "," << y;
+            bChangedInside |= bDiffers;
+        }
+    }
+    EXPECT_TRUE(bChangedInside);
+    EXPECT_EQ(before, after); // the same number again
+    Control<QLineEdit>(1002)->setText(QStringLiteral("008"));
+    EXPECT_NE(m_pWindow->TitleLabel()->Rendered(), after);
+}
+
+TEST_F(BrevletDlgTest, APictureBesideTheProgramReplacesTheBuiltInLabel) {
+    QImage own(200, 110, QImage::Format_RGB888);
+    own.fill(Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder() + QStringLiteral("Language")));
+    ASSERT_TRUE(own.save(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "BMP"));
+    EXPECT_EQ(CTitleLabelPicture::Load(ProgramFolder()).pixel(0, 0), QColor(Qt::blue).rgb());
+    // Not a picture: the built-in label.
+    ASSERT_TRUE(WriteTestFile(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "not a picture"));
+    EXPECT_EQ(CTitleLabelPicture::Load(ProgramFolder()), CTitleLabelPicture::BuiltIn());
+    EXPECT_EQ(CTitleLabelPicture::BuiltIn().size(), QSize(200, 110));
+    EXPECT_EQ(CTitleLabelPicture::BuiltIn().depth(), 32); // 24-bit pixels, held as 32
+}
+
+TEST_F(BrevletDlgTest, AdjustingThePageTable) {
+    Open();
+    ApplyLocal(1, QStringLiteral("2")); // its own paper
+    EXPECT_EQ(Status(), QStringLiteral("Coordinate paper has been used, please write the number of idle!"));
+    ApplyLocal(1, QStringLiteral("7")); // page 7's
+    EXPECT_EQ(Column(2).mid(0, 4), QStringList({"1", "2", "3", "4"}));
+    ApplyLocal(1, QStringLiteral("040"));
+    EXPECT_EQ(Column(2).mid(0, 4), QStringList({"1", "40", "3", "4"}));
+    EXPECT_EQ(Table()->item(1, 1)->text(), QStringLiteral("Paper - 40"));
+    EXPECT_TRUE(Control<QRadioButton>(1027)->isChecked());
+
+    // Overall: the whole book forward by 1 (the smallest paper is 1) is refused.
+    Control<QRadioButton>(1028)->setChecked(true);
+    Control<QRadioButton>(1024)->setChecked(true);
+    Control<QLineEdit>(1026)->setText(QStringLiteral("1"));
+    Click(1090);
+    EXPECT_EQ(Status(), QStringLiteral("Beyond the limit of the number of coordinate paper!"));
+    Control<QRadioButton>(1023)->setChecked(true);
+    Control<QLineEdit>(1026)->setText(QStringLiteral("60"));
+    Click(1090);
+    EXPECT_EQ(Column(2).mid(0, 3), QStringList({"61", "100", "63"}));
+    EXPECT_EQ(Column(2).last(), QStringLiteral("72"));
+    Control<QLineEdit>(1026)->setText(QStringLiteral("1"));
+    Click(1090);
+    EXPECT_EQ(Column(2)[1], QStringLiteral("100")); // 101 would be beyond
+    // The status line keeps the last refusal; a success does not clear it.
+    EXPECT_EQ(Status(), QStringLiteral("Beyond the limit of the number of coordinate paper!"));
+
+    // Default: every page back on its own paper, and the label proposed again.
+    Control<QLineEdit>(1002)->setText(QStringLiteral("050"));
+    Click(1091);
+    EXPECT_EQ(Column(2).mid(0, 3), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("001"));
+}
+
+TEST_F(BrevletDlgTest, InstallingPutsThePreparedBookWithItsTableOnThePenAndCloses) {
+    ASSERT_TRUE(MakeTestBook(Book(), 3, 100));
+    Open();
+    ApplyLocal(1, QStringLiteral("5"));
+    Control<QLineEdit>(1002)->setText(QStringLiteral("7"));
+    Click(1);
+    EXPECT_EQ(m_pWindow->result(), QDialog::Accepted);
+    EXPECT_FALSE(m_pWindow->isVisible());
+    EXPECT_EQ(m_pWindow->m_strTitleNo, QStringLiteral("007"));
+    EXPECT_EQ(Status(), QStringLiteral("Book file add successful!"));
+    ASSERT_TRUE(QFile::exists(Target(7)));
+    EXPECT_EQ(CMirvane::GetPreparedFor(Target(7))->strCheckNum, QStringLiteral("C0FFEE42"));
+    QList<std::int32_t> expected(150, 0);
+    expected[0] = 650;
+    expected[4] = 753;
+    expected[2] = 856;
+    EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(Target(7)), expected);
+}
+
+TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
+    ASSERT_TRUE(WriteTestFile(Target(1), "the old book"));
+    ASSERT_TRUE(MakeTestPen(Root(), 0, QString(), 0, QString(65, u'C'))); // no copy can hold it
+    Open();
+    Control<QLineEdit>(1002)->setText(QStringLiteral("1"));
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
+    // Close, and a pen arriving, while the copy runs: neither takes effect.
+    bool bCheckedWhileBusy = false;
+    QTimer::singleShot(0, m_pWindow.get(), [&] {
+        bCheckedWhileBusy = true;
+        EXPECT_EQ(m_pWindow->m_bBusy, 1);
+        m_pWindow->reject();
+        EXPECT_TRUE(m_pWindow->isVisible());
+        m_pWindow->OnDeviceChange();
+        EXPECT_FALSE(Control(1)->isEnabled());
+        EXPECT_FALSE(Control(2)->isEnabled());
+        EXPECT_TRUE(Control<QProgressBar>(1004)->isVisible());
+        EXPECT_FALSE(Control(1012)->isVisible());
+    });
+    Click(1);
+    EXPECT_TRUE(bCheckedWhileBusy);
+    EXPECT_EQ(m_prompts.m_asked, QStringList{QStringLiteral("Title label already exist, and whether the cover of the book?")});
+    EXPECT_TRUE(m_pWindow->isVisible());
+    EXPECT_EQ(m_pWindow->m_bBusy, 0);
+    EXPECT_EQ(Status(), QStringLiteral("Book files does not exist, check!"));
+    EXPECT_TRUE(Control(1)->isEnabled());
+    EXPECT_TRUE(Control(2)->isEnabled());
+    EXPECT_FALSE(Control<QProgressBar>(1004)->isVisible());
+    EXPECT_TRUE(Control(1012)->isVisible());
+    EXPECT_TRUE(Control(1011)->isVisible());
+    EXPECT_EQ(ReadTestFile(Target(1)), QByteArray("the old book"));
+    EXPECT_EQ(QDir(Root() + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("001.dcs")});
+}
+
+TEST_F(BrevletDlgTest, AutoEjectAfterInstallingKeepsThePenList) {
+    Open();
+    Control<QCheckBox>(1012)->setChecked(true);
+    Click(1);
+    EXPECT_EQ(m_pWindow->result(), QDialog::Accepted);
+    EXPECT_EQ(m_pWindow->m_bNoPenRefresh, 1);
+    // A folder is no mount: the eject fails and says so.
+    EXPECT_EQ(Status(), QStringLiteral("Eject Hardware failure, please try again later!"));
+    // The removal that follows an eject does not rebuild the list.
+    qunsetenv("TALI_PEN_ROOTS");
+    m_pWindow->OnDeviceChange();
+    EXPECT_EQ(ComboItems(1010), QStringList{Root() + QStringLiteral(" Tali (1.0)")});
+}
+
+TEST_F(BrevletDlgTest, PenModesDecideWhetherInstallIsOffered) {
+    ASSERT_TRUE(MakeTestPen(Root(), 7, QStringLiteral("GENERAL:0|VARUDIRI:1|B:2"), 1));
+    Open();
+    EXPECT_EQ(ComboItems(1025), QStringList({QStringLiteral("GENERAL"), QStringLiteral("Speical")}));
+    EXPECT_EQ(Control<QComboBox>(1025)->currentIndex(), 1);
+    EXPECT_TRUE(Control(1)->isEnabled());
+    ApplyLocal(0, QStringLiteral("9"));
+
+    // Choosing the general mode: refused, the pen switched, the table loaded afresh.
+    Control<QComboBox>(1025)->setCurrentIndex(0);
+    Q_EMIT Control<QComboBox>(1025)->activated(0);
+    EXPECT_FALSE(Control(1)->isEnabled());
+    EXPECT_EQ(Status(), QStringLiteral("Do not support the general mode of installation!"));
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Current"), QString(), Root() + QStringLiteral("SWITCH.DAT")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Column(2).front(), QStringLiteral("1"));
+    Control<QComboBox>(1025)->setCurrentIndex(1);
+    Q_EMIT Control<QComboBox>(1025)->activated(1);
+    EXPECT_TRUE(Control(1)->isEnabled());
+    EXPECT_EQ(Status(), QString());
+
+    // A plain reading pen, found by a refresh.
+    ASSERT_TRUE(MakeTestPen(Root(), -1));
+    m_pWindow->OnDeviceChange();
+    EXPECT_FALSE(Control(1)->isEnabled());
+    EXPECT_EQ(Status(), QStringLiteral("No support Common Reading Pen!"));
+    EXPECT_TRUE(Control(1011)->isEnabled());
+
+    // No pen at all.
+    qunsetenv("TALI_PEN_ROOTS");
+    m_pWindow->OnDeviceChange();
+    EXPECT_EQ(ComboItems(1010), QStringList{QStringLiteral("Please connect Tali!")});
+    for (int nId : {1010, 1025, 1, 1011})
+        EXPECT_FALSE(Control(nId)->isEnabled()) << nId;
+}
+
+TEST_F(BrevletDlgTest, ALanguageSwitchRebuildsTextsTableAndPens) {
+    Open();
+    ApplyLocal(2, QStringLiteral("40"));
+    ASSERT_EQ(Column(2)[2], QStringLiteral("40"));
+    m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId); // Simplified Chinese
+    const QString strChineseTitle = m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Title"), QString());
+    EXPECT_NE(strChineseTitle, QStringLiteral("Ruvare's Book Installation"));
+    EXPECT_EQ(m_pWindow->windowTitle(), strChineseTitle + QStringLiteral(" V1.0.0.0"));
+    EXPECT_EQ(Control<QPushButton>(1)->text(),
+              m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[12]"), QString()));
+    EXPECT_EQ(Column(2)[2], QStringLiteral("3")); // adjustments are lost
+    EXPECT_EQ(Column(0)[2], CPageTable::PageLabel(3));
+    EXPECT_NE(Column(0)[2], QStringLiteral("Page - 3"));
+    EXPECT_EQ(ComboItems(1010).size(), 1);
+    // The book's Chinese title falls back to the English one.
+    EXPECT_TRUE(Control<QLabel>(1007)->text().startsWith(QStringLiteral("Farm Animals [")));
+}
+
+// --- start-up -------------------------------------------------------------------------------
+
+TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
+    SetCurrentCatalogue(nullptr);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
+    const QString strShort = m_dir.path() + QStringLiteral("/short.dcb");
+    QByteArray shortGuid = ReadTestFile(Book());
+    shortGuid[8 + 31] = '\0'; // 31 characters
+    ASSERT_TRUE(WriteTestFile(strShort, shortGuid));
+
+    const QString strRegistered = QStringLiteral("Registered File Types Success!");
+    const QString strCorrupted = QStringLiteral("DCB file is corrupted, please re-download file!");
+    const struct {
+        QStringList args;
+        CBrevletApp::Ending ending;
+        QStringList messages;
+    } kCases[] = {
+        {{QStringLiteral("brevlet"), QStringLiteral("install")}, CBrevletApp::Ending::TypeRegistered, {strRegistered}},
+        {{QStringLiteral("brevlet"), QStringLiteral("Install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet"), strShort, QStringLiteral("install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet")}, CBrevletApp::Ending::FileDialogCancelled, {}},
+        {{QStringLiteral("brevlet"), Book()}, CBrevletApp::Ending::DialogClosed, {}},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.args.join(u' ').toStdString());
+        m_prompts.m_asked.clear();
+        m_prompts.m_fileFilters.clear();
+        if (testCase.args.size() == 1)
+            m_prompts.QueueFile(QString());
+        bool bShown = false;
+        if (testCase.ending == CBrevletApp::Ending::DialogClosed) {
+            QTimer::singleShot(0, [&] {
+                for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+                    if (auto* pDialog = qobject_cast<CBrevletDlg*>(pWindow); pDialog && pDialog->isVisible()) {
+                        bShown = true;
+                        pDialog->reject();
+                    }
+                }
+            });
+        }
+        CBrevletApp app(ProgramFolder());
+        EXPECT_EQ(app.Run(testCase.args), 0);
+        EXPECT_EQ(app.m_ending, testCase.ending);
+        EXPECT_EQ(m_prompts.m_asked, testCase.messages);
+        EXPECT_EQ(bShown, testCase.ending == CBrevletApp::Ending::DialogClosed);
+        if (testCase.args.size() == 1)
+            EXPECT_EQ(m_prompts.m_fileFilters, QStringList{QStringLiteral("Tali installation file (*.dcb)|*.dcb|")});
+    }
+    // The registration made .dcb files open in this program.
+    const QString strDesktop = m_dir.path() + QStringLiteral("/data/applications/quorvi-dcbfile.desktop");
+    EXPECT_TRUE(ReadTestFile(strDesktop).contains("%f") || ReadTestFile(strDesktop).contains("%F"))
+        << ReadTestFile(strDesktop).toStdString();
+    EXPECT_TRUE(QFile::exists(m_dir.path() + QStringLiteral("/data/mime/packages/dcbfile.xml")) ||
+                !QDir(m_dir.path() + QStringLiteral("/data/mime/packages")).isEmpty());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    SetCurrentCatalogue(m_pCatalogue.get());
+}
