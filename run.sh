@@ -1,12 +1,48 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and starts Lexmora Studio: ./run.sh [PROJECT.lmp]
 # Without a project, the first start opens a small demo project.
+# ./run.sh --brevlet [BOOK.dcb] starts Brevlet, the coordinate-book installer, instead (on a demo
+# book when none is given).
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
 
+program=lexmora
+if [ "${1:-}" = "--brevlet" ]; then
+  program=brevlet
+  shift
+fi
+
 bash scripts/install-deps
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+if [ "$program" = brevlet ]; then
+  cmake --build build --target brevlet lexmora-cli language-ini
+  book=${1:-}
+  if [ -n "$book" ]; then
+    book=$(realpath -- "$book")
+  else
+    book="$here/build/demo/Farm.dcb"
+    mkdir -p "$here/build/demo"
+    [ -e "$book" ] || build/bin/lexmora-cli make-book "$book" --guid 4C65786D6F72614465D06F426F6F6B31 \
+      --title "Farm Animals" --title-chs "农场动物" --title-cht "農場動物" --pages 12 >/dev/null
+  fi
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    cat <<TEXT
+There is no display to show Brevlet's window on. The same work can be done with lexmora-cli:
+
+  build/bin/lexmora-cli book-info "$book"
+  build/bin/lexmora-cli make-pen /tmp/pen
+  build/bin/lexmora-cli install-book "$book" --pen /tmp/pen --paper 2=5
+  build/bin/lexmora-cli book-info /tmp/pen/USER/CUSTOM/001.dcs
+
+(or run the window on a virtual display: xvfb-run -a ./run.sh --brevlet)
+TEXT
+    exit 1
+  fi
+  exec "$here/build/bin/brevlet" "$book"
+fi
+
 cmake --build build --target lexmora lexmora-cli language-ini demo-project
 
 project=${1:-}
