@@ -20,16 +20,6 @@ namespace {
 
 constexpr std::uint64_t kFreeSpaceUnit = 1048576;
 
-// The room deleting a book gives back. Only a plain file counts: deleting a link or a name that
-// another one shares frees nothing.
-std::uint64_t SpaceHeldBy(const QString& strFile) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(strFile).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_nlink != 1 || st.st_size < 0)
-        return 0;
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
 // The size of a plain file, or nullopt when it cannot be opened as one.
 std::optional<std::uint64_t> PlainFileSize(const QString& strPath) {
     const int nFd = OpenPlainFile(strPath, false, nullptr);
@@ -83,14 +73,9 @@ BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallVie
     if (nSpan == 0)
         return finish(BookInstallOutcome::Refused, BrevletText("Text[5]", "Book files error, please re-download!"));
 
-    // A link on the pen must not carry the book, or the folders made for it, off the pen: the
-    // folder is checked before anything is made and again once it exists.
-    const QString strFolder = BookFolder(request.strPenRoot);
-    Result inside = CheckFolderInsideRoot(strFolder, request.strPenRoot);
-    if (inside && !QFileInfo(strFolder).isDir())
-        QDir().mkpath(strFolder);
-    if (inside)
-        inside = CheckFolderInsideRoot(strFolder, request.strPenRoot);
+    // A link on the pen must not carry the book, or the folders made for it, off the pen.
+    QString strFolder;
+    const Result inside = MakeBookFolder(request.strPenRoot, &strFolder);
     if (!inside)
         return finish(BookInstallOutcome::Refused, inside.strError);
 
@@ -113,7 +98,7 @@ BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallVie
     const bool bFitsBeside = nSize <= nFree;
     const QString strNoSpace = BrevletText("Text[7]", "Tali insufficient space, allow enough space to store the book!");
     const QString strCopyError = BrevletText("Text[11]", "Book file copy error, please try again!");
-    if (!bFitsBeside && (!bReplacing || nSize - nFree > SpaceHeldBy(strTarget)))
+    if (!bFitsBeside && (!bReplacing || nSize - nFree > SpaceFreedByRemoving(strTarget)))
         return finish(BookInstallOutcome::Refused, strNoSpace);
 
     const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);

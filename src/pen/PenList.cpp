@@ -2,6 +2,7 @@
 
 #include "Corvex.h"
 #include "IniFile.h"
+#include "SafeFile.h"
 #include "TaliInfo.h"
 
 #include <QDir>
@@ -41,6 +42,18 @@ QString BookFolder(const QString& strRoot) {
     if (!strFolder.endsWith(u'/'))
         strFolder += u'/';
     return strFolder;
+}
+
+Result MakeBookFolder(const QString& strRoot, QString* pFolder) {
+    const QString strFolder = BookFolder(strRoot);
+    Result inside = CheckFolderInsideRoot(strFolder, strRoot);
+    if (inside && !QFileInfo(strFolder).isDir())
+        QDir().mkpath(strFolder);
+    if (inside)
+        inside = CheckFolderInsideRoot(strFolder, strRoot);
+    if (inside && pFolder)
+        *pFolder = strFolder;
+    return inside;
 }
 
 int ProposeTitleNumber(const QString& strRoot, int nCurrent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,6 +34,10 @@ QString TitleNumberText(int n);
 
 // The folder of installed books on a pen, "USER/CUSTOM/" under its real spelling when present.
 QString BookFolder(const QString& strRoot);
+
+// The pen's book folder (as BookFolder) made where it is missing. Refused, with the message, when
+// the folder leads off the pen through a link: checked before anything is made and again after.
+Result MakeBookFolder(const QString& strRoot, QString* pFolder);
 
 // Makes a folder a pen: writes its identity file (and module list when modules are given).
 struct PenSettings {

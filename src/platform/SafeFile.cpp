@@ -117,6 +117,14 @@ Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, con
     return Result::Ok();
 }
 
+std::uint64_t SpaceFreedByRemoving(const QString& strFile) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(strFile).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_nlink != 1 || st.st_size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 Result CheckFolderInsideRoot(const QString& strFolder, const QString& strRoot) {
     const QString strRealRoot = Resolved(strRoot);
     // The deepest part of the folder that exists: it decides where the rest is made.

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <cstdint>
 
 class QFile;
 
@@ -27,6 +28,10 @@ struct TemporaryFile {
     QString strPath;
 };
 Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix = {});
+
+// The room removing strFile gives back: its size when it is a plain file with no other name, else 0
+// (removing a link, or one name of several, frees nothing).
+std::uint64_t SpaceFreedByRemoving(const QString& strFile);
 
 // Whether strFolder, every link resolved, is strRoot or lies inside it. Only the part of strFolder
 // that exists is resolved: what is missing is made later as plain folders. Both are paths of

@@ -163,8 +163,9 @@ TEST_F(BrevletDlgTest, TitleLabelStepsAndRedrawsThePicture) {
     for (int y = 0; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
             const bool bDiffers = after.pixel(x, y) != blank.pixel(x, y);
-            if (!CTitleLabelPicture::NumberRect().contains(x, y))
+            if (!CTitleLabelPicture::NumberRect().contains(x, y)) {
                 ASSERT_FALSE(bDiffers) << x << "," << y;
+            }
             bChangedInside |= bDiffers;
         }
     }
@@ -390,8 +391,9 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
         EXPECT_EQ(app.m_ending, testCase.ending);
         EXPECT_EQ(m_prompts.m_asked, testCase.messages);
         EXPECT_EQ(bShown, testCase.ending == CBrevletApp::Ending::DialogClosed);
-        if (testCase.args.size() == 1)
+        if (testCase.args.size() == 1) {
             EXPECT_EQ(m_prompts.m_fileFilters, QStringList{QStringLiteral("Tali installation file (*.dcb)|*.dcb|")});
+        }
     }
     // The registration made .dcb files open in this program.
     const QString strDesktop = m_dir.path() + QStringLiteral("/data/applications/quorvi-dcbfile.desktop");

@@ -24,16 +24,6 @@ QString Text(const char* pKey, const char* pDefault) {
                            QString::fromUtf8(pDefault));
 }
 
-// The room deleting a book gives back. Only a plain file counts: deleting a link or a name that
-// another one shares frees nothing.
-std::uint64_t SpaceHeldBy(const QString& strFile) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(strFile).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_nlink != 1 || st.st_size < 0)
-        return 0;
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
 } // namespace
 
 std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitleNumber) {
@@ -58,14 +48,9 @@ QString PackagePath(const PackageSource& source) {
 
 InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     InstallResult result;
-    const QString strFolder = BookFolder(request.strPenRoot);
-    // A link on the pen must not carry the book, or the folders made for it, off the pen: the
-    // folder is checked before anything is made and again once it exists.
-    Result inside = CheckFolderInsideRoot(strFolder, request.strPenRoot);
-    if (inside && !QFileInfo(strFolder).isDir())
-        QDir().mkpath(strFolder);
-    if (inside)
-        inside = CheckFolderInsideRoot(strFolder, request.strPenRoot);
+    // A link on the pen must not carry the book, or the folders made for it, off the pen.
+    QString strFolder;
+    const Result inside = MakeBookFolder(request.strPenRoot, &strFolder);
     if (!inside) {
         result.outcome = InstallOutcome::CopyFailed;
         result.strText = inside.strError;
@@ -117,7 +102,7 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
         static_cast<std::uint64_t>(std::max<std::int64_t>(QFileInfo(strPackage).size(), 0));
     const std::uint64_t nFree = Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot);
     const bool bFitsBeside = nSize <= nFree;
-    if (!bFitsBeside && (!bReplacing || nSize - nFree > SpaceHeldBy(strTarget)))
+    if (!bFitsBeside && (!bReplacing || nSize - nFree > SpaceFreedByRemoving(strTarget)))
         return finish(InstallOutcome::NoSpace,
                       Text("Text[10]", "Tali is insufficient space, allow enough space to store the book!"));
     if (!bFitsBeside && !QFile::remove(strTarget))
