@@ -3,6 +3,7 @@
 #include "Corvex.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
+#include "ParallelJobs.h"
 #include "ProjectFolder.h"
 #include "SafeFile.h"
 #include "TextFormat.h"
@@ -125,11 +126,15 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
                 bool* pReplaced) {
     if (pReplaced)
         *pReplaced = false;
-    const QString strTemp = Corvex::GetAppTempPath() + QStringLiteral("covert.tmp");
-    // A temporary left by an earlier run must never be taken for this run's output; when it
-    // cannot be removed the encoding is not even tried.
-    if (QFileInfo::exists(strTemp) && !QFile::remove(strTemp))
+    // A fresh temporary of this run's own in the private temporary folder: runs side by side, or
+    // two windows converting at once, never share one, and nothing an earlier run left there can
+    // be taken for this run's output.
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(Corvex::GetAppTempPath() + QStringLiteral("covert.tmp"), &temporary,
+                               QStringLiteral(".mp3")))
         return {};
+    ::close(temporary.nFd);
+    const QString strTemp = temporary.strPath;
     const QStringList args{QStringLiteral("--noreplaygain"),
                            QStringLiteral("-m"),
                            QStringLiteral("s"),
@@ -192,11 +197,10 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
     return items;
 }
 
-int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress) {
+int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress, int nJobs) {
     const int nCount = static_cast<int>(items.size());
     progress.SetHeading(Text("Text[33]", "Batch import sounds"));
     progress.SetRange(nCount);
-    int nCopied = 0;
     // Every sound is copied beside its target first, then all of them are flushed to the disk in
     // one go, and only then do they take their names (the folders flushed once at the end): a
     // flush per sound made a batch ten times slower than cp and sync. A power cut still leaves
@@ -209,25 +213,36 @@ int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgre
     }
     for (const QString& strFolder : folders)
         Corvex::SyncFileSystem(strFolder);
+    std::vector<char> copied(static_cast<size_t>(nCount), 0);
     for (int i = 0; i < nCount; ++i) {
-        const ImportItem& item = items[i];
         const QString& strCopy = copies[i];
         if (strCopy.isEmpty())
             continue;
-        if (strCopy != item.strSource && !Corvex::RenameFile(strCopy, item.strTarget)) {
+        if (strCopy != items[i].strSource && !Corvex::RenameFile(strCopy, items[i].strTarget)) {
             QFile::remove(strCopy);
             continue;
         }
-        ++nCopied;
-        progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
-                                          {item.strSource, i + 1, nCount}));
-        progress.PumpMessages();
-        progress.StepIt();
-        if (bNormalize) {
-            RunMp3Gain(item.strTarget, 6);
-            progress.PumpMessages();
-        }
+        copied[static_cast<size_t>(i)] = 1;
     }
+    // The sounds are normalised side by side, one tool per core; each is reported, in order, once
+    // it is done.
+    int nCopied = 0;
+    RunJobsInOrder(
+        nCount, nJobs,
+        [&](int i) {
+            if (bNormalize && copied[static_cast<size_t>(i)])
+                RunMp3Gain(items[i].strTarget, 6);
+        },
+        [&](int i) {
+            if (!copied[static_cast<size_t>(i)])
+                return;
+            ++nCopied;
+            progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
+                                              {items[i].strSource, i + 1, nCount}));
+            progress.PumpMessages();
+            progress.StepIt();
+        },
+        [&] { progress.PumpMessages(); });
     for (const QString& strFolder : folders)
         Corvex::SyncFolder(strFolder);
     progress.SetDetailText(Text("Text[35]", "bulk import sources."));
@@ -235,24 +250,32 @@ int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgre
 }
 
 void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, const QString& strKhz,
-                   bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress) {
+                   bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress, int nJobs) {
     const int nCount = static_cast<int>(items.size());
     progress.SetHeading(Text("Text[36]", "Convert audio information"));
     progress.SetRange(nCount);
-    for (int i = 0; i < nCount; ++i) {
-        const ConvertItem& item = items[i];
-        if (item.strPath.isEmpty()) {
+    // One encoder per core; a sound is normalised right after its own encoding, and the sounds
+    // are reported in their order as they are done.
+    RunJobsInOrder(
+        nCount, nJobs,
+        [&](int i) {
+            const ConvertItem& item = items[i];
+            if (item.strPath.isEmpty())
+                return;
+            RunLame(item.strPath, strKbps, strKhz);
+            if (bAdjustVolume)
+                RunMp3Gain(item.strPath, nVolumeStep * 3);
+        },
+        [&](int i) {
+            const ConvertItem& item = items[i];
+            if (!item.strPath.isEmpty()) {
+                progress.SetDetailText(FormatText(Text("Text[37]", "%s.mp3 is converted (%d/%d)"),
+                                                  {item.strOid, i + 1, nCount}));
+                progress.PumpMessages();
+            }
             progress.StepIt();
-            continue;
-        }
-        progress.SetDetailText(FormatText(Text("Text[37]", "%s.mp3 is converted (%d/%d)"),
-                                          {item.strOid, i + 1, nCount}));
-        progress.PumpMessages();
-        progress.StepIt();
-        RunLame(item.strPath, strKbps, strKhz);
-        if (bAdjustVolume)
-            RunMp3Gain(item.strPath, nVolumeStep * 3);
-    }
+        },
+        [&] { progress.PumpMessages(); });
     progress.SetDetailText(Text("Text[38]", "Convert audio information successfully!"));
 }
 

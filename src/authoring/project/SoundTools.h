@@ -14,8 +14,9 @@
 // Normalises a file's volume in place: mp3gain with track gain, clipping ignored, and nOffset
 // decibels added to the gain it suggests. Returns what the tool printed.
 QString RunMp3Gain(const QString& strFile, int nOffset);
-// Re-encodes a file to strKbps ("48" ... "192") and strKhz ("32.0", "44.1", "48.0") through the
-// temporary "covert.tmp", which replaces the file only when the encoder wrote it in this run.
+// Re-encodes a file to strKbps ("48" ... "192") and strKhz ("32.0", "44.1", "48.0") through a
+// temporary of its own in the private temporary folder, which replaces the file only when the
+// encoder finished it in this run. Runs may go side by side.
 // Returns what the tool printed; bReplaced (when given) tells whether the file was replaced.
 QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz, bool* pReplaced = nullptr);
 
@@ -45,8 +46,9 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
                                    const std::function<bool(const QString&)>& confirmOverwrite,
                                    QStringList* pSkipped = nullptr);
 // Copies the queued files (a failed copy is left out, with its bar step), normalising each with
-// offset 0 when bNormalize; the texts of the batch import. Returns the number copied.
-int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress);
+// offset 6 when bNormalize, nJobs at a time (0: one per core); the texts of the batch import, in
+// the files' order, each once its file is done. Returns the number copied.
+int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress, int nJobs = 0);
 
 // One sound to convert: the OID text of its row and its file in the current group ("" when the
 // group has none).
@@ -57,9 +59,10 @@ struct ConvertItem {
 
 // Re-encodes each item's file to the bit rate and sample rate, then, when bAdjustVolume,
 // normalises it with the volume step's offset (step × 3 dB); the texts of the conversion. Every
-// item counts and moves the bar, also one without a file (which is left out).
+// item counts and moves the bar, also one without a file (which is left out). nJobs sounds are
+// converted at once (0: one per core); each is reported, in order, once it is done.
 void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, const QString& strKhz,
-                   bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress);
+                   bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress, int nJobs = 0);
 
 // Copies strSource over strTarget through a file beside the target that then takes its name in
 // one step, on the disk first, so that a failed copy or a power cut leaves the old file as it was

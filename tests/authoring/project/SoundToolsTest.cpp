@@ -2,6 +2,7 @@
 #include "SoundTools.h"
 
 #include "Corvex.h"
+#include "ParallelJobs.h"
 #include "Mp3StreamInfo.h"
 #include "ProjectFolder.h"
 #include "TestFiles.h"
@@ -11,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cmath>
 
@@ -155,7 +160,7 @@ TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
                            QStringLiteral("detail:") + Path(QStringLiteral("in/2.mp3")) +
                                QStringLiteral(" is being processed(3/3)"),
                            QStringLiteral("step"), QStringLiteral("detail:bulk import sources.")}));
-    EXPECT_EQ(progress.m_nPumps, 2);
+    EXPECT_GE(progress.m_nPumps, 2); // at least once a file, and while waiting for the tools
     EXPECT_EQ(QDir(strGroup).entryList(QDir::Files | QDir::Hidden).size(), 2); // no side file is left
 }
 
@@ -199,8 +204,8 @@ TEST_F(SoundToolsTest, ConvertAppliesTheVolumeStep) {
     const QString strA = MakeMp3(QStringLiteral("B/00007.mp3"));
     const QString strB = Path(QStringLiteral("B/00008.mp3"));
     ASSERT_TRUE(QFile::copy(strA, strB));
-    // The bar moves before the encoder runs, also for a row without a file; rows are named by
-    // their OID text.
+    // The bar moves once a sound is done, also for a row without a file; rows are named by their
+    // OID text.
     class CStepWatch : public CRecordedProgress {
     public:
         void StepIt() override {
@@ -220,7 +225,7 @@ TEST_F(SoundToolsTest, ConvertAppliesTheVolumeStep) {
         QStringList({QStringLiteral("heading:Convert audio information"), QStringLiteral("range:2"),
                      QStringLiteral("step"), QStringLiteral("detail:7.mp3 is converted (2/2)"),
                      QStringLiteral("step"), QStringLiteral("detail:Convert audio information successfully!")}));
-    EXPECT_EQ(progress.m_unchanged, (QList<bool>{true, true}));
+    EXPECT_EQ(progress.m_unchanged, (QList<bool>{true, false}));
     ConvertSounds({{QStringLiteral("00008"), strB}}, QStringLiteral("96"), QStringLiteral("32.0"), true, 0, progress);
     const auto info = ReadMp3Header(strA);
     ASSERT_TRUE(info.has_value());
@@ -263,6 +268,74 @@ TEST_F(SoundToolsTest, AFailedEncodingNeverReplacesTheSound) {
     RunLame(strFile, QStringLiteral("128"), QStringLiteral("48.0"), &bReplaced);
     EXPECT_FALSE(bReplaced);
     EXPECT_EQ(ReadTestFile(strFile), PatternBytes(5000, 7));
+}
+
+TEST_F(SoundToolsTest, SoundsConvertedSideBySideEachGetTheirOwnResult) {
+    // Good sounds and broken ones mixed, on two encoders at once: each sound is replaced by its own
+    // encoding only, a broken one stays as it was, and no temporary is left.
+    QList<ConvertItem> items;
+    QList<QByteArray> before;
+    for (int i = 0; i < 6; ++i) {
+        const QString strName = QStringLiteral("%1.mp3").arg(i + 1, 5, 10, QLatin1Char('0'));
+        if (i % 3 == 1)
+            ASSERT_TRUE(WriteTestFile(Path(strName), PatternBytes(5000, 7))); // no MP3 at all
+        else
+            MakeMp3(strName, 4000 + 1000 * i);
+        items.append({QString::number(i + 1), Path(strName)});
+        before.append(ReadTestFile(Path(strName)));
+    }
+    const QStringList tempBefore = QDir(Corvex::GetAppTempPath()).entryList(QDir::Files | QDir::Hidden);
+    CRecordedProgress progress;
+    ConvertSounds(items, QStringLiteral("64"), QStringLiteral("32.0"), false, 0, progress, 2);
+    QStringList details;
+    for (const QString& strLine : progress.m_log) {
+        if (strLine.startsWith(QStringLiteral("detail:")))
+            details.append(strLine);
+    }
+    EXPECT_EQ(details.size(), 7);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(details[i], QStringLiteral("detail:%1.mp3 is converted (%1/6)").arg(i + 1));
+        if (i % 3 == 1) {
+            EXPECT_EQ(ReadTestFile(items[i].strPath), before[i]);
+        } else {
+            const auto info = ReadMp3Header(items[i].strPath);
+            ASSERT_TRUE(info.has_value());
+            EXPECT_EQ(info->nBitRate, 64);
+            EXPECT_EQ(info->nSampleRate, 32000);
+        }
+    }
+    EXPECT_EQ(QDir(Corvex::GetAppTempPath()).entryList(QDir::Files | QDir::Hidden), tempBefore);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
+TEST(ParallelJobsTest, JobsRunSideBySideAndAreReportedInOrder) {
+    for (int nJobs : {1, 2, 3}) {
+        SCOPED_TRACE(nJobs);
+        std::atomic<int> nRunning{0};
+        std::atomic<int> nMost{0};
+        QList<int> reported;
+        int nIdle = 0;
+        RunJobsInOrder(
+            8, nJobs,
+            [&](int i) {
+                const int nNow = ++nRunning;
+                int nSeen = nMost.load();
+                while (nNow > nSeen && !nMost.compare_exchange_weak(nSeen, nNow)) {
+                }
+                // Early jobs take longest, so later ones finish first.
+                std::this_thread::sleep_for(std::chrono::milliseconds(60 - 6 * i));
+                --nRunning;
+            },
+            [&](int i) { reported.append(i); }, [&] { ++nIdle; });
+        EXPECT_EQ(reported, QList<int>({0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(nMost.load(), nJobs);
+        EXPECT_GT(nIdle, 0);
+    }
+    int nCalls = 0;
+    RunJobsInOrder(0, 2, [&](int) { ++nCalls; }, [&](int) { ++nCalls; });
+    EXPECT_EQ(nCalls, 0);
+    EXPECT_GE(DefaultJobCount(), 1);
 }
 
 TEST_F(SoundToolsTest, AMissingEncoderNeverReplacesTheSound) {

@@ -1,0 +1,64 @@
+#include "ParallelJobs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+int DefaultJobCount() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void RunJobsInOrder(int nCount, int nJobs, const std::function<void(int)>& job, const std::function<void(int)>& done,
+                    const std::function<void()>& idle) {
+    if (nCount <= 0)
+        return;
+    if (nJobs < 1)
+        nJobs = DefaultJobCount();
+    nJobs = std::min(nJobs, nCount);
+
+    std::mutex lock;
+    std::condition_variable finishedOne;
+    std::vector<char> finished(static_cast<size_t>(nCount), 0);
+    int nNext = 0;
+    auto worker = [&] {
+        for (;;) {
+            int i = 0;
+            {
+                std::lock_guard guard(lock);
+                if (nNext >= nCount)
+                    return;
+                i = nNext++;
+            }
+            job(i);
+            {
+                std::lock_guard guard(lock);
+                finished[static_cast<size_t>(i)] = 1;
+            }
+            finishedOne.notify_one();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(nJobs));
+    for (int t = 0; t < nJobs; ++t)
+        threads.emplace_back(worker);
+
+    for (int nReported = 0; nReported < nCount;) {
+        bool bReady = false;
+        {
+            std::unique_lock guard(lock);
+            bReady = finishedOne.wait_for(guard, std::chrono::milliseconds(20),
+                                          [&] { return finished[static_cast<size_t>(nReported)] != 0; });
+        }
+        if (bReady) {
+            done(nReported++);
+            continue;
+        }
+        if (idle)
+            idle();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
