@@ -74,3 +74,16 @@ bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err
     }
     return true;
 }
+
+bool ParseJobs(const QString& strJobs, int* pJobs) {
+    if (strJobs.isEmpty()) {
+        *pJobs = 0;
+        return true;
+    }
+    bool bOk = false;
+    const int nJobs = strJobs.toInt(&bOk);
+    if (!bOk || nJobs < 1 || nJobs > 256)
+        return false;
+    *pJobs = nJobs;
+    return true;
+}

@@ -24,5 +24,7 @@ private:
 };
 
 bool ParseGroup(const QString& strGroup, int* pGroup);
+// "--jobs N": how many outside tools run at once, 1 to 256; empty gives 0 (one per core).
+bool ParseJobs(const QString& strJobs, int* pJobs);
 // Opens a project file for a command, or says on err why it cannot.
 bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand);

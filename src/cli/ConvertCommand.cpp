@@ -11,7 +11,7 @@
 QString CConvertCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli convert PROJECT.lmp (--all | --oids 1,5,7) --bitrate K --rate R\n"
-        "                           [--volume N] [--group A|B]\n"
+        "                           [--volume N] [--group A|B] [--jobs N]\n"
         "\n"
         "Re-encodes sounds of the chosen group (A by default) with lame; a sound is replaced\n"
         "only when the encoding succeeds.\n"
@@ -21,6 +21,8 @@ QString CConvertCommand::Usage() const {
         "  --rate R      32.0, 44.1 or 48.0 (kHz)\n"
         "  --volume N    then normalise with mp3gain, N (0 to 4) times 3 dB above the suggested "
         "gain\n"
+        "  --jobs N      sounds converted at once (one per core by default); the sounds are\n"
+        "                reported in their order as each is done\n"
         "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong arguments.\n");
 }
 
@@ -32,6 +34,7 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     const QString strKbps = line.TakeOption(QStringLiteral("--bitrate"));
     const QString strKhz = line.TakeOption(QStringLiteral("--rate"));
     const QString strVolume = line.TakeOption(QStringLiteral("--volume"));
+    const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -55,6 +58,9 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     const int nVolume = strVolume.toInt(&bVolumeOk);
     if (!strVolume.isEmpty() && (!bVolumeOk || nVolume < 0 || nVolume > 4))
         return UsageError(err, QStringLiteral("--volume takes 0 to 4"));
+    int nJobs = 0;
+    if (!ParseJobs(strJobs, &nJobs))
+        return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
     QList<int> oids;
     if (!bAll) {
         for (const QString& strOid : strOids.split(u',')) {
@@ -98,6 +104,6 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         }
     }
     CPrintedProgress progress(out);
-    ConvertSounds(items, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress);
+    ConvertSounds(items, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress, nJobs);
     return 0;
 }

@@ -13,12 +13,14 @@
 QString CImportCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]\n"
+        "                          [--jobs N]\n"
         "\n"
         "Copies the folder's MP3 files whose names start with a number from 1 to 65232\n"
         "(\"0002 intro.mp3\" is 2) to those OIDs' sounds in the chosen group (A by default), and\n"
         "lists the files queued and the files skipped.\n"
         "  --normalize   normalise each copy's volume with mp3gain\n"
         "  --yes         replace sounds that exist already (otherwise they are skipped)\n"
+        "  --jobs N      sounds normalised at once (one per core by default)\n"
         "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong arguments.\n");
 }
 
@@ -27,6 +29,7 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bNormalize = line.TakeFlag(QStringLiteral("--normalize"));
+    const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -35,6 +38,9 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     int nGroup = 0;
     if (!ParseGroup(strGroup, &nGroup))
         return UsageError(err, QStringLiteral("--group takes A or B"));
+    int nJobs = 0;
+    if (!ParseJobs(strJobs, &nJobs))
+        return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
     if (!QFileInfo(positional[1]).isDir()) {
         err << "lexmora-cli import: " << positional[1] << ": no such folder\n";
         return 1;
@@ -68,6 +74,6 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     }
     out.flush();
     CPrintedProgress progress(out);
-    RunBatchImport(items, bNormalize, progress);
+    RunBatchImport(items, bNormalize, progress, nJobs);
     return 0;
 }

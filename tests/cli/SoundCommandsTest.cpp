@@ -76,7 +76,8 @@ TEST_F(SoundCommandsTest, ImportIntoGroupBWithNormalising) {
     ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("b"))); // the real name in another case
     const CliRun run =
         Run({QStringLiteral("import"), Project(), Path(QStringLiteral("in")),
-             QStringLiteral("--group"), QStringLiteral("B"), QStringLiteral("--normalize")});
+             QStringLiteral("--group"), QStringLiteral("B"), QStringLiteral("--normalize"),
+             QStringLiteral("--jobs"), QStringLiteral("3")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_TRUE(run.strOut.contains(strSource + QStringLiteral(" is being processed(1/1)")))
         << run.strOut.toStdString();
@@ -128,9 +129,11 @@ TEST_F(SoundCommandsTest, ConvertReencodesTheChosenGroup) {
     MakeToneMp3(Folder() + QStringLiteral("B/00001.mp3"));
     MakeToneMp3(Folder() + QStringLiteral("B/00005.mp3"));
     const QByteArray groupA = ReadTestFile(Folder() + QStringLiteral("00001.mp3"));
+    // Two at once: still reported in their order.
     CliRun run = Run({QStringLiteral("convert"), Project(), QStringLiteral("--all"),
                       QStringLiteral("--bitrate"), QStringLiteral("128"), QStringLiteral("--rate"),
-                      QStringLiteral("48.0"), QStringLiteral("--group"), QStringLiteral("B")});
+                      QStringLiteral("48.0"), QStringLiteral("--group"), QStringLiteral("B"),
+                      QStringLiteral("--jobs"), QStringLiteral("2")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(run.strOut,
               QStringLiteral("00001.mp3 is converted (1/2)\n00005.mp3 is converted (2/2)\n"
@@ -180,6 +183,12 @@ TEST_F(SoundCommandsTest, ConvertRefusesUnknownOidsAndWrongValues) {
         {QStringLiteral("--all"), QStringLiteral("--bitrate"), QStringLiteral("128"),
          QStringLiteral("--rate"), QStringLiteral("48.0"), QStringLiteral("--volume"),
          QStringLiteral("5")},
+        {QStringLiteral("--all"), QStringLiteral("--bitrate"), QStringLiteral("128"),
+         QStringLiteral("--rate"), QStringLiteral("48.0"), QStringLiteral("--jobs"),
+         QStringLiteral("0")},
+        {QStringLiteral("--all"), QStringLiteral("--bitrate"), QStringLiteral("128"),
+         QStringLiteral("--rate"), QStringLiteral("48.0"), QStringLiteral("--jobs"),
+         QStringLiteral("two")},
     };
     for (const QStringList& args : wrong)
         EXPECT_EQ(Run(QStringList{QStringLiteral("convert"), Project()} + args).nExit, 2)
