@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 
+#include "IniFile.h"
 #include "Project.h"
+#include "TaliInfo.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString CCommandLine::TakeOption(const QString& strName, const QString& strDefault) {
@@ -26,6 +29,36 @@ QString CCommandLine::TakeOption(const QString& strName, const QString& strDefau
         ++i;
     }
     return strValue;
+}
+
+QList<QPair<QString, QString>> CCommandLine::TakeRepeatedOptions(const QStringList& names) {
+    QList<QPair<QString, QString>> taken;
+    for (qsizetype i = 0; i < m_args.size();) {
+        const QString& strArg = m_args[i];
+        bool bTaken = false;
+        for (const QString& strName : names) {
+            if (strArg == strName) {
+                if (i + 1 >= m_args.size()) {
+                    m_strError = strName + QStringLiteral(" needs a value");
+                    m_args.removeAt(i);
+                } else {
+                    taken.append({strName, m_args[i + 1]});
+                    m_args.remove(i, 2);
+                }
+                bTaken = true;
+                break;
+            }
+            if (strArg.startsWith(strName + u'=')) {
+                taken.append({strName, strArg.mid(strName.size() + 1)});
+                m_args.removeAt(i);
+                bTaken = true;
+                break;
+            }
+        }
+        if (!bTaken)
+            ++i;
+    }
+    return taken;
 }
 
 bool CCommandLine::TakeFlag(const QString& strName) {
@@ -85,5 +118,26 @@ bool ParseJobs(const QString& strJobs, int* pJobs) {
     if (!bOk || nJobs < 1 || nJobs > 256)
         return false;
     *pJobs = nJobs;
+    return true;
+}
+
+bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,
+                 const QString& strCommand) {
+    const QString strRoot = QDir(strPen).absolutePath() + u'/';
+    if (CTaliInfo::IdentityFile(strRoot).isEmpty()) {
+        // An identity file that is there but cannot be read says why.
+        const QString strFound =
+            CTaliInfo::FindOnPen(strRoot, QString::fromLatin1(CTaliInfo::kIdentityFile));
+        const QString strWhy =
+            QFileInfo::exists(strFound) ? CIniFile::Load(strFound).strError : QString();
+        err << "lexmora-cli " << strCommand << ": " << strPen << ": no pen there (";
+        if (strWhy.isEmpty())
+            err << "no " << CTaliInfo::kIdentityFile;
+        else
+            err << strWhy;
+        err << ")\n";
+        return false;
+    }
+    *pRoot = strRoot;
     return true;
 }

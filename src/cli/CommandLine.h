@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -13,6 +15,9 @@ public:
 
     // The option's value, or strDefault when it is absent; a missing value is an error.
     QString TakeOption(const QString& strName, const QString& strDefault = {});
+    // Every value of options that may be given more than once, as (name, value) in the order
+    // they were given.
+    QList<QPair<QString, QString>> TakeRepeatedOptions(const QStringList& names);
     bool TakeFlag(const QString& strName);
     // What is left once the options are taken; an unknown option is an error.
     QStringList Positional();
@@ -26,5 +31,8 @@ private:
 bool ParseGroup(const QString& strGroup, int* pGroup);
 // "--jobs N": how many outside tools run at once, 1 to 256; empty gives 0 (one per core).
 bool ParseJobs(const QString& strJobs, int* pJobs);
+// The root of the pen at strPen ("/" at the end), or says on err why there is no pen there.
+bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,
+                 const QString& strCommand);
 // Opens a project file for a command, or says on err why it cannot.
 bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand);

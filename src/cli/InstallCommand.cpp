@@ -7,10 +7,6 @@
 #include "PenInstaller.h"
 #include "PenList.h"
 #include "Project.h"
-#include "TaliInfo.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -83,19 +79,9 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     if (!ParseBookKind(strKind, &kind))
         return UsageError(err, QStringLiteral("unknown book kind ") + strKind);
 
-    const QString strRoot = QDir(strPen).absolutePath() + u'/';
-    if (CTaliInfo::IdentityFile(strRoot).isEmpty()) {
-        // An identity file that is there but cannot be read says why.
-        const QString strFound = CTaliInfo::FindOnPen(strRoot, QString::fromLatin1(CTaliInfo::kIdentityFile));
-        const QString strWhy = QFileInfo::exists(strFound) ? CIniFile::Load(strFound).strError : QString();
-        err << "lexmora-cli install: " << strPen << ": no pen there (";
-        if (strWhy.isEmpty())
-            err << "no " << CTaliInfo::kIdentityFile;
-        else
-            err << strWhy;
-        err << ")\n";
+    QString strRoot;
+    if (!FindPenRoot(strPen, &strRoot, err, Name()))
         return 1;
-    }
     CProject project;
     if (!OpenProjectFile(project, positional.front(), err, Name()))
         return 1;

@@ -9,6 +9,7 @@
 #include "BuildCommand.h"
 #include "EjectCommand.h"
 #include "InfoCommand.h"
+#include "InstallBookCommand.h"
 #include "InspectCommand.h"
 #include "InstallCommand.h"
 #include "MakeBookCommand.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -40,6 +42,7 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CEjectCommand>());
     commands.push_back(std::make_unique<CMakeBookCommand>());
     commands.push_back(std::make_unique<CBookInfoCommand>());
+    commands.push_back(std::make_unique<CInstallBookCommand>());
     commands.push_back(std::make_unique<CDevicesCommand>());
     commands.push_back(std::make_unique<CRecordCommand>());
     return commands;
@@ -47,8 +50,12 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
 
 void PrintOverview(QTextStream& stream, const std::vector<std::unique_ptr<CCommand>>& commands) {
     stream << "usage: lexmora-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    // The summaries line up two spaces after the longest name.
+    qsizetype nWidth = 0;
     for (const auto& pCommand : commands)
-        stream << "  " << pCommand->Name().leftJustified(11) << pCommand->Summary() << "\n";
+        nWidth = std::max(nWidth, pCommand->Name().size() + 2);
+    for (const auto& pCommand : commands)
+        stream << "  " << pCommand->Name().leftJustified(nWidth) << pCommand->Summary() << "\n";
     stream << "\n'lexmora-cli COMMAND --help' shows a command's arguments.\n";
 }
 
