@@ -4,6 +4,7 @@
 #include "BrevletText.h"
 #include "Corvex.h"
 #include "FileTypeAssociation.h"
+#include "LanguageSettings.h"
 #include "Mirvane.h"
 #include "UiTranslation.h"
 #include "UserPrompts.h"
@@ -23,7 +24,7 @@ const QString kProgramName = QStringLiteral("Brevlet");
 } // namespace
 
 CBrevletApp::CBrevletApp(const QString& strProgramFolder)
-    : m_strProgramFolder(strProgramFolder.isEmpty() ? Corvex::GetAppFilePath() : strProgramFolder) {
+    : m_strProgramFolder(strProgramFolder) {
     LoadIconResources();
     QCoreApplication::setApplicationVersion(QStringLiteral(BREVLET_VERSION));
 }
@@ -33,8 +34,9 @@ CBrevletApp::~CBrevletApp() {
 }
 
 QString CBrevletApp::IconFile() {
-    // Installed beside the program; written there from the built-in copy when missing.
-    const QString strIcon = Corvex::GetAppFilePath() + QStringLiteral("brevlet.png");
+    // Beside the program (or where it keeps its files); written there from the built-in copy
+    // when missing.
+    const QString strIcon = Corvex::GetAppDataPath() + QStringLiteral("brevlet.png");
     if (!QFileInfo::exists(strIcon))
         QFile::copy(QStringLiteral(":/icons/brevlet.png"), strIcon);
     return strIcon;
@@ -45,8 +47,14 @@ int CBrevletApp::Run(const QStringList& args) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
 
     // The language comes first, so that every message below speaks it.
-    m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, m_strProgramFolder,
-                                                        Corvex::GetAppTempPath());
+    if (m_strProgramFolder.isEmpty()) {
+        const QString strData = Corvex::GetAppDataPath();
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, strData, Corvex::GetAppTempPath(),
+                                                            LanguageSettingsFile(Corvex::GetAppFilePath(), strData));
+    } else {
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, m_strProgramFolder,
+                                                            Corvex::GetAppTempPath());
+    }
     m_pCatalogue->ExtractLanguageFiles();
     SetCurrentCatalogue(m_pCatalogue.get());
     InstallUiTranslation(*m_pCatalogue);

@@ -11,8 +11,8 @@
 // dialog) and the run of its window.
 class CBrevletApp {
 public:
-    // strProgramFolder (ending with "/") holds Language.ini and the catalogues: the program's
-    // own folder unless a test names another.
+    // strProgramFolder (ending with "/") holds Language.ini and the catalogues: where the
+    // program keeps its files (Corvex::GetAppDataPath) unless a test names another.
     explicit CBrevletApp(const QString& strProgramFolder = QString());
     ~CBrevletApp();
 

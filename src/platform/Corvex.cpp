@@ -129,6 +129,22 @@ QString Corvex::GetAppFilePath() {
     return WithSlash(QFileInfo(strFile).absolutePath());
 }
 
+QString Corvex::DataPathFor(const QString& strProgramFolder) {
+    if (::access(QFile::encodeName(strProgramFolder).constData(), W_OK | X_OK) == 0)
+        return strProgramFolder;
+    QString strData = qEnvironmentVariable("XDG_DATA_HOME");
+    // The base directory specification: a relative path is invalid and ignored.
+    if (strData.isEmpty() || QDir::isRelativePath(strData))
+        strData = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString strFolder = WithSlash(strData) + QStringLiteral("Quorvi/");
+    QDir().mkpath(strFolder);
+    return strFolder;
+}
+
+QString Corvex::GetAppDataPath() {
+    return DataPathFor(GetAppFilePath());
+}
+
 QString Corvex::GetAppTempPath() {
     static std::mutex lock;
     static QString strCached;

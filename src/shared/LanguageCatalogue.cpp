@@ -34,10 +34,11 @@ QByteArray BuiltInCatalogue(CatalogueProgram program, int nNumber) {
 }
 
 CLanguageCatalogue::CLanguageCatalogue(CatalogueProgram program, QString strProgramFolder,
-                                       QString strTempFolder)
+                                       QString strTempFolder, QString strLanguageIni)
     : m_program(program), m_strProgramFolder(std::move(strProgramFolder)),
       m_strTempFolder(std::move(strTempFolder)) {
-    m_strLanguageIni = m_strProgramFolder + QStringLiteral("Language.ini");
+    m_strLanguageIni = strLanguageIni.isEmpty() ? m_strProgramFolder + QStringLiteral("Language.ini")
+                                                : std::move(strLanguageIni);
 }
 
 QString CLanguageCatalogue::ProgramName() const {
@@ -68,7 +69,6 @@ void CLanguageCatalogue::ExtractLanguageFiles() {
         ++nNumber;
     }
 
-    m_strLanguageIni = m_strProgramFolder + QStringLiteral("Language.ini");
     m_nLanguage = ParseLeadingInt(ReadProfileString(kLanguageSection, QStringLiteral("Default"),
                                                     QStringLiteral("0"), m_strLanguageIni));
 }

@@ -23,8 +23,10 @@ public:
     static constexpr unsigned kFirstLanguageId = 0x8002;
     static constexpr unsigned kLastLanguageId = 0x800C;
 
-    // strProgramFolder and strTempFolder end with "/".
-    CLanguageCatalogue(CatalogueProgram program, QString strProgramFolder, QString strTempFolder);
+    // strProgramFolder and strTempFolder end with "/". The catalogues live in strProgramFolder's
+    // "Language/", the language choice in strLanguageIni (by default "Language.ini" beside them).
+    CLanguageCatalogue(CatalogueProgram program, QString strProgramFolder, QString strTempFolder,
+                       QString strLanguageIni = QString());
 
     // Start-up: makes the folders, writes the built-in catalogues, reads the selected language.
     void ExtractLanguageFiles();

@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 int DefaultLanguageForLocale(const QString& strLocale) {
@@ -47,4 +49,17 @@ bool WriteLanguageSettings(const QString& strPath, int nDefault) {
         QStringLiteral("Path[2]=eng"),
     };
     return file.Save(strPath);
+}
+
+QString LanguageSettingsFile(const QString& strProgramFolder, const QString& strDataFolder) {
+    if (strDataFolder == strProgramFolder)
+        return strProgramFolder + QStringLiteral("Language.ini");
+    QString strConfig = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (strConfig.isEmpty() || QDir::isRelativePath(strConfig))
+        strConfig = QDir::homePath() + QStringLiteral("/.config");
+    const QString strFolder = strConfig + QStringLiteral("/Quorvi/");
+    const QString strFile = strFolder + QStringLiteral("Language.ini");
+    if (!QFileInfo::exists(strFile) && QDir().mkpath(strFolder))
+        WriteLanguageSettings(strFile, DefaultLanguageForLocale(CurrentUserLocale()));
+    return strFile;
 }

@@ -2,6 +2,7 @@
 
 #include "Corvex.h"
 #include "FileTypeAssociation.h"
+#include "LanguageSettings.h"
 #include "LexmoraDlg.h"
 #include "Sondrel.h"
 #include "UiTranslation.h"
@@ -16,15 +17,17 @@ static void LoadIconResources() {
 }
 
 CLexmoraApp::CLexmoraApp()
-    : m_pCatalogue(std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, Corvex::GetAppFilePath(),
-                                                        Corvex::GetAppTempPath())) {
+    : m_pCatalogue(std::make_unique<CLanguageCatalogue>(
+          CatalogueProgram::Lexmora, Corvex::GetAppDataPath(), Corvex::GetAppTempPath(),
+          LanguageSettingsFile(Corvex::GetAppFilePath(), Corvex::GetAppDataPath()))) {
     LoadIconResources();
     QCoreApplication::setApplicationVersion(QStringLiteral(LEXMORA_VERSION));
 }
 
 QString CLexmoraApp::IconFile() {
-    // Installed beside the program; written there from the built-in copy when missing.
-    const QString strIcon = Corvex::GetAppFilePath() + QStringLiteral("lexmora.png");
+    // Beside the program (or where it keeps its files); written there from the built-in copy
+    // when missing.
+    const QString strIcon = Corvex::GetAppDataPath() + QStringLiteral("lexmora.png");
     if (!QFileInfo::exists(strIcon))
         QFile::copy(QStringLiteral(":/icons/lexmora.png"), strIcon);
     return strIcon;
