@@ -52,12 +52,13 @@ bool WriteLanguageSettings(const QString& strPath, int nDefault) {
 }
 
 QString LanguageSettingsFile(const QString& strProgramFolder, const QString& strDataFolder) {
-    if (strDataFolder == strProgramFolder)
-        return strProgramFolder + QStringLiteral("Language.ini");
-    QString strConfig = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (strConfig.isEmpty() || QDir::isRelativePath(strConfig))
-        strConfig = QDir::homePath() + QStringLiteral("/.config");
-    const QString strFolder = strConfig + QStringLiteral("/Quorvi/");
+    QString strFolder = strProgramFolder;
+    if (strDataFolder != strProgramFolder) {
+        QString strConfig = qEnvironmentVariable("XDG_CONFIG_HOME");
+        if (strConfig.isEmpty() || QDir::isRelativePath(strConfig))
+            strConfig = QDir::homePath() + QStringLiteral("/.config");
+        strFolder = strConfig + QStringLiteral("/Quorvi/");
+    }
     const QString strFile = strFolder + QStringLiteral("Language.ini");
     if (!QFileInfo::exists(strFile) && QDir().mkpath(strFolder))
         WriteLanguageSettings(strFile, DefaultLanguageForLocale(CurrentUserLocale()));

@@ -12,8 +12,8 @@ QString CurrentUserLocale();
 // Writes the whole file (UTF-16 with byte-order mark, CR LF lines); false when it cannot.
 bool WriteLanguageSettings(const QString& strPath, int nDefault);
 
-// The Language.ini a program reads and writes. Beside the program when the catalogues are there
-// (strDataFolder is the program folder); otherwise the user's own, "Quorvi/Language.ini" in the
-// user's settings folder ($XDG_CONFIG_HOME, by default ~/.config), written for the user's locale
+// The Language.ini a program reads and writes: beside the program when the catalogues are there
+// (strDataFolder is the program folder), otherwise the user's own, "Quorvi/Language.ini" in the
+// user's settings folder ($XDG_CONFIG_HOME, by default ~/.config). Written for the user's locale
 // when missing.
 QString LanguageSettingsFile(const QString& strProgramFolder, const QString& strDataFolder);

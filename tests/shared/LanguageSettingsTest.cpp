@@ -47,17 +47,6 @@ TEST(LanguageSettings, AReadOnlyProgramFolderKeepsTheFilesWithTheUser) {
     QTemporaryDir dir;
     const QString strProgram = dir.filePath(QStringLiteral("program/"));
     ASSERT_TRUE(QDir().mkpath(strProgram));
-    // Writable: everything stays beside the program.
-    EXPECT_EQ(Corvex::DataPathFor(strProgram), strProgram);
-    EXPECT_EQ(LanguageSettingsFile(strProgram, strProgram), strProgram + QStringLiteral("Language.ini"));
-
-    // Read-only even for root: a read-only mount.
-    if (::mount("tmpfs", QFile::encodeName(strProgram).constData(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            FAIL() << "cannot mount a read-only tmpfs";
-        GTEST_SKIP() << "mounting is not allowed here";
-    }
-    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(strProgram).constData(), MNT_DETACH); });
     const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME"), oldLang = qgetenv("LANG"),
                      oldAll = qgetenv("LC_ALL"), oldMessages = qgetenv("LC_MESSAGES");
     const auto restore = qScopeGuard([&] {
@@ -67,6 +56,21 @@ TEST(LanguageSettings, AReadOnlyProgramFolderKeepsTheFilesWithTheUser) {
         qputenv("LC_ALL", oldAll);
         qputenv("LC_MESSAGES", oldMessages);
     });
+    // Writable: everything stays beside the program, the language chosen for the locale.
+    qputenv("LC_ALL", "zh_CN.UTF-8");
+    EXPECT_EQ(Corvex::DataPathFor(strProgram), strProgram);
+    EXPECT_EQ(LanguageSettingsFile(strProgram, strProgram), strProgram + QStringLiteral("Language.ini"));
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Language"), QStringLiteral("Default"), QString(),
+                                strProgram + QStringLiteral("Language.ini")),
+              QStringLiteral("0"));
+
+    // Read-only even for root: a read-only mount.
+    if (::mount("tmpfs", QFile::encodeName(strProgram).constData(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "cannot mount a read-only tmpfs";
+        GTEST_SKIP() << "mounting is not allowed here";
+    }
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(strProgram).constData(), MNT_DETACH); });
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     qunsetenv("LC_ALL");
