@@ -5,6 +5,7 @@
 #include "BookLoader.h"
 #include "BrevletText.h"
 #include "ControlId.h"
+#include "ControlPlacer.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
 #include "LanguageMenu.h"
@@ -154,31 +155,15 @@ void CBrevletDlg::CreateControls() {
             m_pSystemMenu->popup(mapToGlobal(point));
     });
 
-    auto place = [this](QWidget* pWidget, int nId, int x, int y, int w, int h) {
-        pWidget->setParent(this);
-        if (nId)
-            SetControlId(pWidget, nId);
-        pWidget->setGeometry(x, y, w, h);
-        return pWidget;
+    const CControlPlacer placer(this);
+    auto place = [&](QWidget* pWidget, int nId, int x, int y, int w, int h) {
+        return placer.Place(pWidget, nId, x, y, w, h);
     };
-    auto label = [&](int nId, int x, int y, int w, int h = 24) {
-        return static_cast<QLabel*>(place(new QLabel, nId, x, y, w, h));
-    };
-    auto button = [&](int nId, int x, int y, int w, int h = 26) {
-        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, nId, x, y, w, h));
-        pButton->setAutoDefault(false);
-        return pButton;
-    };
-    auto radio = [&](int nId, int x, int y, int w) {
-        return static_cast<QRadioButton*>(place(new QRadioButton, nId, x, y, w, 22));
-    };
-    // A line edit does not own its validator: the window does, so it goes with the window.
+    auto label = [&](int nId, int x, int y, int w, int h = 24) { return placer.Label(nId, x, y, w, h); };
+    auto button = [&](int nId, int x, int y, int w, int h = 26) { return placer.Button(nId, x, y, w, h); };
+    auto radio = [&](int nId, int x, int y, int w) { return placer.Place(new QRadioButton, nId, x, y, w, 22); };
     auto digits = [&](int nId, int nMax, int x, int y, int w, int h = 24) {
-        auto* pEdit = static_cast<QLineEdit*>(place(new QLineEdit, nId, x, y, w, h));
-        pEdit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)), this));
-        pEdit->setMaxLength(nMax);
-        return pEdit;
+        return placer.DigitsEdit(nId, nMax, x, y, w, h);
     };
 
     // The title label.

@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "AppSupport.h"
 #include "ControlId.h"
+#include "ControlPlacer.h"
 #include "Corvex.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
@@ -259,32 +260,19 @@ void CLexmoraDlg::CreateControls() {
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& point) { m_pSystemMenu->popup(mapToGlobal(point)); });
 
-    auto place = [this](QWidget* pWidget, int nId, int x, int y, int w, int h) {
-        pWidget->setParent(this);
-        if (nId)
-            SetControlId(pWidget, nId);
-        pWidget->setGeometry(x, y, w, h);
-        return pWidget;
+    const CControlPlacer placer(this);
+    auto place = [&](QWidget* pWidget, int nId, int x, int y, int w, int h) {
+        return placer.Place(pWidget, nId, x, y, w, h);
     };
-    auto label = [&](int nId, int x, int y, int w, int h = 22) {
-        return static_cast<QLabel*>(place(new QLabel, nId, x, y, w, h));
-    };
-    auto button = [&](int nId, int x, int y, int w, int h = 26) {
-        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, nId, x, y, w, h));
-        pButton->setAutoDefault(false);
-        return pButton;
-    };
+    auto label = [&](int nId, int x, int y, int w, int h = 22) { return placer.Label(nId, x, y, w, h); };
+    auto button = [&](int nId, int x, int y, int w, int h = 26) { return placer.Button(nId, x, y, w, h); };
     auto link = [&](int nId, int x, int y, int w) {
         QLabel* pLink = label(nId, x, y, w, 18);
         pLink->setTextFormat(Qt::RichText);
         pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         return pLink;
     };
-    // A line edit does not own its validator: the window does, so it goes with the window.
-    auto digits = [this](int nMax) {
-        return new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)), this);
-    };
+    auto digits = [&](int nMax) { return placer.DigitsValidator(nMax); };
 
     // Left: the project.
     label(1024, 10, 8, 50);
