@@ -1,5 +1,6 @@
 #include "InstallBookCommand.h"
 
+#include "BookCopy.h"
 #include "BookInstaller.h"
 #include "BookLoader.h"
 #include "BrevletText.h"
@@ -132,7 +133,8 @@ qsizetype FindModule(const PenModeView& view, const QString& strModule) {
 QString CInstallBookCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli install-book BOOK.dcb --pen ROOT [--title N] [--paper PAGE=PAPER]...\n"
-        "                                [--shift +D|-D]... [--module NAME] [--yes] [--eject]\n"
+        "                                [--shift +D|-D]... [--module NAME] [--yes] [--verify]\n"
+        "                                [--eject]\n"
         "\n"
         "Installs a coordinate book on the pen at ROOT as USER/CUSTOM/NNN.dcs, prepared for that\n"
         "pen and with its page table, as Brevlet does. Page P of the book is on paper P until it\n"
@@ -144,9 +146,11 @@ QString CInstallBookCommand::Usage() const {
         "  --module NAME       first switches a pen that offers modules to module NAME, by the\n"
         "                      pen's name or as shown (VARUDIRI is shown as Speical)\n"
         "  --yes               replace a book that has the same title label\n"
+        "  --verify            read the installed copy back and check it against BOOK.dcb (as\n"
+        "                      'lexmora-cli verify-book COPY --against BOOK.dcb' does)\n"
         "  --eject             eject the pen afterwards\n"
-        "Exit status: 0 when the book is installed, 1 when it is not (with the reason on standard\n"
-        "error), 2 for wrong arguments.\n");
+        "Exit status: 0 when the book is installed (and, with --verify, matches the book), 1 when\n"
+        "it is not (with the reason on standard error), 2 for wrong arguments.\n");
 }
 
 int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -158,6 +162,7 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     const QString strModule = line.TakeOption(QStringLiteral("--module"));
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bEject = line.TakeFlag(QStringLiteral("--eject"));
+    const bool bVerify = line.TakeFlag(QStringLiteral("--verify"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -287,6 +292,14 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
             ? result.strTarget.mid(strRoot.size()) + QStringLiteral(" on ") + strRoot
             : result.strTarget;
     out << "installed as " << strWhere << '\n';
+    if (bVerify) {
+        BookCopyFacts facts;
+        if (const Result verified = VerifyBookCopy(result.strTarget, strBook, &facts); !verified) {
+            err << "the copy on the pen does not match: " << verified.strError << '\n';
+            return 1;
+        }
+        out << "verified: " << BookCopySummary(facts) << '\n';
+    }
 
     if (bEject) {
         if (const Result ejected = EjectPen(strRoot); !ejected) {

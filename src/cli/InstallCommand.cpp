@@ -1,5 +1,6 @@
 #include "InstallCommand.h"
 
+#include "BookCopy.h"
 #include "CommandLine.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
@@ -49,7 +50,8 @@ QString Text(const char* pKey, const char* pDefault) {
 
 QString CInstallCommand::Usage() const {
     return QStringLiteral(
-        "usage: lexmora-cli install PROJECT.lmp --pen ROOT [--title N] [--kind K] [--yes] [--eject]\n"
+        "usage: lexmora-cli install PROJECT.lmp --pen ROOT [--title N] [--kind K] [--yes] [--verify]\n"
+        "                           [--eject]\n"
         "\n"
         "Builds the project's package and installs it on the pen at ROOT as USER/CUSTOM/NNN.das,\n"
         "prepared for that pen.\n"
@@ -57,8 +59,11 @@ QString CInstallCommand::Usage() const {
         "  --title N    the title number, 1 to 100 (the first free one from 1 to 90 by default)\n"
         "  --kind K     smart, diglossia, label or label-ex (smart)\n"
         "  --yes        replace a book that has the same title number\n"
+        "  --verify     read the installed copy back and check it against the package built\n"
+        "               (as 'lexmora-cli verify-book COPY --against PACKAGE' does)\n"
         "  --eject      eject the pen afterwards\n"
-        "Exit status: 0 when the book is on the pen, 1 otherwise, 2 for wrong arguments.\n");
+        "Exit status: 0 when the book is on the pen (and, with --verify, matches the package),\n"
+        "1 otherwise, 2 for wrong arguments.\n");
 }
 
 int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -68,6 +73,7 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     const QString strKind = line.TakeOption(QStringLiteral("--kind"), QStringLiteral("smart"));
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bEject = line.TakeFlag(QStringLiteral("--eject"));
+    const bool bVerify = line.TakeFlag(QStringLiteral("--verify"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -108,6 +114,16 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     if (result.outcome != InstallOutcome::Installed) {
         err << result.strText << '\n';
         return 1;
+    }
+    if (bVerify) {
+        BookCopyFacts facts;
+        const Result verified =
+            VerifyBookCopy(result.strTarget, PackagePath(request.source), &facts);
+        if (!verified) {
+            err << "the copy on the pen does not match: " << verified.strError << '\n';
+            return 1;
+        }
+        out << "verified: " << BookCopySummary(facts) << '\n';
     }
     if (bEject) {
         const Result ejected = EjectPen(strRoot);

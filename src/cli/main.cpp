@@ -1,6 +1,7 @@
 // lexmora-cli: the authoring tool's operations without windows, texts in English.
 #include "AddCommand.h"
 #include "BookInfoCommand.h"
+#include "BooksCommand.h"
 #include "ConvertCommand.h"
 #include "DeleteCommand.h"
 #include "DevicesCommand.h"
@@ -16,6 +17,8 @@
 #include "MakePenCommand.h"
 #include "PensCommand.h"
 #include "RecordCommand.h"
+#include "RemoveBookCommand.h"
+#include "VerifyBookCommand.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +46,9 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CMakeBookCommand>());
     commands.push_back(std::make_unique<CBookInfoCommand>());
     commands.push_back(std::make_unique<CInstallBookCommand>());
+    commands.push_back(std::make_unique<CBooksCommand>());
+    commands.push_back(std::make_unique<CVerifyBookCommand>());
+    commands.push_back(std::make_unique<CRemoveBookCommand>());
     commands.push_back(std::make_unique<CDevicesCommand>());
     commands.push_back(std::make_unique<CRecordCommand>());
     return commands;

@@ -1,5 +1,6 @@
 #include "Mirvane.h"
 
+#include "BookLayout.h"
 #include "PackageReader.h"
 #include "SafeFile.h"
 
@@ -8,91 +9,20 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
-// Layouts: docs/book-format.md. Every reader here looks only at the 1024-byte header, which has a
-// fixed size, so nothing is ever allocated by a size read from a file.
+// Layouts: docs/book-format.md, in BookLayout.h. Every reader here looks only at the 1024-byte
+// header, which has a fixed size, so nothing is ever allocated by a size read from a file.
+
+using namespace BookLayout;
 
 namespace {
 
-constexpr qint64 kHeaderSize = 1024;
-constexpr char kMagic[4] = {'L', 'X', 'C', 'B'};
-constexpr std::uint32_t kFormatVersion = 1;
-
-// Coordinate book header.
-constexpr qsizetype kVersionAt = 4;
-constexpr qsizetype kGuidAt = 8;
-constexpr qsizetype kGuidSize = 32;
-constexpr qsizetype kPagesAt = 40;
-constexpr qsizetype kSpanAt = 44;
-constexpr qsizetype kDateAt = 48;
-constexpr qsizetype kDateSize = 16;
-constexpr qsizetype kTitlesAt = 64;
-constexpr qsizetype kTitleSize = 96;
-constexpr int kLanguages = 3;
-constexpr int kEnglish = 2;
-constexpr qsizetype kBookPreparationAt = 352;
-constexpr qsizetype kPageTableAt = 424;
-constexpr qsizetype kPageTableEntries = 150;
-static_assert(kPageTableAt + kPageTableEntries * 4 == kHeaderSize);
-static_assert(kTitlesAt + kLanguages * kTitleSize == kBookPreparationAt);
-
-// A package keeps its preparation block where its own header has only 0xFF padding.
-constexpr qsizetype kPackagePreparationAt = 100;
-
-// Preparation block: marker, title number, check value.
-constexpr char kPreparedMarker[4] = {'P', 'R', 'E', 'P'};
-constexpr qsizetype kCheckValueSize = 64;
-constexpr qsizetype kPreparationSize = 4 + 4 + kCheckValueSize;
-static_assert(kBookPreparationAt + kPreparationSize == kPageTableAt);
-static_assert(kPackagePreparationAt + kPreparationSize <= 200); // the package's GUID is at 200
-
-constexpr int kMaxBookTitleNumber = 999;
-constexpr int kMaxPackageTitleNumber = 100;
-constexpr std::uint32_t kMaxPages = 1000;
-constexpr std::uint32_t kMaxSpan = 65535; // a page's codes are pen codes, 16-bit
-
-const QByteArray kTitlePrefix = QByteArrayLiteral("DCB");
-
 enum class FileKind { None, CoordinateBook, Package };
-
-std::uint32_t U32At(const QByteArray& bytes, qsizetype nAt) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + nAt);
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
 
 void PutU32(QByteArray& bytes, qsizetype nAt, std::uint32_t nValue) {
     for (int i = 0; i < 4; ++i)
         bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
-}
-
-// A fixed-size text field: its bytes up to the first zero byte.
-QByteArray FieldBytes(const QByteArray& header, qsizetype nAt, qsizetype nSize) {
-    QByteArray bytes = header.mid(nAt, nSize);
-    const qsizetype nEnd = bytes.indexOf('\0');
-    if (nEnd >= 0)
-        bytes.truncate(nEnd);
-    return bytes;
-}
-
-bool IsIdentifierByte(char c) {
-    const auto n = static_cast<unsigned char>(c);
-    return n >= 0x21 && n <= 0x7E;
-}
-
-bool IsIdentifier(const QByteArray& bytes) {
-    return bytes.size() == kGuidSize && std::all_of(bytes.begin(), bytes.end(), IsIdentifierByte);
-}
-
-// What identifies a coordinate book: magic, a version this code knows, and an identifier of 32
-// printable ASCII characters. Other fields are checked one by one, so that one damaged field
-// does not hide the rest.
-bool IsBookHeader(const QByteArray& header) {
-    return header.size() == kHeaderSize && std::memcmp(header.constData(), kMagic, 4) == 0 &&
-           U32At(header, kVersionAt) == kFormatVersion &&
-           IsIdentifier(header.mid(kGuidAt, kGuidSize));
 }
 
 // Opens a regular file only: a folder, a device or a pipe (which would block) is no book.
@@ -137,12 +67,6 @@ QByteArray BookHeader(const QString& strBook) {
     return header;
 }
 
-// A title field that does not begin with the prefix is damaged and counts as empty.
-QString TitleAt(const QByteArray& header, int nLanguage) {
-    const QByteArray bytes = FieldBytes(header, kTitlesAt + nLanguage * kTitleSize, kTitleSize);
-    return bytes.startsWith(kTitlePrefix) ? QString::fromUtf8(bytes) : QString();
-}
-
 // The stored form of a check value: at most 64 bytes of UTF-8 without a zero byte. An empty one
 // is allowed: a pen whose identity file names no check value still takes books, and the marker,
 // not the value, tells that a copy was prepared.
@@ -161,19 +85,6 @@ QByteArray PreparationBlock(const QByteArray& checkValue, int nTitleNumber) {
     return block;
 }
 
-std::optional<PreparedFor> ParsePreparation(const QByteArray& header, qsizetype nAt, int nMax) {
-    if (std::memcmp(header.constData() + nAt, kPreparedMarker, 4) != 0)
-        return std::nullopt;
-    const std::uint32_t nNumber = U32At(header, nAt + 4);
-    const QByteArray checkValue = FieldBytes(header, nAt + 8, kCheckValueSize);
-    if (nNumber < 1 || nNumber > static_cast<std::uint32_t>(nMax))
-        return std::nullopt;
-    PreparedFor prepared;
-    prepared.strCheckNum = QString::fromUtf8(checkValue);
-    prepared.nTitleNumber = static_cast<int>(nNumber);
-    return prepared;
-}
-
 // Changes bytes of an open file in place; the data must reach the file before success is told.
 bool WriteAt(QFile& file, qint64 nAt, const QByteArray& bytes) {
     return file.seek(nAt) && file.write(bytes) == bytes.size() && file.flush();
@@ -185,7 +96,7 @@ bool IsWritableTitle(const QString& strTitle) {
     if (strTitle.isEmpty())
         return true;
     const QByteArray bytes = strTitle.toUtf8();
-    return bytes.startsWith(kTitlePrefix) && bytes.size() <= kTitleSize && !bytes.contains('\0');
+    return bytes.startsWith(TitlePrefix()) && bytes.size() <= kTitleSize && !bytes.contains('\0');
 }
 
 // Stand-in page-code content: deterministic bytes that differ from book to book.
@@ -209,20 +120,7 @@ QString CMirvane::GetCustomBookTitle(const QString& strBook, int nLanguage) {
     const QByteArray header = BookHeader(strBook);
     if (header.isEmpty())
         return {};
-    std::array<QString, kLanguages> titles;
-    for (int i = 0; i < kLanguages; ++i)
-        titles[static_cast<size_t>(i)] = TitleAt(header, i);
-    if (nLanguage >= 0 && nLanguage < kLanguages &&
-        !titles[static_cast<size_t>(nLanguage)].isEmpty())
-        return titles[static_cast<size_t>(nLanguage)];
-    // English is the one most readers share; then any title at all rather than none.
-    if (!titles[kEnglish].isEmpty())
-        return titles[kEnglish];
-    for (const QString& strTitle : titles) {
-        if (!strTitle.isEmpty())
-            return strTitle;
-    }
-    return {};
+    return TitleFor(header, nLanguage);
 }
 
 QString CMirvane::GetCustomBookDate(const QString& strBook) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Mirvane.h"
+#include "Result.h"
+
+#include <QString>
+#include <optional>
+
+// The two kinds of book a pen holds in USER/CUSTOM/: Lexmora's packages (".das", copies of
+// ".dab") and coordinate books (".dcs", copies of ".dcb").
+enum class BookCopyKind { Package, CoordinateBook };
+
+// What a book file tells of itself.
+struct BookCopyFacts {
+    BookCopyKind kind = BookCopyKind::Package;
+    QString strName;  // a package's book name; a coordinate book's title (English first), no "DCB"
+    qint64 nSize = 0; // bytes
+    std::optional<PreparedFor> prepared; // nullopt: not prepared
+    int nSounds = 0;                     // package: the OIDs its index gives a sound
+    int nPages = 0; // coordinate book: pages, page-code span and page table entries in use
+    int nSpan = 0;
+    int nPapers = 0;
+};
+
+// Reads a book file (a package, a coordinate book, or a copy of either on a pen) and checks its
+// structure: a package all through, as CPackageReader checks it; a coordinate book's header as the
+// book library reads it (magic, version, identifier, pages, span). A file named ".das" or ".dab"
+// must be a package, one named ".dcs" or ".dcb" a coordinate book; any other name takes what the
+// content is. Only a plain file that is not a link is opened, never waiting on a pipe or a device,
+// and every read is bounded by the file's size. Failure: the first damage found, in the user's
+// words (without the file's name).
+Result ReadBookCopy(const QString& strFile, BookCopyFacts* pFacts);
+
+// Checks a copy installed on a pen as a whole: what ReadBookCopy checks, then a preparation block
+// with its marker, a title number in the range of its kind and a check value padded with zero
+// bytes, and for a coordinate book a page table whose entries in use are each 650 + r * (span + 3)
+// for a page r (0 for the first) of the book, no value twice. With strOriginal (not empty) the
+// copy must also be the original byte for byte, preparation block (and page table) apart, and as
+// long. Failure: the first damage or difference, a difference with its byte offset.
+Result VerifyBookCopy(const QString& strCopy, const QString& strOriginal, BookCopyFacts* pFacts);
+
+// One line about a book file that has been read: its kind and name, what it holds, its size and
+// what it was prepared for, such as
+// package "My Book": 3 sounds, 12345 bytes, prepared for check value C0FFEE as title 001
+QString BookCopySummary(const BookCopyFacts& facts);
