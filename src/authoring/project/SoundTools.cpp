@@ -122,13 +122,13 @@ QString RunMp3Gain(const QString& strFile, int nOffset) {
         .strText;
 }
 
-QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz,
-                bool* pReplaced) {
-    if (pReplaced)
-        *pReplaced = false;
-    // A fresh temporary of this run's own in the private temporary folder: runs side by side, or
-    // two windows converting at once, never share one, and nothing an earlier run left there can
-    // be taken for this run's output.
+namespace {
+
+// Encodes strFile into a fresh temporary of this run's own in the private temporary folder: runs
+// side by side, or two windows converting at once, never share one, and nothing an earlier run
+// left there can be taken for this run's output. The temporary's path when lame finished it
+// (the caller removes it), empty otherwise; what the tool printed in *pOutput.
+QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const QString& strKhz, QString* pOutput) {
     TemporaryFile temporary;
     if (!CreateTemporaryBeside(Corvex::GetAppTempPath() + QStringLiteral("covert.tmp"), &temporary,
                                QStringLiteral(".mp3")))
@@ -148,16 +148,31 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
                            strTemp};
     const CapturedOutput output =
         RunAndCapture(FindTool(QStringLiteral("lame")), args, Corvex::GetAppFilePath());
-    // lame can leave a partial file behind when it fails; only a finished encoding replaces
-    // the sound.
+    if (pOutput)
+        *pOutput = output.strText;
+    // lame can leave a partial file behind when it fails; only a finished encoding counts.
     const QFileInfo temp(strTemp);
-    if (output.bStarted && output.nExitCode == 0 && temp.isFile() && temp.size() > 0) {
+    if (output.bStarted && output.nExitCode == 0 && temp.isFile() && temp.size() > 0)
+        return strTemp;
+    QFile::remove(strTemp);
+    return {};
+}
+
+} // namespace
+
+QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz,
+                bool* pReplaced) {
+    if (pReplaced)
+        *pReplaced = false;
+    QString strOutput;
+    const QString strTemp = EncodeToTemporary(strFile, strKbps, strKhz, &strOutput);
+    if (!strTemp.isEmpty()) {
         const bool bReplaced = ReplaceFile(strTemp, strFile);
         if (pReplaced)
             *pReplaced = bReplaced;
+        QFile::remove(strTemp);
     }
-    QFile::remove(strTemp);
-    return output.strText;
+    return strOutput;
 }
 
 QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strGroupFolder,
@@ -254,17 +269,24 @@ void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, cons
     const int nCount = static_cast<int>(items.size());
     progress.SetHeading(Text("Text[36]", "Convert audio information"));
     progress.SetRange(nCount);
-    // One encoder per core; a sound is normalised right after its own encoding, and the sounds
-    // are reported in their order as they are done.
+    // One encoder per core. Each encoding goes beside its sound (and is normalised there); once
+    // all are done, one flush of the file system puts them on the disk and only then do they take
+    // their sounds' names, as a batch import does: a flush per sound made the encoders wait on
+    // the disk. A sound whose encoding failed is left as it was (and normalised in place).
+    QStringList sides(nCount);
     RunJobsInOrder(
         nCount, nJobs,
         [&](int i) {
             const ConvertItem& item = items[i];
             if (item.strPath.isEmpty())
                 return;
-            RunLame(item.strPath, strKbps, strKhz);
+            const QString strTemp = EncodeToTemporary(item.strPath, strKbps, strKhz, nullptr);
+            if (!strTemp.isEmpty()) {
+                sides[i] = CopyBeside(strTemp, item.strPath);
+                QFile::remove(strTemp);
+            }
             if (bAdjustVolume)
-                RunMp3Gain(item.strPath, nVolumeStep * 3);
+                RunMp3Gain(sides[i].isEmpty() ? item.strPath : sides[i], nVolumeStep * 3);
         },
         [&](int i) {
             const ConvertItem& item = items[i];
@@ -276,6 +298,19 @@ void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, cons
             progress.StepIt();
         },
         [&] { progress.PumpMessages(); });
+    QSet<QString> folders;
+    for (int i = 0; i < nCount; ++i) {
+        if (!sides[i].isEmpty())
+            folders.insert(QFileInfo(items[i].strPath).absolutePath());
+    }
+    for (const QString& strFolder : folders)
+        Corvex::SyncFileSystem(strFolder);
+    for (int i = 0; i < nCount; ++i) {
+        if (!sides[i].isEmpty() && !Corvex::RenameFile(sides[i], items[i].strPath))
+            QFile::remove(sides[i]);
+    }
+    for (const QString& strFolder : folders)
+        Corvex::SyncFolder(strFolder);
     progress.SetDetailText(Text("Text[38]", "Convert audio information successfully!"));
 }
 

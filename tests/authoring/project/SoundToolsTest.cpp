@@ -204,20 +204,22 @@ TEST_F(SoundToolsTest, ConvertAppliesTheVolumeStep) {
     const QString strA = MakeMp3(QStringLiteral("B/00007.mp3"));
     const QString strB = Path(QStringLiteral("B/00008.mp3"));
     ASSERT_TRUE(QFile::copy(strA, strB));
-    // The bar moves once a sound is done, also for a row without a file; rows are named by their
-    // OID text.
+    // The bar moves once a sound is encoded (waiting beside its sound for its name), also for a
+    // row without a file; rows are named by their OID text.
     class CStepWatch : public CRecordedProgress {
     public:
         void StepIt() override {
             CRecordedProgress::StepIt();
-            m_unchanged.append(ReadTestFile(m_strFile) == m_before);
+            const QFileInfo file(m_strFile);
+            const QStringList beside = QDir(file.absolutePath()).entryList(
+                {QStringLiteral(".") + file.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+            m_encoded.append(beside.size() == 1);
         }
         QString m_strFile;
-        QByteArray m_before;
-        QList<bool> m_unchanged;
+        QList<bool> m_encoded;
     } progress;
     progress.m_strFile = strA;
-    progress.m_before = ReadTestFile(strA);
+    const QByteArray before = ReadTestFile(strA);
     ConvertSounds({{QStringLiteral("00009"), QString()}, {QStringLiteral("7"), strA}}, QStringLiteral("96"),
                   QStringLiteral("32.0"), true, 4, progress);
     EXPECT_EQ(
@@ -225,7 +227,9 @@ TEST_F(SoundToolsTest, ConvertAppliesTheVolumeStep) {
         QStringList({QStringLiteral("heading:Convert audio information"), QStringLiteral("range:2"),
                      QStringLiteral("step"), QStringLiteral("detail:7.mp3 is converted (2/2)"),
                      QStringLiteral("step"), QStringLiteral("detail:Convert audio information successfully!")}));
-    EXPECT_EQ(progress.m_unchanged, (QList<bool>{true, false}));
+    EXPECT_EQ(progress.m_encoded, (QList<bool>{false, true}));
+    EXPECT_NE(ReadTestFile(strA), before);
+    EXPECT_EQ(QDir(Path(QStringLiteral("B"))).entryList(QDir::Files | QDir::Hidden).size(), 2); // nothing left beside
     ConvertSounds({{QStringLiteral("00008"), strB}}, QStringLiteral("96"), QStringLiteral("32.0"), true, 0, progress);
     const auto info = ReadMp3Header(strA);
     ASSERT_TRUE(info.has_value());
