@@ -1,5 +1,7 @@
 // The book information library on any bytes as a ".dcb" or a copied ".dcs"/".das": every reader,
-// then the preparation and the page table written to a copy and read back.
+// then the preparation and the page table written to a copy and read back, and the checks of an
+// installed copy on both.
+#include "BookCopy.h"
 #include "FuzzScratch.h"
 #include "Mirvane.h"
 
@@ -34,5 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         table.append(i % 13 == 0 ? 0 : i + 1);
     if (CMirvane::SetRuvareBookPageInfo(strCopy, table) != 0 && CMirvane::GetRuvareBookPageInfo(strCopy) != table)
         std::abort();
+
+    BookCopyFacts facts;
+    if (ReadBookCopy(strBook, &facts))
+        BookCopySummary(facts);
+    VerifyBookCopy(strCopy, QString(), &facts);
+    VerifyBookCopy(strCopy, strBook, &facts);
+    const QString strPackageCopy = FuzzScratch::WriteFile(QStringLiteral("001.das"), bytes);
+    if (ReadBookCopy(strPackageCopy, &facts))
+        BookCopySummary(facts);
+    VerifyBookCopy(strPackageCopy, strPackageCopy, &facts);
     return 0;
 }
