@@ -14,6 +14,8 @@ foreach(program IN LISTS LEXMORA_PROGRAMS)
              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" SYMBOLIC)")
 endforeach()
 
+# Tells the programs that their folder belongs to the package manager (see Corvex::DataPathFor).
+install(FILES resources/desktop/installed-files-are-read-only DESTINATION lib/lexmora)
 install(FILES resources/desktop/lexmora.desktop resources/desktop/brevlet.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/desktop/lexmora-studio.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

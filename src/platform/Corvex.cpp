@@ -130,7 +130,10 @@ QString Corvex::GetAppFilePath() {
 }
 
 QString Corvex::DataPathFor(const QString& strProgramFolder) {
-    if (::access(QFile::encodeName(strProgramFolder).constData(), W_OK | X_OK) == 0)
+    // A package's files belong to the package manager, also when the user is root and could
+    // write there: the installed folder says so with a marker file.
+    const bool bInstalled = QFileInfo::exists(strProgramFolder + QString::fromLatin1(kInstalledMarker));
+    if (!bInstalled && ::access(QFile::encodeName(strProgramFolder).constData(), W_OK | X_OK) == 0)
         return strProgramFolder;
     QString strData = qEnvironmentVariable("XDG_DATA_HOME");
     // The base directory specification: a relative path is invalid and ignored.

@@ -31,7 +31,8 @@ public:
     // Where the program keeps what it writes beside itself (its catalogues, its icon): its own
     // folder when the user may write there, otherwise "Quorvi/" in the user's data folder
     // ($XDG_DATA_HOME, by default ~/.local/share), made when missing. An installed program's
-    // folder is read-only.
+    // folder is read-only, and holds kInstalledMarker so that root does not write there either.
+    static constexpr const char* kInstalledMarker = "installed-files-are-read-only";
     static QString GetAppDataPath();
     static QString DataPathFor(const QString& strProgramFolder);
     // A private per-user folder (mode 0700) under the system temporary folder.

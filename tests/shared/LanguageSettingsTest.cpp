@@ -41,6 +41,11 @@ TEST(LanguageSettings, TheFileListsTheThreeLanguages) {
     EXPECT_FALSE(WriteLanguageSettings(QStringLiteral("/dev/null/Language.ini"), 0));
 }
 
+static bool WriteTestFileForSettings(const QString& strPath) {
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+}
+
 // An installed program's folder is read-only: the catalogues go to the user's data folder and the
 // language choice to the user's settings folder, chosen for the user's locale.
 TEST(LanguageSettings, AReadOnlyProgramFolderKeepsTheFilesWithTheUser) {
@@ -56,6 +61,8 @@ TEST(LanguageSettings, AReadOnlyProgramFolderKeepsTheFilesWithTheUser) {
         qputenv("LC_ALL", oldAll);
         qputenv("LC_MESSAGES", oldMessages);
     });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     // Writable: everything stays beside the program, the language chosen for the locale.
     qputenv("LC_ALL", "zh_CN.UTF-8");
     EXPECT_EQ(Corvex::DataPathFor(strProgram), strProgram);
@@ -64,6 +71,11 @@ TEST(LanguageSettings, AReadOnlyProgramFolderKeepsTheFilesWithTheUser) {
                                 strProgram + QStringLiteral("Language.ini")),
               QStringLiteral("0"));
 
+    // An installed folder, writable or not, is left alone.
+    ASSERT_TRUE(WriteTestFileForSettings(strProgram + QString::fromLatin1(Corvex::kInstalledMarker)));
+    EXPECT_EQ(Corvex::DataPathFor(strProgram), dir.filePath(QStringLiteral("data/Quorvi/")));
+    ASSERT_TRUE(QFile::remove(strProgram + QString::fromLatin1(Corvex::kInstalledMarker)));
+
     // Read-only even for root: a read-only mount.
     if (::mount("tmpfs", QFile::encodeName(strProgram).constData(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
@@ -71,8 +83,6 @@ TEST(LanguageSettings, AReadOnlyProgramFolderKeepsTheFilesWithTheUser) {
         GTEST_SKIP() << "mounting is not allowed here";
     }
     const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(strProgram).constData(), MNT_DETACH); });
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     qunsetenv("LC_ALL");
     qunsetenv("LC_MESSAGES");
     qputenv("LANG", "zh_TW.UTF-8");
