@@ -20,19 +20,6 @@ namespace {
 
 constexpr std::uint64_t kFreeSpaceUnit = 1048576;
 
-// The size of a plain file, or nullopt when it cannot be opened as one.
-std::optional<std::uint64_t> PlainFileSize(const QString& strPath) {
-    const int nFd = OpenPlainFile(strPath, false, nullptr);
-    if (nFd < 0)
-        return std::nullopt;
-    struct stat st {};
-    const bool bOk = ::fstat(nFd, &st) == 0;
-    ::close(nFd);
-    if (!bOk)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
 } // namespace
 
 std::optional<QString> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo, int* pTitleNo) {

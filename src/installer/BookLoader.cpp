@@ -5,23 +5,17 @@
 #include "Mirvane.h"
 #include "SafeFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 LoadedBook ReadBookForInstall(const QString& strBookPath, int nLanguage) {
     LoadedBook book;
     // A book comes from outside: a pipe or a device under its name is no book, and opening it
     // never waits.
-    const int nFd = strBookPath.isEmpty() ? -1 : OpenPlainFile(strBookPath, false, nullptr);
-    struct stat st {};
-    if (nFd < 0 || ::fstat(nFd, &st) != 0) {
-        if (nFd >= 0)
-            ::close(nFd);
+    const std::optional<std::uint64_t> nSize = PlainFileSize(strBookPath);
+    if (!nSize) {
         book.strError = BrevletText("Text[4]", "Book files does not exist, check!");
         return book;
     }
-    ::close(nFd);
-    book.nSize = static_cast<std::uint64_t>(st.st_size);
+    book.nSize = *nSize;
 
     const QString strTitle = CMirvane::GetCustomBookTitle(strBookPath, nLanguage);
     const QString strDate = CMirvane::GetCustomBookDate(strBookPath);

@@ -2,6 +2,7 @@
 
 #include "BrevletDlg.h"
 #include "BrevletText.h"
+#include "AppSupport.h"
 #include "Corvex.h"
 #include "FileTypeAssociation.h"
 #include "LanguageSettings.h"
@@ -34,12 +35,7 @@ CBrevletApp::~CBrevletApp() {
 }
 
 QString CBrevletApp::IconFile() {
-    // Beside the program (or where it keeps its files); written there from the built-in copy
-    // when missing.
-    const QString strIcon = Corvex::GetAppDataPath() + QStringLiteral("brevlet.png");
-    if (!QFileInfo::exists(strIcon))
-        QFile::copy(QStringLiteral(":/icons/brevlet.png"), strIcon);
-    return strIcon;
+    return ProgramIconFile(QStringLiteral("brevlet.png"));
 }
 
 int CBrevletApp::Run(const QStringList& args) {

@@ -11,7 +11,6 @@
 #include "LanguageMenu.h"
 #include "PenEject.h"
 #include "PenWatcher.h"
-#include "TaliInfo.h"
 #include "TitleLabelPicture.h"
 #include "TitleLabelView.h"
 #include "UiTranslation.h"
@@ -486,14 +485,13 @@ void CBrevletDlg::OnInstall() {
     request.strTitleNo = m_strTitleNo;
     request.bNoTitleLabel = m_bNoTitleLabel != 0;
     request.pages = m_pages;
-    if (!CheckInstallInput(m_strBookPath, m_strTitleNo, &m_nTitleNo)) {
-        SetTitleNumber(m_nTitleNo); // "7" is installed as 007
-        request.strTitleNo = m_strTitleNo;
-    }
-    m_strCheckNum = CTaliInfo::GetBookCheckNum(m_strPenRoot);
 
     CWindowInstallView view(this, m_pStatus, m_progress, m_pAutoEject, FindControl(this, 1011));
     const BookInstallResult result = InstallBook(request, view);
+    if (result.nTitleNo > 0) {
+        m_nTitleNo = result.nTitleNo;
+        SetTitleNumber(m_nTitleNo); // "7" was installed as 007
+    }
     if (result.outcome == BookInstallOutcome::Installed) {
         WaitMilliseconds(500);
         PumpMessages();

@@ -55,7 +55,6 @@ public:
     QString m_strBookPath;
     QString m_strTitleNo = QStringLiteral("001");
     int m_nTitleNo = 0;
-    QString m_strCheckNum;
     QString m_strPenRoot;
     QString m_strNewPaper;
     QString m_strInterval = QStringLiteral("1");

@@ -96,6 +96,18 @@ Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mo
     return Result::Ok();
 }
 
+std::optional<std::uint64_t> PlainFileSize(const QString& strPath) {
+    const int nFd = strPath.isEmpty() ? -1 : OpenPlainFile(strPath, false, nullptr);
+    if (nFd < 0)
+        return std::nullopt;
+    struct stat st {};
+    const bool bOk = ::fstat(nFd, &st) == 0;
+    ::close(nFd);
+    if (!bOk)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix) {
     const QFileInfo target(strTarget);
     const QString strPattern = target.absolutePath() + QStringLiteral("/.") + target.fileName() +

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QFile;
 
@@ -18,6 +19,9 @@ class QFile;
 int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError);
 // The same handed to file, which then owns the descriptor. mode is ReadOnly or ReadWrite.
 Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mode);
+
+// The size of strPath when it is a plain file (opened as OpenPlainFile opens it), else nullopt.
+std::optional<std::uint64_t> PlainFileSize(const QString& strPath);
 
 // A new, empty file in strTarget's folder under a fresh hidden name (".NAME.XXXXXX" and the
 // suffix, such as ".tmp", that tells what is left of an interrupted write), created

@@ -1,5 +1,6 @@
 #include "LexmoraApp.h"
 
+#include "AppSupport.h"
 #include "Corvex.h"
 #include "FileTypeAssociation.h"
 #include "LanguageSettings.h"
@@ -25,12 +26,7 @@ CLexmoraApp::CLexmoraApp()
 }
 
 QString CLexmoraApp::IconFile() {
-    // Beside the program (or where it keeps its files); written there from the built-in copy
-    // when missing.
-    const QString strIcon = Corvex::GetAppDataPath() + QStringLiteral("lexmora.png");
-    if (!QFileInfo::exists(strIcon))
-        QFile::copy(QStringLiteral(":/icons/lexmora.png"), strIcon);
-    return strIcon;
+    return ProgramIconFile(QStringLiteral("lexmora.png"));
 }
 
 void CLexmoraApp::InitInstance(const QStringList& args) {

@@ -1,7 +1,11 @@
 #include "AppSupport.h"
 
+#include "Corvex.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <algorithm>
 #include <limits>
@@ -9,6 +13,13 @@
 QSettings ProgramSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
                      QCoreApplication::applicationName());
+}
+
+QString ProgramIconFile(const QString& strName) {
+    const QString strIcon = Corvex::GetAppDataPath() + strName;
+    if (!QFileInfo::exists(strIcon))
+        QFile::copy(QStringLiteral(":/icons/") + strName, strIcon);
+    return strIcon;
 }
 
 void PumpMessages() {

@@ -9,6 +9,10 @@ class QProgressBar;
 // The program's settings for this user: organisation "Quorvi", the program's name.
 QSettings ProgramSettings();
 
+// The program's icon as a file for the desktop: strName where the program keeps its files
+// (Corvex::GetAppDataPath), written there from the built-in resource ":/icons/NAME" when missing.
+QString ProgramIconFile(const QString& strName);
+
 // Handles every event waiting now and returns without waiting for more, so that a window stays
 // painted and responsive during a long step that runs on the window's own thread.
 void PumpMessages();
