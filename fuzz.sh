@@ -22,8 +22,9 @@ declare -A max_len=(
   [fuzz_book]=12288
   [fuzz_ini]=4096
   [fuzz_pen]=4096
+  [fuzz_pen_books]=16384
 )
-targets=(fuzz_mp3_scan fuzz_package fuzz_book fuzz_ini fuzz_pen)
+targets=(fuzz_mp3_scan fuzz_package fuzz_book fuzz_ini fuzz_pen fuzz_pen_books)
 if [ $# -gt 0 ]; then
   targets=("$@")
 fi
