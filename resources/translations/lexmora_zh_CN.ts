@@ -56,6 +56,14 @@
         <source>%1 cannot be written; the take was not stored.</source>
         <translation>无法写入 %1，录音未保存。</translation>
     </message>
+    <message>
+        <source>No sound server can be reached: there is nothing to record from.</source>
+        <translation>无法连接声音服务器：没有可录音的来源。</translation>
+    </message>
+    <message>
+        <source>The OID must be a number from 1 to 65232.</source>
+        <translation>OID 必须是 1 到 65232 之间的数字。</translation>
+    </message>
 </context>
 <context>
     <name>FileCopy</name>

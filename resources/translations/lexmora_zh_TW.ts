@@ -56,6 +56,14 @@
         <source>%1 cannot be written; the take was not stored.</source>
         <translation>無法寫入 %1，錄音未儲存。</translation>
     </message>
+    <message>
+        <source>No sound server can be reached: there is nothing to record from.</source>
+        <translation>無法連線聲音伺服器：沒有可錄音的來源。</translation>
+    </message>
+    <message>
+        <source>The OID must be a number from 1 to 65232.</source>
+        <translation>OID 必須是 1 到 65232 之間的數字。</translation>
+    </message>
 </context>
 <context>
     <name>FileCopy</name>

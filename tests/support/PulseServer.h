@@ -1,13 +1,15 @@
 #pragma once
 
 // A private sound server for the audio tests: its own socket, runtime folder and home, with a
-// null sink, a 440 Hz sine source and a source fed from a FIFO, so that a test can play exact
-// samples into the capture. Reached through PULSE_SERVER, which Start sets for the process.
+// null sink, a 440 Hz sine source ("sine") and a source fed from a FIFO ("pipe"), so that a test
+// can play exact samples into the capture. Reached through PULSE_SERVER, which Start sets for the
+// process.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -33,6 +35,12 @@ public:
             ::close(m_nFifo);
     }
 
+    // Further capture sources, each delivering silence, with these descriptions (what the user
+    // sees), named "extra1", "extra2", ... in this order after the sine and the pipe.
+    QStringList m_extraSources;
+    // The server's default source (by name).
+    QString m_strDefaultSource = QStringLiteral("sine");
+
     // False (with the reason) when the server cannot be started here.
     bool Start(QString* pError) {
         const QString strDir = m_dir.path();
@@ -45,14 +53,23 @@ public:
             return false;
         }
         // The pipe source makes its FIFO itself: the path must not exist before.
-        config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1/native auth-anonymous=1\n"
-                                    "load-module module-null-sink sink_name=out\n"
-                                    "load-module module-sine-source source_name=sine frequency=440\n"
-                                    "load-module module-pipe-source source_name=pipe file=%1/fifo format=s16le rate=44100 channels=1\n"
-                                    "set-default-source sine\n"
-                                    "set-default-sink out\n")
-                         .arg(strDir)
-                         .toUtf8());
+        QString strConfig =
+            QStringLiteral(
+                "load-module module-native-protocol-unix socket=%1/native auth-anonymous=1\n"
+                "load-module module-null-sink sink_name=out\n"
+                "load-module module-sine-source source_name=sine frequency=440\n"
+                "load-module module-pipe-source source_name=pipe file=%1/fifo format=s16le "
+                "rate=44100 channels=1\n")
+                .arg(strDir);
+        for (qsizetype i = 0; i < m_extraSources.size(); ++i)
+            strConfig +=
+                QStringLiteral(
+                    "load-module module-null-source source_name=extra%1 description=\"%2\"\n")
+                    .arg(i + 1)
+                    .arg(m_extraSources[i]);
+        strConfig +=
+            QStringLiteral("set-default-source %1\nset-default-sink out\n").arg(m_strDefaultSource);
+        config.write(strConfig.toUtf8());
         config.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), strDir + QStringLiteral("/home"));

@@ -94,6 +94,12 @@ CPutCodeDialog::CPutCodeDialog(QWidget* pParent) : QDialog(pParent) {
     m_pGroupB = new QRadioButton(this);
     SetControlId(m_pGroupB, 1064);
 
+    m_pReason = new QLabel(this);
+    SetControlId(m_pReason, 6034);
+    m_pReason->setWordWrap(true);
+    m_pReason->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    m_pReason->hide();
+
     m_pOK = new QPushButton(this);
     SetControlId(m_pOK, 1);
     m_pOK->setDefault(true);
@@ -120,11 +126,12 @@ CPutCodeDialog::CPutCodeDialog(QWidget* pParent) : QDialog(pParent) {
     pGroups->addStretch(1);
     pLayout->addLayout(pGroups, 2, 0, 1, 2);
     pLayout->setRowStretch(3, 1);
+    pLayout->addWidget(m_pReason, 4, 0, 1, 2);
     auto* pButtons = new QHBoxLayout;
     pButtons->setSpacing(6);
     pButtons->addWidget(m_pOK);
     pButtons->addWidget(m_pCancel);
-    pLayout->addLayout(pButtons, 4, 0, 1, 2);
+    pLayout->addLayout(pButtons, 5, 0, 1, 2);
     pLayout->setColumnStretch(1, 1);
 }
 
@@ -152,6 +159,16 @@ void CPutCodeDialog::showEvent(QShowEvent* pEvent) {
         (m_nGroup != 0 ? m_pGroupB : m_pGroupA)->setChecked(true);
         m_pOid->setFocus();
         m_pOid->selectAll();
+        // The reason takes room of its own below the usual window, which keeps its size.
+        m_pReason->setText(m_strReason);
+        m_pReason->setVisible(!m_strReason.isEmpty());
+        const QMargins margins = layout()->contentsMargins();
+        const int nReasonHeight =
+            m_strReason.isEmpty()
+                ? 0
+                : m_pReason->heightForWidth(kWidth - margins.left() - margins.right()) +
+                      static_cast<QGridLayout*>(layout())->verticalSpacing();
+        setFixedSize(kWidth, kHeight + nReasonHeight);
         // The texts changed after the layout was first computed.
         layout()->invalidate();
     }

@@ -11,7 +11,9 @@ class QShowEvent;
 
 // Asks for the OID a sound is put under: up to five digits (6029), whether an existing sound of
 // that OID is overwritten (6030), and the group it goes to (1063 group A, 1064 group B). The
-// caller sets the members before exec() and reads them after an accepted exec().
+// caller sets the members before exec() and reads them after an accepted exec(). A caller that
+// asks again because the answer would not do says why in m_strReason (6034, shown above the
+// buttons while it is not empty).
 class CPutCodeDialog : public QDialog {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ public:
     QString m_strOid;
     int m_bOverwrite = 1;
     int m_nGroup = 0; // 0 group A, 1 group B
+    QString m_strReason;
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -33,6 +36,7 @@ private:
     QCheckBox* m_pOverwrite = nullptr;
     QRadioButton* m_pGroupA = nullptr;
     QRadioButton* m_pGroupB = nullptr;
+    QLabel* m_pReason = nullptr;
     QPushButton* m_pOK = nullptr;
     QPushButton* m_pCancel = nullptr;
 };

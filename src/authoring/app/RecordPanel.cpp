@@ -5,6 +5,7 @@
 #include "Corvex.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
+#include "ProjectFolder.h"
 #include "PutCodeDialog.h"
 #include "Sondrel.h"
 #include "TextFormat.h"
@@ -21,9 +22,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +45,28 @@ int Setting(const char* pKey, int nDefault) {
 
 void StoreSetting(const char* pKey, int nValue) {
     ProgramSettings().setValue(QStringLiteral("Projects/") + QLatin1String(pKey), nValue);
+}
+
+QString NoServerText() {
+    return QCoreApplication::translate(
+        "CRecordPanel", "No sound server can be reached: there is nothing to record from.");
+}
+
+// The capture device a name chosen in the list stands for: the same name, the list's own entry
+// first when two devices share it; only then a name that matches over the shorter length, for a
+// name the system cut short.
+int CaptureDeviceOf(const QStringList& devices, const QString& strDevice, int nListed) {
+    if (devices.value(nListed) == strDevice)
+        return nListed;
+    const qsizetype nSame = devices.indexOf(strDevice);
+    if (nSame >= 0)
+        return static_cast<int>(nSame);
+    for (int i = 0; i < devices.size(); ++i) {
+        const qsizetype nLength = std::min(devices[i].size(), strDevice.size());
+        if (devices[i].left(nLength) == strDevice.left(nLength))
+            return i;
+    }
+    return -1;
 }
 
 // The level display's size: a half height of 100 pixels, so that full scale reads ±100 and the
@@ -67,9 +93,9 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
         QMetaObject::invokeMethod(this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
                                   Qt::QueuedConnection);
     };
-    m_pPath->setText(m_strFolder);
-    // Connected at start-up; a sound server that came up later is found now.
-    Sondrel::InitAll();
+    // Connected at start-up; a sound server that came up later, or came back after it went
+    // away, is found now.
+    const bool bServer = Sondrel::InitAll();
     for (const QString& strDevice : Sondrel::GetDevices())
         m_cbDevices->addItem(strDevice);
     m_cbBitRate->setCurrentIndex(1);
@@ -77,12 +103,22 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
     m_pStopLimit->setValue(Setting("StopLimit", 1));
     m_pRecordLimit->setValue(Setting("RecordLimit", 1));
     OnOptionChanged();
-    const int nDevice = Setting("Devices", 0);
+    ShowNextFolder();
+    // The slider is set before a device is chosen, which then gets its volume.
+    {
+        const QSignalBlocker blocker(m_pVolume);
+        m_pVolume->setValue(Setting("Volume", Sondrel::kNormalPosition));
+    }
+    // Without a choice of the user's, the device the server records from by default.
+    const int nDevice = ProgramSettings().contains(QStringLiteral("Projects/Devices"))
+                            ? Setting("Devices", 0)
+                            : std::max(Sondrel::DefaultDevice(), 0);
     m_cbDevices->setCurrentIndex(nDevice >= 0 && nDevice < m_cbDevices->count() ? nDevice : -1);
-    OnDeviceChanged();
-    m_pVolume->setValue(Setting("Volume", 40));
-    OnVolumeDraw();
     SetStatus(Text("Text[1]", "Ready to record"));
+    OnDeviceChanged();
+    OnVolumeDraw();
+    if (!bServer)
+        SetStatus(NoServerText());
 }
 
 CRecordPanel::~CRecordPanel() {
@@ -193,6 +229,7 @@ void CRecordPanel::CreateControls() {
     connect(m_pStopLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
     connect(m_pRecordLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
     connect(m_pSmartAB, &QCheckBox::clicked, this, &CRecordPanel::OnOptionChanged);
+    connect(m_pSmartAB, &QCheckBox::clicked, this, &CRecordPanel::ShowNextFolder);
     connect(m_pLock, &QCheckBox::clicked, this, &CRecordPanel::OnOptionChanged);
     connect(m_pAutoRecord, &QPushButton::clicked, this, &CRecordPanel::OnAutoRecord);
     connect(m_pRecord, &QPushButton::clicked, this, &CRecordPanel::OnStartRecording);
@@ -203,6 +240,20 @@ void CRecordPanel::CreateControls() {
 void CRecordPanel::SetStatus(const QString& strText) {
     m_strStatus = strText;
     m_pStatus->setText(strText);
+    // A text longer than the box shows its beginning, and is whole in the tool tip.
+    m_pStatus->setCursorPosition(0);
+    m_pStatus->setToolTip(strText);
+}
+
+void CRecordPanel::ShowNextFolder() {
+    // By hand a take goes to the window's group; automatically, to the group its OID question
+    // will propose (with Smart A/B the other group).
+    const int nGroup = m_voice.m_bAutoRecord
+                           ? PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid).nGroup
+                           : m_nGroup;
+    const QString strFolder = nGroup > 0 ? ProjectFolder::GroupBFolder(m_strFolder) : m_strFolder;
+    m_pPath->setText(strFolder);
+    m_pPath->setToolTip(strFolder);
 }
 
 void CRecordPanel::OnDeviceChanged() {
@@ -210,6 +261,11 @@ void CRecordPanel::OnDeviceChanged() {
     if (nDevice < 0)
         return;
     StoreSetting("Devices", nDevice);
+    // A server that went away and came back is connected to again.
+    if (!Sondrel::InitAll()) {
+        SetStatus(NoServerText());
+        return;
+    }
     m_cbLines->clear();
     m_cbLines->addItems(Sondrel::GetLineIn(m_cbDevices->currentText()));
     const int nLine = Setting("LineIn", 0);
@@ -223,28 +279,28 @@ void CRecordPanel::OnLineInChanged() {
     StoreSetting("LineIn", m_cbLines->currentIndex());
     const QString strDevice = m_cbDevices->currentText();
     Sondrel::SetInput(strDevice, m_cbLines->currentText());
-    // The capture device whose name matches over the shorter of the two lengths.
-    const QStringList devices = Sondrel::GetDevices();
-    for (int i = 0; i < devices.size(); ++i) {
-        const qsizetype nLength = std::min(devices[i].size(), strDevice.size());
-        if (devices[i].left(nLength) == strDevice.left(nLength)) {
-            m_soundIn.Stop();
-            StartInput(i);
-            return;
-        }
-    }
+    // The chosen device records at the volume the slider shows.
+    Sondrel::SetInVolFromSlider(m_pVolume->value());
+    const int nCapture =
+        CaptureDeviceOf(Sondrel::GetDevices(), strDevice, m_cbDevices->currentIndex());
+    if (nCapture < 0)
+        return;
+    m_soundIn.Stop();
+    if (StartInput(nCapture) && m_strStatus == NoServerText())
+        SetStatus(m_voice.m_bAutoRecord ? Text("Text[0]", "Automatic recording")
+                                        : Text("Text[1]", "Ready to record"));
 }
 
 void CRecordPanel::OnVolumeDraw() {
-    Sondrel::SetInVol(m_pVolume->value());
+    Sondrel::SetInVolFromSlider(m_pVolume->value());
     StoreSetting("Volume", m_pVolume->value());
 }
 
 void CRecordPanel::OnResetVolume() {
     m_voice.m_nLevelMin = 0;
     m_voice.m_nLevelMax = 0;
-    m_pVolume->setValue(40);
-    Sondrel::SetInVol(40);
+    m_pVolume->setValue(Sondrel::kNormalPosition);
+    Sondrel::SetInVolFromSlider(Sondrel::kNormalPosition);
 }
 
 void CRecordPanel::OnMonitor() {
@@ -272,6 +328,7 @@ void CRecordPanel::OnAutoRecord() {
         SetStatus(Text("Text[0]", "Automatic recording"));
         m_pRecord->setEnabled(false);
         m_pStop->setEnabled(false);
+        ShowNextFolder();
         return;
     }
     m_voice.m_bAutoRecord = false;
@@ -285,6 +342,7 @@ void CRecordPanel::OnAutoRecord() {
     SetStatus(Text("Text[1]", "Ready to record"));
     m_pRecord->setEnabled(true);
     m_pStop->setEnabled(false);
+    ShowNextFolder();
 }
 
 void CRecordPanel::OnStartRecording() {
@@ -372,7 +430,17 @@ void CRecordPanel::EndTakeAndSave() {
         CPutCodeDialog dialog(this);
         dialog.m_strOid = preset.strOid;
         dialog.m_nGroup = preset.nGroup;
-        if (Prompts().RunDialog(dialog) == QDialog::Accepted) {
+        // An OID out of range is asked for again, with the reason, until it will do or the
+        // question is cancelled: the take waits meanwhile.
+        bool bAccepted = false;
+        while (!m_bClosed && (bAccepted = Prompts().RunDialog(dialog) == QDialog::Accepted)) {
+            const int nOid = ParseLeadingInt(dialog.m_strOid);
+            if (nOid >= 1 && nOid <= kLastOid)
+                break;
+            dialog.m_strReason = QCoreApplication::translate(
+                "CRecordPanel", "The OID must be a number from 1 to 65232.");
+        }
+        if (bAccepted && !m_bClosed) {
             m_strLastOid = QString::asprintf("%05d", ParseLeadingInt(dialog.m_strOid));
             const int nOid = ParseLeadingInt(m_strLastOid);
             m_nGroup = dialog.m_nGroup;
@@ -386,6 +454,7 @@ void CRecordPanel::EndTakeAndSave() {
     }
     DiscardTake();
     SetStatus(strStatus);
+    ShowNextFolder();
 }
 
 void CRecordPanel::OnLevel(const QByteArray& block) {

@@ -72,6 +72,8 @@ private:
     void EndTakeAndSave() override;
     void CreateControls();
     void SetStatus(const QString& strText);
+    // Shows the folder the next take goes to in "Path".
+    void ShowNextFolder();
     void ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone);
     void StopEverything();
 

@@ -35,8 +35,10 @@ class CMixer {
 public:
     bool Connect() {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_pContext)
+        // A connection the server ended stays failed: it is replaced by a new one.
+        if (Ready())
             return true;
+        Release();
         m_pLoop = pa_threaded_mainloop_new();
         if (!m_pLoop)
             return false;
@@ -97,13 +99,11 @@ public:
         return m_bSuccess;
     }
 
-    bool SetVolume(const QString& strSource, unsigned nChannels, int nPercent) {
+    bool SetVolume(const QString& strSource, unsigned nChannels, pa_volume_t nValue) {
         std::lock_guard<std::mutex> guard(m_lock);
         if (!Ready())
             return false;
         pa_cvolume volume;
-        const auto nValue = static_cast<pa_volume_t>(static_cast<std::uint64_t>(PA_VOLUME_NORM) *
-                                                     static_cast<unsigned>(std::clamp(nPercent, 0, 100)) / 100);
         pa_cvolume_set(&volume, nChannels ? nChannels : 1, nValue);
         pa_threaded_mainloop_lock(m_pLoop);
         m_bSuccess = false;
@@ -221,6 +221,19 @@ const Source* FindSource(const std::vector<Source>& sources, const QString& strD
     return nullptr;
 }
 
+// The selected device (else the default source) at nValue.
+bool SetSelectedVolume(pa_volume_t nValue) {
+    QString strSource = Mixer().m_strSelected;
+    if (strSource.isEmpty())
+        strSource = Mixer().DefaultSource();
+    unsigned nChannels = 1;
+    for (const Source& source : Mixer().Sources()) {
+        if (source.strName == strSource)
+            nChannels = source.nChannels;
+    }
+    return !strSource.isEmpty() && Mixer().SetVolume(strSource, nChannels, nValue);
+}
+
 } // namespace
 
 namespace Sondrel {
@@ -266,15 +279,22 @@ bool SetInput(const QString& strDevice, const QString& strLine) {
 }
 
 bool SetInVol(int nPercent) {
-    QString strSource = Mixer().m_strSelected;
-    if (strSource.isEmpty())
-        strSource = Mixer().DefaultSource();
-    unsigned nChannels = 1;
-    for (const Source& source : Mixer().Sources()) {
-        if (source.strName == strSource)
-            nChannels = source.nChannels;
-    }
-    return !strSource.isEmpty() && Mixer().SetVolume(strSource, nChannels, nPercent);
+    return SetSelectedVolume(
+        static_cast<pa_volume_t>(static_cast<std::uint64_t>(PA_VOLUME_NORM) *
+                                 static_cast<unsigned>(std::clamp(nPercent, 0, 100)) / 100));
+}
+
+bool SetInVolFromSlider(int nPosition) {
+    // The server's percent scale is linear in its volume values (100 % is PA_VOLUME_NORM).
+    const std::uint64_t nNorm = PA_VOLUME_NORM;
+    const std::uint64_t nMax = PA_VOLUME_UI_MAX;
+    const auto nSlider = static_cast<std::uint64_t>(std::clamp(nPosition, 0, 100));
+    const std::uint64_t nNormal = kNormalPosition;
+    const std::uint64_t nValue =
+        nSlider <= nNormal ? (nNorm * nSlider + nNormal / 2) / nNormal
+                           : nNorm + ((nMax - nNorm) * (nSlider - nNormal) + (100 - nNormal) / 2) /
+                                         (100 - nNormal);
+    return SetSelectedVolume(static_cast<pa_volume_t>(nValue));
 }
 
 int GetInVol(const QString& strDevice) {
@@ -289,6 +309,16 @@ QString SourceName(int nIndex) {
     const std::vector<Source> sources = CaptureSources();
     return nIndex >= 0 && static_cast<std::size_t>(nIndex) < sources.size() ? sources[static_cast<std::size_t>(nIndex)].strName
                                                                            : QString();
+}
+
+int DefaultDevice() {
+    const QString strDefault = Mixer().DefaultSource();
+    const std::vector<Source> sources = CaptureSources();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!strDefault.isEmpty() && sources[i].strName == strDefault)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 } // namespace Sondrel

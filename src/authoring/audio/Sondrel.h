@@ -13,7 +13,8 @@ constexpr int kMaxDevices = 5;
 constexpr int kMaxLines = 50;
 constexpr int kMaxNameLength = 254;
 
-// Connects to the sound server once for the program; false when there is none.
+// Connects to the sound server: once for the program, and again when the server ended the
+// connection (it went away or restarted). False when no server can be reached.
 bool InitAll();
 void UninitAll();
 
@@ -25,10 +26,18 @@ QStringList GetLineIn(const QString& strDevice);
 bool SetInput(const QString& strDevice, const QString& strLine);
 // The recording volume of the selected device (else the default source), 0 to 100 percent.
 bool SetInVol(int nPercent);
+// The same from a volume slider's position (0 to 100): kNormalPosition is the source's normal
+// volume (100 %, 0 dB), 100 the loudest a program should set (the server's UI maximum, +11 dB,
+// about 153 %), 0 is silence, and the percentage follows the position in a straight line on
+// either side of kNormalPosition.
+constexpr int kNormalPosition = 40;
+bool SetInVolFromSlider(int nPosition);
 // The current recording volume of strDevice in percent, or -1.
 int GetInVol(const QString& strDevice);
 
 // The server's name of the nIndex-th capture device (what a record stream opens), or "".
 QString SourceName(int nIndex);
+// The index in GetDevices of the server's default source, or -1 when it is none of them.
+int DefaultDevice();
 
 } // namespace Sondrel

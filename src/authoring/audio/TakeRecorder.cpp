@@ -2,6 +2,7 @@
 
 #include "Corvex.h"
 #include "ProjectFolder.h"
+#include "SafeFile.h"
 #include "SoundTools.h"
 
 #include <QDateTime>
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-CTakeRecorder::CTakeRecorder() : m_strTempFile(Corvex::GetAppTempPath() + QStringLiteral("zezozomp3.tmp")) {}
+#include <unistd.h>
+
+CTakeRecorder::CTakeRecorder() = default;
 
 CTakeRecorder::~CTakeRecorder() {
     AbandonTake();
@@ -22,7 +25,13 @@ void CTakeRecorder::AbandonTake() {
 }
 
 void CTakeRecorder::StartTake() {
-    QFile::remove(m_strTempFile);
+    DiscardTake();
+    // Made exclusively under a name nobody else has; the WAVE writer then fills it.
+    TemporaryFile take;
+    if (CreateTemporaryBeside(Corvex::GetAppTempPath() + QStringLiteral("zezozomp3.tmp"), &take)) {
+        ::close(take.nFd);
+        m_strTempFile = take.strPath;
+    }
     OpenOutputFile(m_strTempFile);
     m_bTakeRunning = true;
     m_bEncoded = false;
@@ -41,7 +50,9 @@ bool CTakeRecorder::EndTake() {
 
 void CTakeRecorder::DiscardTake() {
     m_bEncoded = false;
-    QFile::remove(m_strTempFile);
+    if (!m_strTempFile.isEmpty())
+        QFile::remove(m_strTempFile);
+    m_strTempFile.clear();
 }
 
 qint64 CTakeRecorder::ElapsedSeconds() const {

@@ -19,9 +19,10 @@ enum class TakeStored {
     CannotWrite,   // the group's folder cannot be made or the copy failed
 };
 
-// Takes into a project: each is captured (beginning with the ring's pre-roll) into the temporary
-// "zezozomp3.tmp" of the program's private temporary folder, encoded to MP3 by lame and stored as
-// "%05d.mp3" in the group's folder, replacing a sound only through a file beside it.
+// Takes into a project: each is captured (beginning with the ring's pre-roll) into a fresh file of
+// its own in the program's private temporary folder (".zezozomp3.tmp.XXXXXX", so that two
+// recorders at once, in one program or two, never share one), encoded to MP3 by lame and stored
+// as "%05d.mp3" in the group's folder, replacing a sound only through a file beside it.
 class CTakeRecorder : public CPipe {
 public:
     static constexpr int kLastOid = 65232;
@@ -29,7 +30,7 @@ public:
     CTakeRecorder();
     ~CTakeRecorder() override;
 
-    // Starts a take: the temporary file is opened afresh and the pre-roll written to it.
+    // Starts a take: a new temporary file is made and the pre-roll written to it.
     void StartTake();
     // Ends the running take and encodes it at m_strBitRate; false when the encoder did not
     // produce an MP3 (lame missing or failing), which then must not be stored.
@@ -55,7 +56,7 @@ public:
     // Seconds since the running take started.
     qint64 ElapsedSeconds() const;
 
-    QString m_strTempFile;
+    QString m_strTempFile; // the take's file, from its start until it is stored or dropped
     QString m_strBitRate = QStringLiteral("64");
     bool m_bRecorded = false; // a take has ended since the recorder was made
 

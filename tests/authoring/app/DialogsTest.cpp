@@ -295,6 +295,29 @@ TEST_F(DialogsTest, PutCodeTextsFollowTheLanguage) {
     EXPECT_EQ(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("取消(&C)"));
 }
 
+TEST_F(DialogsTest, PutCodeAskedAgainShowsWhyAboveTheButtons) {
+    CPutCodeDialog dialog;
+    dialog.show();
+    EXPECT_FALSE(FindControl<QLabel>(&dialog, 6034)->isVisible());
+    EXPECT_EQ(dialog.size(), QSize(179, 130));
+    dialog.hide();
+
+    const QString strReason = QStringLiteral("The OID must be a number from 1 to 65232.");
+    dialog.m_strOid = QStringLiteral("0");
+    dialog.m_strReason = strReason;
+    dialog.show();
+    auto* pReason = FindControl<QLabel>(&dialog, 6034);
+    ASSERT_TRUE(pReason->isVisible());
+    EXPECT_EQ(pReason->text(), strReason);
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 6029)->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.width(), 179);
+    // The window grows by what the wrapped reason needs, and nothing overlaps.
+    EXPECT_GE(pReason->height(), pReason->heightForWidth(pReason->width()));
+    EXPECT_LT(pReason->geometry().bottom(), FindControl<QPushButton>(&dialog, 1)->geometry().top());
+    EXPECT_GT(pReason->geometry().top(),
+              FindControl<QRadioButton>(&dialog, 1063)->geometry().bottom());
+}
+
 // --- about window ---------------------------------------------------------------------------
 
 TEST_F(DialogsTest, AboutShowsNameAndVersion) {

@@ -10,10 +10,12 @@
 #include "UserPrompts.h"
 #include "WindowTest.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,28 +26,57 @@
 
 namespace {
 
-// A loud tone of some seconds, then silence.
-QByteArray ToneThenSilence(double dSeconds, int nSilentFrames) {
+// A loud tone of some seconds (nAmplitude at its peaks), then silence.
+QByteArray ToneThenSilence(double dSeconds, int nSilentFrames, int nAmplitude = 20000) {
     QByteArray samples;
     const int nFrames = static_cast<int>(44100 * dSeconds);
     for (int i = 0; i < nFrames; ++i) {
-        const auto nSample = static_cast<std::int16_t>(20000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        const auto nSample =
+            static_cast<std::int16_t>(nAmplitude * std::sin(2 * M_PI * 440 * i / 44100.0));
         samples.append(static_cast<char>(nSample & 0xFF));
         samples.append(static_cast<char>((nSample >> 8) & 0xFF));
     }
     return samples + QByteArray(2 * nSilentFrames, '\0');
 }
 
+// The index of a source (by its server name) in the device list.
+int DeviceOf(const char* pSourceName) {
+    for (int i = 0; i < Sondrel::kMaxDevices; ++i) {
+        if (Sondrel::SourceName(i) == QLatin1String(pSourceName))
+            return i;
+    }
+    return -1;
+}
+
+// The server name of the source a panel captures from.
+QString CapturedSource(const CRecordPanel& panel) {
+    return Sondrel::SourceName(panel.m_soundIn.m_nDeviceId);
+}
+
+// Chooses a device in the list as the user does.
+void ChooseDevice(CRecordPanel& panel, int nIndex) {
+    auto* pDevices = FindControl<QComboBox>(&panel, 1000);
+    pDevices->setCurrentIndex(nIndex);
+    Q_EMIT pDevices->activated(nIndex);
+}
+
+const QString kNoServer =
+    QStringLiteral("No sound server can be reached: there is nothing to record from.");
+
 // The recording window on a private sound server, into a project of its own.
 class RecordPanelTest : public WindowTest {
 protected:
     QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
 
+    static QSettings Settings() {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                         QCoreApplication::applicationName());
+    }
+
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(Folder()));
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
-                  QCoreApplication::applicationName()).remove(QStringLiteral("Projects"));
+        Settings().remove(QStringLiteral("Projects"));
     }
 
     void TearDown() override {
@@ -60,11 +91,9 @@ protected:
         const QStringList devices = Sondrel::GetDevices();
         const qsizetype nPipe = devices.indexOf(devices.filter(QStringLiteral("FIFO")).value(0));
         ASSERT_GE(nPipe, 0);
-        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
-                           QCoreApplication::applicationName());
-        settings.setValue(QStringLiteral("Projects/Devices"), nPipe);
-        // The source's volume scales what it delivers: full, so that the samples arrive as played.
-        settings.setValue(QStringLiteral("Projects/Volume"), 100);
+        // The source's volume scales what it delivers: the default volume is the source's
+        // normal one, so that the samples arrive as played.
+        Settings().setValue(QStringLiteral("Projects/Devices"), nPipe);
         m_pPanel = std::make_unique<CRecordPanel>(nGroup, Folder());
         ASSERT_TRUE(m_pPanel->m_soundIn.IsRecording());
     }
@@ -151,4 +180,186 @@ TEST_F(RecordPanelTest, WithoutAServerThePanelOpensEmptyAndCloses) {
     EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00003.mp3")));
     EXPECT_EQ(panel.Status(), QStringLiteral("No capture device is open: nothing can be recorded."));
     panel.accept();
+}
+
+TEST_F(RecordPanelTest, WithTheDefaultsTheSourceKeepsItsNormalVolumeAndAHalfScaleToneStartsATake) {
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    ASSERT_TRUE(Sondrel::InitAll());
+    const int nPipe = DeviceOf("pipe");
+    ASSERT_GE(nPipe, 0);
+    Settings().setValue(QStringLiteral("Projects/Devices"), nPipe); // and nothing else
+    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    ASSERT_EQ(CapturedSource(*m_pPanel), QStringLiteral("pipe"));
+    auto* pVolume = FindControl<QSlider>(m_pPanel.get(), 1002);
+    EXPECT_EQ(pVolume->value(), 40);
+    const QString strPipe = Sondrel::GetDevices().value(nPipe);
+    EXPECT_EQ(Sondrel::GetInVol(strPipe), 100) << "the volume other programs hear stays as it was";
+
+    Click(6023);
+    // No silence follows: the take stays open until the window closes, and nothing is asked.
+    m_server.PlayInRealTime(ToneThenSilence(1.0, 0, 16384));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->Voice().m_bAutoTake; }, 10000))
+        << "extremes " << m_pPanel->Voice().m_nLevelMin << '-' << m_pPanel->Voice().m_nLevelMax;
+    m_server.WaitPlayed();
+
+    // The slider's top is the loudest a program should set.
+    pVolume->setValue(100);
+    EXPECT_EQ(Sondrel::GetInVol(strPipe), 153);
+    EXPECT_EQ(Settings().value(QStringLiteral("Projects/Volume")).toInt(), 100)
+        << "the setting is the slider's position";
+}
+
+TEST_F(RecordPanelTest,
+       WithoutAStoredChoiceThePanelOpensOnTheDefaultSourceAndAChosenDeviceGetsTheSlidersVolume) {
+    m_server.m_strDefaultSource = QStringLiteral("pipe");
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    ASSERT_TRUE(Sondrel::InitAll());
+    const int nPipe = DeviceOf("pipe");
+    const int nSine = DeviceOf("sine");
+    ASSERT_GT(nPipe, 0) << "the default source is not the first in the list";
+    ASSERT_GE(nSine, 0);
+    // Another program turned the sine source down.
+    const QString strSine = Sondrel::GetDevices().value(nSine);
+    ASSERT_TRUE(Sondrel::SetInput(strSine, strSine));
+    ASSERT_TRUE(Sondrel::SetInVol(30));
+
+    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), 1000)->currentIndex(), nPipe);
+    EXPECT_EQ(CapturedSource(*m_pPanel), QStringLiteral("pipe"));
+    EXPECT_EQ(Sondrel::GetInVol(strSine), 30) << "a device not chosen is left alone";
+
+    ChooseDevice(*m_pPanel, nSine);
+    EXPECT_EQ(CapturedSource(*m_pPanel), QStringLiteral("sine"));
+    EXPECT_EQ(Sondrel::GetInVol(strSine), 100) << "the slider shows 40, the source's normal volume";
+    EXPECT_EQ(Settings().value(QStringLiteral("Projects/Devices")).toInt(), nSine);
+}
+
+TEST_F(RecordPanelTest, ADeviceWhoseNameStartsWithAnothersIsCapturedFromItself) {
+    m_server.m_extraSources = QStringList{QStringLiteral("Mic"), QStringLiteral("Mic 2")};
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    ASSERT_TRUE(Sondrel::InitAll());
+    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    auto* pDevices = FindControl<QComboBox>(m_pPanel.get(), 1000);
+    const struct {
+        const char* pDevice;
+        const char* pSource;
+    } choices[] = {{"Mic", "extra1"}, {"Mic 2", "extra2"}, {"Mic", "extra1"}};
+    for (const auto& choice : choices) {
+        const int nIndex =
+            pDevices->findText(QString::fromLatin1(choice.pDevice), Qt::MatchExactly);
+        ASSERT_GE(nIndex, 0) << choice.pDevice;
+        ChooseDevice(*m_pPanel, nIndex);
+        EXPECT_EQ(CapturedSource(*m_pPanel), QString::fromLatin1(choice.pSource)) << choice.pDevice;
+        EXPECT_TRUE(m_pPanel->m_soundIn.IsRecording()) << choice.pDevice;
+    }
+}
+
+TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) {
+    {
+        CPulseServer first;
+        START_PULSE_SERVER_OR_SKIP(first);
+        ASSERT_TRUE(Sondrel::InitAll());
+        m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+        ASSERT_EQ(FindControl<QComboBox>(m_pPanel.get(), 1000)->count(), 2);
+        first.Kill();
+        ASSERT_TRUE(QTest::qWaitFor([] { return Sondrel::GetDevices().isEmpty(); }, 10000));
+    }
+    // Choosing a device, or opening the window, with no server: the status says why nothing works.
+    ChooseDevice(*m_pPanel, 0);
+    EXPECT_EQ(m_pPanel->Status(), kNoServer);
+    {
+        CRecordPanel panel(0, Folder());
+        EXPECT_EQ(FindControl<QComboBox>(&panel, 1000)->count(), 0);
+        EXPECT_EQ(panel.Status(), kNoServer);
+        // Longer than the box: it starts at its beginning and is whole in the tool tip.
+        EXPECT_EQ(FindControl<QLineEdit>(&panel, 6026)->toolTip(), kNoServer);
+        EXPECT_EQ(FindControl<QLineEdit>(&panel, 6026)->cursorPosition(), 0);
+        panel.accept();
+    }
+
+    // The server is back: choosing the device in the open window captures again, and a window
+    // opened now lists the devices.
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    ChooseDevice(*m_pPanel, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->m_soundIn.IsCapturing(); }, 5000));
+    EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Ready to record"));
+    m_pPanel.reset();
+    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), 1000)->count(), 2);
+    EXPECT_TRUE(m_pPanel->m_soundIn.IsRecording());
+}
+
+TEST_F(RecordPanelTest, AnInvalidOidIsAskedForAgainWithTheReasonAndTheTakeIsKept) {
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    OpenOnThePipe(0);
+    Click(6023);
+    // What the question showed each time, and what the user typed.
+    QStringList shownReasons;
+    QStringList shownOids;
+    auto answer = [&](const char* pOid, int nResult) {
+        m_prompts.QueueDialog([&, pOid, nResult](QDialog& dialog) {
+            auto& putCode = static_cast<CPutCodeDialog&>(dialog);
+            shownReasons.append(putCode.m_strReason);
+            shownOids.append(putCode.m_strOid);
+            putCode.m_strOid = QString::fromLatin1(pOid);
+            return nResult;
+        });
+    };
+    answer("0", QDialog::Accepted);
+    answer("", QDialog::Accepted);
+    answer("65233", QDialog::Accepted);
+    answer("11", QDialog::Accepted);
+    m_server.PlayInRealTime(ToneThenSilence(2.5, 2 * 44100));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(Folder() + QStringLiteral("00011.mp3")); }, 20000));
+    const QString strReason = QStringLiteral("The OID must be a number from 1 to 65232.");
+    EXPECT_EQ(shownReasons, (QStringList{QString(), strReason, strReason, strReason}));
+    EXPECT_EQ(shownOids,
+              (QStringList{QString(), QStringLiteral("0"), QString(), QStringLiteral("65233")}))
+        << "what was typed is shown again";
+    EXPECT_EQ(m_pPanel->m_strLastOid, QStringLiteral("00011"));
+    EXPECT_TRUE(ReadMp3Header(Folder() + QStringLiteral("00011.mp3")).has_value());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_pPanel->Status() == QStringLiteral("Automatic recording"); }, 5000));
+
+    // Cancelled after an invalid OID: nothing is stored, and automatic recording goes on.
+    const QStringList before = QDir(Folder()).entryList(QDir::Files);
+    answer("0", QDialog::Accepted);
+    answer("0", QDialog::Rejected);
+    m_server.PlayInRealTime(ToneThenSilence(2.5, 2 * 44100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownReasons.size() == 6; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->Voice().m_bAutoRecord; }, 5000));
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), before);
+    EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Automatic recording"));
+}
+
+TEST_F(RecordPanelTest, PathShowsTheFolderOfTheNextTakeAndStatCarriesItsWholeText) {
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    OpenOnThePipe(0);
+    auto* pPath = FindControl<QLineEdit>(m_pPanel.get(), 6025);
+    auto* pStatus = FindControl<QLineEdit>(m_pPanel.get(), 6026);
+    EXPECT_EQ(pPath->text(), Folder());
+    EXPECT_EQ(pStatus->toolTip(), QStringLiteral("Ready to record"));
+
+    // Smart A/B from group A proposes group B for the next automatic take.
+    FindControl<QCheckBox>(m_pPanel.get(), 1066)->click();
+    EXPECT_EQ(pPath->text(), Folder());
+    Click(6023);
+    EXPECT_EQ(pPath->text(), Folder() + QStringLiteral("B/"));
+    EXPECT_EQ(pStatus->toolTip(), QStringLiteral("Automatic recording"));
+    m_prompts.QueueDialog([](QDialog& dialog) {
+        auto& putCode = static_cast<CPutCodeDialog&>(dialog);
+        EXPECT_EQ(putCode.m_nGroup, 1);
+        putCode.m_strOid = QStringLiteral("5");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    m_server.PlayInRealTime(ToneThenSilence(2.5, 2 * 44100));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(Folder() + QStringLiteral("B/00005.mp3")); }, 20000));
+    // After a take in group B, the next goes to group A; by hand, takes go to the group of the
+    // last.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pPath->text() == Folder(); }, 5000))
+        << pPath->text().toStdString();
+    Click(6023);
+    EXPECT_EQ(pPath->text(), Folder() + QStringLiteral("B/"));
 }

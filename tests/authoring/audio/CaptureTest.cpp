@@ -110,3 +110,44 @@ TEST(CaptureTest, WithoutAServerNothingIsListedAndNothingWaits) {
     EXPECT_FALSE(pipe.StartMonitor());
     pipe.StopMonitor();
 }
+
+TEST(CaptureTest, AConnectionTheServerEndedIsNotTakenForOneAndTheNextServerIsFound) {
+    {
+        CPulseServer server;
+        START_PULSE_SERVER_OR_SKIP(server);
+        ASSERT_TRUE(Sondrel::InitAll());
+        ASSERT_FALSE(Sondrel::GetDevices().isEmpty());
+        server.Kill();
+        // The mixer learns of the end on its own thread.
+        QElapsedTimer timer;
+        timer.start();
+        while (!Sondrel::GetDevices().isEmpty() && timer.elapsed() < 10000)
+            QThread::msleep(20);
+        ASSERT_TRUE(Sondrel::GetDevices().isEmpty());
+        EXPECT_FALSE(Sondrel::InitAll()) << "no server runs";
+    }
+    CPulseServer restarted;
+    START_PULSE_SERVER_OR_SKIP(restarted);
+    EXPECT_TRUE(Sondrel::InitAll());
+    EXPECT_EQ(Sondrel::GetDevices().size(), 2);
+    Sondrel::UninitAll();
+}
+
+// The volume slider's positions: 40 the source's normal volume, 100 the loudest a program
+// should set (PulseAudio's UI maximum, +11 dB, about 153 %), straight lines in percent between.
+TEST(CaptureTest, TheSliderPositionSetsTheSourceVolumeFromNothingOverNormalToTheUiMaximum) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    ASSERT_TRUE(Sondrel::InitAll());
+    const QString strPipe = Sondrel::GetDevices().value(DeviceIndex(QStringLiteral("pipe")));
+    ASSERT_TRUE(Sondrel::SetInput(strPipe, strPipe));
+    const struct {
+        int nSlider;
+        int nPercent;
+    } cases[] = {{0, 0}, {8, 20}, {20, 50}, {40, 100}, {70, 126}, {100, 153}, {130, 153}, {-5, 0}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Sondrel::SetInVolFromSlider(c.nSlider)) << c.nSlider;
+        EXPECT_EQ(Sondrel::GetInVol(strPipe), c.nPercent) << c.nSlider;
+    }
+    Sondrel::UninitAll();
+}
