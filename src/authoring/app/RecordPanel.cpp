@@ -5,6 +5,7 @@
 #include "Corvex.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
+#include "PulseWait.h"
 #include "PutCodeDialog.h"
 #include "Sondrel.h"
 #include "TextFormat.h"
@@ -48,6 +49,35 @@ void StoreSetting(const char* pKey, int nValue) {
 constexpr int kLevelWidth = 240;
 constexpr int kLevelHeight = 200;
 
+QString CaptureEndText(CSoundIn::End end) {
+    switch (end) {
+    case CSoundIn::End::ServerGone:
+        return QCoreApplication::translate(
+            "CRecordPanel",
+            "The sound server went away: nothing is recorded until a device works again.");
+    case CSoundIn::End::DeviceFailed:
+        return QCoreApplication::translate(
+            "CRecordPanel",
+            "The capture device failed: nothing is recorded until a device works again.");
+    case CSoundIn::End::NoSound:
+        return QCoreApplication::translate("CRecordPanel",
+                                           "The capture device sent no sound for a second: nothing "
+                                           "is recorded until a device works again.");
+    case CSoundIn::End::TakeUnwritable:
+        return QCoreApplication::translate(
+            "CRecordPanel",
+            "The take could not be written: nothing is recorded until a device works again.");
+    }
+    return QString();
+}
+
+QString NoAnswerText() {
+    return QCoreApplication::translate(
+               "CRecordPanel",
+               "The sound server did not answer within %1 seconds: nothing can be recorded.")
+        .arg(kServerReplySeconds);
+}
+
 } // namespace
 
 void CLevelView::paintEvent(QPaintEvent*) {
@@ -67,9 +97,20 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
         QMetaObject::invokeMethod(this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
                                   Qt::QueuedConnection);
     };
+    // The end of the capture and of a take stopped by hand come from the capture thread.
+    m_soundIn.m_ended = [this](CSoundIn::End end) {
+        QMetaObject::invokeMethod(
+            this, [this, end] { OnCaptureEnded(end); }, Qt::QueuedConnection);
+    };
+    m_complete = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnTakeComplete(); }, Qt::QueuedConnection);
+    };
     m_pPath->setText(m_strFolder);
     // Connected at start-up; a sound server that came up later is found now.
     Sondrel::InitAll();
+    if (Sondrel::TimedOut())
+        ShowCaptureStart(false);
     for (const QString& strDevice : Sondrel::GetDevices())
         m_cbDevices->addItem(strDevice);
     m_cbBitRate->setCurrentIndex(1);
@@ -82,7 +123,8 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
     OnDeviceChanged();
     m_pVolume->setValue(Setting("Volume", 40));
     OnVolumeDraw();
-    SetStatus(Text("Text[1]", "Ready to record"));
+    if (!m_bCaptureLost)
+        SetStatus(Text("Text[1]", "Ready to record"));
 }
 
 CRecordPanel::~CRecordPanel() {
@@ -229,7 +271,7 @@ void CRecordPanel::OnLineInChanged() {
         const qsizetype nLength = std::min(devices[i].size(), strDevice.size());
         if (devices[i].left(nLength) == strDevice.left(nLength)) {
             m_soundIn.Stop();
-            StartInput(i);
+            ShowCaptureStart(StartInput(i));
             return;
         }
     }
@@ -311,8 +353,23 @@ void CRecordPanel::OnStartRecording() {
 }
 
 void CRecordPanel::OnStopRecording() {
-    if (!IsTakeRunning())
+    if (!IsTakeRunning() || m_bStopping)
         return;
+    m_pStop->setEnabled(false);
+    // The server still holds some of the sound of this moment: the take ends once it is in.
+    if (EndOutputNow())
+        StoreManualTake();
+    else
+        m_bStopping = true;
+}
+
+void CRecordPanel::OnTakeComplete() {
+    if (m_bStopping && !m_bClosed)
+        StoreManualTake();
+}
+
+void CRecordPanel::StoreManualTake() {
+    m_bStopping = false;
     m_pTimer->stop();
     EndTake();
     const int nOid = ParseLeadingInt(m_pOid->text());
@@ -341,7 +398,72 @@ void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget, 
     case TakeStored::CannotWrite:
         SetStatus(QCoreApplication::translate("CRecordPanel", "%1 cannot be written; the take was not stored.").arg(strTarget));
         return;
+    case TakeStored::CaptureEnded:
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "The capture ended before the take did; nothing was stored."));
+        return;
+    case TakeStored::NoSound:
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "Nothing was captured after the take started; nothing was stored."));
+        return;
     }
+}
+
+void CRecordPanel::ShowCaptureStart(bool bStarted) {
+    if (bStarted) {
+        if (m_bCaptureLost) {
+            m_bCaptureLost = false;
+            m_pRecord->setEnabled(true);
+            m_pAutoRecord->setEnabled(true);
+            SetStatus(Text("Text[1]", "Ready to record"));
+        }
+        return;
+    }
+    m_bCaptureLost = true;
+    m_pRecord->setEnabled(false);
+    m_pAutoRecord->setEnabled(false);
+    m_pLevel->SetImage(QImage());
+    switch (Sondrel::TimedOut() ? CSoundIn::Failure::NoAnswer : m_soundIn.LastFailure()) {
+    case CSoundIn::Failure::NoAnswer:
+        SetStatus(NoAnswerText());
+        return;
+    case CSoundIn::Failure::NoServer:
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "No sound server can be reached: nothing can be recorded."));
+        return;
+    case CSoundIn::Failure::None:
+    case CSoundIn::Failure::NoDevice:
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "The capture device cannot be opened: nothing can be recorded."));
+        return;
+    }
+}
+
+void CRecordPanel::OnCaptureEnded(CSoundIn::End end) {
+    if (m_bClosed || m_soundIn.IsRecording())
+        return; // a capture started since has its own events
+    // A take whose capture ended is never stored: the sound it would replace stays.
+    const bool bTake = IsTakeRunning();
+    m_pTimer->stop();
+    m_bStopping = false;
+    if (bTake)
+        AbandonTake();
+    if (m_voice.m_bAutoRecord) {
+        m_voice.m_bAutoRecord = false;
+        m_voice.m_bAutoTake = false;
+        m_pAutoRecord->setText(Text("Button[19]", "AutoRecord"));
+    }
+    m_soundIn.Stop();
+    m_bCaptureLost = true;
+    m_pRecord->setEnabled(false);
+    m_pAutoRecord->setEnabled(false);
+    m_pStop->setEnabled(false);
+    m_cbBitRate->setEnabled(true);
+    m_pLevel->SetImage(QImage());
+    QString strText = CaptureEndText(end);
+    if (bTake)
+        strText += u' ' + QCoreApplication::translate("CRecordPanel", "The take was not stored.");
+    SetStatus(strText);
 }
 
 void CRecordPanel::OnBitRateChanged() {
@@ -434,6 +556,8 @@ void CRecordPanel::StopEverything() {
     AbandonTake();
     m_soundIn.Stop();
     m_soundIn.m_notify = nullptr;
+    m_soundIn.m_ended = nullptr;
+    m_complete = nullptr;
 }
 
 void CRecordPanel::done(int nResult) {

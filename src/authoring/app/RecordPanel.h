@@ -56,6 +56,10 @@ public:
     void OnTimer();
     // One captured block, on this window's thread.
     void OnLevel(const QByteArray& block);
+    // The capture ended by itself (the server went away, the device failed or froze).
+    void OnCaptureEnded(CSoundIn::End end);
+    // The take holds the sound up to the moment of Stop.
+    void OnTakeComplete();
 
     const CVoiceActivation& Voice() const { return m_voice; }
     QString Status() const { return m_strStatus; }
@@ -73,6 +77,9 @@ private:
     void CreateControls();
     void SetStatus(const QString& strText);
     void ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone);
+    void StoreManualTake();
+    // After a capture was started: Record and AutoRecord work only while a device delivers.
+    void ShowCaptureStart(bool bStarted);
     void StopEverything();
 
     CVoiceActivation m_voice;
@@ -80,6 +87,8 @@ private:
     int m_nRecordLimit = 1;
     QString m_strStatus;
     bool m_bClosed = false;
+    bool m_bStopping = false;    // Stop was pressed: the take waits for the sound of that moment
+    bool m_bCaptureLost = false; // no device delivers: Record and AutoRecord wait for one
 
     QComboBox* m_cbDevices = nullptr;
     QComboBox* m_cbLines = nullptr;
