@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
 
     // A minute's take from the FIFO source, fed at the pace of the sound with numbered samples:
     // every one must be in the take, in order.
+    // The window set the source's volume: at 100 % the samples arrive as they were fed.
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("set-source-volume"),
+                                          QStringLiteral("pipe"), QStringLiteral("100%")});
+    pactl.waitForFinished(10000);
     CTakeRecorder recorder;
     if (!recorder.StartInput(static_cast<int>(nFifo))) {
         std::fprintf(stderr, "record-cost: the FIFO source cannot be opened\n");

@@ -77,8 +77,8 @@
         <translation>开始录音后没有录到任何声音；没有保存任何内容。</translation>
     </message>
     <message>
-        <source>The take was not stored.</source>
-        <translation>本段录音没有保存。</translation>
+        <source>%1 The take was not stored.</source>
+        <translation>%1本段录音没有保存。</translation>
     </message>
     <message>
         <source>No capture device is open: nothing can be recorded.</source>

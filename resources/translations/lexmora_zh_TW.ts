@@ -77,8 +77,8 @@
         <translation>開始錄音後沒有錄到任何聲音；沒有儲存任何內容。</translation>
     </message>
     <message>
-        <source>The take was not stored.</source>
-        <translation>本段錄音沒有儲存。</translation>
+        <source>%1 The take was not stored.</source>
+        <translation>%1本段錄音沒有儲存。</translation>
     </message>
     <message>
         <source>No capture device is open: nothing can be recorded.</source>

@@ -462,7 +462,8 @@ void CRecordPanel::OnCaptureEnded(CSoundIn::End end) {
     m_pLevel->SetImage(QImage());
     QString strText = CaptureEndText(end);
     if (bTake)
-        strText += u' ' + QCoreApplication::translate("CRecordPanel", "The take was not stored.");
+        strText =
+            QCoreApplication::translate("CRecordPanel", "%1 The take was not stored.").arg(strText);
     SetStatus(strText);
 }
 
@@ -525,16 +526,20 @@ void CRecordPanel::OnLevel(const QByteArray& block) {
     if (m_voice.TakeVolumeLowering(m_bLockVolume) && m_pVolume->value() > 5)
         m_pVolume->setValue(m_pVolume->value() - 2);
 
-    QImage image(nWidth, nHeight, QImage::Format_RGB32);
+    // One picture drawn again for each block (about 21 a second): no allocation, and the curve
+    // drawn as one polyline, keep the window's share of a core small.
+    QImage& image = m_pLevel->Canvas(nWidth, nHeight);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setPen(QPen(Qt::green, 1));
-    QPoint previous(0, y0);
+    std::array<QPoint, CVoiceActivation::kExaminedSamples + 1> curve;
+    curve[0] = QPoint(0, y0);
     for (int i = 0; i < nExamined; ++i) {
-        const QPoint point(nWidth * i / CVoiceActivation::kExaminedSamples, y0 - levels[static_cast<std::size_t>(i)]);
-        painter.drawLine(previous, point);
-        previous = point;
+        curve[static_cast<std::size_t>(i) + 1] =
+            QPoint(nWidth * i / CVoiceActivation::kExaminedSamples,
+                   y0 - levels[static_cast<std::size_t>(i)]);
     }
+    painter.drawPolyline(curve.data(), nExamined + 1);
     painter.setPen(QPen(Qt::red, 1));
     painter.drawLine(0, y0 + m_voice.m_nStartLimit, nWidth, y0 + m_voice.m_nStartLimit);
     painter.drawLine(0, y0 - m_voice.m_nStartLimit, nWidth, y0 - m_voice.m_nStartLimit);
@@ -542,7 +547,7 @@ void CRecordPanel::OnLevel(const QByteArray& block) {
     painter.drawLine(0, y0 + m_voice.m_nLevelMin, nWidth, y0 + m_voice.m_nLevelMin);
     painter.drawLine(0, y0 + m_voice.m_nLevelMax, nWidth, y0 + m_voice.m_nLevelMax);
     painter.end();
-    m_pLevel->SetImage(image);
+    m_pLevel->update();
     m_pExtremes->setText(QStringLiteral("%1-%2").arg(m_voice.m_nLevelMin).arg(m_voice.m_nLevelMax));
 }
 

@@ -18,10 +18,18 @@ class QTimer;
 // The level display: the picture the panel draws for each captured block.
 class CLevelView : public QWidget {
 public:
-    explicit CLevelView(QWidget* pParent) : QWidget(pParent) {}
+    explicit CLevelView(QWidget* pParent) : QWidget(pParent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     void SetImage(const QImage& image) {
         m_image = image;
         update();
+    }
+    // The picture to draw the next block into (made once for the size); update() shows it.
+    QImage& Canvas(int nWidth, int nHeight) {
+        if (m_image.size() != QSize(nWidth, nHeight))
+            m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
+        return m_image;
     }
     const QImage& Image() const { return m_image; }
 
