@@ -81,12 +81,14 @@ QString CRecordCommand::Usage() const {
         "lists it, with its input line) and stores it as OID (1 to 65232) of the group, encoded\n"
         "to MP3 at the bit rate (64 unless given), as the recording window does. The take begins\n"
         "with the sound of the moment just before it started.\n"
-        "  --seconds S       a take of S seconds (the default: 5)\n"
+        "  --seconds S       a take of S seconds of captured sound (the default: 5)\n"
         "  --until-silence   waits until the level passes the start limit (1 to 99, default 10,\n"
         "                    in hundredths of full scale), then records until the level stayed at\n"
         "                    or below it for the stop limit (1 to 60, default 1, about a second each)\n"
         "  --yes             replaces a sound the OID already has\n"
-        "Prints the lowest and highest level seen and the stored file.\n"
+        "Prints the lowest and highest level seen and the stored file. A capture that ends before\n"
+        "the take does (the server goes away or freezes, the device stops sending for a second)\n"
+        "stores nothing.\n"
         "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
 }
 
