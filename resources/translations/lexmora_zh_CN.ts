@@ -41,6 +41,42 @@
 <context>
     <name>CRecordPanel</name>
     <message>
+        <source>The sound server went away: nothing is recorded until a device works again.</source>
+        <translation>声音服务器已断开：在设备恢复工作之前不会录音。</translation>
+    </message>
+    <message>
+        <source>The capture device failed: nothing is recorded until a device works again.</source>
+        <translation>录音设备出错：在设备恢复工作之前不会录音。</translation>
+    </message>
+    <message>
+        <source>The capture device sent no sound for a second: nothing is recorded until a device works again.</source>
+        <translation>录音设备一秒钟内没有送来声音：在设备恢复工作之前不会录音。</translation>
+    </message>
+    <message>
+        <source>The take could not be written: nothing is recorded until a device works again.</source>
+        <translation>无法写入录音：在设备恢复工作之前不会录音。</translation>
+    </message>
+    <message>
+        <source>The sound server did not answer within %1 seconds: nothing can be recorded.</source>
+        <translation>声音服务器在 %1 秒内没有响应：无法录音。</translation>
+    </message>
+    <message>
+        <source>The capture device cannot be opened: nothing can be recorded.</source>
+        <translation>无法打开录音设备：无法录音。</translation>
+    </message>
+    <message>
+        <source>The capture ended before the take did; nothing was stored.</source>
+        <translation>录音在本段录音结束前就中断了；没有保存任何内容。</translation>
+    </message>
+    <message>
+        <source>Nothing was captured after the take started; nothing was stored.</source>
+        <translation>开始录音后没有录到任何声音；没有保存任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 The take was not stored.</source>
+        <translation>%1本段录音没有保存。</translation>
+    </message>
+    <message>
         <source>No capture device is open: nothing can be recorded.</source>
         <translation>没有打开的录音设备：无法录音。</translation>
     </message>

@@ -41,6 +41,42 @@
 <context>
     <name>CRecordPanel</name>
     <message>
+        <source>The sound server went away: nothing is recorded until a device works again.</source>
+        <translation>聲音伺服器已中斷：在裝置恢復運作之前不會錄音。</translation>
+    </message>
+    <message>
+        <source>The capture device failed: nothing is recorded until a device works again.</source>
+        <translation>錄音裝置發生錯誤：在裝置恢復運作之前不會錄音。</translation>
+    </message>
+    <message>
+        <source>The capture device sent no sound for a second: nothing is recorded until a device works again.</source>
+        <translation>錄音裝置一秒鐘內沒有送來聲音：在裝置恢復運作之前不會錄音。</translation>
+    </message>
+    <message>
+        <source>The take could not be written: nothing is recorded until a device works again.</source>
+        <translation>無法寫入錄音：在裝置恢復運作之前不會錄音。</translation>
+    </message>
+    <message>
+        <source>The sound server did not answer within %1 seconds: nothing can be recorded.</source>
+        <translation>聲音伺服器在 %1 秒內沒有回應：無法錄音。</translation>
+    </message>
+    <message>
+        <source>The capture device cannot be opened: nothing can be recorded.</source>
+        <translation>無法開啟錄音裝置：無法錄音。</translation>
+    </message>
+    <message>
+        <source>The capture ended before the take did; nothing was stored.</source>
+        <translation>錄音在本段錄音結束前就中斷了；沒有儲存任何內容。</translation>
+    </message>
+    <message>
+        <source>Nothing was captured after the take started; nothing was stored.</source>
+        <translation>開始錄音後沒有錄到任何聲音；沒有儲存任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 The take was not stored.</source>
+        <translation>%1本段錄音沒有儲存。</translation>
+    </message>
+    <message>
         <source>No capture device is open: nothing can be recorded.</source>
         <translation>沒有開啟的錄音裝置：無法錄音。</translation>
     </message>

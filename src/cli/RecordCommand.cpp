@@ -2,13 +2,13 @@
 
 #include "CommandLine.h"
 #include "Project.h"
+#include "PulseWait.h"
 #include "Sondrel.h"
 #include "TakeRecorder.h"
 #include "VoiceActivation.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <optional>
 
@@ -42,6 +42,25 @@ public:
     bool m_bEnded = false;
 };
 
+QString EndText(CSoundIn::End end) {
+    switch (end) {
+    case CSoundIn::End::ServerGone:
+        return QStringLiteral("the sound server went away");
+    case CSoundIn::End::DeviceFailed:
+        return QStringLiteral("the capture device failed");
+    case CSoundIn::End::NoSound:
+        return QStringLiteral("the capture device sent no sound for a second");
+    case CSoundIn::End::TakeUnwritable:
+        return QStringLiteral("the take could not be written");
+    }
+    return QString();
+}
+
+QString NoAnswerText() {
+    return QStringLiteral("the sound server did not answer within %1 seconds")
+        .arg(kServerReplySeconds);
+}
+
 std::optional<int> Number(const QString& strText, int nLowest, int nHighest) {
     bool bOk = false;
     const int n = strText.toInt(&bOk);
@@ -62,12 +81,14 @@ QString CRecordCommand::Usage() const {
         "lists it, with its input line) and stores it as OID (1 to 65232) of the group, encoded\n"
         "to MP3 at the bit rate (64 unless given), as the recording window does. The take begins\n"
         "with the sound of the moment just before it started.\n"
-        "  --seconds S       a take of S seconds (the default: 5)\n"
+        "  --seconds S       a take of S seconds of captured sound (the default: 5)\n"
         "  --until-silence   waits until the level passes the start limit (1 to 99, default 10,\n"
         "                    in hundredths of full scale), then records until the level stayed at\n"
         "                    or below it for the stop limit (1 to 60, default 1, about a second each)\n"
         "  --yes             replaces a sound the OID already has\n"
-        "Prints the lowest and highest level seen and the stored file.\n"
+        "Prints the lowest and highest level seen and the stored file. A capture that ends before\n"
+        "the take does (the server goes away or freezes, the device stops sending for a second)\n"
+        "stores nothing.\n"
         "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
 }
 
@@ -117,7 +138,10 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return 1;
     }
     if (!Sondrel::InitAll()) {
-        err << "lexmora-cli record: no sound server can be reached\n";
+        err << "lexmora-cli record: "
+            << (Sondrel::TimedOut() ? NoAnswerText()
+                                    : QStringLiteral("no sound server can be reached"))
+            << '\n';
         return 1;
     }
     int nDevice = -1;
@@ -144,29 +168,37 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         QMetaObject::invokeMethod(&take, [&take, block = QByteArray(pData, nBytes)] { take.OnBlock(block); },
                                   Qt::QueuedConnection);
     };
+    // The end of the capture and of a timed take come from the capture thread, as events here.
+    recorder.m_soundIn.m_ended = [&take](CSoundIn::End) {
+        QMetaObject::invokeMethod(&take.m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    };
+    recorder.m_complete = [&take] {
+        QMetaObject::invokeMethod(&take.m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    };
     if (!recorder.StartInput(nDevice)) {
-        err << "lexmora-cli record: the capture device cannot be opened\n";
+        err << "lexmora-cli record: "
+            << (recorder.m_soundIn.LastFailure() == CSoundIn::Failure::NoAnswer
+                    ? NoAnswerText()
+                    : QStringLiteral("the capture device cannot be opened"))
+            << '\n';
         return 1;
     }
     if (bUntilSilence) {
         take.m_voice.m_bAutoRecord = true;
     } else {
-        recorder.StartTake();
-        QTimer::singleShot(*nSeconds * 1000, &take.m_loop, &QEventLoop::quit);
+        // The take's length is counted in captured samples: the server may hold back some of what
+        // it has captured, and a clock would end the take short by that much.
+        recorder.StartTake(static_cast<std::int64_t>(*nSeconds) *
+                           recorder.m_soundIn.m_format.nSamplesPerSec);
     }
-    // A capture that ends by itself (the sound server went away) ends the wait too.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &take.m_loop, [&] {
-        if (!recorder.m_soundIn.IsCapturing())
-            take.m_loop.quit();
-    });
-    watch.start(500);
     take.m_loop.exec();
-    const bool bCaptured = recorder.m_soundIn.IsCapturing();
     recorder.m_soundIn.Stop();
     recorder.m_soundIn.m_notify = nullptr;
-    if (!bCaptured) {
-        err << "lexmora-cli record: the capture ended before the take did; nothing was stored\n";
+    recorder.m_soundIn.m_ended = nullptr;
+    recorder.m_complete = nullptr;
+    if (recorder.m_soundIn.HasEnded() && !recorder.IsOutputComplete()) {
+        err << "lexmora-cli record: the capture ended before the take did ("
+            << EndText(recorder.m_soundIn.EndReason()) << "); nothing was stored\n";
         return 1;
     }
     out << "level: " << take.m_voice.m_nLevelMin << '-' << take.m_voice.m_nLevelMax << '\n';
@@ -181,6 +213,12 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return 1;
     case TakeStored::Exists:
         err << "lexmora-cli record: " << strTarget << " exists; --yes replaces it\n";
+        return 1;
+    case TakeStored::CaptureEnded:
+        err << "lexmora-cli record: the capture ended before the take did; nothing was stored\n";
+        return 1;
+    case TakeStored::NoSound:
+        err << "lexmora-cli record: nothing was captured; nothing was stored\n";
         return 1;
     case TakeStored::OidLimit:
     case TakeStored::CannotWrite:

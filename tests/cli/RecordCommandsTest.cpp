@@ -4,6 +4,8 @@
 #include "PulseServer.h"
 #include "TestFiles.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -52,11 +54,24 @@ QByteArray BurstThenSilence(int nSilentFrames) {
     return samples + QByteArray(2 * nSilentFrames, '\0');
 }
 
+// The sample frames of an MP3 file, decoded by lame (which drops its own delay and padding).
+qint64 DecodedFrames(const QTemporaryDir& dir, const QString& strMp3) {
+    const QString strWave = dir.path() + QStringLiteral("/decoded.wav");
+    QProcess lame;
+    lame.start(QStringLiteral("lame"),
+               {QStringLiteral("--quiet"), QStringLiteral("--decode"), strMp3, strWave});
+    if (!lame.waitForFinished(30000) || lame.exitCode() != 0)
+        return -1;
+    // 16-bit mono: the data chunk is what follows the header lame writes (44 bytes).
+    return (QFileInfo(strWave).size() - 44) / 2;
+}
+
 } // namespace
 
 TEST(RecordCommandsTest, ATakeOfSomeSecondsIsStoredAsAnMp3OfTheBitRate) {
     CPulseServer server;
     START_PULSE_SERVER_OR_SKIP(server);
+    server.StartFeeding();
     QTemporaryDir dir;
     const QString strProject = MakeProject(dir);
     const CliRun run = RunCli({QStringLiteral("record"), strProject, QStringLiteral("7"), QStringLiteral("--group"),
@@ -84,6 +99,7 @@ TEST(RecordCommandsTest, ATakeOfSomeSecondsIsStoredAsAnMp3OfTheBitRate) {
 TEST(RecordCommandsTest, UntilSilenceRecordsFromTheFirstLoudSoundToTheSilenceAfterIt) {
     CPulseServer server;
     START_PULSE_SERVER_OR_SKIP(server);
+    server.StartFeeding();
     QTemporaryDir dir;
     const QString strProject = MakeProject(dir);
     const QString strPipe = RunCli({QStringLiteral("devices")}).strOut.split(u'\n').filter(QStringLiteral("FIFO")).value(0).section(QStringLiteral(": "), 1).section(QStringLiteral(" (volume"), 0, 0);
@@ -95,7 +111,7 @@ TEST(RecordCommandsTest, UntilSilenceRecordsFromTheFirstLoudSoundToTheSilenceAft
     ASSERT_TRUE(process.waitForStarted());
     // Silence first (nothing starts), then the burst, then more than a second of silence.
     QThread::msleep(500);
-    ASSERT_TRUE(server.Play(QByteArray(2 * 22050, '\0') + BurstThenSilence(2 * 44100)));
+    server.Queue(QByteArray(2 * 22050, '\0') + BurstThenSilence(2 * 44100));
     ASSERT_TRUE(process.waitForFinished(30000)) << "the take never ended";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(ReadMp3Header(dir.path() + QStringLiteral("/Book/00012.mp3")).has_value());
@@ -105,6 +121,7 @@ TEST(RecordCommandsTest, UntilSilenceRecordsFromTheFirstLoudSoundToTheSilenceAft
 TEST(RecordCommandsTest, AServerThatGoesAwayEndsTheTakeWithoutStoringIt) {
     CPulseServer server;
     START_PULSE_SERVER_OR_SKIP(server);
+    server.StartFeeding();
     QTemporaryDir dir;
     const QString strProject = MakeProject(dir);
     QProcess process;
@@ -138,4 +155,47 @@ TEST(RecordCommandsTest, WrongArgumentsAreRefusedBeforeRecording) {
         EXPECT_EQ(RunCli(QStringList{QStringLiteral("record"), strProject} + c.args).nExit, c.nExit);
     }
     EXPECT_EQ(RunCli({QStringLiteral("record"), dir.path() + QStringLiteral("/none.lmp"), QStringLiteral("7")}).nExit, 1);
+}
+
+TEST(RecordCommandsTest, ATakeOfTwoSecondsHoldsTwoSecondsOfSoundOnTheFirstTakeOfAServer) {
+    // The FIFO source fed at a microphone's pace, and the output's monitor, whose server holds back
+    // more than a second of sound at first.
+    for (const char* pSource : {"pipe", "out.monitor"}) {
+        SCOPED_TRACE(pSource);
+        CPulseServer server;
+        START_PULSE_SERVER_OR_SKIP(server);
+        server.StartFeeding(CPulseServer::Feed::Tone);
+        ASSERT_TRUE(server.SetDefaultSource(QString::fromLatin1(pSource)));
+        QTemporaryDir dir;
+        const QString strProject = MakeProject(dir);
+        const CliRun run = RunCli({QStringLiteral("record"), strProject, QStringLiteral("3"),
+                                   QStringLiteral("--seconds"), QStringLiteral("2")});
+        ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+        // Two seconds counted in samples; the pre-roll (at most eight blocks) comes on top.
+        const qint64 nFrames = DecodedFrames(dir, dir.path() + QStringLiteral("/Book/00003.mp3"));
+        EXPECT_GE(nFrames, 2 * 44100);
+        EXPECT_LE(nFrames, 2 * 44100 + 8 * 2048);
+    }
+}
+
+TEST(RecordCommandsTest, AServerThatFreezesMidTakeStoresNothingAndFails) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    server.StartFeeding(CPulseServer::Feed::Tone);
+    QTemporaryDir dir;
+    const QString strProject = MakeProject(dir);
+    const QString strSound = dir.path() + QStringLiteral("/Book/00004.mp3");
+    ASSERT_TRUE(WriteTestFile(strSound, "the earlier sound"));
+    QProcess process;
+    process.start(QStringLiteral(LEXMORA_CLI),
+                  {QStringLiteral("record"), strProject, QStringLiteral("4"),
+                   QStringLiteral("--seconds"), QStringLiteral("4"), QStringLiteral("--yes")});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(1500);
+    server.Suspend();
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the take never ended";
+    server.Continue();
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("the capture ended"));
+    EXPECT_EQ(ReadTestFile(strSound), QByteArray("the earlier sound"));
 }

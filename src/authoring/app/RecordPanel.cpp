@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
 #include "ProjectFolder.h"
+#include "PulseWait.h"
 #include "PutCodeDialog.h"
 #include "Sondrel.h"
 #include "TextFormat.h"
@@ -74,6 +75,35 @@ int CaptureDeviceOf(const QStringList& devices, const QString& strDevice, int nL
 constexpr int kLevelWidth = 240;
 constexpr int kLevelHeight = 200;
 
+QString CaptureEndText(CSoundIn::End end) {
+    switch (end) {
+    case CSoundIn::End::ServerGone:
+        return QCoreApplication::translate(
+            "CRecordPanel",
+            "The sound server went away: nothing is recorded until a device works again.");
+    case CSoundIn::End::DeviceFailed:
+        return QCoreApplication::translate(
+            "CRecordPanel",
+            "The capture device failed: nothing is recorded until a device works again.");
+    case CSoundIn::End::NoSound:
+        return QCoreApplication::translate("CRecordPanel",
+                                           "The capture device sent no sound for a second: nothing "
+                                           "is recorded until a device works again.");
+    case CSoundIn::End::TakeUnwritable:
+        return QCoreApplication::translate(
+            "CRecordPanel",
+            "The take could not be written: nothing is recorded until a device works again.");
+    }
+    return QString();
+}
+
+QString NoAnswerText() {
+    return QCoreApplication::translate(
+               "CRecordPanel",
+               "The sound server did not answer within %1 seconds: nothing can be recorded.")
+        .arg(kServerReplySeconds);
+}
+
 } // namespace
 
 void CLevelView::paintEvent(QPaintEvent*) {
@@ -93,9 +123,20 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
         QMetaObject::invokeMethod(this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
                                   Qt::QueuedConnection);
     };
+    // The end of the capture and of a take stopped by hand come from the capture thread.
+    m_soundIn.m_ended = [this](CSoundIn::End end) {
+        QMetaObject::invokeMethod(
+            this, [this, end] { OnCaptureEnded(end); }, Qt::QueuedConnection);
+    };
+    m_complete = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnTakeComplete(); }, Qt::QueuedConnection);
+    };
     // Connected at start-up; a sound server that came up later, or came back after it went
     // away, is found now.
     const bool bServer = Sondrel::InitAll();
+    if (Sondrel::TimedOut())
+        ShowCaptureStart(false);
     for (const QString& strDevice : Sondrel::GetDevices())
         m_cbDevices->addItem(strDevice);
     m_cbBitRate->setCurrentIndex(1);
@@ -117,7 +158,7 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
     SetStatus(Text("Text[1]", "Ready to record"));
     OnDeviceChanged();
     OnVolumeDraw();
-    if (!bServer)
+    if (!bServer && !Sondrel::TimedOut())
         SetStatus(NoServerText());
 }
 
@@ -263,7 +304,9 @@ void CRecordPanel::OnDeviceChanged() {
     StoreSetting("Devices", nDevice);
     // A server that went away and came back is connected to again.
     if (!Sondrel::InitAll()) {
-        SetStatus(NoServerText());
+        ShowCaptureStart(false);
+        if (!Sondrel::TimedOut())
+            SetStatus(NoServerText());
         return;
     }
     m_cbLines->clear();
@@ -286,7 +329,9 @@ void CRecordPanel::OnLineInChanged() {
     if (nCapture < 0)
         return;
     m_soundIn.Stop();
-    if (StartInput(nCapture) && m_strStatus == NoServerText())
+    const bool bStarted = StartInput(nCapture);
+    ShowCaptureStart(bStarted);
+    if (bStarted && m_strStatus == NoServerText())
         SetStatus(m_voice.m_bAutoRecord ? Text("Text[0]", "Automatic recording")
                                         : Text("Text[1]", "Ready to record"));
 }
@@ -369,8 +414,23 @@ void CRecordPanel::OnStartRecording() {
 }
 
 void CRecordPanel::OnStopRecording() {
-    if (!IsTakeRunning())
+    if (!IsTakeRunning() || m_bStopping)
         return;
+    m_pStop->setEnabled(false);
+    // The server still holds some of the sound of this moment: the take ends once it is in.
+    if (EndOutputNow())
+        StoreManualTake();
+    else
+        m_bStopping = true;
+}
+
+void CRecordPanel::OnTakeComplete() {
+    if (m_bStopping && !m_bClosed)
+        StoreManualTake();
+}
+
+void CRecordPanel::StoreManualTake() {
+    m_bStopping = false;
     m_pTimer->stop();
     EndTake();
     const int nOid = ParseLeadingInt(m_pOid->text());
@@ -399,7 +459,72 @@ void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget, 
     case TakeStored::CannotWrite:
         SetStatus(QCoreApplication::translate("CRecordPanel", "%1 cannot be written; the take was not stored.").arg(strTarget));
         return;
+    case TakeStored::CaptureEnded:
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "The capture ended before the take did; nothing was stored."));
+        return;
+    case TakeStored::NoSound:
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "Nothing was captured after the take started; nothing was stored."));
+        return;
     }
+}
+
+void CRecordPanel::ShowCaptureStart(bool bStarted) {
+    if (bStarted) {
+        if (m_bCaptureLost) {
+            m_bCaptureLost = false;
+            m_pRecord->setEnabled(true);
+            m_pAutoRecord->setEnabled(true);
+            SetStatus(Text("Text[1]", "Ready to record"));
+        }
+        return;
+    }
+    m_bCaptureLost = true;
+    m_pRecord->setEnabled(false);
+    m_pAutoRecord->setEnabled(false);
+    m_pLevel->SetImage(QImage());
+    switch (Sondrel::TimedOut() ? CSoundIn::Failure::NoAnswer : m_soundIn.LastFailure()) {
+    case CSoundIn::Failure::NoAnswer:
+        SetStatus(NoAnswerText());
+        return;
+    case CSoundIn::Failure::NoServer:
+        SetStatus(NoServerText());
+        return;
+    case CSoundIn::Failure::None:
+    case CSoundIn::Failure::NoDevice:
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "The capture device cannot be opened: nothing can be recorded."));
+        return;
+    }
+}
+
+void CRecordPanel::OnCaptureEnded(CSoundIn::End end) {
+    if (m_bClosed || m_soundIn.IsRecording())
+        return; // a capture started since has its own events
+    // A take whose capture ended is never stored: the sound it would replace stays.
+    const bool bTake = IsTakeRunning();
+    m_pTimer->stop();
+    m_bStopping = false;
+    if (bTake)
+        AbandonTake();
+    if (m_voice.m_bAutoRecord) {
+        m_voice.m_bAutoRecord = false;
+        m_voice.m_bAutoTake = false;
+        m_pAutoRecord->setText(Text("Button[19]", "AutoRecord"));
+    }
+    m_soundIn.Stop();
+    m_bCaptureLost = true;
+    m_pRecord->setEnabled(false);
+    m_pAutoRecord->setEnabled(false);
+    m_pStop->setEnabled(false);
+    m_cbBitRate->setEnabled(true);
+    m_pLevel->SetImage(QImage());
+    QString strText = CaptureEndText(end);
+    if (bTake)
+        strText =
+            QCoreApplication::translate("CRecordPanel", "%1 The take was not stored.").arg(strText);
+    SetStatus(strText);
 }
 
 void CRecordPanel::OnBitRateChanged() {
@@ -472,16 +597,20 @@ void CRecordPanel::OnLevel(const QByteArray& block) {
     if (m_voice.TakeVolumeLowering(m_bLockVolume) && m_pVolume->value() > 5)
         m_pVolume->setValue(m_pVolume->value() - 2);
 
-    QImage image(nWidth, nHeight, QImage::Format_RGB32);
+    // One picture drawn again for each block (about 21 a second): no allocation, and the curve
+    // drawn as one polyline, keep the window's share of a core small.
+    QImage& image = m_pLevel->Canvas(nWidth, nHeight);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setPen(QPen(Qt::green, 1));
-    QPoint previous(0, y0);
+    std::array<QPoint, CVoiceActivation::kExaminedSamples + 1> curve;
+    curve[0] = QPoint(0, y0);
     for (int i = 0; i < nExamined; ++i) {
-        const QPoint point(nWidth * i / CVoiceActivation::kExaminedSamples, y0 - levels[static_cast<std::size_t>(i)]);
-        painter.drawLine(previous, point);
-        previous = point;
+        curve[static_cast<std::size_t>(i) + 1] =
+            QPoint(nWidth * i / CVoiceActivation::kExaminedSamples,
+                   y0 - levels[static_cast<std::size_t>(i)]);
     }
+    painter.drawPolyline(curve.data(), nExamined + 1);
     painter.setPen(QPen(Qt::red, 1));
     painter.drawLine(0, y0 + m_voice.m_nStartLimit, nWidth, y0 + m_voice.m_nStartLimit);
     painter.drawLine(0, y0 - m_voice.m_nStartLimit, nWidth, y0 - m_voice.m_nStartLimit);
@@ -489,7 +618,7 @@ void CRecordPanel::OnLevel(const QByteArray& block) {
     painter.drawLine(0, y0 + m_voice.m_nLevelMin, nWidth, y0 + m_voice.m_nLevelMin);
     painter.drawLine(0, y0 + m_voice.m_nLevelMax, nWidth, y0 + m_voice.m_nLevelMax);
     painter.end();
-    m_pLevel->SetImage(image);
+    m_pLevel->update();
     m_pExtremes->setText(QStringLiteral("%1-%2").arg(m_voice.m_nLevelMin).arg(m_voice.m_nLevelMax));
 }
 
@@ -503,6 +632,8 @@ void CRecordPanel::StopEverything() {
     AbandonTake();
     m_soundIn.Stop();
     m_soundIn.m_notify = nullptr;
+    m_soundIn.m_ended = nullptr;
+    m_complete = nullptr;
 }
 
 void CRecordPanel::done(int nResult) {

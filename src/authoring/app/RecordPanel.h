@@ -18,10 +18,18 @@ class QTimer;
 // The level display: the picture the panel draws for each captured block.
 class CLevelView : public QWidget {
 public:
-    explicit CLevelView(QWidget* pParent) : QWidget(pParent) {}
+    explicit CLevelView(QWidget* pParent) : QWidget(pParent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     void SetImage(const QImage& image) {
         m_image = image;
         update();
+    }
+    // The picture to draw the next block into (made once for the size); update() shows it.
+    QImage& Canvas(int nWidth, int nHeight) {
+        if (m_image.size() != QSize(nWidth, nHeight))
+            m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
+        return m_image;
     }
     const QImage& Image() const { return m_image; }
 
@@ -56,6 +64,10 @@ public:
     void OnTimer();
     // One captured block, on this window's thread.
     void OnLevel(const QByteArray& block);
+    // The capture ended by itself (the server went away, the device failed or froze).
+    void OnCaptureEnded(CSoundIn::End end);
+    // The take holds the sound up to the moment of Stop.
+    void OnTakeComplete();
 
     const CVoiceActivation& Voice() const { return m_voice; }
     QString Status() const { return m_strStatus; }
@@ -75,6 +87,9 @@ private:
     // Shows the folder the next take goes to in "Path".
     void ShowNextFolder();
     void ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone);
+    void StoreManualTake();
+    // After a capture was started: Record and AutoRecord work only while a device delivers.
+    void ShowCaptureStart(bool bStarted);
     void StopEverything();
 
     CVoiceActivation m_voice;
@@ -82,6 +97,8 @@ private:
     int m_nRecordLimit = 1;
     QString m_strStatus;
     bool m_bClosed = false;
+    bool m_bStopping = false;    // Stop was pressed: the take waits for the sound of that moment
+    bool m_bCaptureLost = false; // no device delivers: Record and AutoRecord wait for one
 
     QComboBox* m_cbDevices = nullptr;
     QComboBox* m_cbLines = nullptr;

@@ -30,13 +30,20 @@ void CPipe::ReplaceRing() {
 
 bool CPipe::StartInput(int nDeviceId) {
     ReplaceRing();
+    {
+        std::lock_guard<std::mutex> guard(m_fileLock);
+        m_nPosition = 0;
+    }
     m_soundIn.m_nDeviceId = nDeviceId;
     return m_soundIn.Start();
 }
 
-void CPipe::OpenOutputFile(const QString& strFile) {
+void CPipe::OpenOutputFile(const QString& strFile, std::int64_t nTakeBytes) {
     std::lock_guard<std::mutex> fileGuard(m_fileLock);
     m_pFile.reset();
+    m_nTakeEnd = nTakeBytes > 0 ? m_nPosition + nTakeBytes : -1;
+    m_nTakeBytes = 0;
+    m_bComplete = false;
     m_pFile = std::make_unique<CSoundFile>(strFile, m_soundIn.m_format);
     if (m_pFile->Mode() != CSoundFile::kModeWriting)
         return;
@@ -48,9 +55,37 @@ void CPipe::OpenOutputFile(const QString& strFile) {
     }
 }
 
+bool CPipe::EndOutputAt(std::int64_t nPosition) {
+    std::lock_guard<std::mutex> guard(m_fileLock);
+    m_nTakeEnd = std::max(nPosition, std::int64_t{0});
+    if (m_pFile && m_nPosition >= m_nTakeEnd)
+        m_bComplete = true;
+    return m_bComplete;
+}
+
+bool CPipe::EndOutputNow() {
+    // When the server does not say in time, the take keeps what has arrived.
+    return EndOutputAt(std::max<std::int64_t>(m_soundIn.PositionNow(), 0));
+}
+
 void CPipe::CloseOutputFile() {
     std::lock_guard<std::mutex> guard(m_fileLock);
     m_pFile.reset();
+}
+
+bool CPipe::IsOutputComplete() const {
+    std::lock_guard<std::mutex> guard(m_fileLock);
+    return m_bComplete;
+}
+
+bool CPipe::HasOutputEnd() const {
+    std::lock_guard<std::mutex> guard(m_fileLock);
+    return m_nTakeEnd >= 0;
+}
+
+std::int64_t CPipe::OutputBytes() const {
+    std::lock_guard<std::mutex> guard(m_fileLock);
+    return m_nTakeBytes;
 }
 
 bool CPipe::HasFile() const {
@@ -83,6 +118,7 @@ int CPipe::OutputHandler(CBuffer& buffer, void* pUser) {
 
 void CPipe::OnInput(const CBuffer& block) {
     bool bStop = false;
+    bool bCompleted = false;
     {
         // The file lock is held across the ring copy and the append, so that a take opened in
         // between gets this block either in its pre-roll or appended, never both.
@@ -97,14 +133,29 @@ void CPipe::OnInput(const CBuffer& block) {
             slot.m_bValid = 1;
             m_nWriteIndex = (m_nWriteIndex + 1) % kRingSlots;
         }
-        if (m_pFile) {
-            bStop = m_pFile->Mode() != CSoundFile::kModeWriting ||
-                    m_pFile->Write(block.m_pData, block.m_nLength) < block.m_nLength;
+        const std::int64_t nStart = m_nPosition;
+        m_nPosition += std::max(block.m_nLength, 0);
+        if (m_pFile && !m_bComplete) {
+            // Only what was captured before the take's end goes in.
+            const int nBytes = m_nTakeEnd < 0 ? block.m_nLength
+                                              : static_cast<int>(std::clamp<std::int64_t>(
+                                                    m_nTakeEnd - nStart, 0, block.m_nLength));
+            if (m_pFile->Mode() != CSoundFile::kModeWriting) {
+                bStop = true;
+            } else if (nBytes > 0) {
+                const int nWritten = m_pFile->Write(block.m_pData, nBytes);
+                m_nTakeBytes += nWritten;
+                bStop = nWritten < nBytes;
+            }
+            if (!bStop && m_nTakeEnd >= 0 && m_nPosition >= m_nTakeEnd)
+                m_bComplete = bCompleted = true;
         }
     }
-    // A take that cannot be written ends the capture; the owner notices that it stopped.
+    // A take that cannot be written ends the capture, and the owner is told.
     if (bStop)
-        m_soundIn.Stop();
+        m_soundIn.EndCapture(CSoundIn::End::TakeUnwritable);
+    if (bCompleted && m_complete)
+        m_complete();
 }
 
 int CPipe::OnOutput(CBuffer& buffer) {

@@ -1,46 +1,52 @@
 #include "PulseStream.h"
 
+#include "PulseWait.h"
+
 #include <pulse/context.h>
+#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+namespace {
+
+pa_usec_t SilenceDeadline(int nMilliseconds = CPulseStream::kSilentMilliseconds) {
+    return pa_rtclock_now() + static_cast<pa_usec_t>(nMilliseconds) * PA_USEC_PER_MSEC;
+}
+
+} // namespace
 
 CPulseStream::~CPulseStream() {
     Close();
 }
 
-bool CPulseStream::OpenRecord(const WaveFormat& format, const QByteArray& device, int nFragmentBytes,
-                              ReadHandler handler) {
-    m_read = std::move(handler);
+bool CPulseStream::OpenRecord(const WaveFormat& format, const QByteArray& device,
+                              int nFragmentBytes, ReadHandler read, EndHandler end) {
+    Close();
+    m_read = std::move(read);
+    m_end = std::move(end);
     return Open(format, device, true, nFragmentBytes);
 }
 
-bool CPulseStream::OpenPlayback(const WaveFormat& format, int nBlockBytes, WriteHandler handler) {
-    m_write = std::move(handler);
+bool CPulseStream::OpenPlayback(const WaveFormat& format, int nBlockBytes, WriteHandler write,
+                                EndHandler end) {
+    Close();
+    m_write = std::move(write);
+    m_end = std::move(end);
     return Open(format, QByteArray(), false, nBlockBytes);
 }
 
-bool CPulseStream::IsGood() const {
-    if (!m_pLoop || !m_pStream)
-        return false;
-    pa_threaded_mainloop_lock(m_pLoop);
-    const bool bGood = PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pContext)) &&
-                       PA_STREAM_IS_GOOD(pa_stream_get_state(m_pStream));
-    pa_threaded_mainloop_unlock(m_pLoop);
-    return bGood;
-}
-
-bool CPulseStream::InStreamThread() const {
-    return m_pLoop && pa_threaded_mainloop_in_thread(m_pLoop);
-}
-
 bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool bRecord, int nBytes) {
-    Close();
+    m_failure = Failure::Refused;
     pa_sample_spec sampleSpec;
     sampleSpec.format = PA_SAMPLE_S16LE;
     sampleSpec.rate = format.nSamplesPerSec;
     sampleSpec.channels = static_cast<std::uint8_t>(format.nChannels);
     if (format.wBitsPerSample != 16 || !pa_sample_spec_valid(&sampleSpec))
         return false;
+    m_nBytesPerSecond = static_cast<std::uint32_t>(pa_bytes_per_second(&sampleSpec));
+    m_nFrameBytes = static_cast<std::uint32_t>(pa_frame_size(&sampleSpec));
+    m_failure = Failure::NoServer;
     m_pLoop = pa_threaded_mainloop_new();
     if (!m_pLoop)
         return false;
@@ -56,16 +62,14 @@ bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool
         return false;
     }
     pa_threaded_mainloop_lock(m_pLoop);
-    bool bReady = false;
-    for (;;) {
+    bool bReady = WaitForServer(m_pLoop, m_pContext, [this] {
         const pa_context_state_t state = pa_context_get_state(m_pContext);
-        if (state == PA_CONTEXT_READY) {
-            bReady = true;
-            break;
-        }
-        if (!PA_CONTEXT_IS_GOOD(state))
-            break;
-        pa_threaded_mainloop_wait(m_pLoop);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    Failure failure = Failure::NoAnswer;
+    if (bReady) {
+        bReady = pa_context_get_state(m_pContext) == PA_CONTEXT_READY;
+        failure = bReady ? Failure::Refused : Failure::NoServer;
     }
     if (bReady) {
         m_pStream = pa_stream_new(m_pContext, bRecord ? "Recording" : "Monitor", &sampleSpec, nullptr);
@@ -81,7 +85,9 @@ bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool
             pa_stream_set_read_callback(m_pStream, &CPulseStream::OnRead, this);
             attr.fragsize = static_cast<std::uint32_t>(nBytes);
             attr.tlength = attr.minreq = static_cast<std::uint32_t>(-1);
-            bReady = pa_stream_connect_record(m_pStream, device.isEmpty() ? nullptr : device.constData(), &attr, flags) == 0;
+            bReady =
+                pa_stream_connect_record(m_pStream, device.isEmpty() ? nullptr : device.constData(),
+                                         &attr, flags) == 0;
         } else {
             // About three blocks queued: playback lags capture by a few blocks only.
             pa_stream_set_write_callback(m_pStream, &CPulseStream::OnWrite, this);
@@ -91,30 +97,86 @@ bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool
             bReady = pa_stream_connect_playback(m_pStream, nullptr, &attr, flags, nullptr, nullptr) == 0;
         }
     }
-    while (bReady) {
-        const pa_stream_state_t state = pa_stream_get_state(m_pStream);
-        if (state == PA_STREAM_READY)
-            break;
-        if (!PA_STREAM_IS_GOOD(state))
-            bReady = false;
-        else
-            pa_threaded_mainloop_wait(m_pLoop);
+    if (bReady) {
+        bReady = WaitForServer(m_pLoop, m_pContext, [this] {
+            return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_pStream)) ||
+                   pa_stream_get_state(m_pStream) == PA_STREAM_READY;
+        });
+        failure = bReady ? Failure::Refused : Failure::NoAnswer;
+        bReady = bReady && pa_stream_get_state(m_pStream) == PA_STREAM_READY;
+        if (!bReady && !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pContext)))
+            failure = Failure::NoServer;
+    }
+    if (bReady) {
+        m_bOpen = true;
+        // A record stream that stays silent ends: the watch starts now, every delivery restarts it.
+        if (bRecord)
+            m_pSilence = pa_context_rttime_new(m_pContext, SilenceDeadline(kFirstSoundMilliseconds),
+                                               &CPulseStream::OnSilent, this);
     }
     pa_threaded_mainloop_unlock(m_pLoop);
-    if (!bReady)
+    if (!bReady) {
         Close();
-    return bReady;
+        m_failure = failure;
+        return false;
+    }
+    m_failure = Failure::None;
+    return true;
 }
 
-void CPulseStream::Write(const char* pData, std::size_t nBytes) {
-    if (m_pStream)
-        pa_stream_write(m_pStream, pData, nBytes, nullptr, 0, PA_SEEK_RELATIVE);
+void CPulseStream::CWriter::Write(const char* pData, std::size_t nBytes) const {
+    pa_stream_write(m_pStream, pData, nBytes, nullptr, 0, PA_SEEK_RELATIVE);
+}
+
+std::int64_t CPulseStream::BytesUpToNow() {
+    if (!m_pLoop || pa_threaded_mainloop_in_thread(m_pLoop))
+        return -1;
+    struct Reply {
+        pa_threaded_mainloop* pLoop;
+        bool bDone = false;
+    } reply{m_pLoop};
+    pa_threaded_mainloop_lock(m_pLoop);
+    std::int64_t nBytes = -1;
+    // Fresh figures from the server: what its source holds is not yet counted anywhere here.
+    pa_operation* pOperation = m_pStream && m_bOpen && !m_bEnded
+                                   ? pa_stream_update_timing_info(
+                                         m_pStream,
+                                         [](pa_stream*, int, void* pUser) {
+                                             auto* pReply = static_cast<Reply*>(pUser);
+                                             pReply->bDone = true;
+                                             pa_threaded_mainloop_signal(pReply->pLoop, 0);
+                                         },
+                                         &reply)
+                                   : nullptr;
+    if (pOperation) {
+        const bool bAnswered =
+            WaitForServer(m_pLoop, m_pContext, [&] { return reply.bDone || m_bEnded; });
+        if (!reply.bDone)
+            pa_operation_cancel(pOperation);
+        pa_operation_unref(pOperation);
+        pa_usec_t nLatency = 0;
+        int bNegative = 0;
+        if (bAnswered && reply.bDone && !m_bEnded &&
+            pa_stream_get_latency(m_pStream, &nLatency, &bNegative) == 0) {
+            const std::int64_t nHeld =
+                bNegative
+                    ? 0
+                    : static_cast<std::int64_t>(nLatency * m_nBytesPerSecond / PA_USEC_PER_SEC);
+            nBytes = m_nRead + nHeld - nHeld % m_nFrameBytes;
+        }
+    }
+    pa_threaded_mainloop_unlock(m_pLoop);
+    return nBytes;
 }
 
 void CPulseStream::Close() {
     if (!m_pLoop)
         return;
     pa_threaded_mainloop_lock(m_pLoop);
+    if (m_pSilence) {
+        pa_threaded_mainloop_get_api(m_pLoop)->time_free(m_pSilence);
+        m_pSilence = nullptr;
+    }
     if (m_pStream) {
         pa_stream_set_read_callback(m_pStream, nullptr, nullptr);
         pa_stream_set_write_callback(m_pStream, nullptr, nullptr);
@@ -129,18 +191,42 @@ void CPulseStream::Close() {
         pa_context_unref(m_pContext);
         m_pContext = nullptr;
     }
+    m_bOpen = false;
+    m_bEnded = false;
+    m_nRead = 0;
     pa_threaded_mainloop_unlock(m_pLoop);
     pa_threaded_mainloop_stop(m_pLoop);
     pa_threaded_mainloop_free(m_pLoop);
     m_pLoop = nullptr;
 }
 
-void CPulseStream::OnContextState(pa_context*, void* pUser) {
-    pa_threaded_mainloop_signal(static_cast<CPulseStream*>(pUser)->m_pLoop, 0);
+void CPulseStream::Ended(End end) {
+    if (!m_bOpen || m_bEnded)
+        return;
+    m_bEnded = true;
+    if (m_pSilence) {
+        pa_threaded_mainloop_get_api(m_pLoop)->time_free(m_pSilence);
+        m_pSilence = nullptr;
+    }
+    if (m_end)
+        m_end(end);
 }
 
-void CPulseStream::OnStreamState(pa_stream*, void* pUser) {
-    pa_threaded_mainloop_signal(static_cast<CPulseStream*>(pUser)->m_pLoop, 0);
+void CPulseStream::OnContextState(pa_context* pContext, void* pUser) {
+    auto* pThis = static_cast<CPulseStream*>(pUser);
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(pContext)))
+        pThis->Ended(End::ServerGone);
+    pa_threaded_mainloop_signal(pThis->m_pLoop, 0);
+}
+
+void CPulseStream::OnStreamState(pa_stream* pStream, void* pUser) {
+    auto* pThis = static_cast<CPulseStream*>(pUser);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(pStream))) {
+        // The stream fails with its connection too: that is the server going away.
+        pThis->Ended(PA_CONTEXT_IS_GOOD(pa_context_get_state(pThis->m_pContext)) ? End::StreamFailed
+                                                                                 : End::ServerGone);
+    }
+    pa_threaded_mainloop_signal(pThis->m_pLoop, 0);
 }
 
 void CPulseStream::OnRead(pa_stream* pStream, std::size_t, void* pUser) {
@@ -148,12 +234,21 @@ void CPulseStream::OnRead(pa_stream* pStream, std::size_t, void* pUser) {
     const void* pData = nullptr;
     std::size_t nBytes = 0;
     while (pa_stream_readable_size(pStream) > 0 && pa_stream_peek(pStream, &pData, &nBytes) == 0 && nBytes > 0) {
-        // A hole in the stream (no data, only a length) is passed on as silence.
-        pThis->m_read(static_cast<const char*>(pData), nBytes);
+        if (!pThis->m_bEnded) {
+            if (pThis->m_pSilence)
+                pa_context_rttime_restart(pThis->m_pContext, pThis->m_pSilence, SilenceDeadline());
+            pThis->m_nRead += static_cast<std::int64_t>(nBytes);
+            pThis->m_read(static_cast<const char*>(pData), nBytes);
+        }
         pa_stream_drop(pStream);
     }
 }
 
-void CPulseStream::OnWrite(pa_stream*, std::size_t nBytes, void* pUser) {
-    static_cast<CPulseStream*>(pUser)->m_write(nBytes);
+void CPulseStream::OnWrite(pa_stream* pStream, std::size_t nBytes, void* pUser) {
+    const CWriter writer(pStream);
+    static_cast<CPulseStream*>(pUser)->m_write(nBytes, writer);
+}
+
+void CPulseStream::OnSilent(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* pUser) {
+    static_cast<CPulseStream*>(pUser)->Ended(End::Silent);
 }

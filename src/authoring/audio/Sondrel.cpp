@@ -1,5 +1,7 @@
 #include "Sondrel.h"
 
+#include "PulseWait.h"
+
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/operation.h>
@@ -35,7 +37,11 @@ class CMixer {
 public:
     bool Connect() {
         std::lock_guard<std::mutex> guard(m_lock);
-        // A connection the server ended stays failed: it is replaced by a new one.
+        // A server that stopped answering gets a fresh connection (and a fresh deadline); a
+        // connection the server ended stays failed: it is replaced by a new one.
+        if (m_bTimedOut)
+            Release();
+        m_bTimedOut = false;
         if (Ready())
             return true;
         Release();
@@ -55,19 +61,15 @@ public:
             return false;
         }
         pa_threaded_mainloop_lock(m_pLoop);
-        for (;;) {
+        m_bTimedOut = !WaitForServer(m_pLoop, m_pContext, [this] {
             const pa_context_state_t state = pa_context_get_state(m_pContext);
-            if (state == PA_CONTEXT_READY)
-                break;
-            if (!PA_CONTEXT_IS_GOOD(state)) {
-                pa_threaded_mainloop_unlock(m_pLoop);
-                Release();
-                return false;
-            }
-            pa_threaded_mainloop_wait(m_pLoop);
-        }
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        });
+        const bool bReady = pa_context_get_state(m_pContext) == PA_CONTEXT_READY;
         pa_threaded_mainloop_unlock(m_pLoop);
-        return true;
+        if (!bReady)
+            Release();
+        return bReady;
     }
 
     void Disconnect() {
@@ -125,19 +127,32 @@ public:
         return strName;
     }
 
+    bool TimedOut() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_bTimedOut;
+    }
+
     QString m_strSelected; // the device SetInput chose last (a server name)
 
 private:
-    bool Ready() const { return m_pContext && pa_context_get_state(m_pContext) == PA_CONTEXT_READY; }
+    // A server that did not answer in time is given up until the next Connect: every further
+    // call would wait as long again.
+    bool Ready() const {
+        return m_pContext && !m_bTimedOut && pa_context_get_state(m_pContext) == PA_CONTEXT_READY;
+    }
 
-    // Runs the operation to its end; the main loop is locked by the caller.
+    // Runs the operation to its end, kServerReplySeconds at most; the main loop is locked by the
+    // caller. An operation given up is cancelled, so that its callback never writes to a reply
+    // that is gone.
     void Wait(pa_operation* pOperation) {
         if (!pOperation)
             return;
-        while (pa_operation_get_state(pOperation) == PA_OPERATION_RUNNING) {
-            if (!Ready())
-                break;
-            pa_threaded_mainloop_wait(m_pLoop);
+        const bool bDone = WaitForServer(m_pLoop, m_pContext, [&] {
+            return pa_operation_get_state(pOperation) != PA_OPERATION_RUNNING || !Ready();
+        });
+        if (pa_operation_get_state(pOperation) == PA_OPERATION_RUNNING) {
+            pa_operation_cancel(pOperation);
+            m_bTimedOut = m_bTimedOut || !bDone;
         }
         pa_operation_unref(pOperation);
     }
@@ -194,6 +209,7 @@ private:
     pa_threaded_mainloop* m_pLoop = nullptr;
     pa_context* m_pContext = nullptr;
     bool m_bSuccess = false;
+    bool m_bTimedOut = false; // the last wait on the server gave up
 };
 
 CMixer& Mixer() {
@@ -244,6 +260,10 @@ bool InitAll() {
 
 void UninitAll() {
     Mixer().Disconnect();
+}
+
+bool TimedOut() {
+    return Mixer().TimedOut();
 }
 
 QStringList GetDevices() {

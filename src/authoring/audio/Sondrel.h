@@ -6,7 +6,8 @@
 // The capture-device mixer on the sound server: the capture devices (sources that are not
 // monitors of an output), their input lines (the source's ports; a source without ports has one
 // line named after itself), the selected input and its recording volume. Without a sound server
-// every list is empty and nothing waits.
+// every list is empty and nothing waits; a server that does not answer is waited for a few
+// seconds at most.
 namespace Sondrel {
 
 constexpr int kMaxDevices = 5;
@@ -17,6 +18,9 @@ constexpr int kMaxNameLength = 254;
 // connection (it went away or restarted). False when no server can be reached.
 bool InitAll();
 void UninitAll();
+// Whether the server stopped answering: a wait on it gave up after kServerReplySeconds
+// (PulseWait.h). Every call then returns at once with nothing until InitAll connects afresh.
+bool TimedOut();
 
 // The capture devices' names (at most kMaxDevices), in the server's order.
 QStringList GetDevices();

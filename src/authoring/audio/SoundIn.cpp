@@ -10,14 +10,14 @@ CSoundIn::CSoundIn() = default;
 
 CSoundIn::~CSoundIn() {
     Stop();
-    m_pStream.reset();
 }
 
 bool CSoundIn::Start(const WaveFormat* pFormat) {
     if (IsRecording() || !m_pDataCallback || !m_pUser)
         return false;
-    // A stream that its own callback stopped (a take that could not be written) is closed now.
+    // A capture that ended by itself is closed now.
     m_pStream.reset();
+    m_failure = Failure::NoDevice;
     if (pFormat)
         m_format = *pFormat;
     const QByteArray device = m_nDeviceId < 0 ? QByteArray() : Sondrel::SourceName(m_nDeviceId).toUtf8();
@@ -30,13 +30,35 @@ bool CSoundIn::Start(const WaveFormat* pFormat) {
         // Set first: the first sound may arrive before the stream reports that it is open.
         std::lock_guard<std::mutex> guard(m_lock);
         m_bRecording = true;
+        m_bEnded = false;
     }
-    if (!pStream->OpenRecord(m_format, device, BlockBytes(),
-                             [this](const char* pData, std::size_t nBytes) { OnCaptured(pData, nBytes); })) {
+    const bool bOpen = pStream->OpenRecord(
+        m_format, device, BlockBytes(),
+        [this](const char* pData, std::size_t nBytes) { OnCaptured(pData, nBytes); },
+        [this](CPulseStream::End end) {
+            EndCapture(end == CPulseStream::End::ServerGone     ? End::ServerGone
+                       : end == CPulseStream::End::StreamFailed ? End::DeviceFailed
+                                                                : End::NoSound);
+        });
+    if (!bOpen) {
+        switch (pStream->LastFailure()) {
+        case CPulseStream::Failure::NoServer:
+            m_failure = Failure::NoServer;
+            break;
+        case CPulseStream::Failure::NoAnswer:
+            m_failure = Failure::NoAnswer;
+            break;
+        default:
+            m_failure = Failure::NoDevice;
+            break;
+        }
+        pStream.reset();
         std::lock_guard<std::mutex> guard(m_lock);
         m_bRecording = false;
+        m_bEnded = false;
         return false;
     }
+    m_failure = Failure::None;
     m_pStream = std::move(pStream);
     return true;
 }
@@ -44,14 +66,10 @@ bool CSoundIn::Start(const WaveFormat* pFormat) {
 void CSoundIn::Stop() {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_bRecording)
-            return;
         m_bRecording = false;
     }
-    // From the stream's own thread (its data callback) the stream is closed by the next Start or
-    // by the destructor; until then it delivers nothing.
-    if (m_pStream && !m_pStream->InStreamThread())
-        m_pStream.reset();
+    // Also a capture that ended by itself: its stream's thread ends here.
+    m_pStream.reset();
 }
 
 bool CSoundIn::IsRecording() const {
@@ -59,8 +77,31 @@ bool CSoundIn::IsRecording() const {
     return m_bRecording;
 }
 
-bool CSoundIn::IsCapturing() const {
-    return IsRecording() && m_pStream && m_pStream->IsGood();
+bool CSoundIn::HasEnded() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bEnded;
+}
+
+CSoundIn::End CSoundIn::EndReason() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_end;
+}
+
+void CSoundIn::EndCapture(End end) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_bRecording)
+            return;
+        m_bRecording = false;
+        m_bEnded = true;
+        m_end = end;
+    }
+    if (m_ended)
+        m_ended(end);
+}
+
+std::int64_t CSoundIn::PositionNow() {
+    return m_pStream && IsRecording() ? m_pStream->BytesUpToNow() : -1;
 }
 
 void CSoundIn::OnCaptured(const char* pData, std::size_t nBytes) {

@@ -9,7 +9,6 @@ CSoundOut::CSoundOut() = default;
 
 CSoundOut::~CSoundOut() {
     Stop();
-    m_pStream.reset();
 }
 
 void CSoundOut::InvertSamples(char* pData, int nBytes) {
@@ -35,7 +34,21 @@ bool CSoundOut::Start(const WaveFormat* pFormat) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_bPlaying = true;
     }
-    if (!pStream->OpenPlayback(m_format, BlockBytes(), [this](std::size_t nBytes) { OnWanted(nBytes); })) {
+    // The stream asks for its first sound before OpenPlayback returns: the handler writes to the
+    // stream that asks, never through m_pStream.
+    const bool bOpen = pStream->OpenPlayback(
+        m_format, BlockBytes(),
+        [this](std::size_t nBytes, const CPulseStream::CWriter& writer) {
+            OnWanted(nBytes, [&writer](const char* pData, std::size_t nLength) {
+                writer.Write(pData, nLength);
+            });
+        },
+        [this](CPulseStream::End) {
+            // The server went away: nothing more is played, and the owner's Stop closes the stream.
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_bPlaying = false;
+        });
+    if (!bOpen) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_bPlaying = false;
         return false;
@@ -47,12 +60,9 @@ bool CSoundOut::Start(const WaveFormat* pFormat) {
 void CSoundOut::Stop() {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_bPlaying)
-            return;
         m_bPlaying = false;
     }
-    if (m_pStream && !m_pStream->InStreamThread())
-        m_pStream.reset();
+    m_pStream.reset();
 }
 
 bool CSoundOut::IsPlaying() const {
@@ -60,7 +70,8 @@ bool CSoundOut::IsPlaying() const {
     return m_bPlaying;
 }
 
-void CSoundOut::OnWanted(std::size_t nBytes) {
+void CSoundOut::OnWanted(std::size_t nBytes,
+                         const std::function<void(const char*, std::size_t)>& write) {
     // Whole blocks, as many as the server asks for (at least one).
     const std::size_t nBlocks = std::max<std::size_t>(1, (nBytes + m_block.size() - 1) / m_block.size());
     for (std::size_t i = 0; i < nBlocks && IsPlaying(); ++i) {
@@ -77,6 +88,6 @@ void CSoundOut::OnWanted(std::size_t nBytes) {
         }
         const int nLength = std::min(view.m_nLength, static_cast<int>(m_block.size()));
         InvertSamples(m_block.data(), nLength);
-        m_pStream->Write(m_block.data(), static_cast<std::size_t>(nLength));
+        write(m_block.data(), static_cast<std::size_t>(nLength));
     }
 }

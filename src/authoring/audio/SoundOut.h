@@ -3,6 +3,7 @@
 #include "Buffer.h"
 #include "SoundBase.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -27,8 +28,8 @@ public:
     // it is already playing, when the callback or its user pointer is missing, or when the device
     // cannot be opened.
     bool Start(const WaveFormat* pFormat = nullptr);
-    // Ends playback and closes the device; nothing when it is not playing. May be called from the
-    // data callback itself.
+    // Ends playback and closes the device; only from the thread that starts it. (A data callback
+    // that supplies an empty buffer ends playback from the playback thread.)
     void Stop();
     bool IsPlaying() const;
 
@@ -39,10 +40,10 @@ public:
     static void InvertSamples(char* pData, int nBytes);
 
 private:
-    void OnWanted(std::size_t nBytes);
+    void OnWanted(std::size_t nBytes, const std::function<void(const char*, std::size_t)>& write);
 
     mutable std::mutex m_lock; // guards m_bPlaying
     bool m_bPlaying = false;
-    std::unique_ptr<CPulseStream> m_pStream;
-    std::vector<char> m_block;
+    std::unique_ptr<CPulseStream> m_pStream; // only the starting thread touches it
+    std::vector<char> m_block;               // only the playback thread touches it while playing
 };

@@ -24,7 +24,7 @@ void CTakeRecorder::AbandonTake() {
     DiscardTake();
 }
 
-void CTakeRecorder::StartTake() {
+void CTakeRecorder::StartTake(std::int64_t nFrames) {
     DiscardTake();
     // Made exclusively under a name nobody else has; the WAVE writer then fills it.
     TemporaryFile take;
@@ -32,19 +32,34 @@ void CTakeRecorder::StartTake() {
         ::close(take.nFd);
         m_strTempFile = take.strPath;
     }
-    OpenOutputFile(m_strTempFile);
+    OpenOutputFile(m_strTempFile, nFrames * m_soundIn.m_format.nBlockAlign);
     m_bTakeRunning = true;
     m_bEncoded = false;
+    m_fault = TakeStored::Stored;
     m_tTakeStart = QDateTime::currentSecsSinceEpoch();
 }
 
 bool CTakeRecorder::EndTake() {
+    const bool bWasRunning = m_bTakeRunning;
     m_bTakeRunning = false;
+    // A take that holds all it was to hold stays good whatever the capture did afterwards.
+    const bool bComplete = IsOutputComplete();
     CloseOutputFile();
+    m_bRecorded = true;
+    m_bEncoded = false;
+    m_fault = TakeStored::Stored;
+    // The stale pre-roll of a capture that died must never replace a sound.
+    if (bWasRunning && !bComplete && (m_soundIn.HasEnded() || HasOutputEnd()))
+        m_fault = TakeStored::CaptureEnded;
+    else if (!bWasRunning || OutputBytes() <= 0)
+        m_fault = TakeStored::NoSound;
+    if (m_fault != TakeStored::Stored) {
+        QFile::remove(m_strTempFile);
+        return false;
+    }
     bool bReplaced = false;
     RunLame(m_strTempFile, m_strBitRate, QStringLiteral("44.1"), &bReplaced);
     m_bEncoded = bReplaced;
-    m_bRecorded = true;
     return m_bEncoded;
 }
 
@@ -72,6 +87,8 @@ TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, int nGro
     };
     if (nOid < 1 || nOid > kLastOid)
         return finish(TakeStored::OidLimit);
+    if (m_fault != TakeStored::Stored)
+        return finish(m_fault);
     if (!bEncoded)
         return finish(TakeStored::NotEncoded);
     // Group B's folder is made as the group switch of the window makes it.

@@ -13,10 +13,12 @@ struct TakePreset {
 // How a take ends: stored in the project, or why not.
 enum class TakeStored {
     Stored,
-    OidLimit,      // the OID is outside 1 to 65232
-    NotEncoded,    // the encoder produced no MP3: nothing is stored, the old sound stays
-    Exists,        // the target exists and may not be replaced
-    CannotWrite,   // the group's folder cannot be made or the copy failed
+    OidLimit,     // the OID is outside 1 to 65232
+    NotEncoded,   // the encoder produced no MP3: nothing is stored, the old sound stays
+    Exists,       // the target exists and may not be replaced
+    CannotWrite,  // the group's folder cannot be made or the copy failed
+    CaptureEnded, // the capture ended before the take did: nothing is stored, the old sound stays
+    NoSound,      // nothing was captured after the take started: nothing is stored
 };
 
 // Takes into a project: each is captured (beginning with the ring's pre-roll) into a fresh file of
@@ -30,10 +32,13 @@ public:
     CTakeRecorder();
     ~CTakeRecorder() override;
 
-    // Starts a take: a new temporary file is made and the pre-roll written to it.
-    void StartTake();
-    // Ends the running take and encodes it at m_strBitRate; false when the encoder did not
-    // produce an MP3 (lame missing or failing), which then must not be stored.
+    // Starts a take: a new temporary file is made and the pre-roll written to it. With nFrames
+    // above 0 the take is complete (m_complete) once it holds that many captured sample frames
+    // after the pre-roll.
+    void StartTake(std::int64_t nFrames = 0);
+    // Ends the running take and encodes it at m_strBitRate; false when it must not be stored: the
+    // capture ended before the take did (or before it was complete), nothing was captured after
+    // the pre-roll, or the encoder did not produce an MP3 (lame missing or failing).
     bool EndTake();
     // Stores the encoded take as OID nOid of group nGroup (0 A, 1 B) of the project folder
     // strFolder ("/" at its end); an existing sound is replaced only when bOverwrite. The
@@ -63,5 +68,6 @@ public:
 private:
     bool m_bTakeRunning = false;
     bool m_bEncoded = false;
+    TakeStored m_fault = TakeStored::Stored; // what makes the ended take unfit to store
     qint64 m_tTakeStart = 0;
 };

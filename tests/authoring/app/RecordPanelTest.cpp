@@ -85,8 +85,10 @@ protected:
         WindowTest::TearDown();
     }
 
-    // The panel on the FIFO source of the server.
+    // The panel on the FIFO source of the server, fed at the pace of the sound (silence unless the
+    // test started the feed with something else or queues sound).
     void OpenOnThePipe(int nGroup) {
+        m_server.StartFeeding(m_feed);
         ASSERT_TRUE(Sondrel::InitAll());
         const QStringList devices = Sondrel::GetDevices();
         const qsizetype nPipe = devices.indexOf(devices.filter(QStringLiteral("FIFO")).value(0));
@@ -101,6 +103,7 @@ protected:
     void Click(int nId) { QTest::mouseClick(FindControl<QPushButton>(m_pPanel.get(), nId), Qt::LeftButton); }
 
     CPulseServer m_server;
+    CPulseServer::Feed m_feed = CPulseServer::Feed::Silence;
     std::unique_ptr<CRecordPanel> m_pPanel;
 };
 
@@ -119,11 +122,14 @@ TEST_F(RecordPanelTest, AManualTakeIsStoredUnderTheTypedOid) {
     Click(1003);
     EXPECT_EQ(pOid->text(), QStringLiteral("00007"));
     EXPECT_TRUE(FindControl(m_pPanel.get(), 1005)->isEnabled());
-    ASSERT_TRUE(m_server.Play(ToneThenSilence(1.5, 4096)));
+    m_server.Queue(ToneThenSilence(1.5, 4096));
     QTest::qWait(1600);
     EXPECT_TRUE(m_pPanel->Status().startsWith(QStringLiteral("Recording(Time 00:0"))) << m_pPanel->Status().toStdString();
     Click(1005);
-    EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Ready to record"));
+    // The take waits for the sound of that moment that the server still held.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_pPanel->Status() == QStringLiteral("Ready to record"); }, 5000))
+        << m_pPanel->Status().toStdString();
     const auto header = ReadMp3Header(Folder() + QStringLiteral("B/00007.mp3"));
     ASSERT_TRUE(header.has_value()) << "B is made when it is missing";
     EXPECT_EQ(header->nBitRate, 64);
@@ -363,3 +369,56 @@ TEST_F(RecordPanelTest, PathShowsTheFolderOfTheNextTakeAndStatCarriesItsWholeTex
     Click(6023);
     EXPECT_EQ(pPath->text(), Folder() + QStringLiteral("B/"));
 }
+
+namespace {
+
+enum class Fault { ServerKilled, FeedFrozen };
+
+} // namespace
+
+class RecordPanelFaultTest : public RecordPanelTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(RecordPanelFaultTest, ACaptureThatEndsDuringATakeKeepsTheEarlierSoundAndSaysWhy) {
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    m_feed = CPulseServer::Feed::Tone;
+    OpenOnThePipe(0);
+    const QString strSound = Folder() + QStringLiteral("00007.mp3");
+    ASSERT_TRUE(WriteTestFile(strSound, "the earlier sound"));
+    FindControl<QLineEdit>(m_pPanel.get(), 6024)->setText(QStringLiteral("7"));
+    m_prompts.QueueAnswer(IUserPrompts::Answer::Yes); // replace 00007.mp3
+    Click(1003);
+    ASSERT_TRUE(FindControl(m_pPanel.get(), 1005)->isEnabled());
+    QTest::qWait(1000);
+    if (GetParam() == Fault::ServerKilled)
+        m_server.Kill();
+    else
+        m_server.Freeze();
+    // The panel learns of it by itself: the take ends, and Record and AutoRecord wait for a device
+    // that works.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !FindControl(m_pPanel.get(), 1005)->isEnabled(); }, 10000));
+    Click(1005);
+    EXPECT_FALSE(FindControl(m_pPanel.get(), 1003)->isEnabled());
+    EXPECT_FALSE(FindControl(m_pPanel.get(), 6023)->isEnabled());
+    EXPECT_EQ(
+        m_pPanel->Status(),
+        GetParam() == Fault::ServerKilled
+            ? QStringLiteral("The sound server went away: nothing is recorded until a device "
+                             "works again. The take was not stored.")
+            : QStringLiteral("The capture device sent no sound for a second: nothing is "
+                             "recorded until a device works again. The take was not stored."));
+    EXPECT_TRUE(FindControl<CLevelView>(m_pPanel.get(), 1043)->Image().isNull())
+        << "the level display stopped";
+    EXPECT_EQ(ReadTestFile(strSound), QByteArray("the earlier sound"));
+    if (GetParam() == Fault::FeedFrozen) {
+        // The device sends again and is chosen: the panel records again.
+        m_server.Freeze(false);
+        m_pPanel->OnLineInChanged();
+        EXPECT_TRUE(FindControl(m_pPanel.get(), 1003)->isEnabled());
+        EXPECT_TRUE(FindControl(m_pPanel.get(), 6023)->isEnabled());
+        EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Ready to record"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RecordPanelFaultTest,
+                         ::testing::Values(Fault::ServerKilled, Fault::FeedFrozen));

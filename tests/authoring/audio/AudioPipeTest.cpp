@@ -1,6 +1,7 @@
 #include "Pipe.h"
 #include "SoundFile.h"
 #include "SoundOut.h"
+#include "TakeRecorder.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
@@ -135,5 +136,69 @@ TEST(SoundOutTest, PlayedSamplesAreSignInverted) {
         std::int16_t nOut = 0;
         std::memcpy(&nOut, sample, 2);
         EXPECT_EQ(nOut, c.nOut);
+    }
+}
+
+TEST_F(AudioPipeTest, ATakeWithNothingCapturedAfterItsPreRollReplacesNoSound) {
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path())); // the take's temporary file, our own folder
+    const QString strFolder = m_dir.path() + QStringLiteral("/Book/");
+    ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("00005.mp3"), "the earlier sound"));
+    CTakeRecorder recorder;
+    for (int i = 0; i < 3; ++i)
+        Capture(recorder, i); // the pre-roll
+    recorder.StartTake();
+    EXPECT_FALSE(recorder.EndTake());
+    EXPECT_EQ(recorder.StoreTake(strFolder, 5, 0, true), TakeStored::NoSound);
+    EXPECT_EQ(ReadTestFile(strFolder + QStringLiteral("00005.mp3")),
+              QByteArray("the earlier sound"));
+
+    // One block captured after the start is a take.
+    recorder.StartTake();
+    Capture(recorder, 9);
+    EXPECT_TRUE(recorder.EndTake());
+    EXPECT_EQ(recorder.StoreTake(strFolder, 5, 0, true), TakeStored::Stored);
+    EXPECT_NE(ReadTestFile(strFolder + QStringLiteral("00005.mp3")),
+              QByteArray("the earlier sound"));
+}
+
+TEST_F(AudioPipeTest, ATakeEndsAtItsLengthOrPositionCountedInSamples) {
+    const struct {
+        std::int64_t nLength; // OpenOutputFile's length, 0 none
+        std::int64_t nEndAt;  // EndOutputAt after the first block of the take, -1 none
+        int nCompleteAfter;   // blocks of the take after which it is complete
+        qsizetype nTakeBytes; // bytes after the pre-roll
+    } cases[] = {
+        {6000, -1, 2, 6000},
+        {8192, -1, 2, 8192},
+        {0, 3 * 4096 + 10, 2, 4096 + 10}, // the pre-roll's two blocks end at 8192
+        {0, 100, 1, 4096},                // a position already passed ends the take at once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTakeBytes);
+        CPipe pipe;
+        int nCompleted = 0;
+        pipe.m_complete = [&] { ++nCompleted; };
+        Capture(pipe, 1);
+        Capture(pipe, 2);
+        pipe.OpenOutputFile(Take(), c.nLength);
+        EXPECT_EQ(pipe.HasOutputEnd(), c.nLength > 0);
+        int nBlocks = 0;
+        bool bComplete = false;
+        for (; nBlocks < 4 && !bComplete; ++nBlocks) {
+            Capture(pipe, 100 + nBlocks);
+            bComplete = pipe.IsOutputComplete();
+            if (nBlocks == 0 && c.nEndAt >= 0)
+                bComplete = pipe.EndOutputAt(c.nEndAt);
+        }
+        EXPECT_EQ(nBlocks, c.nCompleteAfter);
+        Capture(pipe, 110); // after the end: not in the take
+        pipe.CloseOutputFile();
+        EXPECT_EQ(pipe.OutputBytes(), c.nTakeBytes);
+        const QByteArray samples = Samples();
+        EXPECT_EQ(samples.size(), 2 * 4096 + c.nTakeBytes);
+        EXPECT_EQ(samples.left(2 * 4096), Block(1) + Block(2));
+        EXPECT_FALSE(samples.contains(Block(110).left(16)));
+        EXPECT_EQ(nCompleted, c.nEndAt >= 0 && nBlocks == 1 ? 0 : 1)
+            << "told once, from the capture";
     }
 }

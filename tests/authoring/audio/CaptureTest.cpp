@@ -1,9 +1,14 @@
 #include "Pipe.h"
 #include "PulseServer.h"
 #include "Sondrel.h"
+#include "SoundFile.h"
+#include "TestFiles.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -48,6 +53,32 @@ QByteArray Ramp() {
         samples.append(static_cast<char>((nSample >> 8) & 0xFF));
     }
     return samples;
+}
+
+// The samples, each sign-inverted as the output plays them.
+QByteArray Inverted(const QByteArray& samples) {
+    QByteArray inverted = samples;
+    for (qsizetype i = 0; i + 1 < inverted.size(); i += 2) {
+        const auto nSample =
+            static_cast<std::int16_t>(static_cast<unsigned char>(inverted[i]) |
+                                      (static_cast<unsigned char>(inverted[i + 1]) << 8));
+        const auto nOut = static_cast<std::uint16_t>(-nSample);
+        inverted[i] = static_cast<char>(nOut & 0xFF);
+        inverted[i + 1] = static_cast<char>(nOut >> 8);
+    }
+    return inverted;
+}
+
+// Waits (at most nMilliseconds) until bDone holds.
+template <typename Done> bool WaitUntil(Done bDone, int nMilliseconds = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!bDone()) {
+        if (timer.elapsed() > nMilliseconds)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 int DeviceIndex(const QString& strSourceName) {
@@ -149,5 +180,158 @@ TEST(CaptureTest, TheSliderPositionSetsTheSourceVolumeFromNothingOverNormalToThe
         EXPECT_TRUE(Sondrel::SetInVolFromSlider(c.nSlider)) << c.nSlider;
         EXPECT_EQ(Sondrel::GetInVol(strPipe), c.nPercent) << c.nSlider;
     }
+    Sondrel::UninitAll();
+}
+
+TEST(CaptureTest, MonitoringPlaysTheCaptureBackSignInverted) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    server.StartFeeding();
+    ASSERT_TRUE(Sondrel::InitAll());
+    // What the output plays, heard through the monitor of the server's only sink.
+    QProcess monitor;
+    monitor.start(QStringLiteral("parec"),
+                  {QStringLiteral("-d"), QStringLiteral("out.monitor"), QStringLiteral("--raw"),
+                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+    ASSERT_TRUE(monitor.waitForStarted());
+    CPipe pipe;
+    ASSERT_TRUE(pipe.StartInput(DeviceIndex(QStringLiteral("pipe"))));
+    // libpulse asks for the first sound while the stream is still being opened.
+    ASSERT_TRUE(pipe.StartMonitor());
+    QByteArray heard;
+    const QByteArray expected = Inverted(Ramp());
+    for (int i = 0; i < 5 && !heard.contains(expected); ++i) {
+        server.Queue(Ramp());
+        WaitUntil(
+            [&] {
+                monitor.waitForReadyRead(100);
+                heard += monitor.readAll();
+                return heard.contains(expected);
+            },
+            2000);
+    }
+    EXPECT_TRUE(heard.contains(expected)) << heard.size() << " bytes heard";
+    pipe.StopMonitor();
+    pipe.m_soundIn.Stop();
+    monitor.kill();
+    monitor.waitForFinished();
+    Sondrel::UninitAll();
+}
+
+// How a capture device fails: the server crashes, freezes, or the device stops sending or never
+// sends at all.
+enum class Fault { ServerKilled, ServerStopped, FeedFrozen, NeverFed };
+
+TEST(CaptureTest, ACaptureThatDiesOrFreezesEndsAndSaysWhy) {
+    for (const Fault fault :
+         {Fault::ServerKilled, Fault::ServerStopped, Fault::FeedFrozen, Fault::NeverFed}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        CPulseServer server;
+        START_PULSE_SERVER_OR_SKIP(server);
+        server.StartFeeding(CPulseServer::Feed::Tone);
+        if (fault == Fault::NeverFed)
+            server.Freeze();
+        ASSERT_TRUE(Sondrel::InitAll());
+        CPipe pipe;
+        CRecorder recorder;
+        recorder.Listen(pipe.m_soundIn);
+        std::atomic<int> nEnds{0};
+        std::atomic<CSoundIn::End> end{CSoundIn::End::TakeUnwritable};
+        pipe.m_soundIn.m_ended = [&](CSoundIn::End why) {
+            end = why;
+            ++nEnds;
+        };
+        ASSERT_TRUE(pipe.StartInput(DeviceIndex(QStringLiteral("pipe"))));
+        if (fault != Fault::NeverFed) {
+            ASSERT_TRUE(WaitUntil([&] { return recorder.Captured().size() >= 4 * 4096; }));
+        }
+        switch (fault) {
+        case Fault::ServerKilled:
+            server.Kill();
+            break;
+        case Fault::ServerStopped:
+            server.Suspend();
+            break;
+        case Fault::FeedFrozen:
+            server.Freeze();
+            break;
+        case Fault::NeverFed:
+            break;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return !pipe.m_soundIn.IsRecording(); }))
+            << "the capture still counts as running";
+        // It says so once, and why: a server that froze is as silent as a device that did.
+        EXPECT_TRUE(WaitUntil([&] { return nEnds > 0; }));
+        EXPECT_TRUE(pipe.m_soundIn.HasEnded());
+        EXPECT_EQ(end.load(), fault == Fault::ServerKilled ? CSoundIn::End::ServerGone
+                                                           : CSoundIn::End::NoSound);
+        EXPECT_EQ(pipe.m_soundIn.EndReason(), end.load());
+        pipe.m_soundIn.Stop();
+        EXPECT_EQ(nEnds, 1);
+        Sondrel::UninitAll();
+    }
+}
+
+TEST(CaptureTest, AServerThatAnswersNothingIsGivenUpWithinSeconds) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    server.Suspend(); // it still accepts connections, and never answers
+    auto wait = std::async(std::launch::async, [] {
+        const bool bMixer = Sondrel::InitAll();
+        CPipe pipe;
+        const bool bCapture = pipe.StartInput(-1);
+        return !bMixer && !bCapture;
+    });
+    // libpulse alone would wait half a minute for each.
+    ASSERT_EQ(wait.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the waits have no bound";
+    EXPECT_TRUE(wait.get());
+    // And what gave up says so.
+    EXPECT_TRUE(Sondrel::TimedOut());
+    CPipe pipe;
+    EXPECT_FALSE(pipe.StartInput(-1));
+    EXPECT_EQ(pipe.m_soundIn.LastFailure(), CSoundIn::Failure::NoAnswer);
+    server.Continue();
+    Sondrel::UninitAll();
+}
+
+TEST(CaptureTest, ATakeEndedNowHoldsEverySampleTheSourceHasDelivered) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    server.StartFeeding(CPulseServer::Feed::Numbered);
+    ASSERT_TRUE(Sondrel::InitAll());
+    QTemporaryDir dir;
+    const QString strTake = dir.path() + QStringLiteral("/take.wav");
+    CPipe pipe;
+    ASSERT_TRUE(pipe.StartInput(DeviceIndex(QStringLiteral("pipe"))));
+    QThread::msleep(500);
+    pipe.OpenOutputFile(strTake);
+    QThread::msleep(1000);
+    // The source pauses (less than the second that ends a capture): what it sent before has
+    // reached the server, part of it still there or in the capture's unfinished block.
+    server.Freeze();
+    QThread::msleep(300);
+    const std::int64_t nLast = server.FramesFed() - 1; // the last frame sent
+    // Stop: the take ends with the sound of this moment, once the source goes on and completes
+    // the capture's block.
+    const bool bComplete = pipe.EndOutputNow();
+    server.Freeze(false);
+    EXPECT_TRUE(bComplete || WaitUntil([&] { return pipe.IsOutputComplete(); }));
+    pipe.CloseOutputFile();
+    pipe.m_soundIn.Stop();
+    const QByteArray samples = ReadTestFile(strTake).mid(CSoundFile::kHeaderBytes);
+    ASSERT_GE(samples.size(), 2);
+    const auto* pSamples = reinterpret_cast<const std::int16_t*>(samples.constData());
+    const qsizetype nCount = samples.size() / 2;
+    // The numbers repeat every 30000 frames: the last frame sent is the last of its number in the
+    // take, at most what the server's figures add after it (0.2 s) from the take's end.
+    const auto nExpected = static_cast<std::int16_t>(nLast % 30000 + 1);
+    qsizetype nAt = nCount - 1;
+    while (nAt >= 0 && pSamples[nAt] != nExpected)
+        --nAt;
+    ASSERT_GE(nAt, 0);
+    EXPECT_LE(nCount - 1 - nAt, 8820) << "the take ends with frame number " << pSamples[nCount - 1]
+                                      << ", the source sent " << nExpected << " last";
     Sondrel::UninitAll();
 }
