@@ -356,16 +356,24 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
     shortGuid[8 + 31] = '\0'; // 31 characters
     ASSERT_TRUE(WriteTestFile(strShort, shortGuid));
 
+    // A book whose page count is damaged is no book either.
+    const QString strNoPages = m_dir.path() + QStringLiteral("/nopages.dcb");
+    QByteArray noPages = ReadTestFile(Book());
+    noPages.replace(40, 4, QByteArray(4, '\0'));
+    ASSERT_TRUE(WriteTestFile(strNoPages, noPages));
+
     const QString strRegistered = QStringLiteral("Registered File Types Success!");
     const QString strCorrupted = QStringLiteral("DCB file is corrupted, please re-download file!");
+    const QString strMissing = QStringLiteral("Book files does not exist, check!");
     const struct {
         QStringList args;
         CBrevletApp::Ending ending;
         QStringList messages;
     } kCases[] = {
         {{QStringLiteral("brevlet"), QStringLiteral("install")}, CBrevletApp::Ending::TypeRegistered, {strRegistered}},
-        {{QStringLiteral("brevlet"), QStringLiteral("Install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet"), QStringLiteral("Install")}, CBrevletApp::Ending::BookRefused, {strMissing}},
         {{QStringLiteral("brevlet"), strShort, QStringLiteral("install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet"), strNoPages}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
         {{QStringLiteral("brevlet")}, CBrevletApp::Ending::FileDialogCancelled, {}},
         {{QStringLiteral("brevlet"), Book()}, CBrevletApp::Ending::DialogClosed, {}},
     };
