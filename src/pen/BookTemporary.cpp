@@ -35,7 +35,7 @@ BookRoom FindBookRoom(const QString& strSource, std::uint64_t nSize, std::uint64
     if (!bReplacing || nSize - nFree > SpaceFreedByRemoving(strTarget))
         return BookRoom::None;
     // Removing the old book first would remove the only copy of the book to install.
-    return IsSameFile(strSource, strTarget) ? BookRoom::SourceOnly : BookRoom::OldPlace;
+    return IsSourceTheTarget(strSource, strTarget) ? BookRoom::SourceOnly : BookRoom::OldPlace;
 }
 
 QString SourceOnlyProblem() {

@@ -201,7 +201,7 @@ Result RemoveUnlessInUse(const QString& strPath, bool* pInUse) {
     return Result::Ok();
 }
 
-bool IsSameFile(const QString& strSource, const QString& strTarget) {
+bool IsSourceTheTarget(const QString& strSource, const QString& strTarget) {
     struct stat source {};
     struct stat target {};
     return ::stat(QFile::encodeName(strSource).constData(), &source) == 0 &&

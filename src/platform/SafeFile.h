@@ -45,7 +45,7 @@ Result RemoveUnlessInUse(const QString& strPath, bool* pInUse = nullptr);
 
 // Whether strSource, links followed (as a copy reads it), is the very file named strTarget (the
 // name itself, a link not followed): the same device and inode.
-bool IsSameFile(const QString& strSource, const QString& strTarget);
+bool IsSourceTheTarget(const QString& strSource, const QString& strTarget);
 
 // Gives the file strFrom, written through the open descriptor nFd, the name strTo: the file is
 // flushed to its device first, then renamed, then the folder flushed so that the new name is on

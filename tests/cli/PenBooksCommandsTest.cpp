@@ -455,17 +455,18 @@ TEST_F(PenBooksCommandsTest, VerifyBookChecksTheNumberAgainstTheNameAndAnEmptyTa
     ASSERT_TRUE(WriteTestFile(Custom(strRoot, QStringLiteral("002.dcs")), copy));
     QByteArray empty = copy;
     empty.replace(424, 600, QByteArray(600, '\0'));
-    ASSERT_TRUE(WriteTestFile(Custom(strRoot, QStringLiteral("003.dcs")), empty));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("copy.dcs")), empty)); // a name that says no number
     const struct {
         const char* pName;
         QString strError;
     } cases[] = {
         {"002.dcs", QStringLiteral("the title number at offset 356 is 1, but the file is named for title 002")},
-        {"003.dcs", QStringLiteral("the page table at offset 424 is all zero: no page is on any paper")},
+        {"copy.dcs", QStringLiteral("the page table at offset 424 is all zero: no page is on any paper")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
-        const QString strCopy = Custom(strRoot, QString::fromLatin1(c.pName));
+        const QString strName = QString::fromLatin1(c.pName);
+        const QString strCopy = strName.front().isDigit() ? Custom(strRoot, strName) : Path(strName);
         const CliRun run = RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), Book()});
         EXPECT_EQ(run.nExit, 1);
         EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli verify-book: ") + strCopy + QStringLiteral(": ") +

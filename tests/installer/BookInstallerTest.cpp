@@ -427,6 +427,7 @@ TEST_F(BookInstallerTest, ALinkLoopOnThePenIsNamed) {
     EXPECT_NE(result.outcome, BookInstallOutcome::Installed);
     EXPECT_EQ(result.strText, kCopyError + QStringLiteral(" A link on the pen leads round in a loop, so the book "
                                                           "folder USER/CUSTOM cannot be reached."));
-    EXPECT_EQ(QDir(Root() + QStringLiteral("USER")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(Root() + QStringLiteral("USER"))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("CUSTOM")});
 }

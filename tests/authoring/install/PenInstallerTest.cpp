@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -349,12 +350,12 @@ TEST_F(PenInstallerTest, ABookInstalledMeanwhileUnderTheNumberIsNeverReplaced) {
 }
 
 TEST_F(PenInstallerTest, AFailedFlushAfterTheRenameReportsTheBookInstalledWithAWarning) {
-    InstallResult result;
-    {
-        const CFolderSyncFault fault;
-        result = InstallToPen(Request(2), m_view);
-        EXPECT_GT(CFolderSyncFault::Failures(), 0);
-    }
+    // Once the package is built (which flushes its own folder), the pen fails to flush.
+    std::optional<CFolderSyncFault> fault;
+    m_view.m_duringCopy = [&] { fault.emplace(); };
+    const InstallResult result = InstallToPen(Request(2), m_view);
+    EXPECT_GT(CFolderSyncFault::Failures(), 0);
+    fault.reset();
     EXPECT_EQ(result.outcome, InstallOutcome::Installed);
     EXPECT_EQ(result.strText, QStringLiteral("Install Smart Tali file successfully. Warning: the pen could not confirm "
                                              "that the book was written (Input/output error). Eject the pen, connect "
