@@ -18,13 +18,17 @@ QString PenWriteProblem(int nErrno, const QString& strOnPen) {
     const bool bAsk = nErrno == 0 && !strOnPen.isEmpty() &&
                       ::statvfs(QFile::encodeName(strOnPen).constData(), &st) == 0;
     if (nErrno == EROFS || (bAsk && (st.f_flag & ST_RDONLY) != 0))
-        return QCoreApplication::translate("BookInstall", "The pen is read-only: nothing can be written on it until it is mounted for "
-                  "writing (or its write protection is off).");
+        return QCoreApplication::translate(
+            "BookInstall",
+            "The pen is read-only: nothing can be written on it until it is mounted for "
+            "writing (or its write protection is off).");
     if (nErrno == ENOSPC || nErrno == EDQUOT || (bAsk && st.f_bavail == 0))
         return QCoreApplication::translate("BookInstall", "The pen has no room left.");
     if (nErrno == ELOOP)
-        return QCoreApplication::translate("BookInstall", "A link on the pen leads round in a loop, so the book folder USER/CUSTOM "
-                  "cannot be reached.");
+        return QCoreApplication::translate(
+            "BookInstall",
+            "A link on the pen leads round in a loop, so the book folder USER/CUSTOM "
+            "cannot be reached.");
     return {};
 }
 
@@ -39,17 +43,21 @@ BookRoom FindBookRoom(const QString& strSource, std::uint64_t nSize, std::uint64
 }
 
 QString SourceOnlyProblem() {
-    return QCoreApplication::translate("BookInstall", "The book to install is the very book it would replace, and the pen has no room "
-              "for a second copy beside it: copy the book off the pen and install it from "
-              "there, or make room on the pen.");
+    return QCoreApplication::translate(
+        "BookInstall",
+        "The book to install is the very book it would replace, and the pen has no room "
+        "for a second copy beside it: copy the book off the pen and install it from "
+        "there, or make room on the pen.");
 }
 
 std::optional<QString> CheckValueProblem(const QString& strCheckNum) {
     const QByteArray bytes = strCheckNum.toUtf8();
     if (bytes.size() <= BookLayout::kCheckValueSize && !bytes.contains('\0'))
         return std::nullopt;
-    return QCoreApplication::translate("BookInstall", "The pen's check value (CheckNum in %1) is %2 bytes long, more than the %3 bytes a "
-              "book can hold: the pen's identity file is damaged.")
+    return QCoreApplication::translate(
+               "BookInstall",
+               "The pen's check value (CheckNum in %1) is %2 bytes long, more than the %3 bytes a "
+               "book can hold: the pen's identity file is damaged.")
         .arg(QString::fromLatin1(CTaliInfo::kIdentityFile))
         .arg(bytes.size())
         .arg(BookLayout::kCheckValueSize);
@@ -96,19 +104,24 @@ MoveOutcome CBookTemporary::Place(const QString& strTarget, bool bReplace, QStri
         m_strPath.clear(); // the name is the book's now
     if (pProblem && (outcome == MoveOutcome::Failed || outcome == MoveOutcome::MovedUnflushed)) {
         const QString strProblem = PenWriteProblem(nErrno, QFileInfo(strTarget).absolutePath());
-        *pProblem = strProblem.isEmpty() ? QString::fromLocal8Bit(std::strerror(nErrno)) : strProblem;
+        *pProblem =
+            strProblem.isEmpty() ? QString::fromLocal8Bit(std::strerror(nErrno)) : strProblem;
     }
     Discard();
     return outcome;
 }
 
 QString UnconfirmedWarning(const QString& strProblem) {
-    return QCoreApplication::translate("BookInstall", "Warning: the pen could not confirm that the book was written (%1). Eject the pen, "
-              "connect it again and check the book with \"lexmora-cli verify-book\".")
+    return QCoreApplication::translate(
+               "BookInstall",
+               "Warning: the pen could not confirm that the book was written (%1). Eject the pen, "
+               "connect it again and check the book with \"lexmora-cli verify-book\".")
         .arg(strProblem);
 }
 
 QString TakenMeanwhileProblem() {
-    return QCoreApplication::translate("BookInstall", "Another install put a book under this number while this one was being copied: "
-              "that book was kept, and this one was not installed.");
+    return QCoreApplication::translate(
+        "BookInstall",
+        "Another install put a book under this number while this one was being copied: "
+        "that book was kept, and this one was not installed.");
 }
