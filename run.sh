@@ -24,20 +24,14 @@ if [ "$program" = brevlet ]; then
   else
     book="$here/build/demo/Farm.dcb"
     mkdir -p "$here/build/demo"
-    [ -e "$book" ] || build/bin/lexmora-cli make-book "$book" --guid 4C65786D6F72614465D06F426F6F6B31 \
-      --title "Farm Animals" --title-chs "农场动物" --title-cht "農場動物" --pages 12 >/dev/null
+    [ -e "$book" ] || bash scripts/brevlet-example make-book "$book"
   fi
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    cat <<TEXT
-There is no display to show Brevlet's window on. The same work can be done with lexmora-cli:
-
-  build/bin/lexmora-cli book-info "$book"
-  build/bin/lexmora-cli make-pen /tmp/pen
-  build/bin/lexmora-cli install-book "$book" --pen /tmp/pen --paper 2=5
-  build/bin/lexmora-cli book-info /tmp/pen/USER/CUSTOM/001.dcs
-
-(or run the window on a virtual display: xvfb-run -a ./run.sh --brevlet)
-TEXT
+    echo "There is no display to show Brevlet's window on. The same work can be done with lexmora-cli:"
+    echo
+    bash scripts/brevlet-example commands "$book"
+    echo
+    echo "(or run the window on a virtual display: xvfb-run -a ./run.sh --brevlet)"
     exit 1
   fi
   exec "$here/build/bin/brevlet" "$book"

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>BookInstall</name>
+    <message>
+        <source>%1 on the pen is a file, not a folder: it cannot hold books.</source>
+        <translation>点读笔上的 %1 是一个文件，而不是文件夹：无法存放图书。</translation>
+    </message>
+    <message>
+        <source>A link on the pen leads round in a loop, so the book folder USER/CUSTOM cannot be reached.</source>
+        <translation>点读笔上的链接形成了循环，因此无法访问图书文件夹 USER/CUSTOM。</translation>
+    </message>
+    <message>
+        <source>Another install put a book under this number while this one was being copied: that book was kept, and this one was not installed.</source>
+        <translation>在复制本书期间，另一次安装已将一本书放在这个编号下：那本书已保留，本书未安装。</translation>
+    </message>
+    <message>
+        <source>The book folder %1 cannot be used: %2</source>
+        <translation>无法使用图书文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>The book to install is the very book it would replace, and the pen has no room for a second copy beside it: copy the book off the pen and install it from there, or make room on the pen.</source>
+        <translation>要安装的图书正是将被替换的那本书，而点读笔上没有空间在旁边再放一份副本：请先把图书复制到点读笔以外再从那里安装，或在点读笔上腾出空间。</translation>
+    </message>
+    <message>
+        <source>The pen has no room left.</source>
+        <translation>点读笔已没有剩余空间。</translation>
+    </message>
+    <message>
+        <source>The pen is read-only: nothing can be written on it until it is mounted for writing (or its write protection is off).</source>
+        <translation>点读笔为只读：在以可写方式挂载（或关闭写保护）之前，无法向其写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The pen&apos;s check value (CheckNum in %1) is %2 bytes long, more than the %3 bytes a book can hold: the pen&apos;s identity file is damaged.</source>
+        <translation>点读笔的校验值（%1 中的 CheckNum）长 %2 字节，超过了图书所能容纳的 %3 字节：点读笔的标识文件已损坏。</translation>
+    </message>
+    <message>
+        <source>Warning: the pen could not confirm that the book was written (%1). Eject the pen, connect it again and check the book with &quot;lexmora-cli verify-book&quot;.</source>
+        <translation>警告：点读笔无法确认图书已写入（%1）。请弹出点读笔并重新连接，再用“lexmora-cli verify-book”检查图书。</translation>
+    </message>
+</context>
+<context>
     <name>CIniFile</name>
     <message>
         <source>Cannot read %1: %2</source>

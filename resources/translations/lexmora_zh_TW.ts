@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>BookInstall</name>
+    <message>
+        <source>%1 on the pen is a file, not a folder: it cannot hold books.</source>
+        <translation>點讀筆上的 %1 是一個檔案，而不是資料夾：無法存放圖書。</translation>
+    </message>
+    <message>
+        <source>A link on the pen leads round in a loop, so the book folder USER/CUSTOM cannot be reached.</source>
+        <translation>點讀筆上的連結形成了迴圈，因此無法存取圖書資料夾 USER/CUSTOM。</translation>
+    </message>
+    <message>
+        <source>Another install put a book under this number while this one was being copied: that book was kept, and this one was not installed.</source>
+        <translation>在複製本書期間，另一次安裝已將一本書放在這個編號下：那本書已保留，本書未安裝。</translation>
+    </message>
+    <message>
+        <source>The book folder %1 cannot be used: %2</source>
+        <translation>無法使用圖書資料夾 %1：%2</translation>
+    </message>
+    <message>
+        <source>The book to install is the very book it would replace, and the pen has no room for a second copy beside it: copy the book off the pen and install it from there, or make room on the pen.</source>
+        <translation>要安裝的圖書正是將被取代的那本書，而點讀筆上沒有空間在旁邊再放一份副本：請先把圖書複製到點讀筆以外再從那裡安裝，或在點讀筆上騰出空間。</translation>
+    </message>
+    <message>
+        <source>The pen has no room left.</source>
+        <translation>點讀筆已沒有剩餘空間。</translation>
+    </message>
+    <message>
+        <source>The pen is read-only: nothing can be written on it until it is mounted for writing (or its write protection is off).</source>
+        <translation>點讀筆為唯讀：在以可寫方式掛載（或關閉寫入保護）之前，無法向其寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>The pen&apos;s check value (CheckNum in %1) is %2 bytes long, more than the %3 bytes a book can hold: the pen&apos;s identity file is damaged.</source>
+        <translation>點讀筆的校驗值（%1 中的 CheckNum）長 %2 位元組，超過了圖書所能容納的 %3 位元組：點讀筆的識別檔案已損壞。</translation>
+    </message>
+    <message>
+        <source>Warning: the pen could not confirm that the book was written (%1). Eject the pen, connect it again and check the book with &quot;lexmora-cli verify-book&quot;.</source>
+        <translation>警告：點讀筆無法確認圖書已寫入（%1）。請退出點讀筆並重新連接，再用「lexmora-cli verify-book」檢查圖書。</translation>
+    </message>
+</context>
+<context>
     <name>CIniFile</name>
     <message>
         <source>Cannot read %1: %2</source>

@@ -15,7 +15,7 @@ void PrintPrepared(const std::optional<PreparedFor>& prepared, QTextStream& out)
         out << "prepared: no\n";
         return;
     }
-    out << "prepared for check value: " << prepared->strCheckNum << '\n'
+    out << "prepared for check value: " << Printable(prepared->strCheckNum) << '\n'
         << "title number: " << prepared->nTitleNumber << '\n';
 }
 
@@ -62,7 +62,7 @@ int CBookInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     if (QFileInfo(strPath).isFile()) {
         if (const std::optional<PackageHeader> header = PackageHeaderOf(strPath)) {
             out << "kind: package\n"
-                << "book name: " << header->strBookName << '\n';
+                << "book name: " << Printable(header->strBookName) << '\n';
             PrintPrepared(CMirvane::GetPreparedFor(strPath), out);
             return 0;
         }
@@ -75,13 +75,13 @@ int CBookInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     static const char* const kLanguages[] = {"Simplified Chinese", "Traditional Chinese",
                                              "English"};
     out << "kind: coordinate book\n"
-        << "identifier: " << strGuid << '\n';
+        << "identifier: " << Printable(strGuid) << '\n';
     for (int i = 0; i < 3; ++i)
-        out << "title (" << kLanguages[i] << "): " << CMirvane::GetCustomBookTitle(strPath, i)
+        out << "title (" << kLanguages[i] << "): " << Printable(CMirvane::GetCustomBookTitle(strPath, i))
             << '\n';
     const int nPages = CMirvane::GetRuvareBookPages(strPath);
     const int nSpan = CMirvane::GetRuvareBookDPI(strPath);
-    out << "date: " << CMirvane::GetCustomBookDate(strPath) << '\n'
+    out << "date: " << Printable(CMirvane::GetCustomBookDate(strPath)) << '\n'
         << "pages: " << nPages << (nPages > 0 ? "" : " (damaged)") << '\n'
         << "span: " << nSpan << (nSpan > 0 ? "" : " (damaged)") << '\n';
     PrintPrepared(CMirvane::GetPreparedFor(strPath), out);

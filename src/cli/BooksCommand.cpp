@@ -68,9 +68,11 @@ QList<BookFolderEntry> ListBookFolder(const QString& strFolder) {
 
 bool FindBookFolder(const QString& strRoot, QString* pFolder, QTextStream& err,
                     const QString& strCommand) {
-    const QString strFolder = BookFolder(strRoot);
-    if (const Result inside = CheckFolderInsideRoot(strFolder, strRoot); !inside) {
-        err << "lexmora-cli " << strCommand << ": " << inside.strError << '\n';
+    // A folder that leads off the pen or round in a loop, or a file in its place, is no empty
+    // book folder.
+    QString strFolder;
+    if (const Result usable = CheckBookFolder(strRoot, &strFolder); !usable) {
+        err << "lexmora-cli " << strCommand << ": " << usable.strError << '\n';
         return false;
     }
     *pFolder = strFolder;
@@ -91,10 +93,11 @@ QString CBooksCommand::Usage() const {
         "that is no plain file (a link, a pipe), or not a package or coordinate book, is\n"
         "listed as \"damaged\", with the reason. Then, under \"stale\", what interrupted installs\n"
         "left: hidden .NNN.das.* and .NNN.dcs.*.tmp, and any *.tmp, which\n"
-        "'lexmora-cli remove-book --stale' removes.\n"
+        "'lexmora-cli remove-book --stale' removes (not the copy of an install still running).\n"
+        "Control characters in names are shown escaped (\\n, \\x1b).\n"
         "  --pen ROOT   the pen's root folder (see 'lexmora-cli pens')\n"
         "Exit status: 0 listed (also when the pen holds no book), 1 no pen there (or its book\n"
-        "folder leads off the pen), 2 wrong arguments.\n");
+        "folder leads off the pen or round in a loop, or is a file), 2 wrong arguments.\n");
 }
 
 int CBooksCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -123,11 +126,12 @@ int CBooksCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
         struct stat st {};
         const bool bThere = ::lstat(QFile::encodeName(strPath).constData(), &st) == 0;
         if (entry.bLeftover) {
-            // Only what remove-book --stale removes: plain files and links.
-            if (bThere && S_ISREG(st.st_mode))
-                leftovers.append(entry.strName + QStringLiteral("\t%1 bytes").arg(st.st_size));
+            // Only what remove-book --stale removes: plain files and links, but not the copy of
+            // an install that is still running.
+            if (bThere && S_ISREG(st.st_mode) && !IsInUse(strPath))
+                leftovers.append(Printable(entry.strName) + QStringLiteral("\t%1 bytes").arg(st.st_size));
             else if (bThere && S_ISLNK(st.st_mode))
-                leftovers.append(entry.strName + QStringLiteral("\ta link"));
+                leftovers.append(Printable(entry.strName) + QStringLiteral("\ta link"));
             continue;
         }
         if (!bThere)
@@ -140,10 +144,10 @@ int CBooksCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
         if (!read) {
             const QString strSize = S_ISREG(st.st_mode) ? QStringLiteral("%1 bytes").arg(st.st_size)
                                                         : QStringLiteral("-");
-            out << "damaged\t" << strSize << '\t' << read.strError << '\n';
+            out << "damaged\t" << strSize << '\t' << Printable(read.strError) << '\n';
             continue;
         }
-        out << facts.strName << '\t' << facts.nSize << " bytes\t"
+        out << Printable(facts.strName) << '\t' << facts.nSize << " bytes\t"
             << PreparedText(facts, strCheckNum) << '\n';
     }
     if (!bAnyBook)

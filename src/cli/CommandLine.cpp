@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QString CCommandLine::TakeOption(const QString& strName, const QString& strDefault) {
     QString strValue = strDefault;
     for (qsizetype i = 0; i < m_args.size();) {
@@ -29,6 +31,12 @@ QString CCommandLine::TakeOption(const QString& strName, const QString& strDefau
         ++i;
     }
     return strValue;
+}
+
+bool CCommandLine::HasOption(const QString& strName) const {
+    return std::any_of(m_args.begin(), m_args.end(), [&](const QString& strArg) {
+        return strArg == strName || strArg.startsWith(strName + u'=');
+    });
 }
 
 QList<QPair<QString, QString>> CCommandLine::TakeRepeatedOptions(const QStringList& names) {
@@ -93,6 +101,44 @@ bool ParseGroup(const QString& strGroup, int* pGroup) {
         return true;
     }
     return false;
+}
+
+bool ParseTitleNumber(const QString& strText, int nLast, int* pNumber) {
+    if (strText.isEmpty() ||
+        !std::all_of(strText.begin(), strText.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    bool bOk = false;
+    const int nNumber = strText.toInt(&bOk);
+    if (!bOk || nNumber < 1 || nNumber > nLast)
+        return false;
+    *pNumber = nNumber;
+    return true;
+}
+
+QString Printable(const QString& strText) {
+    QString strShown;
+    strShown.reserve(strText.size());
+    for (const QChar c : strText) {
+        const char16_t n = c.unicode();
+        if (n >= 0x20 && n != 0x7F && !(n >= 0x80 && n <= 0x9F)) {
+            strShown += c;
+            continue;
+        }
+        switch (n) {
+        case u'\n':
+            strShown += QLatin1String("\\n");
+            break;
+        case u'\r':
+            strShown += QLatin1String("\\r");
+            break;
+        case u'\t':
+            strShown += QLatin1String("\\t");
+            break;
+        default:
+            strShown += QStringLiteral("\\x%1").arg(static_cast<unsigned>(n), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return strShown;
 }
 
 bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand) {

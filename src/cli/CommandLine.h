@@ -15,6 +15,8 @@ public:
 
     // The option's value, or strDefault when it is absent; a missing value is an error.
     QString TakeOption(const QString& strName, const QString& strDefault = {});
+    // Whether the option is given at all (even with an empty value); ask before taking it.
+    bool HasOption(const QString& strName) const;
     // Every value of options that may be given more than once, as (name, value) in the order
     // they were given.
     QList<QPair<QString, QString>> TakeRepeatedOptions(const QStringList& names);
@@ -29,6 +31,12 @@ private:
 };
 
 bool ParseGroup(const QString& strGroup, int* pGroup);
+// A title number as typed: decimal digits only (leading zeros allowed), from 1 to nLast.
+bool ParseTitleNumber(const QString& strText, int nLast, int* pNumber);
+// Text from a pen or a book file as it may be printed: control characters (C0, DEL, C1) written
+// as escapes ("\n", "\r", "\t", else "\x1b" and the like), so that a line stays one line and
+// nothing reaches the terminal as a command.
+QString Printable(const QString& strText);
 // "--jobs N": how many outside tools run at once, 1 to 256; empty gives 0 (one per core).
 bool ParseJobs(const QString& strJobs, int* pJobs);
 // The root of the pen at strPen ("/" at the end), or says on err why there is no pen there.

@@ -63,15 +63,15 @@ int CInspectCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
 
     const PackageHeader& header = reader.Header();
     out << "kind: " << BookKindName(header.kind) << '\n'
-        << "book name: " << header.strBookName << '\n'
-        << "GUID: " << header.strBookGuid << '\n'
-        << "user: " << header.strUserName << '\n'
+        << "book name: " << Printable(header.strBookName) << '\n'
+        << "GUID: " << Printable(header.strBookGuid) << '\n'
+        << "user: " << Printable(header.strUserName) << '\n'
         << "cover OID: " << header.nCoverOid << '\n'
         << "lowest OID: " << header.nLowestOid << '\n'
         << "span: " << header.nSpan << '\n'
         << "cover offset: " << header.nCoverOffset << '\n'
         << "cover length: " << header.nCoverLength << '\n'
-        << "created: " << header.strCreated << '\n'
+        << "created: " << Printable(header.strCreated) << '\n'
         << "rows: " << header.nRowCount << '\n';
     for (const PackageEntry& entry : reader.Entries()) {
         out << entry.nOid << '\t' << entry.first.nOffset << '\t' << entry.first.nLength;

@@ -19,6 +19,7 @@ namespace {
 
 // The command line speaks English: a book's English title is shown.
 constexpr int kEnglishTitle = 2;
+constexpr int kLastTitleLabel = 999;
 
 // One adjustment of the page table, in the order given.
 struct TableAdjustment {
@@ -149,8 +150,10 @@ QString CInstallBookCommand::Usage() const {
         "  --verify            read the installed copy back and check it against BOOK.dcb (as\n"
         "                      'lexmora-cli verify-book COPY --against BOOK.dcb' does)\n"
         "  --eject             eject the pen afterwards\n"
-        "Exit status: 0 when the book is installed (and, with --verify, matches the book), 1 when\n"
-        "it is not (with the reason on standard error), 2 for wrong arguments.\n");
+        "Exit status: 0 when the book is installed (and, with --verify, matches the book; a\n"
+        "warning on standard error when the pen could not confirm the write), 1 when it is not\n"
+        "(with the reason on standard error; also when another install took the title label\n"
+        "meanwhile), 2 for wrong arguments (a title label that is not 1 to 999 in digits).\n");
 }
 
 int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -158,6 +161,7 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     const auto adjustmentArgs =
         line.TakeRepeatedOptions({QStringLiteral("--paper"), QStringLiteral("--shift")});
     const QString strPen = line.TakeOption(QStringLiteral("--pen"));
+    const bool bTitle = line.HasOption(QStringLiteral("--title"));
     const QString strTitle = line.TakeOption(QStringLiteral("--title"));
     const QString strModule = line.TakeOption(QStringLiteral("--module"));
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
@@ -178,11 +182,18 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
             return UsageError(err, strProblem);
         adjustments.append(adjustment);
     }
+    // A typo must not pick another book's number, which --yes would then replace.
+    int nTitleNo = 0;
+    if (bTitle && !ParseTitleNumber(strTitle, kLastTitleLabel, &nTitleNo))
+        return UsageError(err, QStringLiteral("--title takes a title label from 1 to %1 (digits "
+                                              "only), not \"%2\"")
+                                   .arg(kLastTitleLabel)
+                                   .arg(Printable(strTitle)));
 
     // The book, as Brevlet takes it when it starts and shows it in its window.
     const QString& strBook = positional.front();
-    if (CMirvane::GetCustomBookGuid(strBook).size() != 32) {
-        err << GlobalText("Text[4]", "DCB file is corrupted, please re-download file!") << '\n';
+    if (const std::optional<QString> refused = CheckBookAtStart(strBook)) {
+        err << *refused << '\n';
         return 1;
     }
     const LoadedBook book = ReadBookForInstall(strBook, kEnglishTitle);
@@ -190,7 +201,7 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
         err << book.strError << '\n';
         return 1;
     }
-    out << book.strInfoLine << '\n';
+    out << Printable(book.strInfoLine) << '\n';
 
     // The page table, adjusted before anything on the pen changes.
     CPageTable pages;
@@ -218,15 +229,6 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
             out << CPageTable::PageLabel(row.nPage) << '\t' << CPageTable::PaperLabel(row.nPaper)
                 << '\n';
     }
-    int nTitleNo = 0;
-    if (!strTitle.isEmpty()) {
-        if (const std::optional<QString> refused =
-                CheckInstallInput(strBook, strTitle, &nTitleNo)) {
-            err << *refused << '\n';
-            return 1;
-        }
-    }
-
     // The pen and the module it runs.
     QString strRoot;
     if (!FindPenRoot(strPen, &strRoot, err, Name()))
@@ -247,21 +249,21 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
                          ? QStringLiteral("the pen offers no module called %1, nor any other")
                                .arg(strModule)
                          : QStringLiteral("the pen offers no module called %1, only: %2")
-                               .arg(strModule, ModuleList(view)));
+                               .arg(strModule, Printable(ModuleList(view))));
         }
         modeCheck.ModeChosen(strRoot, static_cast<int>(nModule), view);
     }
     if (!view.bInstallEnabled) {
         err << view.strStatus << '\n';
         if (bModuleChoice && !view.modes.isEmpty())
-            err << "The pen's modules: " << ModuleList(view)
+            err << "The pen's modules: " << Printable(ModuleList(view))
                 << " (choose one with --module NAME)\n";
         return 1;
     }
     if (bModuleChoice && view.nSelected >= 0 && view.nSelected < view.modes.size())
-        out << "Module " << view.modes[view.nSelected] << '\n';
+        out << "Module " << Printable(view.modes[view.nSelected]) << '\n';
 
-    if (strTitle.isEmpty()) {
+    if (!bTitle) {
         nTitleNo = ProposeTitleLabel(strRoot, -1);
         if (nTitleNo < 1) {
             err << "lexmora-cli install-book: every title label from 001 to 999 is taken on the "
@@ -278,8 +280,10 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     request.pages = pages;
     CPrintedBookInstall printed(out, bYes);
     const BookInstallResult result = InstallBook(request, printed);
-    if (result.outcome == BookInstallOutcome::Declined) {
-        err << printed.m_strQuestion << " (use --yes to replace it)\n";
+    if (result.outcome == BookInstallOutcome::Declined ||
+        result.outcome == BookInstallOutcome::TitleTaken) {
+        err << (result.outcome == BookInstallOutcome::Declined ? printed.m_strQuestion : result.strText)
+            << " (use --yes to replace it)\n";
         return 1;
     }
     if (result.outcome != BookInstallOutcome::Installed) {
@@ -292,13 +296,15 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
             ? result.strTarget.mid(strRoot.size()) + QStringLiteral(" on ") + strRoot
             : result.strTarget;
     out << "installed as " << strWhere << '\n';
+    if (!result.strWarning.isEmpty())
+        err << "lexmora-cli install-book: " << result.strWarning << '\n';
     if (bVerify) {
         BookCopyFacts facts;
         if (const Result verified = VerifyBookCopy(result.strTarget, strBook, &facts); !verified) {
             err << "the copy on the pen does not match: " << verified.strError << '\n';
             return 1;
         }
-        out << "verified: " << BookCopySummary(facts) << '\n';
+        out << "verified: " << Printable(BookCopySummary(facts)) << '\n';
     }
 
     if (bEject) {

@@ -42,6 +42,8 @@ private:
     int m_nPosition = -1;
 };
 
+constexpr int kLastTitleNumber = 100;
+
 QString Text(const char* pKey, const char* pDefault) {
     return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
 }
@@ -62,13 +64,16 @@ QString CInstallCommand::Usage() const {
         "  --verify     read the installed copy back and check it against the package built\n"
         "               (as 'lexmora-cli verify-book COPY --against PACKAGE' does)\n"
         "  --eject      eject the pen afterwards\n"
-        "Exit status: 0 when the book is on the pen (and, with --verify, matches the package),\n"
-        "1 otherwise, 2 for wrong arguments.\n");
+        "Exit status: 0 when the book is on the pen (and, with --verify, matches the package;\n"
+        "a warning on standard error when the pen could not confirm the write), 1 otherwise\n"
+        "(also when another install took the title number meanwhile), 2 for wrong arguments\n"
+        "(a title number that is not 1 to 100 in digits).\n");
 }
 
 int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
     const QString strPen = line.TakeOption(QStringLiteral("--pen"));
+    const bool bTitle = line.HasOption(QStringLiteral("--title"));
     const QString strTitle = line.TakeOption(QStringLiteral("--title"));
     const QString strKind = line.TakeOption(QStringLiteral("--kind"), QStringLiteral("smart"));
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
@@ -84,6 +89,13 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     BookKind kind = BOOK_SMART;
     if (!ParseBookKind(strKind, &kind))
         return UsageError(err, QStringLiteral("unknown book kind ") + strKind);
+    // A typo must not pick another book's number, which --yes would then replace.
+    int nTitle = 0;
+    if (bTitle && !ParseTitleNumber(strTitle, kLastTitleNumber, &nTitle))
+        return UsageError(err, QStringLiteral("--title takes a title number from 1 to %1 (digits "
+                                              "only), not \"%2\"")
+                                   .arg(kLastTitleNumber)
+                                   .arg(Printable(strTitle)));
 
     QString strRoot;
     if (!FindPenRoot(strPen, &strRoot, err, Name()))
@@ -97,8 +109,8 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     InstallRequest request;
     request.source = PackageSourceOf(project, kind);
     request.strPenRoot = strRoot;
-    // Like the title box: the number's leading digits, and the first free number when not given.
-    request.nTitleNumber = strTitle.isEmpty() ? ProposeTitleNumber(strRoot, 1) : ParseLeadingInt(strTitle);
+    // The first free number when none is given, as the title box proposes it.
+    request.nTitleNumber = bTitle ? nTitle : ProposeTitleNumber(strRoot, 1);
 
     if (const auto problem = CheckInstallInput(request.source, request.nTitleNumber)) {
         err << *problem << '\n';
@@ -107,14 +119,17 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     out << "Title number " << TitleNumberText(request.nTitleNumber) << '\n';
     CPrintedInstall view(out, bYes);
     const InstallResult result = InstallToPen(request, view);
-    if (result.outcome == InstallOutcome::Declined) {
-        err << view.m_strQuestion << " (--yes replaces it)\n";
+    if (result.outcome == InstallOutcome::Declined || result.outcome == InstallOutcome::TitleTaken) {
+        err << (result.outcome == InstallOutcome::Declined ? view.m_strQuestion : result.strText)
+            << " (--yes replaces it)\n";
         return 1;
     }
     if (result.outcome != InstallOutcome::Installed) {
         err << result.strText << '\n';
         return 1;
     }
+    if (!result.strWarning.isEmpty())
+        err << "lexmora-cli install: " << result.strWarning << '\n';
     if (bVerify) {
         BookCopyFacts facts;
         const Result verified =
@@ -123,7 +138,7 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
             err << "the copy on the pen does not match: " << verified.strError << '\n';
             return 1;
         }
-        out << "verified: " << BookCopySummary(facts) << '\n';
+        out << "verified: " << Printable(BookCopySummary(facts)) << '\n';
     }
     if (bEject) {
         const Result ejected = EjectPen(strRoot);

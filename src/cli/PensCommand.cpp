@@ -1,5 +1,6 @@
 #include "PensCommand.h"
 
+#include "CommandLine.h"
 #include "LanguageCatalogue.h"
 #include "PenList.h"
 
@@ -26,6 +27,6 @@ int CPensCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
                                QStringLiteral("Please connect Tali!"))
             << '\n';
     for (const PenEntry& entry : entries)
-        out << entry.strText << '\t' << entry.strRoot << '\n';
+        out << Printable(entry.strText) << '\t' << Printable(entry.strRoot) << '\n';
     return 0;
 }

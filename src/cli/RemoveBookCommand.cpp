@@ -4,10 +4,10 @@
 #include "CommandLine.h"
 #include "Corvex.h"
 #include "PenList.h"
+#include "SafeFile.h"
 #include "TaliInfo.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -43,7 +43,8 @@ QString CRemoveBookCommand::Usage() const {
         "(N from 1 to 999), and nothing else. A link under that name is removed as a link, never\n"
         "what it leads to; a folder is not removed.\n"
         "With --stale it removes, and names, what interrupted installs left in USER/CUSTOM/\n"
-        "(hidden .NNN.das.* and .NNN.dcs.*.tmp, and any *.tmp): plain files and links only.\n"
+        "(hidden .NNN.das.* and .NNN.dcs.*.tmp, and any *.tmp): plain files and links only, and\n"
+        "not the copy of an install that is still running (it holds a lock on it).\n"
         "  --pen ROOT      the pen's root folder (see 'lexmora-cli pens')\n"
         "  --coordinate    N is a coordinate book's title label\n"
         "  --stale         remove the leftovers of interrupted installs instead of a book\n"
@@ -68,17 +69,14 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
     } else {
         if (positional.size() != 1)
             return UsageError(err, QStringLiteral("one title number is needed"));
-        static const QRegularExpression digits(
-            QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,3}")));
         const int nLast = bCoordinate ? kLastCoordinateBook : kLastPackage;
-        if (digits.match(positional.front()).hasMatch())
-            nTitle = positional.front().toInt();
-        if (nTitle < 1 || nTitle > nLast)
-            return UsageError(err, QStringLiteral("the title number of a %1 is 1 to %2, not %3")
+        if (!ParseTitleNumber(positional.front(), nLast, &nTitle))
+            return UsageError(err, QStringLiteral("the title number of a %1 is 1 to %2 (digits "
+                                                  "only), not \"%3\"")
                                        .arg(bCoordinate ? QStringLiteral("coordinate book")
                                                         : QStringLiteral("package"))
                                        .arg(nLast)
-                                       .arg(positional.front()));
+                                       .arg(Printable(positional.front())));
     }
 
     QString strRoot;
@@ -89,7 +87,7 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
         return 1;
     const QString strPrefix = QStringLiteral("lexmora-cli ") + Name() + QStringLiteral(": ");
     auto onPen = [&](const QString& strPath) {
-        return strPath.startsWith(strRoot) ? strPath.mid(strRoot.size()) : strPath;
+        return Printable(strPath.startsWith(strRoot) ? strPath.mid(strRoot.size()) : strPath);
     };
 
     if (!bStale) {
@@ -130,10 +128,15 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
         if (::lstat(QFile::encodeName(strPath).constData(), &st) != 0 ||
             !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
             continue;
-        QString strError;
-        if (!RemoveName(strPath, &strError)) {
-            err << strPrefix << "cannot remove " << onPen(strPath) << ": " << strError << '\n';
+        // The copy of an install that is still running is no leftover.
+        bool bInUse = false;
+        if (const Result removed = RemoveUnlessInUse(strPath, &bInUse); !removed) {
+            err << strPrefix << "cannot remove " << onPen(strPath) << ": " << removed.strError << '\n';
             bAllRemoved = false;
+            continue;
+        }
+        if (bInUse) {
+            out << "kept " << onPen(strPath) << ": an install is still writing it\n";
             continue;
         }
         out << "removed " << onPen(strPath) << '\n';

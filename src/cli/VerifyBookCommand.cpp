@@ -17,6 +17,8 @@ QString CVerifyBookCommand::Usage() const {
         "title\n"
         "number (1 to 100 for a package, 1 to 999 for a coordinate book) and the pen's check "
         "value.\n"
+        "A copy named NNN.das or NNN.dcs (NNN not 000) must be prepared for title number NNN, and\n"
+        "a coordinate book's page table must put at least one page on a paper.\n"
         "  --against ORIGINAL   the book it was installed from (.dab or .dcb): every byte of the\n"
         "                       copy must be the original's, but for the preparation block (and a\n"
         "                       coordinate book's page table), and the copy as long\n"
@@ -41,10 +43,10 @@ int CVerifyBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
     }
     BookCopyFacts facts;
     if (const Result verified = VerifyBookCopy(strCopy, strOriginal, &facts); !verified) {
-        err << strPrefix << strCopy << ": " << verified.strError << '\n';
+        err << strPrefix << strCopy << ": " << Printable(verified.strError) << '\n';
         return 1;
     }
-    out << "ok: " << BookCopySummary(facts);
+    out << "ok: " << Printable(BookCopySummary(facts));
     if (!strOriginal.isEmpty())
         out << "; matches " << strOriginal;
     out << '\n';

@@ -1,5 +1,6 @@
 #include "BookInstaller.h"
 
+#include "BookTemporary.h"
 #include "BrevletText.h"
 #include "Corvex.h"
 #include "FileCopy.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,68 +56,80 @@ BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallVie
     if (!nBookSize)
         return finish(BookInstallOutcome::Refused, BrevletText("Text[4]", "Book files does not exist, check!"));
     const std::uint64_t nSize = *nBookSize;
+    const QString strBookError = BrevletText("Text[5]", "Book files error, please re-download!");
     if (nSize < 1024)
-        return finish(BookInstallOutcome::Refused, BrevletText("Text[5]", "Book files error, please re-download!"));
+        return finish(BookInstallOutcome::Refused, strBookError);
     const int nSpan = CMirvane::GetRuvareBookDPI(request.strBookPath);
-    if (nSpan == 0)
-        return finish(BookInstallOutcome::Refused, BrevletText("Text[5]", "Book files error, please re-download!"));
+    if (nSpan == 0 || CMirvane::GetRuvareBookPages(request.strBookPath) < 1)
+        return finish(BookInstallOutcome::Refused, strBookError);
 
+    const QString strCopyError = BrevletText("Text[11]", "Book file copy error, please try again!");
+    auto because = [](const QString& strText, const QString& strReason) {
+        return strReason.isEmpty() ? strText : strText + u' ' + strReason;
+    };
     // A link on the pen must not carry the book, or the folders made for it, off the pen.
     QString strFolder;
     const Result inside = MakeBookFolder(request.strPenRoot, &strFolder);
     if (!inside)
-        return finish(BookInstallOutcome::Refused, inside.strError);
+        return finish(BookInstallOutcome::Refused, because(strCopyError, inside.strError));
 
     const QString strName = (request.bNoTitleLabel ? QStringLiteral("000") : TitleNumberText(nTitleNo)) +
                             QStringLiteral(".dcs");
     const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
     result.strTarget = strTarget;
     const bool bReplacing = Corvex::CheckFileExist(strTarget);
-    if (bReplacing &&
-        !view.ConfirmReplace(BrevletText("Text[6]", "Title label already exist, and whether the cover of the book?"),
-                             BrevletText("Button[0]", "Please specify the title label"))) {
+    const QString strExists = BrevletText("Text[6]", "Title label already exist, and whether the cover of the book?");
+    if (bReplacing && !view.ConfirmReplace(strExists, BrevletText("Button[0]", "Please specify the title label"))) {
         result.outcome = BookInstallOutcome::Declined;
         return result;
     }
+
+    const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);
+    if (const std::optional<QString> problem = CheckValueProblem(strCheckNum))
+        return finish(BookInstallOutcome::Refused, *problem);
 
     // The old book stays beside the copy until the copy takes its name, so that a failed copy
     // leaves it. A pen too full for both still takes the new book in the old one's place, which
     // the user agreed to give up: then the old book goes first.
     const std::uint64_t nFree = Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot, kFreeSpaceUnit);
-    const bool bFitsBeside = nSize <= nFree;
     const QString strNoSpace = BrevletText("Text[7]", "Tali insufficient space, allow enough space to store the book!");
-    const QString strCopyError = BrevletText("Text[11]", "Book file copy error, please try again!");
-    if (!bFitsBeside && (!bReplacing || nSize - nFree > SpaceFreedByRemoving(strTarget)))
+    const BookRoom room = FindBookRoom(request.strBookPath, nSize, nFree, strTarget, bReplacing);
+    if (room == BookRoom::None)
         return finish(BookInstallOutcome::Refused, strNoSpace);
+    if (room == BookRoom::SourceOnly)
+        return finish(BookInstallOutcome::Refused, because(strNoSpace, SourceOnlyProblem()));
 
-    const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);
     view.SetStatus(BrevletText("Text[10]", "Installing Ruvare's book ..."));
     view.CopyStarted();
 
-    if (!bFitsBeside && !QFile::remove(strTarget))
-        return finish(BookInstallOutcome::CopyFailed, strCopyError);
+    if (room == BookRoom::OldPlace && ::unlink(QFile::encodeName(strTarget).constData()) != 0)
+        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, PenWriteProblem(errno, strFolder)));
     // A fresh name of our own: whatever the pen holds under a fixed one (a link, a pipe, an
     // earlier "NNN.dcs.tmp") is neither followed nor reused.
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strFolder + strName, &temporary, QStringLiteral(".tmp")))
-        return finish(BookInstallOutcome::CopyFailed, strCopyError);
-    const QString strTemporary = temporary.strPath;
-    const Result copied = CopyFileWithProgress(request.strBookPath, temporary.nFd, strTemporary,
-                                               [&](std::int64_t nTotal, std::int64_t nCopied) {
-                                                   view.CopyProgress(nTotal, nCopied);
-                                               });
-    if (::close(temporary.nFd) != 0 || !copied) {
-        QFile::remove(strTemporary);
-        return finish(BookInstallOutcome::CopyFailed, strCopyError);
-    }
-    if (CMirvane::SetSmartBookInfo(strTemporary, strCheckNum, nTitleNo) == 0) {
-        QFile::remove(strTemporary);
+    CBookTemporary temporary;
+    if (const Result created = temporary.Create(strFolder + strName, QStringLiteral(".tmp")); !created)
+        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, created.strError));
+    const Result copied = temporary.CopyFrom(request.strBookPath, [&](std::int64_t nTotal, std::int64_t nCopied) {
+        view.CopyProgress(nTotal, nCopied);
+    });
+    if (!copied)
+        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, copied.strError));
+    if (CMirvane::SetSmartBookInfo(temporary.Path(), strCheckNum, nTitleNo) == 0)
         return finish(BookInstallOutcome::PrepareFailed, BrevletText("Text[4]", "Book files does not exist, check!"));
-    }
-    if (CMirvane::SetRuvareBookPageInfo(strTemporary, request.pages.InstallTable(nSpan)) == 0 ||
-        !Corvex::RenameFileDurably(strTemporary, strTarget)) {
-        QFile::remove(strTemporary);
+    if (CMirvane::SetRuvareBookPageInfo(temporary.Path(), request.pages.InstallTable(nSpan)) == 0)
         return finish(BookInstallOutcome::CopyFailed, strCopyError);
+    QString strProblem;
+    switch (temporary.Place(strTarget, bReplacing, &strProblem)) {
+    case MoveOutcome::Moved:
+        break;
+    case MoveOutcome::MovedUnflushed:
+        result.strWarning = UnconfirmedWarning(strProblem);
+        return finish(BookInstallOutcome::Installed,
+                      because(BrevletText("Text[12]", "Book file add successful!"), result.strWarning));
+    case MoveOutcome::NameTaken:
+        return finish(BookInstallOutcome::TitleTaken, because(strExists, TakenMeanwhileProblem()));
+    case MoveOutcome::Failed:
+        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, strProblem));
     }
     return finish(BookInstallOutcome::Installed, BrevletText("Text[12]", "Book file add successful!"));
 }

@@ -33,11 +33,13 @@ enum class BookInstallOutcome {
     CopyFailed,    // the copy (or storing its table, or giving it its name) failed; the pen is as before
     PrepareFailed, // the copy could not be prepared for the pen; it was removed again
     Installed,     // the book is on the pen under its name, prepared, with its page table
+    TitleTaken,    // another install put a book under the label meanwhile; that one was kept
 };
 
 struct BookInstallResult {
     BookInstallOutcome outcome = BookInstallOutcome::Refused;
     QString strText;   // the last status text; empty when declined
+    QString strWarning; // installed, but the pen could not confirm the write (also in strText)
     QString strTarget; // "USER/CUSTOM/NNN.dcs" on the pen, once known
     int nTitleNo = 0;
 };
@@ -46,11 +48,13 @@ struct BookInstallResult {
 // status text when one fails; otherwise the number in *pTitleNo.
 std::optional<QString> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo, int* pTitleNo);
 
-// Installs the book on the pen under its title label: checks the book (size, page-code span),
-// makes the book folder (refused when a link leads it off the pen), asks before replacing a book,
-// checks the free space, copies the book under a fresh temporary name of its own (".NNN.dcs.
-// XXXXXX.tmp"), prepares it for the pen with its check value and title number, stores the page
-// table and only then gives it the book's name. An earlier book of that label stays until then,
-// unless the new one fits only in its place: then it goes before the copy. A failure leaves no
-// temporary file.
+// Installs the book on the pen under its title label: checks the book (size, pages, page-code
+// span), makes the book folder (refused when a link leads it off the pen or round in a loop),
+// asks before replacing a book, checks the pen's check value and the free space, copies the book
+// under a fresh temporary name of its own (".NNN.dcs.XXXXXX.tmp", locked while the install runs),
+// prepares it for the pen with its check value and title number, stores the page table and only
+// then gives it the book's name, replacing a book there only with the user's Yes. An earlier
+// book of that label stays until then, unless the new one fits only in its place: then it goes
+// before the copy (refused when it is the very book to install). A failure leaves no temporary
+// file; a failure of the pen says why (read-only, full, a link loop) after the catalogue text.
 BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallView& view);

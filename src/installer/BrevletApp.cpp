@@ -1,12 +1,12 @@
 #include "BrevletApp.h"
 
+#include "BookLoader.h"
 #include "BrevletDlg.h"
 #include "BrevletText.h"
 #include "AppSupport.h"
 #include "Corvex.h"
 #include "FileTypeAssociation.h"
 #include "LanguageSettings.h"
-#include "Mirvane.h"
 #include "UiTranslation.h"
 #include "UserPrompts.h"
 
@@ -72,8 +72,8 @@ int CBrevletApp::Run(const QStringList& args) {
         strBookPath = QFileInfo(args[1]).absoluteFilePath();
     }
 
-    if (CMirvane::GetCustomBookGuid(strBookPath).size() != 32) {
-        Prompts().ShowMessage(nullptr, GlobalText("Text[4]", "DCB file is corrupted, please re-download file!"), kProgramName);
+    if (const std::optional<QString> refused = CheckBookAtStart(strBookPath)) {
+        Prompts().ShowMessage(nullptr, *refused, kProgramName);
         m_ending = Ending::BookRefused;
         return 0;
     }

@@ -493,6 +493,9 @@ void CBrevletDlg::OnInstall() {
         SetTitleNumber(m_nTitleNo); // "7" was installed as 007
     }
     if (result.outcome == BookInstallOutcome::Installed) {
+        // The window closes: the warning must not go with it.
+        if (!result.strWarning.isEmpty())
+            Prompts().ShowMessage(this, result.strWarning, windowTitle());
         WaitMilliseconds(500);
         PumpMessages();
         if (m_pAutoEject->isChecked()) {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -211,8 +212,34 @@ Result CheckPreparation(const QByteArray& header, BookCopyKind kind) {
     return Result::Ok();
 }
 
-// Every entry in use is a page's, 650 + r * (span + 3) for row r, and no two are the same.
+// A copy named as the pen names its books ("NNN.das", "NNN.dcs") must be prepared for that
+// number; "000.dcs", a book installed without a title label, may hold any.
+Result CheckTitleAgainstName(const QString& strFile, const QByteArray& header, BookCopyKind kind) {
+    static const QRegularExpression named(QRegularExpression::anchoredPattern(
+                                              QStringLiteral("([0-9]{3})\\.(das|dcs)")),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = named.match(QFileInfo(strFile).fileName());
+    const int nNamed = match.hasMatch() ? match.captured(1).toInt() : 0;
+    if (nNamed == 0)
+        return Result::Ok();
+    const qsizetype nAt = PreparationAt(kind) + kTitleNumberInBlock;
+    const std::uint32_t nNumber = U32At(header, nAt);
+    if (nNumber != static_cast<std::uint32_t>(nNamed))
+        return Result::Fail(QStringLiteral("the title number at offset %1 is %2, but the file is "
+                                           "named for title %3")
+                                .arg(nAt)
+                                .arg(nNumber)
+                                .arg(TitleNumberText(nNamed)));
+    return Result::Ok();
+}
+
+// Every entry in use is a page's, 650 + r * (span + 3) for row r, and no two are the same; and
+// at least one is in use, or the pen finds no page of the book.
 Result CheckPageTable(const QByteArray& header, const BookCopyFacts& facts) {
+    if (facts.nPapers == 0)
+        return Result::Fail(QStringLiteral("the page table at offset %1 is all zero: no page is "
+                                           "on any paper")
+                                .arg(kPageTableAt));
     const std::int64_t nStep = facts.nSpan + kEntryStepBeyondSpan;
     std::map<std::int32_t, qsizetype> seen; // value, paper index
     for (qsizetype i = 0; i < kPageTableEntries; ++i) {
@@ -303,6 +330,8 @@ Result VerifyBookCopy(const QString& strCopy, const QString& strOriginal, BookCo
         return read;
     if (const Result prepared = CheckPreparation(header, facts.kind); !prepared)
         return prepared;
+    if (const Result named = CheckTitleAgainstName(strCopy, header, facts.kind); !named)
+        return named;
     const bool bBook = facts.kind == BookCopyKind::CoordinateBook;
     if (bBook) {
         if (const Result table = CheckPageTable(header, facts); !table)

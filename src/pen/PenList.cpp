@@ -1,12 +1,19 @@
 #include "PenList.h"
 
+#include "BookTemporary.h"
 #include "Corvex.h"
 #include "IniFile.h"
 #include "SafeFile.h"
 #include "TaliInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,16 +51,62 @@ QString BookFolder(const QString& strRoot) {
     return strFolder;
 }
 
-Result MakeBookFolder(const QString& strRoot, QString* pFolder) {
+namespace {
+
+// Why the book folder cannot be used: nErrno in the user's words where there are some.
+Result FolderProblem(const QString& strRoot, const QString& strFolder, int nErrno) {
+    const QString strProblem = PenWriteProblem(nErrno, strRoot);
+    if (!strProblem.isEmpty())
+        return Result::Fail(strProblem);
+    return Result::Fail(QCoreApplication::translate("BookInstall", "The book folder %1 cannot be used: %2")
+                            .arg(strFolder, QString::fromLocal8Bit(std::strerror(nErrno))));
+}
+
+} // namespace
+
+Result CheckBookFolder(const QString& strRoot, QString* pFolder) {
     const QString strFolder = BookFolder(strRoot);
-    Result inside = CheckFolderInsideRoot(strFolder, strRoot);
-    if (inside && !QFileInfo(strFolder).isDir())
-        QDir().mkpath(strFolder);
-    if (inside)
-        inside = CheckFolderInsideRoot(strFolder, strRoot);
-    if (inside && pFolder)
+    if (Result inside = CheckFolderInsideRoot(strFolder, strRoot); !inside)
+        return inside;
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(strFolder));
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        const int nErrno = errno;
+        struct stat named {};
+        if (nErrno != ENOENT || ::lstat(path.constData(), &named) == 0)
+            return FolderProblem(strRoot, strFolder, nErrno);
+    } else if (!S_ISDIR(st.st_mode)) {
+        return Result::Fail(QCoreApplication::translate(
+                                "BookInstall", "%1 on the pen is a file, not a folder: it cannot hold books.")
+                                .arg(QStringLiteral("USER/CUSTOM")));
+    }
+    if (pFolder)
         *pFolder = strFolder;
-    return inside;
+    return Result::Ok();
+}
+
+Result MakeBookFolder(const QString& strRoot, QString* pFolder) {
+    QString strFolder;
+    if (Result usable = CheckBookFolder(strRoot, &strFolder); !usable)
+        return usable;
+    if (!QFileInfo(strFolder).isDir()) {
+        // Made one level at a time, so that the system's reason of a failure is kept.
+        const QString strRootFolder = QDir::cleanPath(strRoot);
+        QString strMade = strRootFolder;
+        for (const QString& strPart : QDir::cleanPath(strFolder).mid(strRootFolder.size()).split(u'/', Qt::SkipEmptyParts)) {
+            strMade += u'/' + strPart;
+            if (::mkdir(QFile::encodeName(strMade).constData(), 0777) != 0 && errno != EEXIST)
+                return FolderProblem(strRoot, strFolder, errno);
+        }
+    }
+    // Checked again: a link may have appeared while the folders were made.
+    if (Result usable = CheckBookFolder(strRoot, &strFolder); !usable)
+        return usable;
+    if (!QFileInfo(strFolder).isDir())
+        return FolderProblem(strRoot, strFolder, ENOTDIR);
+    if (pFolder)
+        *pFolder = strFolder;
+    return Result::Ok();
 }
 
 int ProposeTitleNumber(const QString& strRoot, int nCurrent) {

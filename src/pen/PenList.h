@@ -35,8 +35,14 @@ QString TitleNumberText(int n);
 // The folder of installed books on a pen, "USER/CUSTOM/" under its real spelling when present.
 QString BookFolder(const QString& strRoot);
 
-// The pen's book folder (as BookFolder) made where it is missing. Refused, with the message, when
-// the folder leads off the pen through a link: checked before anything is made and again after.
+// Whether the pen's book folder (as BookFolder) can hold books: it is a folder on the pen, or
+// missing (no book yet). Refused, with the reason, when a link leads it off the pen or round in a
+// loop, or when a file stands in its place.
+Result CheckBookFolder(const QString& strRoot, QString* pFolder);
+
+// The pen's book folder (as BookFolder) made where it is missing. Refused, with the reason, as
+// CheckBookFolder refuses, or when it cannot be made (a read-only pen): checked before anything
+// is made and again after.
 Result MakeBookFolder(const QString& strRoot, QString* pFolder);
 
 // Makes a folder a pen: writes its identity file (and module list when modules are given).

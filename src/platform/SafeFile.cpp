@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,21 +113,150 @@ Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, con
     const QFileInfo target(strTarget);
     const QString strPattern = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                                QStringLiteral(".XXXXXX") + strSuffix;
-    QByteArray pattern = QFile::encodeName(strPattern);
     const int nSuffix = static_cast<int>(QFile::encodeName(strSuffix).size());
-    // mkostemps creates with O_EXCL, which never follows a link; O_NOFOLLOW says so twice.
-    const int nFd = ::mkostemps(pattern.data(), nSuffix, O_CLOEXEC | O_NOFOLLOW);
-    if (nFd < 0) {
-        const int nErrno = errno;
+    auto fail = [&](int nErrno) {
         const Result failed = Result::Fail(QCoreApplication::translate("FileCopy", "Cannot create %1: %2")
                                                .arg(strPattern, SystemText(nErrno)));
         errno = nErrno; // for callers that show the system's reason in their own words
         return failed;
+    };
+    // A clean-up of leftovers may take the lock of a name just made and remove it before this
+    // write has locked it: then the write starts again under a fresh name.
+    for (int nTry = 0; nTry < 8; ++nTry) {
+        QByteArray pattern = QFile::encodeName(strPattern);
+        // mkostemps creates with O_EXCL, which never follows a link; O_NOFOLLOW says so twice.
+        const int nFd = ::mkostemps(pattern.data(), nSuffix, O_CLOEXEC | O_NOFOLLOW);
+        if (nFd < 0)
+            return fail(errno);
+        struct stat st {};
+        if (::flock(nFd, LOCK_EX) != 0 || ::fstat(nFd, &st) != 0) {
+            const int nErrno = errno;
+            ::close(nFd);
+            ::unlink(pattern.constData());
+            return fail(nErrno);
+        }
+        if (st.st_nlink == 0) {
+            ::close(nFd);
+            continue;
+        }
+        ::fchmod(nFd, 0666 & ~CurrentUmask());
+        pFile->nFd = nFd;
+        pFile->strPath = QFile::decodeName(pattern);
+        return Result::Ok();
     }
-    ::fchmod(nFd, 0666 & ~CurrentUmask());
-    pFile->nFd = nFd;
-    pFile->strPath = QFile::decodeName(pattern);
+    return fail(EAGAIN);
+}
+
+namespace {
+
+// Opens a plain file to take its lock: never a link, never waiting on a pipe. -1 otherwise.
+int OpenToLock(const QByteArray& path) {
+    const int nFd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(nFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(nFd);
+        return -1;
+    }
+    return nFd;
+}
+
+bool Busy(int nFd, int nOperation) {
+    while (::flock(nFd, nOperation | LOCK_NB) != 0) {
+        if (errno != EINTR)
+            return errno == EWOULDBLOCK;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsInUse(const QString& strPath) {
+    const int nFd = OpenToLock(QFile::encodeName(strPath));
+    if (nFd < 0)
+        return false;
+    const bool bBusy = Busy(nFd, LOCK_SH);
+    ::close(nFd);
+    return bBusy;
+}
+
+Result RemoveUnlessInUse(const QString& strPath, bool* pInUse) {
+    if (pInUse)
+        *pInUse = false;
+    const QByteArray path = QFile::encodeName(strPath);
+    const int nFd = OpenToLock(path);
+    if (nFd >= 0 && Busy(nFd, LOCK_EX)) {
+        ::close(nFd);
+        if (pInUse)
+            *pInUse = true;
+        return Result::Ok();
+    }
+    const int nRemoved = ::unlink(path.constData());
+    const int nErrno = errno;
+    if (nFd >= 0)
+        ::close(nFd); // the lock goes only with the name
+    if (nRemoved != 0)
+        return Result::Fail(SystemText(nErrno));
     return Result::Ok();
+}
+
+bool IsSourceTheTarget(const QString& strSource, const QString& strTarget) {
+    struct stat source {};
+    struct stat target {};
+    return ::stat(QFile::encodeName(strSource).constData(), &source) == 0 &&
+           ::lstat(QFile::encodeName(strTarget).constData(), &target) == 0 &&
+           source.st_dev == target.st_dev && source.st_ino == target.st_ino;
+}
+
+int LinkIntoPlace(const QString& strFrom, const QString& strTo) {
+    const QByteArray from = QFile::encodeName(strFrom);
+    if (::link(from.constData(), QFile::encodeName(strTo).constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+MoveOutcome MoveIntoPlace(int nFd, const QString& strFrom, const QString& strTo, bool bReplace, int* pErrno) {
+    auto failed = [&](int nErrno) {
+        if (pErrno)
+            *pErrno = nErrno;
+        return nErrno == EEXIST ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+    };
+    if (::fsync(nFd) != 0)
+        return failed(errno);
+    const QByteArray from = QFile::encodeName(strFrom);
+    const QByteArray to = QFile::encodeName(strTo);
+    if (bReplace) {
+        if (::rename(from.constData(), to.constData()) != 0)
+            return failed(errno);
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        const int nErrno = errno;
+        if (nErrno != EINVAL && nErrno != ENOSYS)
+            return failed(nErrno);
+        // A file system without RENAME_NOREPLACE: a second name never replaces an existing one.
+        if (const int nLinked = LinkIntoPlace(strFrom, strTo); nLinked != 0) {
+            if (nLinked == EEXIST || (nLinked != EPERM && nLinked != EOPNOTSUPP))
+                return failed(nLinked);
+            // Nor hard links (FAT): the last look before the rename is all there is.
+            struct stat st {};
+            if (::lstat(to.constData(), &st) == 0)
+                return failed(EEXIST);
+            if (::rename(from.constData(), to.constData()) != 0)
+                return failed(errno);
+        }
+    }
+    const int nFolder = ::open(QFile::encodeName(QFileInfo(strTo).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool bFlushed = nFolder >= 0 && ::fsync(nFolder) == 0;
+    const int nErrno = errno;
+    if (nFolder >= 0)
+        ::close(nFolder);
+    if (bFlushed)
+        return MoveOutcome::Moved;
+    if (pErrno)
+        *pErrno = nErrno;
+    return MoveOutcome::MovedUnflushed;
 }
 
 std::uint64_t SpaceFreedByRemoving(const QString& strFile) {

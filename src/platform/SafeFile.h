@@ -26,12 +26,46 @@ std::optional<std::uint64_t> PlainFileSize(const QString& strPath);
 // A new, empty file in strTarget's folder under a fresh hidden name (".NAME.XXXXXX" and the
 // suffix, such as ".tmp", that tells what is left of an interrupted write), created
 // exclusively and without following a link, with the permissions a new file of the user gets.
-// The caller closes nFd and renames or removes strPath.
+// It holds an exclusive lock (flock) for as long as nFd stays open, so that a clean-up of what
+// interrupted writes left knows it is still being written (IsInUse). The caller closes nFd and
+// renames or removes strPath. Failure: errno tells the system's reason.
 struct TemporaryFile {
     int nFd = -1;
     QString strPath;
 };
 Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix = {});
+
+// Whether a running write holds the lock of the plain file strPath (opened without following a
+// link or waiting). A link, a missing file or anything else that cannot be locked is not in use.
+bool IsInUse(const QString& strPath);
+// Removes the name strPath (a link as a link) unless a running write holds its lock: the lock is
+// taken first and kept until the name is gone, so that no write can take it up meanwhile.
+// *pInUse (when given) tells a file left alone because it is in use; that is no failure.
+Result RemoveUnlessInUse(const QString& strPath, bool* pInUse = nullptr);
+
+// Whether strSource, links followed (as a copy reads it), is the very file named strTarget (the
+// name itself, a link not followed): the same device and inode.
+bool IsSourceTheTarget(const QString& strSource, const QString& strTarget);
+
+// Gives the file strFrom, written through the open descriptor nFd, the name strTo: the file is
+// flushed to its device first, then renamed, then the folder flushed so that the new name is on
+// the device too. With bReplace a file under strTo is replaced; without, an existing strTo (even
+// one that appears in the very last moment) makes it fail with NameTaken and nothing renamed
+// (renameat2 with RENAME_NOREPLACE, or LinkIntoPlace where the file system lacks that).
+enum class MoveOutcome {
+    Moved,          // under its new name, on the device
+    MovedUnflushed, // under its new name, but the folder could not be flushed: the name may not
+                    // be on the device yet
+    NameTaken,      // strTo exists and was not to be replaced; strFrom is untouched
+    Failed,         // not renamed; strFrom is untouched
+};
+// *pErrno (when given) receives the system's reason of a failure or of the failed flush.
+MoveOutcome MoveIntoPlace(int nFd, const QString& strFrom, const QString& strTo, bool bReplace,
+                          int* pErrno = nullptr);
+// The way without RENAME_NOREPLACE: a second name strTo made for strFrom (which fails on an
+// existing strTo), then the name strFrom removed. 0, or the errno of the failure (EEXIST: strTo
+// exists; a failed removal of strFrom leaves both names and is no failure).
+int LinkIntoPlace(const QString& strFrom, const QString& strTo);
 
 // The room removing strFile gives back: its size when it is a plain file with no other name, else 0
 // (removing a link, or one name of several, frees nothing).

@@ -1,6 +1,7 @@
 // lexmora-cli install-book as a user runs it, on coordinate books and pen folders.
 #include "CliRun.h"
 #include "Mirvane.h"
+#include "MountHelpers.h"
 #include "PenList.h"
 #include "TaliInfo.h"
 #include "TestFiles.h"
@@ -9,7 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QProcess>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <map>
 
@@ -23,7 +28,7 @@ const QString kGeneralMode = QStringLiteral("Do not support the general mode of 
 const QString kPaperUsed =
     QStringLiteral("Coordinate paper has been used, please write the number of idle!");
 const QString kBeyond = QStringLiteral("Beyond the limit of the number of coordinate paper!");
-const QString kTitleRange = QStringLiteral("Title label must be between 001-999, please re-enter!");
+const QString kNoBook = QStringLiteral("Book files does not exist, check!");
 
 // The pens the tests install on.
 enum class Pen { Plain, Reading, GeneralFirst };
@@ -235,7 +240,7 @@ TEST_F(InstallBookCommandTest, RefusalsLeaveThePenAsItWas) {
         QString strError; // the beginning of standard error
     } cases[] = {
         {"identifier of 31", strShortId, Pen::Plain, {}, 1, kCorrupted},
-        {"no such book", Path(QStringLiteral("missing.dcb")), Pen::Plain, {}, 1, kCorrupted},
+        {"no such book", Path(QStringLiteral("missing.dcb")), Pen::Plain, {}, 1, kNoBook},
         {"plain reading pen", strBook3, Pen::Reading, {}, 1, kPlainPen},
         {"general mode current", strBook3, Pen::GeneralFirst, {}, 1, kGeneralMode},
         {"general mode chosen",
@@ -273,14 +278,14 @@ TEST_F(InstallBookCommandTest, RefusalsLeaveThePenAsItWas) {
          strBook3,
          Pen::Plain,
          {QStringLiteral("--title"), QStringLiteral("1000")},
-         1,
-         kTitleRange},
+         2,
+         {}},
         {"title 0",
          strBook3,
          Pen::Plain,
          {QStringLiteral("--title"), QStringLiteral("000")},
-         1,
-         kTitleRange},
+         2,
+         {}},
         {"paper of page 0",
          strBook3,
          Pen::Plain,
@@ -390,4 +395,171 @@ TEST_F(InstallBookCommandTest, EjectFailureKeepsTheBook) {
                                     QStringLiteral(".\n")))
         << run.strErr.toStdString();
     EXPECT_TRUE(CMirvane::GetPreparedFor(Custom(strRoot, QStringLiteral("001.dcs"))).has_value());
+}
+
+// A title label is digits in range or nothing: a typo never picks another book's label, which
+// --yes would replace.
+TEST_F(InstallBookCommandTest, TitleLabelsAreTakenOnlyWhole) {
+    const QString strBook = Book(3);
+    const QString strRoot = MakeTestPen(Pen::Plain);
+    const QByteArray older = PatternBytes(2000, 7);
+    ASSERT_TRUE(WriteTestFile(Custom(strRoot, QStringLiteral("007.dcs")), older));
+    for (const char* pTitle : {"1e3", "7abc", "", " 7", "+7", "0x10", "0", "1000", "99999999999"}) {
+        SCOPED_TRACE(pTitle);
+        const CliRun run = Install(strBook, strRoot,
+                                   {QStringLiteral("--title"), QString::fromLatin1(pTitle), QStringLiteral("--yes")});
+        EXPECT_EQ(run.nExit, 2);
+        EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("lexmora-cli install-book: --title takes a title label "
+                                                         "from 1 to 999 (digits only), not \"") +
+                                          QString::fromLatin1(pTitle) + QStringLiteral("\"\n")))
+            << run.strErr.toStdString();
+        EXPECT_EQ(QDir(Custom(strRoot, QString())).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("007.dcs")});
+    }
+    EXPECT_EQ(ReadTestFile(Custom(strRoot, QStringLiteral("007.dcs"))), older);
+}
+
+// A book whose page count is damaged is no book to install: refused before the pen is touched,
+// as Brevlet refuses it at start-up.
+TEST_F(InstallBookCommandTest, ADamagedPageCountIsRefusedBeforeThePenIsTouched) {
+    const QString strRoot = MakeTestPen(Pen::Plain);
+    const QByteArray older = PatternBytes(2000, 7);
+    ASSERT_TRUE(WriteTestFile(Custom(strRoot, QStringLiteral("001.dcs")), older));
+    for (const std::uint32_t nPages : {0u, 1001u, 0x80000000u}) {
+        SCOPED_TRACE(nPages);
+        QByteArray bytes = ReadTestFile(Book(3));
+        for (int i = 0; i < 4; ++i)
+            bytes[40 + i] = static_cast<char>((nPages >> (8 * i)) & 0xFF);
+        const QString strDamaged = Path(QStringLiteral("damaged.dcb"));
+        ASSERT_TRUE(WriteTestFile(strDamaged, bytes));
+        const CliRun run = Install(strDamaged, strRoot,
+                                   {QStringLiteral("--title"), QStringLiteral("1"), QStringLiteral("--yes")});
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(run.strErr, kCorrupted + u'\n');
+        EXPECT_EQ(ReadTestFile(Custom(strRoot, QStringLiteral("001.dcs"))), older);
+        EXPECT_EQ(QDir(Custom(strRoot, QString())).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("001.dcs")});
+    }
+}
+
+// Re-installing a book from the pen onto its own title label, on a pen with no room for a
+// second copy: refused with the reason, and the book stays.
+TEST_F(InstallBookCommandTest, ReinstallingFromThePenOntoItsOwnLabelKeepsTheBook) {
+    const QString strBig = Path(QStringLiteral("big.dcb"));
+    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kGuid, {QString(), QString(), QStringLiteral("DCBBig")},
+                                              QStringLiteral("2024-03-01"), 3, 100, 2 * 1024 * 1024));
+    const QString strRoot = Path(QStringLiteral("small/"));
+    ASSERT_TRUE(QDir().mkpath(strRoot));
+    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strRoot).constData(), "tmpfs", 0, "size=4m"),
+                    QStringLiteral("a tmpfs of 4 MiB")))
+        GTEST_SKIP();
+    const CMountGuard unmount(strRoot);
+    PenSettings settings;
+    settings.strCheckNum = kCheck;
+    ASSERT_TRUE(MakePen(strRoot, settings, nullptr));
+    ASSERT_EQ(Install(strBig, strRoot, {QStringLiteral("--title"), QStringLiteral("1")}).nExit, 0);
+    const QString strOnPen = Custom(strRoot, QStringLiteral("001.dcs"));
+    const QByteArray installed = ReadTestFile(strOnPen);
+
+    const CliRun run = Install(strOnPen, strRoot,
+                               {QStringLiteral("--title"), QStringLiteral("1"), QStringLiteral("--yes"),
+                                QStringLiteral("--paper"), QStringLiteral("2=9")});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("Tali insufficient space, allow enough space to store the "
+                                                     "book! The book to install is the very book it would replace")))
+        << run.strErr.toStdString();
+    EXPECT_EQ(ReadTestFile(strOnPen), installed);
+    EXPECT_EQ(QDir(Custom(strRoot, QString())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("001.dcs")});
+}
+
+// What a book says of itself is shown, not obeyed: every command prints its control characters
+// escaped, each line stays one line.
+TEST_F(InstallBookCommandTest, BookTextIsPrintedWithControlCharactersEscaped) {
+    const QString strBook = Path(QStringLiteral("evil.dcb"));
+    ASSERT_TRUE(CMirvane::WriteCoordinateBook(
+        strBook, kGuid, {QString(), QString(), QStringLiteral("DCBEvil\nLine\x1b[31mRed\rX\tY")},
+        QStringLiteral("2024\x1b]0;"), 3, 100));
+    const QString strShown = QStringLiteral("Evil\\nLine\\x1b[31mRed\\rX\\tY");
+    const QString strRoot = MakeTestPen(Pen::Plain);
+    const CliRun install = Install(strBook, strRoot, {QStringLiteral("--verify")});
+    ASSERT_EQ(install.nExit, 0) << install.strErr.toStdString();
+    EXPECT_TRUE(install.strOut.startsWith(strShown + QStringLiteral(" [2024\\x1b]0;][5.00 KB]\n")))
+        << install.strOut.toStdString();
+    EXPECT_TRUE(install.strOut.contains(QStringLiteral("verified: coordinate book \"") + strShown + u'"'))
+        << install.strOut.toStdString();
+
+    const QString strCopy = Custom(strRoot, QStringLiteral("001.dcs"));
+    const CliRun info = RunCli({QStringLiteral("book-info"), strCopy});
+    ASSERT_EQ(info.nExit, 0) << info.strErr.toStdString();
+    EXPECT_TRUE(info.strOut.contains(QStringLiteral("\ntitle (English): DCB") + strShown + u'\n'))
+        << info.strOut.toStdString();
+    EXPECT_TRUE(info.strOut.contains(QStringLiteral("\ndate: 2024\\x1b]0;\n"))) << info.strOut.toStdString();
+
+    const CliRun books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), strRoot});
+    ASSERT_EQ(books.nExit, 0) << books.strErr.toStdString();
+    EXPECT_EQ(books.strOut, QStringLiteral("001\tcoordinate book\t") + strShown +
+                                QStringLiteral("\t5120 bytes\tprepared for this pen\n"));
+
+    const CliRun verify = RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), strBook});
+    ASSERT_EQ(verify.nExit, 0) << verify.strErr.toStdString();
+    EXPECT_EQ(verify.strOut.count(u'\n'), 1) << verify.strOut.toStdString();
+    EXPECT_TRUE(verify.strOut.contains(strShown)) << verify.strOut.toStdString();
+    for (const CliRun* pRun : {&install, &info, &books, &verify})
+        EXPECT_FALSE(pRun->strOut.contains(QChar(0x1b)) || pRun->strOut.contains(u'\r'));
+}
+
+// The example that ./run.sh --brevlet prints (and the README's) works on the demo book, run as
+// printed.
+TEST_F(InstallBookCommandTest, ThePrintedExampleWorksOnTheDemoBook) {
+    const QString strScript = QStringLiteral(LEXMORA_SOURCE_DIR "/scripts/brevlet-example");
+    const QString strBook = Path(QStringLiteral("demo/Farm.dcb"));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("demo"))));
+    QProcess make;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LEXMORA_CLI"), QStringLiteral(LEXMORA_CLI));
+    make.setProcessEnvironment(environment);
+    make.start(QStringLiteral("bash"), {strScript, QStringLiteral("make-book"), strBook});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+
+    const QString strPen = Path(QStringLiteral("pen"));
+    QProcess print;
+    print.start(QStringLiteral("bash"), {strScript, QStringLiteral("commands"), strBook, strPen});
+    ASSERT_TRUE(print.waitForFinished(60000));
+    ASSERT_EQ(print.exitCode(), 0) << print.readAllStandardError().toStdString();
+    QList<QStringList> commands;
+    for (const QString& strLine : QString::fromUtf8(print.readAllStandardOutput()).split(u'\n')) {
+        if (strLine.trimmed().isEmpty())
+            continue;
+        const QStringList words = QProcess::splitCommand(strLine);
+        ASSERT_FALSE(words.isEmpty());
+        ASSERT_EQ(words.front(), QStringLiteral("build/bin/lexmora-cli")) << strLine.toStdString();
+        commands.append(words.mid(1));
+    }
+    ASSERT_GE(commands.size(), 4);
+
+    // The README shows the same install with its own names for the book and the pen.
+    const QString strReadme = QString::fromUtf8(ReadTestFile(QStringLiteral(LEXMORA_SOURCE_DIR "/README.md")));
+    static const QRegularExpression readmeInstall(QStringLiteral("`build/bin/lexmora-cli (install-book [^`]*)`"));
+    int nReadme = 0;
+    for (const QRegularExpressionMatch& match : readmeInstall.globalMatch(strReadme)) {
+        QStringList words = QProcess::splitCommand(match.captured(1));
+        for (QString& strWord : words) {
+            if (strWord.endsWith(QLatin1String(".dcb"), Qt::CaseInsensitive))
+                strWord = strBook;
+            else if (strWord == QLatin1String("/tmp/pen"))
+                strWord = strPen;
+        }
+        commands.append(words);
+        ++nReadme;
+    }
+    EXPECT_GE(nReadme, 2);
+
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    }
+    EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(strPen + QStringLiteral("/USER/CUSTOM/001.dcs"))[19], 753);
 }

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -373,5 +376,100 @@ TEST_F(PenBooksCommandsTest, InstalledWithVerifyThenVerifyBookFindsTheFirstDamag
             RunCli(QStringList{QStringLiteral("verify-book")} + c.args, {}, kPatience);
         EXPECT_EQ(verified.nExit, c.nExit) << verified.strErr.toStdString();
         EXPECT_FALSE(verified.strErr.isEmpty());
+    }
+}
+
+// A book folder that is a file, or a link that leads round in a loop, is not an empty pen: the
+// commands say what is wrong.
+TEST_F(PenBooksCommandsTest, ABookFolderThatCannotHoldBooksIsNamed) {
+    const QString strFile = MakeTestPen(QStringLiteral("file"), QStringLiteral("C0FFEE"));
+    ASSERT_TRUE(QDir(Custom(strFile)).removeRecursively());
+    ASSERT_TRUE(WriteTestFile(Custom(strFile).chopped(1), "a file"));
+    const QString strLoop = MakeTestPen(QStringLiteral("loop"), QStringLiteral("C0FFEE"));
+    ASSERT_TRUE(QDir(Custom(strLoop)).removeRecursively());
+    ASSERT_TRUE(QFile::link(Custom(strLoop).chopped(1), Custom(strLoop).chopped(1)));
+    const struct {
+        QString strRoot;
+        QString strError;
+    } cases[] = {
+        {strFile, QStringLiteral("USER/CUSTOM on the pen is a file, not a folder: it cannot hold books.")},
+        {strLoop, QStringLiteral("A link on the pen leads round in a loop, so the book folder USER/CUSTOM cannot be "
+                                 "reached.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strRoot.toStdString());
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("books"), QStringLiteral("--pen"), c.strRoot},
+              QStringList{QStringLiteral("remove-book"), QStringLiteral("--pen"), c.strRoot, QStringLiteral("--stale")}}) {
+            const CliRun run = RunCli(args, {}, kPatience);
+            EXPECT_EQ(run.nExit, 1);
+            EXPECT_EQ(run.strOut, QString());
+            EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli ") + args.front() + QStringLiteral(": ") + c.strError +
+                                      u'\n');
+        }
+        const CliRun install = RunCli({QStringLiteral("install-book"), Book(), QStringLiteral("--pen"), c.strRoot},
+                                      {}, kPatience);
+        EXPECT_EQ(install.nExit, 1);
+        EXPECT_EQ(install.strErr, QStringLiteral("Book file copy error, please try again! ") + c.strError + u'\n');
+    }
+    EXPECT_EQ(ReadTestFile(Custom(strFile).chopped(1)), QByteArray("a file"));
+}
+
+// The copy of an install that is still running holds a lock: it is neither listed nor removed as
+// a leftover, and the leftovers of interrupted installs still are.
+TEST_F(PenBooksCommandsTest, TheCopyOfARunningInstallIsNoLeftover) {
+    const QString strRoot = MakeTestPen(QStringLiteral("pen"), QStringLiteral("C0FFEE"));
+    const QString strRunning = Custom(strRoot, QStringLiteral(".001.dcs.Ab3dEf.tmp"));
+    const QString strLeft = Custom(strRoot, QStringLiteral(".002.das.Zz9yX8"));
+    ASSERT_TRUE(WriteTestFile(strRunning, "being copied"));
+    ASSERT_TRUE(WriteTestFile(strLeft, "left behind"));
+    const int nFd = ::open(QFile::encodeName(strRunning).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(nFd, 0);
+    ASSERT_EQ(::flock(nFd, LOCK_EX), 0); // as the running install holds it
+
+    const CliRun books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), strRoot});
+    EXPECT_EQ(books.nExit, 0);
+    EXPECT_EQ(books.strOut, QStringLiteral("no books on the pen\n\nstale (left by interrupted installs):\n"
+                                           ".002.das.Zz9yX8\t11 bytes\n"));
+    const CliRun stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), strRoot, QStringLiteral("--stale")});
+    EXPECT_EQ(stale.nExit, 0) << stale.strErr.toStdString();
+    EXPECT_TRUE(stale.strOut.contains(QStringLiteral("removed USER/CUSTOM/.002.das.Zz9yX8\n")))
+        << stale.strOut.toStdString();
+    EXPECT_FALSE(stale.strOut.contains(QStringLiteral("removed USER/CUSTOM/.001.dcs"))) << stale.strOut.toStdString();
+    EXPECT_EQ(ReadTestFile(strRunning), QByteArray("being copied"));
+    EXPECT_FALSE(QFile::exists(strLeft));
+
+    // Once the install is over, what it left is a leftover like any other.
+    ::close(nFd);
+    const CliRun after = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), strRoot, QStringLiteral("--stale")});
+    EXPECT_EQ(after.strOut, QStringLiteral("removed USER/CUSTOM/.001.dcs.Ab3dEf.tmp\n"));
+    EXPECT_TRUE(Names(Custom(strRoot)).isEmpty());
+}
+
+// A copy that names another title number than its file name, or whose page table puts no page
+// on any paper, does not match its original.
+TEST_F(PenBooksCommandsTest, VerifyBookChecksTheNumberAgainstTheNameAndAnEmptyTable) {
+    const QString strRoot = MakeTestPen(QStringLiteral("pen"), QStringLiteral("C0FFEE"));
+    InstallBook(strRoot, 1);
+    const QByteArray copy = ReadTestFile(Custom(strRoot, QStringLiteral("001.dcs")));
+    ASSERT_TRUE(WriteTestFile(Custom(strRoot, QStringLiteral("002.dcs")), copy));
+    QByteArray empty = copy;
+    empty.replace(424, 600, QByteArray(600, '\0'));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("copy.dcs")), empty)); // a name that says no number
+    const struct {
+        const char* pName;
+        QString strError;
+    } cases[] = {
+        {"002.dcs", QStringLiteral("the title number at offset 356 is 1, but the file is named for title 002")},
+        {"copy.dcs", QStringLiteral("the page table at offset 424 is all zero: no page is on any paper")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        const QString strName = QString::fromLatin1(c.pName);
+        const QString strCopy = strName.front().isDigit() ? Custom(strRoot, strName) : Path(strName);
+        const CliRun run = RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), Book()});
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli verify-book: ") + strCopy + QStringLiteral(": ") +
+                                  c.strError + u'\n');
     }
 }

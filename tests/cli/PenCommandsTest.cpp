@@ -81,7 +81,7 @@ TEST_F(PenCommandsTest, InstallProposesTheNumberAndAsksBeforeReplacing) {
         int nExit;
         const char* pError;
     } cases[] = {
-        {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(), QStringLiteral("--title"), QStringLiteral("101")}, 1, "Title OID numbers to be between 1-100!"},
+        {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(), QStringLiteral("--title"), QStringLiteral("101")}, 2, "--title takes a title number from 1 to 100 (digits only), not \"101\""},
         {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), m_dir.path()}, 1, "no pen there"},
         {{QStringLiteral("install"), Project()}, 2, "--pen"},
         {{QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(), QStringLiteral("--kind"), QStringLiteral("x")}, 2, "unknown book kind"},
@@ -127,4 +127,39 @@ TEST_F(PenCommandsTest, FilesTooLargeForIniFilesAreRefusedWithTheReason) {
         EXPECT_TRUE(run.strErr.contains(QString::fromLatin1(c.pError))) << run.strErr.toStdString();
         EXPECT_TRUE(run.strErr.contains(QLatin1String("larger than 1024 KiB"))) << run.strErr.toStdString();
     }
+}
+
+// A title number is digits in range or nothing: a typo never picks another book's number, which
+// --yes would replace.
+TEST_F(PenCommandsTest, InstallTakesOnlyWholeTitleNumbers) {
+    ASSERT_EQ(Run({QStringLiteral("make-pen"), PenRoot(), QStringLiteral("--check"), QStringLiteral("C0FFEE")}).nExit, 0);
+    const QString strSeven = PenRoot() + QStringLiteral("USER/CUSTOM/007.das");
+    ASSERT_TRUE(WriteTestFile(strSeven, "another book"));
+    for (const char* pTitle : {"1e3", "7abc", "", " 7", "+7", "0x10", "0", "101", "99999999999"}) {
+        SCOPED_TRACE(pTitle);
+        const CliRun run = Run({QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(),
+                                QStringLiteral("--title"), QString::fromLatin1(pTitle), QStringLiteral("--yes")});
+        EXPECT_EQ(run.nExit, 2);
+        EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("lexmora-cli install: --title takes a title number from 1 "
+                                                         "to 100 (digits only), not \"") +
+                                          QString::fromLatin1(pTitle) + QStringLiteral("\"\n")))
+            << run.strErr.toStdString();
+        EXPECT_EQ(QDir(PenRoot() + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("007.das")});
+    }
+    EXPECT_EQ(ReadTestFile(strSeven), QByteArray("another book"));
+    const CliRun run = Run({QStringLiteral("install"), Project(), QStringLiteral("--pen"), PenRoot(),
+                            QStringLiteral("--title=007"), QStringLiteral("--yes")});
+    EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    EXPECT_EQ(CMirvane::GetPreparedFor(strSeven)->nTitleNumber, 7);
+}
+
+// What a pen says of itself is shown, not obeyed: control characters come out escaped.
+TEST_F(PenCommandsTest, PensShowsControlCharactersEscaped) {
+    ASSERT_EQ(Run({QStringLiteral("make-pen"), PenRoot(), QStringLiteral("--name"),
+                   QStringLiteral("Tali\x1b[2J\tX")})
+                  .nExit,
+              0);
+    const CliRun run = Run({QStringLiteral("pens")}, PenRoot());
+    EXPECT_EQ(run.strOut, PenRoot() + QStringLiteral(" Tali\\x1b[2J\\tX (1.0)\t") + PenRoot() + u'\n');
 }

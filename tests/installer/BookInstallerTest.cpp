@@ -1,5 +1,7 @@
 #include "BookFixtures.h"
 #include "BookInstaller.h"
+#include "CliRun.h"
+#include "FolderSyncFault.h"
 #include "MountHelpers.h"
 #include "TaliInfo.h"
 #include "TestFiles.h"
@@ -8,8 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +31,14 @@ public:
         // What the book folder holds while the copy runs.
         if (!m_strWatched.isEmpty())
             m_seen = QDir(m_strWatched).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        // Something else happens while the copy runs, once.
+        if (m_duringCopy) {
+            const std::function<void()> during = std::move(m_duringCopy);
+            m_duringCopy = nullptr;
+            during();
+        }
     }
+    std::function<void()> m_duringCopy;
     bool m_bReplace = false;
     int m_nCopies = 0;
     QStringList m_statuses, m_questions, m_seen;
@@ -33,6 +46,8 @@ public:
 };
 
 const QString kCopyError = QStringLiteral("Book file copy error, please try again!");
+const QString kBookError = QStringLiteral("Book files error, please re-download!");
+const QString kLabelUsed = QStringLiteral("Title label already exist, and whether the cover of the book?");
 const QString kNoSpace = QStringLiteral("Tali insufficient space, allow enough space to store the book!");
 
 class BookInstallerTest : public ::testing::Test {
@@ -145,12 +160,16 @@ TEST_F(BookInstallerTest, AnOldBookStaysUntilTheNewOneHasItsName) {
                                          "Please specify the title label")});
     EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
 
-    // A preparation that fails (a check value no copy can hold) keeps the old book, and no copy.
+    // A check value no copy can hold is refused, with its reason, before anything is copied: the
+    // old book stays, and no copy.
     ASSERT_TRUE(MakeTestPen(Root(), 0, QString(), 0, QString(65, u'C')));
     m_view.m_bReplace = true;
     result = InstallBook(Request(QStringLiteral("004")), m_view);
-    EXPECT_EQ(result.outcome, BookInstallOutcome::PrepareFailed);
-    EXPECT_EQ(result.strText, QStringLiteral("Book files does not exist, check!"));
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
+    EXPECT_EQ(result.strText,
+              QStringLiteral("The pen's check value (CheckNum in TALIPEN.INI) is 65 bytes long, more than "
+                             "the 64 bytes a book can hold: the pen's identity file is damaged."));
+    EXPECT_EQ(m_view.m_nCopies, 0);
     EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
     EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("004.dcs")});
 
@@ -256,9 +275,159 @@ TEST_F(BookInstallerTest, AReadOnlyPenFailsTheCopyAndKeepsTheOldBook) {
     m_view.m_bReplace = true;
     const BookInstallResult result = InstallBook(request, m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::CopyFailed);
-    EXPECT_EQ(result.strText, kCopyError);
+    // The catalogue's text, and why trying again cannot help.
+    EXPECT_EQ(result.strText, kCopyError + QStringLiteral(" The pen is read-only: nothing can be written on it "
+                                                          "until it is mounted for writing (or its write "
+                                                          "protection is off)."));
     EXPECT_EQ(m_view.m_nCopies, 1);
     EXPECT_EQ(ReadTestFile(strTarget), QByteArray("the old book"));
     EXPECT_EQ(QDir(strPen + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("002.dcs")});
+}
+
+// A book re-installed from the pen onto its own title label (to change its page table) is read
+// before anything is removed: beside itself when there is room, else it is refused and stays.
+TEST_F(BookInstallerTest, ReinstallingABookFromThePenNeverRemovesIt) {
+    const QString strBig = m_dir.path() + QStringLiteral("/big.dcb");
+    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kTestBookGuid, {QStringLiteral("DCBBig")}, QString(), 3, 100,
+                                              2 * 1024 * 1024));
+    const QString strPen = m_dir.path() + QStringLiteral("/small/");
+    ASSERT_TRUE(QDir().mkpath(strPen));
+    // Room for one copy of the book, not for two.
+    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=4m"),
+                    QStringLiteral("a tmpfs of 4 MiB")))
+        GTEST_SKIP();
+    const CMountGuard unmount(strPen);
+    ASSERT_TRUE(MakeTestPen(strPen));
+    const QString strOnPen = strPen + QStringLiteral("USER/CUSTOM/001.dcs");
+    BookInstallRequest request = Request(QStringLiteral("001"));
+    request.strBookPath = strBig;
+    request.strPenRoot = strPen;
+    ASSERT_EQ(InstallBook(request, m_view).outcome, BookInstallOutcome::Installed);
+    const QByteArray installed = ReadTestFile(strOnPen);
+
+    // No room for a second copy: refused, with the reason, and the book stays as it was.
+    request.strBookPath = strOnPen;
+    ASSERT_EQ(request.pages.ApplyLocal(1, QStringLiteral("9")), std::nullopt);
+    m_view.m_bReplace = true;
+    const BookInstallResult result = InstallBook(request, m_view);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
+    EXPECT_TRUE(result.strText.startsWith(kNoSpace + QStringLiteral(" The book to install is the very book it "
+                                                                    "would replace")))
+        << result.strText.toStdString();
+    EXPECT_EQ(ReadTestFile(strOnPen), installed);
+    EXPECT_EQ(QDir(strPen + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("001.dcs")});
+
+    // With room beside it, the copy is read first and then takes its place with the new table.
+    request = Request(QStringLiteral("001"));
+    ASSERT_EQ(InstallBook(request, m_view).outcome, BookInstallOutcome::Installed);
+    request.strBookPath = Target(1);
+    ASSERT_EQ(request.pages.ApplyLocal(1, QStringLiteral("9")), std::nullopt);
+    EXPECT_EQ(InstallBook(request, m_view).outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(Target(1))[8], 753);
+    EXPECT_EQ(ReadTestFile(Target(1)).mid(1024), ReadTestFile(Book()).mid(1024));
+}
+
+// Two installs to one free title label: the one that finishes second finds the label taken and
+// replaces nothing without the user's Yes; its copy goes.
+TEST_F(BookInstallerTest, TwoInstallsRacingForOneLabelNeverReplaceEachOther) {
+    const QString strOther = m_dir.path() + QStringLiteral("/other.dcb");
+    ASSERT_TRUE(MakeTestBook(strOther, 5, 100, QStringLiteral("Other")));
+    CliRun other;
+    m_view.m_duringCopy = [&] {
+        // Another process installs its book under the same label while this copy runs.
+        other = RunCli({QStringLiteral("install-book"), strOther, QStringLiteral("--pen"), Root(),
+                        QStringLiteral("--title"), QStringLiteral("5")});
+    };
+    const BookInstallResult result = InstallBook(Request(QStringLiteral("005")), m_view);
+    EXPECT_EQ(other.nExit, 0) << other.strErr.toStdString();
+    EXPECT_NE(result.outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(result.strText, kLabelUsed + QStringLiteral(" Another install put a book under this number while "
+                                                          "this one was being copied: that book was kept, and "
+                                                          "this one was not installed."));
+    EXPECT_TRUE(m_view.m_questions.isEmpty());
+    EXPECT_EQ(CMirvane::GetRuvareBookPages(Target(5)), 5) << "the other book stays";
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("005.dcs")}) << "and this copy is gone";
+}
+
+// The copy of a running install is locked: a clean-up of leftovers leaves it alone, and the
+// listing of leftovers does not name it.
+TEST_F(BookInstallerTest, AnInstallKeepsItsCopyLockedWhileItRuns) {
+    bool bLocked = false;
+    CliRun stale, books;
+    m_view.m_duringCopy = [&] {
+        const QStringList hidden = QDir(Folder()).entryList({QStringLiteral(".007.dcs.*.tmp")},
+                                                            QDir::Files | QDir::Hidden);
+        ASSERT_EQ(hidden.size(), 1);
+        const int nFd = ::open(QFile::encodeName(Folder() + hidden.front()).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(nFd, 0);
+        bLocked = ::flock(nFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(nFd);
+        stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), Root(), QStringLiteral("--stale")});
+        books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), Root()});
+    };
+    const BookInstallResult result = InstallBook(Request(QStringLiteral("007")), m_view);
+    EXPECT_TRUE(bLocked);
+    EXPECT_EQ(stale.nExit, 0) << stale.strErr.toStdString();
+    EXPECT_FALSE(stale.strOut.contains(QStringLiteral("removed"))) << stale.strOut.toStdString();
+    EXPECT_FALSE(books.strOut.contains(QStringLiteral("stale"))) << books.strOut.toStdString();
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Installed) << result.strText.toStdString();
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("007.dcs")});
+}
+
+// A book whose page count is damaged is refused before the pen is touched, as one whose span is.
+TEST_F(BookInstallerTest, ADamagedPageCountIsRefusedBeforeThePenIsTouched) {
+    ASSERT_TRUE(WriteTestFile(Target(1), "the old book"));
+    m_view.m_bReplace = true;
+    for (const std::uint32_t nPages : {0u, 1001u, 0x80000000u}) {
+        SCOPED_TRACE(nPages);
+        QByteArray bytes = ReadTestFile(Book());
+        for (int i = 0; i < 4; ++i)
+            bytes[40 + i] = static_cast<char>((nPages >> (8 * i)) & 0xFF);
+        const QString strDamaged = m_dir.path() + QStringLiteral("/damaged.dcb");
+        ASSERT_TRUE(WriteTestFile(strDamaged, bytes));
+        BookInstallRequest request = Request(QStringLiteral("001"));
+        request.strBookPath = strDamaged;
+        const BookInstallResult result = InstallBook(request, m_view);
+        EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
+        EXPECT_EQ(result.strText, kBookError);
+        EXPECT_EQ(ReadTestFile(Target(1)), QByteArray("the old book"));
+    }
+    EXPECT_TRUE(m_view.m_questions.isEmpty());
+    EXPECT_EQ(m_view.m_nCopies, 0);
+}
+
+// The book is in place once it has its name: a folder that cannot be flushed afterwards is a
+// warning about the write, not a failed copy.
+TEST_F(BookInstallerTest, AFailedFlushAfterTheRenameReportsTheBookInstalledWithAWarning) {
+    ASSERT_TRUE(WriteTestFile(Target(2), "the old book"));
+    m_view.m_bReplace = true;
+    BookInstallResult result;
+    {
+        const CFolderSyncFault fault;
+        result = InstallBook(Request(QStringLiteral("002")), m_view);
+        EXPECT_GT(CFolderSyncFault::Failures(), 0);
+    }
+    EXPECT_EQ(result.outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(result.strText, QStringLiteral("Book file add successful! Warning: the pen could not confirm that the "
+                                             "book was written (Input/output error). Eject the pen, connect it again "
+                                             "and check the book with \"lexmora-cli verify-book\"."));
+    EXPECT_EQ(m_view.m_statuses.last(), result.strText);
+    EXPECT_EQ(CMirvane::GetPreparedFor(Target(2))->nTitleNumber, 2);
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("002.dcs")});
+}
+
+// A book folder that leads round in a loop says so, after the catalogue's text.
+TEST_F(BookInstallerTest, ALinkLoopOnThePenIsNamed) {
+    ASSERT_TRUE(QDir(Folder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(Folder().chopped(1), Folder().chopped(1)));
+    m_view.m_bReplace = true;
+    const BookInstallResult result = InstallBook(Request(QStringLiteral("001")), m_view);
+    EXPECT_NE(result.outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(result.strText, kCopyError + QStringLiteral(" A link on the pen leads round in a loop, so the book "
+                                                          "folder USER/CUSTOM cannot be reached."));
+    EXPECT_EQ(QDir(Root() + QStringLiteral("USER"))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("CUSTOM")});
 }

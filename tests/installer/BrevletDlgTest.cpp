@@ -244,12 +244,22 @@ TEST_F(BrevletDlgTest, InstallingPutsThePreparedBookWithItsTableOnThePenAndClose
 
 TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
     ASSERT_TRUE(WriteTestFile(Target(1), "the old book"));
-    ASSERT_TRUE(MakeTestPen(Root(), 0, QString(), 0, QString(65, u'C'))); // no copy can hold it
     Open();
     Control<QLineEdit>(1002)->setText(QStringLiteral("1"));
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
     // Close, and a pen arriving, while the copy runs: neither takes effect.
     bool bCheckedWhileBusy = false;
+    // The copy vanishes from the pen under the install, once it is there: preparing it fails.
+    QTimer vanish;
+    QObject::connect(&vanish, &QTimer::timeout, [&] {
+        const QString strFolder = Root() + QStringLiteral("USER/CUSTOM/");
+        for (const QString& strName :
+             QDir(strFolder).entryList({QStringLiteral(".001.dcs.*.tmp")}, QDir::Files | QDir::Hidden)) {
+            QFile::remove(strFolder + strName);
+            vanish.stop();
+        }
+    });
+    vanish.start(0);
     QTimer::singleShot(0, m_pWindow.get(), [&] {
         bCheckedWhileBusy = true;
         EXPECT_EQ(m_pWindow->m_bBusy, 1);
@@ -356,16 +366,24 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
     shortGuid[8 + 31] = '\0'; // 31 characters
     ASSERT_TRUE(WriteTestFile(strShort, shortGuid));
 
+    // A book whose page count is damaged is no book either.
+    const QString strNoPages = m_dir.path() + QStringLiteral("/nopages.dcb");
+    QByteArray noPages = ReadTestFile(Book());
+    noPages.replace(40, 4, QByteArray(4, '\0'));
+    ASSERT_TRUE(WriteTestFile(strNoPages, noPages));
+
     const QString strRegistered = QStringLiteral("Registered File Types Success!");
     const QString strCorrupted = QStringLiteral("DCB file is corrupted, please re-download file!");
+    const QString strMissing = QStringLiteral("Book files does not exist, check!");
     const struct {
         QStringList args;
         CBrevletApp::Ending ending;
         QStringList messages;
     } kCases[] = {
         {{QStringLiteral("brevlet"), QStringLiteral("install")}, CBrevletApp::Ending::TypeRegistered, {strRegistered}},
-        {{QStringLiteral("brevlet"), QStringLiteral("Install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet"), QStringLiteral("Install")}, CBrevletApp::Ending::BookRefused, {strMissing}},
         {{QStringLiteral("brevlet"), strShort, QStringLiteral("install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet"), strNoPages}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
         {{QStringLiteral("brevlet")}, CBrevletApp::Ending::FileDialogCancelled, {}},
         {{QStringLiteral("brevlet"), Book()}, CBrevletApp::Ending::DialogClosed, {}},
     };

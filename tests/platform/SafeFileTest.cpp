@@ -1,11 +1,13 @@
 #include "PipeWatchdog.h"
 #include "SafeFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <unistd.h>
 
 TEST(SafeFile, OnlyAPlainFileOpensAndNothingWaits) {
@@ -76,4 +78,63 @@ TEST(SafeFile, AFolderMustStayInsideItsRoot) {
         const Result result = CheckFolderInsideRoot(strRoot + QLatin1String(c.pFolder), strRoot + u'/');
         EXPECT_EQ(result.bOk, c.bInside) << result.strError.toStdString();
     }
+}
+
+// A running write keeps its temporary locked: a clean-up leaves it alone until it is closed.
+TEST(SafeFile, ATemporaryIsInUseWhileItIsOpen) {
+    QTemporaryDir dir;
+    TemporaryFile temporary;
+    ASSERT_TRUE(CreateTemporaryBeside(dir.filePath(QStringLiteral("001.dcs")), &temporary, QStringLiteral(".tmp")));
+    EXPECT_TRUE(IsInUse(temporary.strPath));
+    bool bInUse = false;
+    EXPECT_TRUE(RemoveUnlessInUse(temporary.strPath, &bInUse));
+    EXPECT_TRUE(bInUse);
+    EXPECT_TRUE(QFile::exists(temporary.strPath));
+    ::close(temporary.nFd);
+    EXPECT_FALSE(IsInUse(temporary.strPath));
+    EXPECT_TRUE(RemoveUnlessInUse(temporary.strPath, &bInUse));
+    EXPECT_FALSE(bInUse);
+    EXPECT_FALSE(QFile::exists(temporary.strPath));
+    // A link is removed as a link, and a missing name is a failure with its reason.
+    const QString strLink = dir.filePath(QStringLiteral("link.tmp"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), strLink));
+    EXPECT_FALSE(IsInUse(strLink));
+    EXPECT_TRUE(RemoveUnlessInUse(strLink));
+    EXPECT_FALSE(QFileInfo(strLink).isSymLink());
+    EXPECT_FALSE(RemoveUnlessInUse(strLink));
+}
+
+// Moving into place replaces an existing name only when asked; both ways of refusing keep both
+// files as they were.
+TEST(SafeFile, MovingIntoPlaceReplacesOnlyWhenAsked) {
+    QTemporaryDir dir;
+    const QString strTarget = dir.filePath(QStringLiteral("001.das"));
+    auto written = [&](const QByteArray& bytes) {
+        TemporaryFile temporary;
+        EXPECT_TRUE(CreateTemporaryBeside(strTarget, &temporary));
+        EXPECT_EQ(::write(temporary.nFd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+        return temporary;
+    };
+    TemporaryFile first = written("first");
+    EXPECT_EQ(MoveIntoPlace(first.nFd, first.strPath, strTarget, false), MoveOutcome::Moved);
+    ::close(first.nFd);
+    EXPECT_FALSE(QFile::exists(first.strPath));
+
+    TemporaryFile second = written("second");
+    int nErrno = 0;
+    EXPECT_EQ(MoveIntoPlace(second.nFd, second.strPath, strTarget, false, &nErrno), MoveOutcome::NameTaken);
+    EXPECT_EQ(nErrno, EEXIST);
+    EXPECT_EQ(LinkIntoPlace(second.strPath, strTarget), EEXIST);
+    EXPECT_EQ(ReadTestFile(strTarget), QByteArray("first"));
+    EXPECT_EQ(ReadTestFile(second.strPath), QByteArray("second"));
+    EXPECT_EQ(MoveIntoPlace(second.nFd, second.strPath, strTarget, true), MoveOutcome::Moved);
+    ::close(second.nFd);
+    EXPECT_EQ(ReadTestFile(strTarget), QByteArray("second"));
+
+    TemporaryFile third = written("third");
+    const QString strNew = dir.filePath(QStringLiteral("002.das"));
+    EXPECT_EQ(LinkIntoPlace(third.strPath, strNew), 0);
+    ::close(third.nFd);
+    EXPECT_EQ(ReadTestFile(strNew), QByteArray("third"));
+    EXPECT_FALSE(QFile::exists(third.strPath));
 }

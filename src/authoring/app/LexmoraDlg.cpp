@@ -800,6 +800,9 @@ void CLexmoraDlg::OnInstall() {
         ::PumpMessages();
         ::WaitMilliseconds(result.bBuilt ? 500 : 1500);
     }
+    // The progress window has gone: the warning must not go with it.
+    if (!result.strWarning.isEmpty())
+        Prompts().ShowMessage(this, result.strWarning, MessageTitle());
     // A pen that could not be ejected stays: the number moves on as if no eject was asked for,
     // so that the next install does not land on the book just installed.
     if (m_pAutoEject->isChecked()) {

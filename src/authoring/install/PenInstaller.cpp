@@ -1,5 +1,6 @@
 #include "PenInstaller.h"
 
+#include "BookTemporary.h"
 #include "Corvex.h"
 #include "FileCopy.h"
 #include "LanguageCatalogue.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,33 +50,35 @@ QString PackagePath(const PackageSource& source) {
 
 InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     InstallResult result;
-    // A link on the pen must not carry the book, or the folders made for it, off the pen.
-    QString strFolder;
-    const Result inside = MakeBookFolder(request.strPenRoot, &strFolder);
-    if (!inside) {
-        result.outcome = InstallOutcome::CopyFailed;
-        result.strText = inside.strError;
-        view.SetDetailText(result.strText);
-        return result;
-    }
-    const QString strName = TitleNumberText(request.nTitleNumber) + QStringLiteral(".das");
-    const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
-    result.strTarget = strTarget;
-
-    const bool bReplacing = Corvex::CheckFileExist(strTarget);
-    if (bReplacing &&
-        !view.ConfirmReplace(Text("Text[9]", "Title OID already exist, whether overwrite the book?"))) {
-        result.outcome = InstallOutcome::Declined;
-        return result;
-    }
-    const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);
-
     auto finish = [&](InstallOutcome outcome, const QString& strText) {
         result.outcome = outcome;
         result.strText = strText;
         view.SetDetailText(strText);
         return result;
     };
+    auto because = [](const QString& strText, const QString& strReason) {
+        return strReason.isEmpty() ? strText : strText + u' ' + strReason;
+    };
+    const QString strCopyError = Text("Text[17]", "Smart Tali file copy error, please try again!");
+
+    // A link on the pen must not carry the book, or the folders made for it, off the pen.
+    QString strFolder;
+    const Result inside = MakeBookFolder(request.strPenRoot, &strFolder);
+    if (!inside)
+        return finish(InstallOutcome::CopyFailed, because(strCopyError, inside.strError));
+    const QString strName = TitleNumberText(request.nTitleNumber) + QStringLiteral(".das");
+    const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
+    result.strTarget = strTarget;
+
+    const bool bReplacing = Corvex::CheckFileExist(strTarget);
+    const QString strExists = Text("Text[9]", "Title OID already exist, whether overwrite the book?");
+    if (bReplacing && !view.ConfirmReplace(strExists)) {
+        result.outcome = InstallOutcome::Declined;
+        return result;
+    }
+    const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);
+    if (const std::optional<QString> problem = CheckValueProblem(strCheckNum))
+        return finish(InstallOutcome::PrepareFailed, *problem);
 
     view.SetHeading(Text("Text[12]", "Generate Smart Tali file"));
     view.SetDetailText(Text("Text[13]", "Building Smart Tali file"));
@@ -101,35 +105,39 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     const auto nSize =
         static_cast<std::uint64_t>(std::max<std::int64_t>(QFileInfo(strPackage).size(), 0));
     const std::uint64_t nFree = Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot);
-    const bool bFitsBeside = nSize <= nFree;
-    if (!bFitsBeside && (!bReplacing || nSize - nFree > SpaceFreedByRemoving(strTarget)))
-        return finish(InstallOutcome::NoSpace,
-                      Text("Text[10]", "Tali is insufficient space, allow enough space to store the book!"));
-    if (!bFitsBeside && !QFile::remove(strTarget))
-        return finish(InstallOutcome::CopyFailed,
-                      Text("Text[17]", "Smart Tali file copy error, please try again!"));
+    const QString strNoSpace = Text("Text[10]", "Tali is insufficient space, allow enough space to store the book!");
+    const BookRoom room = FindBookRoom(strPackage, nSize, nFree, strTarget, bReplacing);
+    if (room == BookRoom::None)
+        return finish(InstallOutcome::NoSpace, strNoSpace);
+    if (room == BookRoom::SourceOnly)
+        return finish(InstallOutcome::NoSpace, because(strNoSpace, SourceOnlyProblem()));
+    if (room == BookRoom::OldPlace && ::unlink(QFile::encodeName(strTarget).constData()) != 0)
+        return finish(InstallOutcome::CopyFailed, because(strCopyError, PenWriteProblem(errno, strFolder)));
 
     // A fresh name of our own: whatever the pen holds under a fixed one (a link, a pipe) is
     // neither followed nor reused.
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strFolder + strName, &temporary))
-        return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
-    const QString strTemporary = temporary.strPath;
-    const Result copied = CopyFileWithProgress(strPackage, temporary.nFd, strTemporary,
-                                               [&](std::int64_t nTotal, std::int64_t nCopied) {
-                                                   view.CopyProgress(nTotal, nCopied);
-                                               });
-    if (::close(temporary.nFd) != 0 || !copied) {
-        QFile::remove(strTemporary);
-        return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
-    }
-    if (CMirvane::SetSmartBookInfo(strTemporary, strCheckNum, request.nTitleNumber) == 0) {
-        QFile::remove(strTemporary);
+    CBookTemporary temporary;
+    if (const Result created = temporary.Create(strFolder + strName); !created)
+        return finish(InstallOutcome::CopyFailed, because(strCopyError, created.strError));
+    const Result copied = temporary.CopyFrom(strPackage, [&](std::int64_t nTotal, std::int64_t nCopied) {
+        view.CopyProgress(nTotal, nCopied);
+    });
+    if (!copied)
+        return finish(InstallOutcome::CopyFailed, because(strCopyError, copied.strError));
+    if (CMirvane::SetSmartBookInfo(temporary.Path(), strCheckNum, request.nTitleNumber) == 0)
         return finish(InstallOutcome::PrepareFailed, Text("Text[18]", "Smart Tali file encryption failed!"));
+    const QString strInstalled = Text("Text[19]", "Install Smart Tali file successfully.");
+    QString strProblem;
+    switch (temporary.Place(strTarget, bReplacing, &strProblem)) {
+    case MoveOutcome::Moved:
+        break;
+    case MoveOutcome::MovedUnflushed:
+        result.strWarning = UnconfirmedWarning(strProblem);
+        return finish(InstallOutcome::Installed, because(strInstalled, result.strWarning));
+    case MoveOutcome::NameTaken:
+        return finish(InstallOutcome::TitleTaken, because(strExists, TakenMeanwhileProblem()));
+    case MoveOutcome::Failed:
+        return finish(InstallOutcome::CopyFailed, because(strCopyError, strProblem));
     }
-    if (!Corvex::RenameFileDurably(strTemporary, strTarget)) {
-        QFile::remove(strTemporary);
-        return finish(InstallOutcome::CopyFailed, Text("Text[17]", "Smart Tali file copy error, please try again!"));
-    }
-    return finish(InstallOutcome::Installed, Text("Text[19]", "Install Smart Tali file successfully."));
+    return finish(InstallOutcome::Installed, strInstalled);
 }

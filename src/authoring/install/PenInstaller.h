@@ -34,12 +34,15 @@ enum class InstallOutcome {
     BuildFailed,   // the package could not be built; nothing reached the pen
     NoSpace,       // the pen cannot hold the package; nothing was copied
     CopyFailed,    // the copy failed; nothing changed on the pen but an old book that made room
-    PrepareFailed, // the copy could not be prepared for the pen; it was removed again (as above)
+    PrepareFailed, // the copy could not be prepared for the pen (or the pen's check value fits no
+                   // copy: then nothing was built or copied); it was removed again (as above)
+    TitleTaken,    // another install put a book under the number meanwhile; that one was kept
 };
 
 struct InstallResult {
     InstallOutcome outcome = InstallOutcome::BuildFailed;
     QString strText; // the last text of the detail line; empty when declined
+    QString strWarning; // installed, but the pen could not confirm the write (also in strText)
     bool bBuilt = false;
     QString strTarget; // "USER/CUSTOM/%03d.das" on the pen
 };

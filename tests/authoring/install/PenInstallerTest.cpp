@@ -1,3 +1,4 @@
+#include "FolderSyncFault.h"
 #include "Mirvane.h"
 #include "MountHelpers.h"
 #include "PackageReader.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -27,6 +31,12 @@ public:
     void SetHeading(const QString& strText) override { m_headings.append(strText); }
     void SetPosition(int nPosition) override {
         m_positions.append(nPosition);
+        // Something else happens once the copy has begun, once.
+        if (nPosition > 0 && m_duringCopy) {
+            const std::function<void()> during = std::move(m_duringCopy);
+            m_duringCopy = nullptr;
+            during();
+        }
         if (!m_strWatched.isEmpty())
             m_watched.append(QFile::exists(m_strWatched) ? ReadTestFile(m_strWatched)
                                                          : QByteArray("(none)"));
@@ -35,6 +45,7 @@ public:
         m_questions.append(strQuestion);
         return m_bReplace;
     }
+    std::function<void()> m_duringCopy;
     bool m_bReplace = false;
     int m_nRange = 0;
     QStringList m_texts, m_headings, m_questions;
@@ -322,4 +333,66 @@ TEST(PackagePath, TheBookNameStaysInTheProjectFolder) {
         source.strBookName = QString::fromLatin1(c.pName);
         EXPECT_EQ(PackagePath(source), QString::fromLatin1(c.pPath));
     }
+}
+
+// Another install that puts a book under the same free number while this one copies wins: this
+// one replaces nothing without the user's Yes, says why, and leaves no copy behind.
+TEST_F(PenInstallerTest, ABookInstalledMeanwhileUnderTheNumberIsNeverReplaced) {
+    m_view.m_duringCopy = [&] { ASSERT_TRUE(WriteTestFile(Target(3), "installed meanwhile")); };
+    const InstallResult result = InstallToPen(Request(3), m_view);
+    EXPECT_NE(result.outcome, InstallOutcome::Installed);
+    EXPECT_EQ(result.strText, QStringLiteral("Title OID already exist, whether overwrite the book? Another install "
+                                             "put a book under this number while this one was being copied: that "
+                                             "book was kept, and this one was not installed."));
+    EXPECT_TRUE(m_view.m_questions.isEmpty());
+    EXPECT_EQ(ReadTestFile(Target(3)), QByteArray("installed meanwhile"));
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("003.das")});
+}
+
+TEST_F(PenInstallerTest, AFailedFlushAfterTheRenameReportsTheBookInstalledWithAWarning) {
+    // Once the package is built (which flushes its own folder), the pen fails to flush.
+    std::optional<CFolderSyncFault> fault;
+    m_view.m_duringCopy = [&] { fault.emplace(); };
+    const InstallResult result = InstallToPen(Request(2), m_view);
+    EXPECT_GT(CFolderSyncFault::Failures(), 0);
+    fault.reset();
+    EXPECT_EQ(result.outcome, InstallOutcome::Installed);
+    EXPECT_EQ(result.strText, QStringLiteral("Install Smart Tali file successfully. Warning: the pen could not confirm "
+                                             "that the book was written (Input/output error). Eject the pen, connect "
+                                             "it again and check the book with \"lexmora-cli verify-book\"."));
+    EXPECT_EQ(m_view.m_texts.last(), result.strText);
+    EXPECT_EQ(CMirvane::GetPreparedFor(Target(2))->nTitleNumber, 2);
+    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("002.das")});
+}
+
+// Failures that trying again cannot mend name their cause after the catalogue's text.
+TEST_F(PenInstallerTest, FailuresNameTheirCause) {
+    // A check value that no copy can hold: refused before anything is built.
+    PenSettings damaged;
+    damaged.strCheckNum = QString(65, u'C');
+    ASSERT_TRUE(MakePen(PenRoot(), damaged, nullptr));
+    InstallResult result = InstallToPen(Request(1), m_view);
+    EXPECT_NE(result.outcome, InstallOutcome::Installed);
+    EXPECT_EQ(result.strText,
+              QStringLiteral("The pen's check value (CheckNum in TALIPEN.INI) is 65 bytes long, more than "
+                             "the 64 bytes a book can hold: the pen's identity file is damaged."));
+    EXPECT_TRUE(m_view.m_headings.isEmpty()) << "nothing is built";
+    EXPECT_TRUE(BookFiles().isEmpty());
+
+    // A read-only pen.
+    if (!MountTmpfs(PenRoot()))
+        GTEST_SKIP();
+    const CMountGuard unmount(PenRoot());
+    PenSettings pen;
+    pen.strCheckNum = QStringLiteral("C0FFEE42");
+    ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+    ASSERT_TRUE(WriteTestFile(Target(1), "the old book"));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(PenRoot()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    m_view.m_bReplace = true;
+    result = InstallToPen(Request(1), m_view);
+    EXPECT_EQ(result.outcome, InstallOutcome::CopyFailed);
+    EXPECT_EQ(result.strText, QStringLiteral("Smart Tali file copy error, please try again! The pen is read-only: "
+                                             "nothing can be written on it until it is mounted for writing (or its "
+                                             "write protection is off)."));
+    EXPECT_EQ(ReadTestFile(Target(1)), QByteArray("the old book"));
 }
