@@ -36,6 +36,8 @@ public:
     void RefreshPenList();
     void CheckPenMode();
     void SetBusy(bool bEnable);
+    // The status line along the bottom.
+    void SetStatus(const QString& strText);
 
     // Handlers of the controls.
     void OnInstall();
@@ -79,7 +81,6 @@ private:
     void UpdateDataFromControls();
     void ShowPageTable();
     void ShowModeView();
-    void SetStatus(const QString& strText);
     void SetTitleNumber(int nTitleNo);
     QString SelectedPenText() const;
 
