@@ -18,7 +18,9 @@ PenReselection ReselectPen(const QList<PenEntry>& pens, const QString& strChosen
 
 QString ChosenPenGoneText(const QString& strGone, const QString& strNow) {
     if (strNow.isEmpty())
-        return QCoreApplication::translate("PenSelection", "The pen %1 is no longer connected.").arg(strGone);
-    return QCoreApplication::translate("PenSelection", "The pen %1 is no longer connected; now selected: %2")
+        return QCoreApplication::translate("PenSelection", "The pen %1 is no longer connected.")
+            .arg(strGone);
+    return QCoreApplication::translate("PenSelection",
+                                       "The pen %1 is no longer connected; now selected: %2.")
         .arg(strGone, strNow);
 }

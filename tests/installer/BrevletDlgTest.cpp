@@ -1,7 +1,7 @@
 #include "BookFixtures.h"
-#include "BrevletText.h"
 #include "BrevletApp.h"
 #include "BrevletDlg.h"
+#include "BrevletText.h"
 #include "ControlId.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
@@ -423,14 +423,19 @@ protected:
     QString Second() const { return m_dir.path() + QStringLiteral("/pen2/"); }
     QString Third() const { return m_dir.path() + QStringLiteral("/pen3/"); }
     static QString Entry(const QString& strRoot) { return strRoot + QStringLiteral(" Tali (1.0)"); }
-    QString SecondTarget(int n) const { return Second() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".dcs"); }
+    QString SecondTarget(int n) const {
+        return Second() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
+               QStringLiteral(".dcs");
+    }
 
     void SetUp() override {
         BrevletDlgTest::SetUp();
         ASSERT_TRUE(MakeTestPen(Second(), 0, QString(), 0, QStringLiteral("5EC0D0")));
         ASSERT_TRUE(MakeTestBook(Book(), 3, 100));
     }
-    void SetPenFolders(const QStringList& folders) { qputenv("TALI_PEN_ROOTS", QFile::encodeName(folders.join(u':'))); }
+    void SetPenFolders(const QStringList& folders) {
+        qputenv("TALI_PEN_ROOTS", QFile::encodeName(folders.join(u':')));
+    }
     // What the mount watcher does on every notification.
     void WatcherRescans() { m_pWindow->findChild<CPenWatcher*>()->Rescan(); }
     void ChoosePen(int nIndex) {
@@ -465,10 +470,13 @@ protected:
         expected[4] = 753;
         expected[2] = 856;
         EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(SecondTarget(7)), expected);
-        EXPECT_TRUE(QDir(Root() + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(Root() + QStringLiteral("USER/CUSTOM"))
+                        .entryList(QDir::Files | QDir::Hidden)
+                        .isEmpty());
     }
 
-    const QString kPaperUsed = QStringLiteral("Coordinate paper has been used, please write the number of idle!");
+    const QString kPaperUsed =
+        QStringLiteral("Coordinate paper has been used, please write the number of idle!");
 };
 
 } // namespace
@@ -505,7 +513,8 @@ TEST_F(BrevletPenRefreshTest, WhenTheChosenPenGoesTheStatusLineSaysSo) {
     WatcherRescans();
     EXPECT_EQ(ComboItems(1010), QStringList{Entry(Root())});
     EXPECT_EQ(Status(), ChosenPenGoneText(Entry(Second()), Entry(Root())));
-    EXPECT_EQ(Status(), QStringLiteral("The pen %1 is no longer connected; now selected: %2").arg(Entry(Second()), Entry(Root())));
+    EXPECT_EQ(Status(), QStringLiteral("The pen %1 is no longer connected; now selected: %2.")
+                            .arg(Entry(Second()), Entry(Root())));
     EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("002"));
     EXPECT_EQ(Column(2), QStringList({"1", "5", "3"}));
     EXPECT_TRUE(Control(1)->isEnabled());
@@ -550,9 +559,10 @@ TEST_F(BrevletPenRefreshTest, AStickAndAPenMountedHalfwayChangeNothingTheUserCho
     const QString strPoint = m_dir.path() + QStringLiteral("/mounted");
     ASSERT_TRUE(MakeTestPen(strContent));
     ASSERT_TRUE(QDir().mkpath(strPoint));
-    ASSERT_TRUE(MountWorks(::mount(QFile::encodeName(strContent).constData(), QFile::encodeName(strPoint).constData(),
-                                   nullptr, MS_BIND, nullptr),
-                           QStringLiteral("a bind mount on ") + strPoint));
+    ASSERT_TRUE(
+        MountWorks(::mount(QFile::encodeName(strContent).constData(),
+                           QFile::encodeName(strPoint).constData(), nullptr, MS_BIND, nullptr),
+                   QStringLiteral("a bind mount on ") + strPoint));
     const CMountGuard penGuard(strPoint);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ComboItems(1010).size() == 3; }, 10000));
     EXPECT_EQ(ComboItems(1010).front(), Entry(strPoint + u'/'));
@@ -613,16 +623,20 @@ TEST_F(BrevletPenRefreshTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
         m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
         // Texts the user meets in the window.
         ApplyLocal(0, QStringLiteral("2"));
-        EXPECT_EQ(Status(), BrevletText("Text[21]", "Coordinate paper has been used, please write the number of idle!"));
+        EXPECT_EQ(Status(),
+                  BrevletText("Text[21]",
+                              "Coordinate paper has been used, please write the number of idle!"));
         EXPECT_TRUE(ShowsWholeText(pStatus)) << Status().toStdString();
         Control<QRadioButton>(1028)->setChecked(true);
         Control<QLineEdit>(1026)->setText(QStringLiteral("99"));
         Click(1090);
-        EXPECT_EQ(Status(), BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!"));
+        EXPECT_EQ(Status(),
+                  BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!"));
         EXPECT_TRUE(ShowsWholeText(pStatus)) << Status().toStdString();
         // Every text of the catalogue.
         for (int n = 0; n < 40; ++n) {
-            const QString strText = BrevletText(QStringLiteral("Text[%1]").arg(n).toLatin1().constData(), "");
+            const QString strText =
+                BrevletText(QStringLiteral("Text[%1]").arg(n).toLatin1().constData(), "");
             if (strText.isEmpty())
                 continue;
             m_pWindow->SetStatus(strText);

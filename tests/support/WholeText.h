@@ -17,7 +17,8 @@ inline bool ShowsWholeText(const QLabel* pLabel) {
     if (nIndent < 0 && pLabel->frameWidth() > 0)
         nIndent = pLabel->fontMetrics().horizontalAdvance(u'x') / 2;
     place.setWidth(place.width() - std::max(nIndent, 0));
-    const int nFlags = static_cast<int>(pLabel->alignment()) | (pLabel->wordWrap() ? Qt::TextWordWrap : 0);
+    const int nFlags =
+        static_cast<int>(pLabel->alignment()) | (pLabel->wordWrap() ? Qt::TextWordWrap : 0);
     const QRect needed = pLabel->fontMetrics().boundingRect(place, nFlags, pLabel->text());
     return needed.width() <= place.width() && needed.height() <= place.height();
 }

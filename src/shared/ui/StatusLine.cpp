@@ -80,19 +80,21 @@ void CStatusLine::paintEvent(QPaintEvent* pEvent) {
             break;
         line.setLineWidth(place.width());
         if (lines.size() == nLines - 1) {
-            lines.append(metrics.elidedText(text().mid(line.textStart()).simplified(), Qt::ElideRight, place.width()));
+            lines.append(metrics.elidedText(text().mid(line.textStart()).simplified(),
+                                            Qt::ElideRight, place.width()));
             break;
         }
         lines.append(text().mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const int nHeight = static_cast<int>(lines.size()) * metrics.lineSpacing();
     int y = place.top() + std::max(0, (place.height() - nHeight) / 2);
     for (const QString& strLine : std::as_const(lines)) {
-        painter.drawText(QRect(place.left(), y, place.width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
-                         strLine);
+        painter.drawText(QRect(place.left(), y, place.width(), metrics.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignVCenter, strLine);
         y += metrics.lineSpacing();
     }
 }

@@ -401,7 +401,8 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
     const QString strSecond = m_dir.path() + QStringLiteral("/pen2/");
     const QString strThird = m_dir.path() + QStringLiteral("/pen3/");
     // A pen that arrives later is listed before the chosen one.
-    qputenv("TALI_PEN_ROOTS", QFile::encodeName(QStringList({strThird, PenRoot(), strSecond}).join(u':')));
+    qputenv("TALI_PEN_ROOTS",
+            QFile::encodeName(QStringList({strThird, PenRoot(), strSecond}).join(u':')));
     ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
     PenSettings second;
     second.strCheckNum = QStringLiteral("5EC0D0");
@@ -441,7 +442,8 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
     expectKept();
 
     Click(1021);
-    const auto prepared = CMirvane::GetPreparedFor(strSecond + QStringLiteral("USER/CUSTOM/007.das"));
+    const auto prepared =
+        CMirvane::GetPreparedFor(strSecond + QStringLiteral("USER/CUSTOM/007.das"));
     ASSERT_TRUE(prepared.has_value());
     EXPECT_EQ(prepared->strCheckNum, QStringLiteral("5EC0D0"));
     EXPECT_EQ(prepared->nTitleNumber, 7);
@@ -465,17 +467,23 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
 TEST_F(LexmoraDlgTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
     CLexmoraDlg& window = Window();
     auto* pStatus = FindControl<QLabel>(&window, 1023);
-    const QString strLongPath = QStringLiteral("/home/someone/Documents/Lexmora Studio/SmartData/A book with a long name/");
+    const QString strLongPath =
+        QStringLiteral("/home/someone/Documents/Lexmora Studio/SmartData/A book with a long name/");
     for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
         SCOPED_TRACE(nLanguage);
         window.OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
         QStringList texts = {
-            QCoreApplication::translate("CLexmoraDlg", "The sound cannot be played: there is no sound output (is the sound server running?)."),
-            strLongPath + GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[24]"), QStringLiteral("Delete the sounds successfully!")),
-            ChosenPenGoneText(strLongPath + QStringLiteral(" Tali (1.0)"), QStringLiteral("/media/someone/TALI/ Tali (1.0)")),
+            QCoreApplication::translate("CLexmoraDlg",
+                                        "The sound cannot be played: there is no sound output (is "
+                                        "the sound server running?)."),
+            strLongPath + GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[24]"),
+                                          QStringLiteral("Delete the sounds successfully!")),
+            ChosenPenGoneText(strLongPath + QStringLiteral(" Tali (1.0)"),
+                              QStringLiteral("/media/someone/TALI/ Tali (1.0)")),
         };
         for (int n = 0; n < 100; ++n) {
-            const QString strText = GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[%1]").arg(n), QString());
+            const QString strText = GetLanguageText(QStringLiteral("Lexmora"),
+                                                    QStringLiteral("Text[%1]").arg(n), QString());
             if (!strText.isEmpty() && !strText.contains(u'|')) // not a file dialog's filter
                 texts.append(strText);
         }
