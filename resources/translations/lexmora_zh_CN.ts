@@ -213,4 +213,15 @@
         <translation>%1 不是已挂载的卷，无法弹出</translation>
     </message>
 </context>
+<context>
+    <name>PenSelection</name>
+    <message>
+        <source>The pen %1 is no longer connected.</source>
+        <translation>点读笔 %1 已断开连接。</translation>
+    </message>
+    <message>
+        <source>The pen %1 is no longer connected; now selected: %2.</source>
+        <translation>点读笔 %1 已断开连接；现在选中的是 %2。</translation>
+    </message>
+</context>
 </TS>

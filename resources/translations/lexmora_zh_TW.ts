@@ -213,4 +213,15 @@
         <translation>%1 不是已掛載的磁碟區，無法退出</translation>
     </message>
 </context>
+<context>
+    <name>PenSelection</name>
+    <message>
+        <source>The pen %1 is no longer connected.</source>
+        <translation>點讀筆 %1 已中斷連線。</translation>
+    </message>
+    <message>
+        <source>The pen %1 is no longer connected; now selected: %2.</source>
+        <translation>點讀筆 %1 已中斷連線；現在選取的是 %2。</translation>
+    </message>
+</context>
 </TS>

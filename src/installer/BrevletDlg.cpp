@@ -10,7 +10,9 @@
 #include "LanguageCatalogue.h"
 #include "LanguageMenu.h"
 #include "PenEject.h"
+#include "PenSelection.h"
 #include "PenWatcher.h"
+#include "StatusLine.h"
 #include "TitleLabelPicture.h"
 #include "TitleLabelView.h"
 #include "UiTranslation.h"
@@ -80,10 +82,11 @@ void SetControlText(QWidget* pControl, const QString& strText) {
 // What an installation shows in the window: the status line, the question, the bar.
 class CWindowInstallView : public IBookInstallView {
 public:
-    CWindowInstallView(CBrevletDlg* pDialog, QLabel* pStatus, QProgressBar* pBar, QWidget* pAutoEject, QWidget* pEject)
-        : m_pDialog(pDialog), m_pStatus(pStatus), m_pBar(pBar), m_pAutoEject(pAutoEject), m_pEject(pEject) {}
+    CWindowInstallView(CBrevletDlg* pDialog, QProgressBar* pBar, QWidget* pAutoEject,
+                       QWidget* pEject)
+        : m_pDialog(pDialog), m_pBar(pBar), m_pAutoEject(pAutoEject), m_pEject(pEject) {}
 
-    void SetStatus(const QString& strText) override { m_pStatus->setText(strText); }
+    void SetStatus(const QString& strText) override { m_pDialog->SetStatus(strText); }
     bool ConfirmReplace(const QString& strQuestion, const QString& strCaption) override {
         return Prompts().AskYesNo(m_pDialog, strQuestion, strCaption, true) == IUserPrompts::Answer::Yes;
     }
@@ -104,7 +107,6 @@ public:
 
 private:
     CBrevletDlg* m_pDialog;
-    QLabel* m_pStatus;
     QProgressBar* m_pBar;
     QWidget* m_pAutoEject;
     QWidget* m_pEject;
@@ -243,12 +245,10 @@ void CBrevletDlg::CreateControls() {
     m_progress = static_cast<QProgressBar*>(place(new QProgressBar, 1004, 8, 383, 386, 20));
     m_progress->setTextVisible(false);
     m_progress->hide();
-    m_pInfo = label(1007, 8, 410, 484, 22);
+    m_pInfo = label(1007, 8, 406, 484, 22);
     m_pInfo->setTextFormat(Qt::PlainText);
-    m_pStatus = label(1006, 8, 438, 286, 26);
-    m_pStatus->setTextFormat(Qt::PlainText);
-    m_pStatus->setFrameShape(QFrame::StyledPanel);
-    m_pStatus->setFrameShadow(QFrame::Sunken);
+    // Two lines of room: most messages are longer than the line is wide.
+    m_pStatus = static_cast<CStatusLine*>(place(new CStatusLine, 1006, 8, 432, 286, 36));
     QPushButton* pInstall = button(1, 300, 437, 92, 28);
     pInstall->setDefault(true);
     pInstall->setAutoDefault(true);
@@ -301,7 +301,7 @@ void CBrevletDlg::UpdateDataFromControls() {
 }
 
 void CBrevletDlg::SetStatus(const QString& strText) {
-    m_pStatus->setText(strText);
+    m_pStatus->ShowText(strText);
 }
 
 void CBrevletDlg::ApplyTexts() {
@@ -326,40 +326,48 @@ void CBrevletDlg::LoadBook() {
         return;
     }
     m_pInfo->setText(book.strInfoLine);
-    // The first free label on the pen (without a pen nothing is taken yet); when all 999 are
-    // taken the number stays as it was.
-    const int nFree = m_strPenRoot.isEmpty() ? 1 : ProposeTitleLabel(m_strPenRoot, -1);
-    if (nFree > 0)
-        SetTitleNumber(nFree);
+    ProposeTitleLabel();
     m_pages.Load(book.nPages);
     ShowPageTable();
 }
 
+void CBrevletDlg::ProposeTitleLabel() {
+    // The first free label on the pen (without a pen nothing is taken yet); when all 999 are
+    // taken the number stays as it was.
+    const int nFree = m_strPenRoot.isEmpty() ? 1 : ::ProposeTitleLabel(m_strPenRoot, -1);
+    if (nFree > 0)
+        SetTitleNumber(nFree);
+}
+
 void CBrevletDlg::ShowPageTable() {
+    // Emptied and filled afresh, so that the labels speak the current language and the first
+    // page is the one selected, whatever was selected before.
     const QList<PageRow>& rows = m_pages.Rows();
-    const bool bRebuild = m_lstPages->rowCount() != rows.size() || m_cbPage->count() != rows.size();
-    if (bRebuild) {
+    {
         const QSignalBlocker blockList(m_lstPages);
         m_cbPage->clear();
-        m_lstPages->clearContents();
+        m_lstPages->setRowCount(0);
         m_lstPages->setRowCount(static_cast<int>(rows.size()));
-    }
-    for (int r = 0; r < rows.size(); ++r) {
-        const QString strPage = CPageTable::PageLabel(rows[r].nPage);
-        if (bRebuild)
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString strPage = CPageTable::PageLabel(rows[r].nPage);
             m_cbPage->addItem(strPage);
-        const QString texts[] = {strPage, CPageTable::PaperLabel(rows[r].nPaper), QString::number(rows[r].nPaper)};
-        for (int c = 0; c < 3; ++c) {
-            QTableWidgetItem* pItem = m_lstPages->item(r, c);
-            if (!pItem) {
-                pItem = new QTableWidgetItem;
-                m_lstPages->setItem(r, c, pItem);
-            }
-            pItem->setText(texts[c]);
+            m_lstPages->setItem(r, 0, new QTableWidgetItem(strPage));
+            m_lstPages->setItem(r, 1, new QTableWidgetItem);
+            m_lstPages->setItem(r, 2, new QTableWidgetItem);
         }
     }
-    if (bRebuild && !rows.isEmpty())
+    ShowPapers();
+    if (!rows.isEmpty())
         m_cbPage->setCurrentIndex(0);
+}
+
+void CBrevletDlg::ShowPapers() {
+    // An adjustment changes the paper columns only; the page the user is on stays selected.
+    const QList<PageRow>& rows = m_pages.Rows();
+    for (int r = 0; r < rows.size() && r < m_lstPages->rowCount(); ++r) {
+        m_lstPages->item(r, 1)->setText(CPageTable::PaperLabel(rows[r].nPaper));
+        m_lstPages->item(r, 2)->setText(QString::number(rows[r].nPaper));
+    }
 }
 
 void CBrevletDlg::OnPageRowChanged() {
@@ -387,7 +395,7 @@ void CBrevletDlg::OnApply() {
         SetStatus(*refused);
         return;
     }
-    ShowPageTable();
+    ShowPapers();
 }
 
 void CBrevletDlg::OnNoTitleLabel() {
@@ -410,28 +418,81 @@ QString CBrevletDlg::SelectedPenText() const {
     return m_cbPen->currentText();
 }
 
+QString CBrevletDlg::ChosenPenRoot() const {
+    const int nPen = m_cbPen->currentIndex();
+    return nPen >= 0 && nPen < m_pens.size() ? m_pens[nPen].strRoot : QString();
+}
+
 void CBrevletDlg::RefreshPenList() {
+    UpdatePenList(PenRefresh::TextSetup);
+}
+
+void CBrevletDlg::UpdatePenList(PenRefresh refresh) {
     if (m_bNoPenRefresh)
         return;
+    const int nChosen = m_cbPen->currentIndex();
+    const bool bHadPen = nChosen >= 0 && nChosen < m_pens.size();
+    const QString strChosenText = bHadPen ? m_pens[nChosen].strText : QString();
+    const QList<PenEntry> pens = BuildPenEntries(-1);
+    const PenReselection selection = ReselectPen(pens, ChosenPenRoot());
+    m_pens = pens;
+
+    if (refresh == PenRefresh::DeviceChange && (selection.bKept || (!bHadPen && pens.isEmpty()))) {
+        // Nothing the user chose went away: the pen, its mode, the label, the table and the
+        // status line stay as they are; only the entries are written again.
+        const QSignalBlocker blockPens(m_cbPen);
+        m_cbPen->clear();
+        if (pens.isEmpty()) {
+            m_cbPen->addItem(BrevletText("Text[13]", "Please connect Tali!"));
+            m_cbPen->setCurrentIndex(0);
+            return;
+        }
+        for (const PenEntry& pen : pens)
+            m_cbPen->addItem(pen.strText);
+        m_cbPen->setCurrentIndex(selection.nIndex);
+        // Another pen in the same place (pulled out and a different one put in between two
+        // looks) is checked again; the same pen gives the same answer and changes nothing.
+        const PenModeView view = m_modeCheck.CheckPenMode(m_strPenRoot);
+        if (!(view == m_modeView)) {
+            m_modeView = view;
+            ShowModeView();
+        }
+        return;
+    }
+
     m_cbPen->setEnabled(false);
     m_cbPen->clear();
     m_cbMode->setEnabled(false);
     SetStatus(QString());
     FindControl(this, 1)->setEnabled(false);
     FindControl(this, 1011)->setEnabled(false);
-    m_pens = BuildPenEntries(-1);
-    if (m_pens.isEmpty()) {
+    if (pens.isEmpty()) {
+        m_strPenRoot.clear();
         m_cbPen->addItem(BrevletText("Text[13]", "Please connect Tali!"));
         m_cbPen->setCurrentIndex(0);
+        if (selection.bChosenGone)
+            SetStatus(ChosenPenGoneText(strChosenText, QString()));
         return;
     }
-    for (const PenEntry& pen : m_pens)
+    for (const PenEntry& pen : pens)
         m_cbPen->addItem(pen.strText);
-    m_cbPen->setCurrentIndex(0);
-    CheckPenMode();
+    m_cbPen->setCurrentIndex(selection.nIndex);
+    if (refresh == PenRefresh::TextSetup) {
+        CheckPenMode();
+    } else {
+        // A pen selected for the user: its modes and its own free label, but the table stays
+        // as the user adjusted it (it belongs to the book, not to the pen).
+        CheckSelectedPen();
+        ProposeTitleLabel();
+    }
     m_cbPen->setEnabled(true);
     m_cbMode->setEnabled(true);
     FindControl(this, 1011)->setEnabled(true);
+    if (selection.bChosenGone) {
+        const QString strGone = ChosenPenGoneText(strChosenText, pens[selection.nIndex].strText);
+        const QString strMode = m_pStatus->text();
+        SetStatus(strMode.isEmpty() ? strGone : strGone + u' ' + strMode);
+    }
 }
 
 void CBrevletDlg::ShowModeView() {
@@ -446,10 +507,14 @@ void CBrevletDlg::CheckPenMode() {
     const int nPen = m_cbPen->currentIndex();
     if (nPen < 0 || nPen >= m_pens.size())
         return;
-    m_strPenRoot = m_pens[nPen].strRoot;
+    CheckSelectedPen();
+    LoadBook();
+}
+
+void CBrevletDlg::CheckSelectedPen() {
+    m_strPenRoot = ChosenPenRoot();
     m_modeView = m_modeCheck.CheckPenMode(m_strPenRoot);
     ShowModeView();
-    LoadBook();
 }
 
 void CBrevletDlg::OnModeSelChange() {
@@ -459,9 +524,7 @@ void CBrevletDlg::OnModeSelChange() {
 }
 
 void CBrevletDlg::OnEject() {
-    const int nPen = m_cbPen->currentIndex();
-    const QString strRoot = nPen >= 0 && nPen < m_pens.size() ? m_pens[nPen].strRoot : QString();
-    if (RemoveDriverByLetter(strRoot) == 1)
+    if (RemoveDriverByLetter(ChosenPenRoot()) == 1)
         SetStatus(BrevletText("Text[14]", "Eject Hardware failure, please try again later!"));
     else
         SetStatus(BrevletText("Text[15]", "You can safely pull out ") + SelectedPenText());
@@ -486,7 +549,7 @@ void CBrevletDlg::OnInstall() {
     request.bNoTitleLabel = m_bNoTitleLabel != 0;
     request.pages = m_pages;
 
-    CWindowInstallView view(this, m_pStatus, m_progress, m_pAutoEject, FindControl(this, 1011));
+    CWindowInstallView view(this, m_progress, m_pAutoEject, FindControl(this, 1011));
     const BookInstallResult result = InstallBook(request, view);
     if (result.nTitleNo > 0) {
         m_nTitleNo = result.nTitleNo;
@@ -515,11 +578,13 @@ void CBrevletDlg::OnInstall() {
         FindControl(this, 1011)->show();
     }
     if (m_bRefreshPending) {
+        // The install's message stays readable; a pen that went away meanwhile is said after it.
         m_bRefreshPending = false;
         const QString strStatus = m_pStatus->text();
-        RefreshPenList();
-        if (m_pStatus->text().isEmpty())
-            SetStatus(strStatus);
+        UpdatePenList(PenRefresh::DeviceChange);
+        const QString strNow = m_pStatus->text();
+        if (strNow != strStatus && !strStatus.isEmpty())
+            SetStatus(strNow.isEmpty() ? strStatus : strStatus + u' ' + strNow);
     }
 }
 
@@ -528,7 +593,7 @@ void CBrevletDlg::OnDeviceChange() {
         m_bRefreshPending = true;
         return;
     }
-    RefreshPenList();
+    UpdatePenList(PenRefresh::DeviceChange);
 }
 
 void CBrevletDlg::OnAbout() {

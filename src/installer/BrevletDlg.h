@@ -11,6 +11,7 @@
 
 class CLanguageCatalogue;
 class CPenWatcher;
+class CStatusLine;
 class CTitleLabelView;
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,8 @@ public:
     void RefreshPenList();
     void CheckPenMode();
     void SetBusy(bool bEnable);
+    // The status line along the bottom.
+    void SetStatus(const QString& strText);
 
     // Handlers of the controls.
     void OnInstall();
@@ -78,8 +81,16 @@ private:
     void CreateControls();
     void UpdateDataFromControls();
     void ShowPageTable();
+    void ShowPapers();
     void ShowModeView();
-    void SetStatus(const QString& strText);
+    // How the pen list is rebuilt: by the text setup (the Part's refresh, the chosen pen kept), or
+    // for a device change, which leaves what the user set alone while the chosen pen is there.
+    enum class PenRefresh { TextSetup, DeviceChange };
+    void UpdatePenList(PenRefresh refresh);
+    // The selected entry's pen becomes the one installed on; its modes are checked.
+    void CheckSelectedPen();
+    void ProposeTitleLabel();
+    QString ChosenPenRoot() const;
     void SetTitleNumber(int nTitleNo);
     QString SelectedPenText() const;
 
@@ -106,5 +117,5 @@ private:
     QCheckBox* m_pAutoEject = nullptr;
     QCheckBox* m_pNoTitleLabel = nullptr;
     QLabel* m_pInfo = nullptr;
-    QLabel* m_pStatus = nullptr;
+    CStatusLine* m_pStatus = nullptr;
 };

@@ -10,6 +10,8 @@ struct PenModeView {
     int nSelected = -1;      // the selected entry, -1 none
     bool bInstallEnabled = false;
     QString strStatus;       // the status line; empty clears it
+
+    bool operator==(const PenModeView&) const = default;
 };
 
 // Whether the selected pen can take a coordinate book, and in which of its modules. A plain

@@ -1,14 +1,19 @@
 #include "BookFixtures.h"
 #include "BrevletApp.h"
 #include "BrevletDlg.h"
+#include "BrevletText.h"
 #include "ControlId.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
 #include "LanguageSettings.h"
+#include "MountHelpers.h"
+#include "PenSelection.h"
+#include "PenWatcher.h"
 #include "TitleLabelPicture.h"
 #include "TitleLabelView.h"
 #include "TestFiles.h"
 #include "UserPrompts.h"
+#include "WholeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +30,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/mount.h>
 
 namespace {
 
@@ -422,4 +429,242 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     SetCurrentCatalogue(m_pCatalogue.get());
+}
+
+// --- the pen list while the user works ------------------------------------------------------
+
+namespace {
+
+// A second pen folder beside the test's own, with a check value of its own.
+class BrevletPenRefreshTest : public BrevletDlgTest {
+protected:
+    QString Second() const { return m_dir.path() + QStringLiteral("/pen2/"); }
+    QString Third() const { return m_dir.path() + QStringLiteral("/pen3/"); }
+    static QString Entry(const QString& strRoot) { return strRoot + QStringLiteral(" Tali (1.0)"); }
+    QString SecondTarget(int n) const {
+        return Second() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
+               QStringLiteral(".dcs");
+    }
+
+    void SetUp() override {
+        BrevletDlgTest::SetUp();
+        ASSERT_TRUE(MakeTestPen(Second(), 0, QString(), 0, QStringLiteral("5EC0D0")));
+        ASSERT_TRUE(MakeTestBook(Book(), 3, 100));
+    }
+    void SetPenFolders(const QStringList& folders) {
+        qputenv("TALI_PEN_ROOTS", QFile::encodeName(folders.join(u':')));
+    }
+    // What the mount watcher does on every notification.
+    void WatcherRescans() { m_pWindow->findChild<CPenWatcher*>()->Rescan(); }
+    void ChoosePen(int nIndex) {
+        Control<QComboBox>(1010)->setCurrentIndex(nIndex);
+        Q_EMIT Control<QComboBox>(1010)->activated(nIndex);
+    }
+    // The user's choice on the second pen: page 2 on paper 5, label 7, and a refusal in the
+    // status line.
+    void ChooseSecondPenAndAdjust() {
+        ChoosePen(static_cast<int>(ComboItems(1010).indexOf(Entry(Second()))));
+        ASSERT_EQ(Control<QComboBox>(1010)->currentText(), Entry(Second()));
+        ApplyLocal(1, QStringLiteral("5"));
+        ApplyLocal(0, QStringLiteral("5"));
+        ASSERT_EQ(Status(), kPaperUsed);
+        Control<QLineEdit>(1002)->setText(QStringLiteral("7"));
+    }
+    void ExpectTheUsersChoiceKept() {
+        EXPECT_EQ(Control<QComboBox>(1010)->currentText(), Entry(Second()));
+        EXPECT_EQ(Column(2), QStringList({"1", "5", "3"}));
+        EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("7"));
+        EXPECT_EQ(Status(), kPaperUsed);
+        EXPECT_TRUE(Control(1)->isEnabled());
+    }
+    // Installing puts the user's table, under the user's label, on the second pen only.
+    void ExpectInstalledOnTheSecondPen() {
+        Click(1);
+        EXPECT_EQ(m_pWindow->result(), QDialog::Accepted);
+        ASSERT_TRUE(QFile::exists(SecondTarget(7)));
+        EXPECT_EQ(CMirvane::GetPreparedFor(SecondTarget(7))->strCheckNum, QStringLiteral("5EC0D0"));
+        QList<std::int32_t> expected(150, 0);
+        expected[0] = 650;
+        expected[4] = 753;
+        expected[2] = 856;
+        EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(SecondTarget(7)), expected);
+        EXPECT_TRUE(QDir(Root() + QStringLiteral("USER/CUSTOM"))
+                        .entryList(QDir::Files | QDir::Hidden)
+                        .isEmpty());
+    }
+
+    const QString kPaperUsed =
+        QStringLiteral("Coordinate paper has been used, please write the number of idle!");
+};
+
+} // namespace
+
+TEST_F(BrevletPenRefreshTest, PensComingAndGoingKeepThePenTableLabelAndStatusTheUserSet) {
+    // A pen that arrives later is listed before the chosen one.
+    SetPenFolders({Third(), Root(), Second()});
+    Open();
+    ASSERT_EQ(ComboItems(1010), QStringList({Entry(Root()), Entry(Second())}));
+    ChooseSecondPenAndAdjust();
+
+    ASSERT_TRUE(MakeTestPen(Third()));
+    WatcherRescans();
+    ASSERT_EQ(ComboItems(1010), QStringList({Entry(Third()), Entry(Root()), Entry(Second())}));
+    ExpectTheUsersChoiceKept();
+
+    ASSERT_TRUE(QFile::remove(Root() + QStringLiteral("TALIPEN.INI")));
+    WatcherRescans();
+    ASSERT_EQ(ComboItems(1010), QStringList({Entry(Third()), Entry(Second())}));
+    ExpectTheUsersChoiceKept();
+
+    ExpectInstalledOnTheSecondPen();
+}
+
+TEST_F(BrevletPenRefreshTest, WhenTheChosenPenGoesTheStatusLineSaysSo) {
+    SetPenFolders({Root(), Second()});
+    ASSERT_TRUE(WriteTestFile(Target(1), "a book")); // the first pen's free label is 002
+    Open();
+    ChooseSecondPenAndAdjust();
+    EXPECT_EQ(ComboItems(1025), QStringList{QStringLiteral("Default")});
+
+    // The first pen is selected in its place, with its own free label; the table stays.
+    ASSERT_TRUE(QFile::remove(Second() + QStringLiteral("TALIPEN.INI")));
+    WatcherRescans();
+    EXPECT_EQ(ComboItems(1010), QStringList{Entry(Root())});
+    EXPECT_EQ(Status(), ChosenPenGoneText(Entry(Second()), Entry(Root())));
+    EXPECT_EQ(Status(), QStringLiteral("The pen %1 is no longer connected; now selected: %2.")
+                            .arg(Entry(Second()), Entry(Root())));
+    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("002"));
+    EXPECT_EQ(Column(2), QStringList({"1", "5", "3"}));
+    EXPECT_TRUE(Control(1)->isEnabled());
+    EXPECT_TRUE(Control(1010)->isEnabled());
+
+    // The last pen goes: nothing to install on.
+    ASSERT_TRUE(QFile::remove(Root() + QStringLiteral("TALIPEN.INI")));
+    WatcherRescans();
+    EXPECT_EQ(ComboItems(1010), QStringList{QStringLiteral("Please connect Tali!")});
+    EXPECT_EQ(Status(), ChosenPenGoneText(Entry(Root()), QString()));
+    for (int nId : {1010, 1025, 1, 1011})
+        EXPECT_FALSE(Control(nId)->isEnabled()) << nId;
+}
+
+TEST_F(BrevletPenRefreshTest, AStickAndAPenMountedHalfwayChangeNothingTheUserChose) {
+    SetPenFolders({Root(), Second()});
+    Open();
+    ChooseSecondPenAndAdjust();
+    auto* pWatcher = m_pWindow->findChild<CPenWatcher*>();
+    ASSERT_NE(pWatcher, nullptr);
+
+    // A USB stick is mounted and unmounted. The mount watcher fires as the system would for any
+    // device (whatever it decides on its own).
+    const QString strStick = m_dir.path() + QStringLiteral("/stick");
+    ASSERT_TRUE(QDir().mkpath(strStick));
+    if (!MountTmpfs(strStick))
+        GTEST_SKIP() << "mounting is not allowed here";
+    {
+        const CMountGuard stickGuard(strStick);
+        ASSERT_TRUE(WriteTestFile(strStick + QStringLiteral("/photo.jpg"), "not a pen"));
+        QTest::qWait(100);
+        Q_EMIT pWatcher->PensChanged();
+        ExpectTheUsersChoiceKept();
+    }
+    ASSERT_FALSE(IsMounted(strStick));
+    QTest::qWait(100);
+    Q_EMIT pWatcher->PensChanged();
+    ExpectTheUsersChoiceKept();
+
+    // Another pen is mounted: the mount table lists it before the pen folders.
+    const QString strContent = m_dir.path() + QStringLiteral("/mounted-content/");
+    const QString strPoint = m_dir.path() + QStringLiteral("/mounted");
+    ASSERT_TRUE(MakeTestPen(strContent));
+    ASSERT_TRUE(QDir().mkpath(strPoint));
+    ASSERT_TRUE(
+        MountWorks(::mount(QFile::encodeName(strContent).constData(),
+                           QFile::encodeName(strPoint).constData(), nullptr, MS_BIND, nullptr),
+                   QStringLiteral("a bind mount on ") + strPoint));
+    const CMountGuard penGuard(strPoint);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ComboItems(1010).size() == 3; }, 10000));
+    EXPECT_EQ(ComboItems(1010).front(), Entry(strPoint + u'/'));
+    ExpectTheUsersChoiceKept();
+
+    ExpectInstalledOnTheSecondPen();
+    EXPECT_FALSE(QFile::exists(strPoint + QStringLiteral("/USER/CUSTOM/007.dcs")));
+}
+
+TEST_F(BrevletDlgTest, ThePageListIsRebuiltWheneverTheTableIsLoaded) {
+    ASSERT_TRUE(MakeTestPen(Root(), 7, QStringLiteral("GENERAL:1|VARUDIRI:1"), 1));
+    Open();
+    auto* pPages = Control<QComboBox>(1001);
+    const struct {
+        const char* pWhat;
+        std::function<void()> reload;
+    } kCases[] = {
+        {"Default", [&] { Click(1091); }},
+        {"a pen chosen", [&] { Q_EMIT Control<QComboBox>(1010)->activated(0); }},
+        {"a mode chosen",
+         [&] {
+             Control<QComboBox>(1025)->setCurrentIndex(0);
+             Q_EMIT Control<QComboBox>(1025)->activated(0);
+         }},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.pWhat);
+        Table()->selectRow(4);
+        ASSERT_EQ(pPages->currentIndex(), 4);
+        testCase.reload();
+        EXPECT_EQ(pPages->currentIndex(), 0);
+        EXPECT_EQ(pPages->currentText(), QStringLiteral("Page - 1"));
+    }
+    // A language switch: the page list speaks the new language.
+    for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
+        SCOPED_TRACE(nLanguage);
+        Table()->selectRow(4);
+        m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
+        QStringList labels;
+        for (int p = 1; p <= 12; ++p)
+            labels.append(CPageTable::PageLabel(p));
+        EXPECT_EQ(ComboItems(1001), labels);
+        EXPECT_EQ(Column(0), labels);
+        EXPECT_EQ(pPages->currentIndex(), 0);
+    }
+    EXPECT_EQ(ComboItems(1001).front(), QStringLiteral("Page - 1"));
+}
+
+// --- the status line ------------------------------------------------------------------------
+
+TEST_F(BrevletPenRefreshTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
+    SetPenFolders({Root(), Second()});
+    Open();
+    ChooseSecondPenAndAdjust();
+    auto* pStatus = Control<QLabel>(1006);
+    for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
+        SCOPED_TRACE(nLanguage);
+        m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
+        // Texts the user meets in the window.
+        ApplyLocal(0, QStringLiteral("2"));
+        EXPECT_EQ(Status(),
+                  BrevletText("Text[21]",
+                              "Coordinate paper has been used, please write the number of idle!"));
+        EXPECT_TRUE(ShowsWholeText(pStatus)) << Status().toStdString();
+        Control<QRadioButton>(1028)->setChecked(true);
+        Control<QLineEdit>(1026)->setText(QStringLiteral("99"));
+        Click(1090);
+        EXPECT_EQ(Status(),
+                  BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!"));
+        EXPECT_TRUE(ShowsWholeText(pStatus)) << Status().toStdString();
+        // Every text of the catalogue.
+        for (int n = 0; n < 40; ++n) {
+            const QString strText =
+                BrevletText(QStringLiteral("Text[%1]").arg(n).toLatin1().constData(), "");
+            if (strText.isEmpty())
+                continue;
+            m_pWindow->SetStatus(strText);
+            EXPECT_EQ(Status(), strText);
+            EXPECT_TRUE(ShowsWholeText(pStatus)) << strText.toStdString();
+        }
+    }
+    // The longest: a pen gone, with both entries.
+    ASSERT_TRUE(QFile::remove(Second() + QStringLiteral("TALIPEN.INI")));
+    WatcherRescans();
+    EXPECT_EQ(Status(), ChosenPenGoneText(Entry(Second()), Entry(Root())));
+    EXPECT_TRUE(ShowsWholeText(pStatus)) << Status().toStdString();
 }

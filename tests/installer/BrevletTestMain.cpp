@@ -4,8 +4,16 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
+    // The pens and sticks that tests mount stay in a mount namespace of this process's own: no
+    // other program on the machine lists them, even when a test ends half-way. Unsharing needs a
+    // process without threads yet, so before the application starts.
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0)
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -11,11 +11,13 @@
 #include "NewProjectDlg.h"
 #include "PenEject.h"
 #include "PenInstaller.h"
+#include "PenSelection.h"
 #include "PenWatcher.h"
 #include "PlayerView.h"
 #include "ProjectFolder.h"
 #include "ProjectList.h"
 #include "SoundTools.h"
+#include "StatusLine.h"
 #include "TextFormat.h"
 #include "TextHelpers.h"
 #include "ProgressDlg.h"
@@ -253,7 +255,7 @@ bool CLexmoraDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
 }
 
 void CLexmoraDlg::CreateControls() {
-    setFixedSize(653, 514);
+    setFixedSize(653, 530);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -386,11 +388,9 @@ void CLexmoraDlg::CreateControls() {
     button(1034, 452, 448, 94);
     button(1021, 550, 448, 94);
 
-    m_pStatus = label(1023, 10, 486, 534, 22);
-    m_pStatus->setFrameShape(QFrame::StyledPanel);
-    m_pStatus->setFrameShadow(QFrame::Sunken);
-    m_pStatus->setTextFormat(Qt::PlainText);
-    QPushButton* pClose = button(1, 550, 484, 94);
+    // Two lines of room, for the paths and pen names that messages carry.
+    m_pStatus = static_cast<CStatusLine*>(place(new CStatusLine, 1023, 10, 484, 534, 40));
+    QPushButton* pClose = button(1, 550, 491, 94);
 
     // Before any project or pen, only the links, Close and the pen list are usable.
     for (int nId : kProjectControls)
@@ -624,7 +624,7 @@ void CLexmoraDlg::UpdateSelectionButtons() {
 }
 
 void CLexmoraDlg::SetStatusText(const QString& strText) {
-    m_pStatus->setText(strText);
+    m_pStatus->ShowText(strText);
 }
 
 void CLexmoraDlg::PumpMessages() {
@@ -833,6 +833,23 @@ bool CLexmoraDlg::OnEject() {
 }
 
 void CLexmoraDlg::RefreshPenList() {
+    const QString strChosenRoot = SelectedPenRoot();
+    const QString strChosenText = strChosenRoot.isEmpty() ? QString() : m_cbPen->currentText();
+    const QList<PenEntry> pens = BuildPenEntries(m_catalogue.m_nLanguage);
+    const PenReselection selection = ReselectPen(pens, strChosenRoot);
+    if (selection.bKept) {
+        // The chosen pen is still there (the list is rebuilt on every mount anywhere): it stays
+        // chosen, and the number the user set with it stays too. Only the entries are written
+        // again, their names in the current language.
+        m_pens = pens;
+        const QSignalBlocker blockPens(m_cbPen);
+        m_cbPen->clear();
+        for (const PenEntry& entry : std::as_const(m_pens))
+            m_cbPen->addItem(entry.strText);
+        m_cbPen->setCurrentIndex(selection.nIndex);
+        return;
+    }
+
     m_cbPen->setEnabled(false);
     m_cbPen->clear();
     m_pens.clear();
@@ -841,21 +858,25 @@ void CLexmoraDlg::RefreshPenList() {
         FindControl(this, nId)->setEnabled(false);
     m_bPenPresent = 0;
 
-    m_pens = BuildPenEntries(m_catalogue.m_nLanguage);
+    m_pens = pens;
     if (m_pens.isEmpty()) {
         m_cbPen->addItem(Text("Text[1]", "Please connect Tali!"));
         m_cbPen->setCurrentIndex(0);
+        if (selection.bChosenGone)
+            SetStatusText(ChosenPenGoneText(strChosenText, QString()));
         return;
     }
     m_bPenPresent = 1;
     for (const PenEntry& entry : m_pens)
         m_cbPen->addItem(entry.strText);
-    m_cbPen->setCurrentIndex(0);
+    m_cbPen->setCurrentIndex(selection.nIndex);
     ProposeTitleNumber();
     m_cbPen->setEnabled(true);
     FindControl(this, 1021)->setEnabled(m_project.IsOpen());
     for (int nId : kPenControls)
         FindControl(this, nId)->setEnabled(true);
+    if (selection.bChosenGone)
+        SetStatusText(ChosenPenGoneText(strChosenText, m_pens[selection.nIndex].strText));
 }
 
 void CLexmoraDlg::ProposeTitleNumber() {

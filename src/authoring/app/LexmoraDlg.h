@@ -11,6 +11,7 @@
 
 class CLanguageCatalogue;
 class CPenWatcher;
+class CStatusLine;
 class CPlayerView;
 class QCheckBox;
 class QComboBox;
@@ -144,5 +145,5 @@ private:
     QComboBox* m_cbVolume = nullptr;
     QCheckBox* m_pAdjustVolume = nullptr;
     QCheckBox* m_pAutoEject = nullptr;
-    QLabel* m_pStatus = nullptr;
+    CStatusLine* m_pStatus = nullptr;
 };

@@ -7,8 +7,11 @@
 #include "Mirvane.h"
 #include "PackageReader.h"
 #include "PenList.h"
+#include "PenSelection.h"
+#include "PenWatcher.h"
 #include "TestFiles.h"
 #include "UserPrompts.h"
+#include "WholeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -392,4 +395,102 @@ TEST_F(LexmoraDlgTest, EjectingAPenFolderFailsHonestly) {
     Click(1034);
     EXPECT_EQ(TextOf(1023), QStringLiteral("Eject hardware failure, please try again later!"));
     EXPECT_FALSE(m_pWindow->IsBusy());
+}
+
+TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
+    const QString strSecond = m_dir.path() + QStringLiteral("/pen2/");
+    const QString strThird = m_dir.path() + QStringLiteral("/pen3/");
+    // A pen that arrives later is listed before the chosen one.
+    qputenv("TALI_PEN_ROOTS",
+            QFile::encodeName(QStringList({strThird, PenRoot(), strSecond}).join(u':')));
+    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    PenSettings second;
+    second.strCheckNum = QStringLiteral("5EC0D0");
+    ASSERT_TRUE(MakePen(strSecond, second, nullptr));
+    ASSERT_TRUE(WriteTestFile(strSecond + QStringLiteral("USER/CUSTOM/001.das"), "x"));
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    auto* pPens = FindControl<QComboBox>(&window, 1017);
+    ASSERT_EQ(pPens->count(), 2);
+    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
+
+    // The user chooses the second pen (its number moves to 002), types 007 and meets a refusal.
+    pPens->setCurrentIndex(1);
+    Q_EMIT pPens->activated(1);
+    const QString strChosen = pPens->currentText();
+    EXPECT_EQ(TextOf(1020), QStringLiteral("002"));
+    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("101"));
+    Click(1021);
+    const QString strStatus = TextOf(1023);
+    ASSERT_EQ(strStatus, QStringLiteral("Title OID numbers to be between 1-100!"));
+    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("007"));
+
+    // What the mount watcher does on every notification.
+    auto rescan = [&] { window.findChild<CPenWatcher*>()->Rescan(); };
+    auto expectKept = [&] {
+        EXPECT_EQ(pPens->currentText(), strChosen);
+        EXPECT_EQ(TextOf(1020), QStringLiteral("007"));
+        EXPECT_EQ(TextOf(1023), strStatus);
+        EXPECT_TRUE(Enabled(1021));
+    };
+    ASSERT_TRUE(MakePen(strThird, {}, nullptr));
+    rescan();
+    ASSERT_EQ(pPens->count(), 3);
+    expectKept();
+    ASSERT_TRUE(QFile::remove(PenRoot() + QStringLiteral("TALIPEN.INI")));
+    rescan();
+    ASSERT_EQ(pPens->count(), 2);
+    expectKept();
+
+    Click(1021);
+    const auto prepared =
+        CMirvane::GetPreparedFor(strSecond + QStringLiteral("USER/CUSTOM/007.das"));
+    ASSERT_TRUE(prepared.has_value());
+    EXPECT_EQ(prepared->strCheckNum, QStringLiteral("5EC0D0"));
+    EXPECT_EQ(prepared->nTitleNumber, 7);
+    EXPECT_FALSE(QDir(PenRoot() + QStringLiteral("USER/CUSTOM")).exists() &&
+                 !QDir(PenRoot() + QStringLiteral("USER/CUSTOM")).isEmpty());
+
+    // The chosen pen goes: the window says so, and the number is the new pen's.
+    ASSERT_TRUE(QFile::remove(strSecond + QStringLiteral("TALIPEN.INI")));
+    rescan();
+    ASSERT_EQ(pPens->count(), 1);
+    EXPECT_EQ(TextOf(1023), ChosenPenGoneText(strChosen, pPens->currentText()));
+    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
+    const QString strLast = pPens->currentText();
+    ASSERT_TRUE(QFile::remove(strThird + QStringLiteral("TALIPEN.INI")));
+    rescan();
+    EXPECT_EQ(pPens->currentText(), QStringLiteral("Please connect Tali!"));
+    EXPECT_EQ(TextOf(1023), ChosenPenGoneText(strLast, QString()));
+    EXPECT_FALSE(Enabled(1021));
+}
+
+TEST_F(LexmoraDlgTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
+    CLexmoraDlg& window = Window();
+    auto* pStatus = FindControl<QLabel>(&window, 1023);
+    const QString strLongPath =
+        QStringLiteral("/home/someone/Documents/Lexmora Studio/SmartData/A book with a long name/");
+    for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
+        SCOPED_TRACE(nLanguage);
+        window.OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
+        QStringList texts = {
+            QCoreApplication::translate("CLexmoraDlg",
+                                        "The sound cannot be played: there is no sound output (is "
+                                        "the sound server running?)."),
+            strLongPath + GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[24]"),
+                                          QStringLiteral("Delete the sounds successfully!")),
+            ChosenPenGoneText(strLongPath + QStringLiteral(" Tali (1.0)"),
+                              QStringLiteral("/media/someone/TALI/ Tali (1.0)")),
+        };
+        for (int n = 0; n < 100; ++n) {
+            const QString strText = GetLanguageText(QStringLiteral("Lexmora"),
+                                                    QStringLiteral("Text[%1]").arg(n), QString());
+            if (!strText.isEmpty() && !strText.contains(u'|')) // not a file dialog's filter
+                texts.append(strText);
+        }
+        for (const QString& strText : std::as_const(texts)) {
+            window.SetStatusText(strText);
+            EXPECT_EQ(TextOf(1023), strText);
+            EXPECT_TRUE(ShowsWholeText(pStatus)) << strText.toStdString();
+        }
+    }
 }
