@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,8 +116,27 @@ Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, con
                                QStringLiteral(".XXXXXX") + strSuffix;
     QByteArray pattern = QFile::encodeName(strPattern);
     const int nSuffix = static_cast<int>(QFile::encodeName(strSuffix).size());
-    // mkostemps creates with O_EXCL, which never follows a link; O_NOFOLLOW says so twice.
-    const int nFd = ::mkostemps(pattern.data(), nSuffix, O_CLOEXEC | O_NOFOLLOW);
+    // mkostemps creates with O_EXCL, which never follows a link; O_NOFOLLOW says so twice. The
+    // lock comes right after: a clean-up that removed the file meanwhile (it locks before it
+    // removes) leaves the name to another file or none, and then a fresh name is made.
+    int nFd = -1;
+    for (int nTry = 0; nTry < 8 && nFd < 0; ++nTry) {
+        pattern = QFile::encodeName(strPattern);
+        nFd = ::mkostemps(pattern.data(), nSuffix, O_CLOEXEC | O_NOFOLLOW);
+        if (nFd < 0)
+            break;
+        struct stat held {};
+        struct stat named {};
+        // A file system without locks (some network ones) refuses the lock: the file is made
+        // all the same, as it was before locks.
+        ::flock(nFd, LOCK_EX);
+        if (::fstat(nFd, &held) != 0 || ::lstat(pattern.constData(), &named) != 0 ||
+            held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+            ::close(nFd);
+            nFd = -1;
+            errno = EEXIST;
+        }
+    }
     if (nFd < 0) {
         const int nErrno = errno;
         const Result failed = Result::Fail(QCoreApplication::translate("FileCopy", "Cannot create %1: %2")
@@ -127,6 +148,49 @@ Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, con
     pFile->nFd = nFd;
     pFile->strPath = QFile::decodeName(pattern);
     return Result::Ok();
+}
+
+LeftoverRemoval RemoveUnlockedFile(const QString& strPath, qint64 nMinAgeSeconds) {
+    const QByteArray path = QFile::encodeName(strPath);
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return LeftoverRemoval::NotALeftover;
+    const int nFd =
+        ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
+        return errno == ENOENT ? LeftoverRemoval::NotALeftover : LeftoverRemoval::Failed;
+    LeftoverRemoval removal = LeftoverRemoval::Removed;
+    struct stat held {};
+    if (::fstat(nFd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+        removal = LeftoverRemoval::NotALeftover;
+    } else if (nMinAgeSeconds > 0 && held.st_mtime > ::time(nullptr) - nMinAgeSeconds) {
+        removal = LeftoverRemoval::NotALeftover;
+    } else if (::flock(nFd, LOCK_EX | LOCK_NB) != 0) {
+        removal = errno == EWOULDBLOCK ? LeftoverRemoval::InUse : LeftoverRemoval::Failed;
+    } else {
+        // Removed while locked, and only if the name still means the file that was checked.
+        struct stat again {};
+        if (::lstat(path.constData(), &again) != 0 || again.st_ino != held.st_ino ||
+            again.st_dev != held.st_dev)
+            removal = LeftoverRemoval::NotALeftover;
+        else if (::unlink(path.constData()) != 0)
+            removal = LeftoverRemoval::Failed;
+    }
+    ::close(nFd);
+    return removal;
+}
+
+bool IsFileLocked(const QString& strPath) {
+    const int nFd = ::open(QFile::encodeName(strPath).constData(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    struct stat st {};
+    const bool bLocked = ::fstat(nFd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         ::flock(nFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(nFd);
+    return bLocked;
 }
 
 std::uint64_t SpaceFreedByRemoving(const QString& strFile) {

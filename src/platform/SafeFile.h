@@ -26,12 +26,21 @@ std::optional<std::uint64_t> PlainFileSize(const QString& strPath);
 // A new, empty file in strTarget's folder under a fresh hidden name (".NAME.XXXXXX" and the
 // suffix, such as ".tmp", that tells what is left of an interrupted write), created
 // exclusively and without following a link, with the permissions a new file of the user gets.
-// The caller closes nFd and renames or removes strPath.
+// nFd holds an exclusive lock (flock) on it, which tells a later run's clean-up that the file is
+// in use: keep nFd open until strPath is renamed or removed, then close it.
 struct TemporaryFile {
     int nFd = -1;
     QString strPath;
 };
 Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix = {});
+
+// Removes a leftover of an interrupted run: strPath only when it is a plain file (not a link)
+// that no running program holds a lock on and, when nMinAgeSeconds > 0, that was last written at
+// least that long ago.
+enum class LeftoverRemoval { Removed, NotALeftover, InUse, Failed };
+LeftoverRemoval RemoveUnlockedFile(const QString& strPath, qint64 nMinAgeSeconds = 0);
+// Whether a running program holds a lock on the plain file strPath.
+bool IsFileLocked(const QString& strPath);
 
 // The room removing strFile gives back: its size when it is a plain file with no other name, else 0
 // (removing a link, or one name of several, frees nothing).
