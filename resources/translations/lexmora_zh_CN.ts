@@ -69,6 +69,10 @@
         <source>The cover was not changed: %1 could not be copied.</source>
         <translation>封面未更改：无法复制 %1。</translation>
     </message>
+    <message>
+        <source>Files left by interrupted runs could not be removed: %1</source>
+        <translation>无法删除中断的操作留下的文件：%1</translation>
+    </message>
 </context>
 <context>
     <name>CProject</name>
@@ -222,6 +226,53 @@
     <message>
         <source>The pen %1 is no longer connected; now selected: %2.</source>
         <translation>点读笔 %1 已断开连接；现在选中的是 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>SoundTools</name>
+    <message>
+        <source>%1 was not found (install it, or put it in the program folder)</source>
+        <translation>未找到 %1（请安装它，或把它放到程序文件夹中）</translation>
+    </message>
+    <message>
+        <source>the temporary folder %1 is full</source>
+        <translation>临时文件夹 %1 已满</translation>
+    </message>
+    <message>
+        <source>lame could not encode the sound</source>
+        <translation>lame 无法编码该声音</translation>
+    </message>
+    <message>
+        <source>mp3gain could not normalise the sound</source>
+        <translation>mp3gain 无法调整该声音的音量</translation>
+    </message>
+    <message>
+        <source>cannot write in %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>the sound could not take its name: %1</source>
+        <translation>声音文件无法改用其名称：%1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation>等，另有 %1 个</translation>
+    </message>
+    <message>
+        <source>%1 of %2 sounds failed: %3</source>
+        <translation>%2 个声音中有 %1 个失败：%3</translation>
+    </message>
+    <message>
+        <source>not an MP3 sound: no MPEG audio frame was found</source>
+        <translation>不是 MP3 声音：找不到 MPEG 音频帧</translation>
+    </message>
+    <message>
+        <source>%1; the sound was taken without normalising</source>
+        <translation>%1；该声音未经音量调整即被采用</translation>
     </message>
 </context>
 </TS>

@@ -69,6 +69,10 @@
         <source>The cover was not changed: %1 could not be copied.</source>
         <translation>封面未變更：無法複製 %1。</translation>
     </message>
+    <message>
+        <source>Files left by interrupted runs could not be removed: %1</source>
+        <translation>無法刪除中斷的操作留下的檔案：%1</translation>
+    </message>
 </context>
 <context>
     <name>CProject</name>
@@ -222,6 +226,53 @@
     <message>
         <source>The pen %1 is no longer connected; now selected: %2.</source>
         <translation>點讀筆 %1 已中斷連線；現在選取的是 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>SoundTools</name>
+    <message>
+        <source>%1 was not found (install it, or put it in the program folder)</source>
+        <translation>找不到 %1（請安裝它，或把它放到程式資料夾中）</translation>
+    </message>
+    <message>
+        <source>the temporary folder %1 is full</source>
+        <translation>暫存資料夾 %1 已滿</translation>
+    </message>
+    <message>
+        <source>lame could not encode the sound</source>
+        <translation>lame 無法編碼該聲音</translation>
+    </message>
+    <message>
+        <source>mp3gain could not normalise the sound</source>
+        <translation>mp3gain 無法調整該聲音的音量</translation>
+    </message>
+    <message>
+        <source>cannot write in %1: %2</source>
+        <translation>無法寫入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>無法讀取 %1：%2</translation>
+    </message>
+    <message>
+        <source>the sound could not take its name: %1</source>
+        <translation>聲音檔案無法改用其名稱：%1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation>等，另有 %1 個</translation>
+    </message>
+    <message>
+        <source>%1 of %2 sounds failed: %3</source>
+        <translation>%2 個聲音中有 %1 個失敗：%3</translation>
+    </message>
+    <message>
+        <source>not an MP3 sound: no MPEG audio frame was found</source>
+        <translation>不是 MP3 聲音：找不到 MPEG 音訊框</translation>
+    </message>
+    <message>
+        <source>%1; the sound was taken without normalising</source>
+        <translation>%1；該聲音未經音量調整即被採用</translation>
     </message>
 </context>
 </TS>

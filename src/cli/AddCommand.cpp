@@ -63,16 +63,10 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         err << "lexmora-cli add: " << strTarget << " exists already; use --yes to replace it\n";
         return 1;
     }
-    // ImportOneSound shows its success text in any case: what can be checked is checked here.
-    if (!QFileInfo(strFolder).isWritable()) {
-        err << "lexmora-cli add: " << strFolder << ": the folder cannot be written\n";
-        return 1;
-    }
     CPrintedProgress progress(out);
-    ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress);
-    const QFileInfo result(strTarget);
-    if (!result.isFile() || (bNoNormalize && result.size() != QFileInfo(strSource).size())) {
-        err << "lexmora-cli add: " << strTarget << ": the sound could not be copied\n";
+    if (const Result added = ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress);
+        !added) {
+        err << "lexmora-cli add: " << strTarget << ": " << added.strError << '\n';
         return 1;
     }
     return 0;

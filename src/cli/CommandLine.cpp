@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
+#include "Corvex.h"
 #include "IniFile.h"
 #include "Project.h"
+#include "ProjectFolder.h"
 #include "TaliInfo.h"
 
 #include <QDir>
@@ -151,7 +153,20 @@ bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err
         err << "lexmora-cli " << strCommand << ": " << opened.strError << '\n';
         return false;
     }
+    ProjectFolder::RemoveOldTemporaries(Corvex::GetAppTempPath());
     return true;
+}
+
+int ReportSoundFailures(const SoundResults& results, int nCount, QTextStream& err,
+                        const QString& strCommand) {
+    if (results.failures.isEmpty())
+        return 0;
+    for (const SoundFailure& failure : results.failures)
+        err << "lexmora-cli " << strCommand << ": " << failure.strSound << ": " << failure.strReason
+            << '\n';
+    err << "lexmora-cli " << strCommand << ": " << results.failures.size() << " of " << nCount
+        << " sounds failed\n";
+    return 1;
 }
 
 bool ParseJobs(const QString& strJobs, int* pJobs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoundTools.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -43,4 +45,9 @@ bool ParseJobs(const QString& strJobs, int* pJobs);
 bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,
                  const QString& strCommand);
 // Opens a project file for a command, or says on err why it cannot.
+// Names each sound an operation did not do on err, then how many of nCount; the exit code: 0
+// when every sound was done, 1 otherwise.
+int ReportSoundFailures(const SoundResults& results, int nCount, QTextStream& err,
+                        const QString& strCommand);
+
 bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand);

@@ -14,7 +14,8 @@ QString CConvertCommand::Usage() const {
         "                           [--volume N] [--group A|B] [--jobs N]\n"
         "\n"
         "Re-encodes sounds of the chosen group (A by default) with lame; a sound is replaced\n"
-        "only when the encoding succeeds.\n"
+        "only when the encoding (and the normalising) succeeds. Each sound that was not\n"
+        "converted is named on standard error with the reason.\n"
         "  --all         every sound of the group\n"
         "  --oids LIST   the sounds of these OIDs, separated by commas\n"
         "  --bitrate K   48, 64, 96, 128 or 192 (kbit/s)\n"
@@ -23,7 +24,8 @@ QString CConvertCommand::Usage() const {
         "gain\n"
         "  --jobs N      sounds converted at once (one per core by default); the sounds are\n"
         "                reported in their order as each is done\n"
-        "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+        "Exit status: 0 every sound converted, 1 failed (the reasons on standard error),\n"
+        "2 wrong arguments.\n");
 }
 
 int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -104,6 +106,7 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         }
     }
     CPrintedProgress progress(out);
-    ConvertSounds(items, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress, nJobs);
-    return 0;
+    const SoundResults results =
+        ConvertSounds(items, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress, nJobs);
+    return ReportSoundFailures(results, static_cast<int>(items.size()), err, Name());
 }

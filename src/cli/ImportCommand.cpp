@@ -21,7 +21,9 @@ QString CImportCommand::Usage() const {
         "  --normalize   normalise each copy's volume with mp3gain\n"
         "  --yes         replace sounds that exist already (otherwise they are skipped)\n"
         "  --jobs N      sounds normalised at once (one per core by default)\n"
-        "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+        "Each file that was not imported is named on standard error with the reason.\n"
+        "Exit status: 0 every queued file imported, 1 failed (the reasons on standard error),\n"
+        "2 wrong arguments.\n");
 }
 
 int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -74,6 +76,6 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     }
     out.flush();
     CPrintedProgress progress(out);
-    RunBatchImport(items, bNormalize, progress, nJobs);
-    return 0;
+    const SoundResults results = RunBatchImport(items, bNormalize, progress, nJobs);
+    return ReportSoundFailures(results, static_cast<int>(items.size()), err, Name());
 }

@@ -10,7 +10,8 @@ QString CInfoCommand::Usage() const {
         "Reads the project folder as the sound list does and prints one line per row: OID, the\n"
         "group A and B marks, size, bit rate, sample rate, channel mode and time, separated by\n"
         "tabs (the information columns only for sounds of the chosen group, A by default), then\n"
-        "the totals line.\n");
+        "the totals line. Opening the project removes what interrupted runs left beside its\n"
+        "sounds; a line names each such file that could not be removed (still in use).\n");
 }
 
 int CInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -37,5 +38,7 @@ int CInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
         out << '\n';
     }
     out << totals.strStatus << '\n';
+    for (const QString& strLeftover : project.m_leftovers)
+        out << "left by an interrupted run, could not be removed: " << strLeftover << '\n';
     return 0;
 }

@@ -45,12 +45,13 @@ int CSetCoverCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     // old cover.
     TemporaryFile part;
     Result result = CreateTemporaryBeside(strCover, &part);
-    if (result) {
+    if (result)
         result = CopyFileWithProgress(source.absoluteFilePath(), part.nFd, part.strPath);
-        if (::close(part.nFd) != 0 && result)
-            result = Result::Fail(strCover + QStringLiteral(": cannot be written"));
-    }
-    if (!result || !Corvex::RenameFileDurably(part.strPath, strCover)) {
+    // Held open, and so locked, until it has the cover's name: another run's clean-up leaves it.
+    const bool bPlaced = result && Corvex::RenameFileDurably(part.strPath, strCover);
+    if (part.nFd >= 0 && ::close(part.nFd) != 0 && result && !bPlaced)
+        result = Result::Fail(strCover + QStringLiteral(": cannot be written"));
+    if (!bPlaced) {
         if (!part.strPath.isEmpty())
             QFile::remove(part.strPath);
         err << "lexmora-cli set-cover: "

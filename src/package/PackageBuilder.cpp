@@ -115,20 +115,23 @@ public:
     }
 
     // Puts the finished package in the output's place, on the disk before it takes the name.
+    // The temporary stays open, and so locked, until it has the name: a clean-up in another run
+    // never takes it for the leftover of an interrupted build.
     bool Commit(const QString& strOutput) {
         if (!Flush())
             return false;
-        if (::close(m_nFd) != 0) {
-            m_nFd = -1;
-            m_nErrno = errno;
-            return false;
-        }
-        m_nFd = -1;
-        if (!Corvex::RenameFileDurably(QFile::decodeName(m_tempPath), strOutput)) {
+        if (::fsync(m_nFd) != 0 || !Corvex::RenameFile(QFile::decodeName(m_tempPath), strOutput)) {
             m_nErrno = errno;
             return false;
         }
         m_tempPath.clear();
+        Corvex::SyncFolder(QFileInfo(strOutput).absolutePath());
+        const int nClosed = ::close(m_nFd);
+        m_nFd = -1;
+        if (nClosed != 0) {
+            m_nErrno = errno;
+            return false;
+        }
         return true;
     }
 
@@ -340,7 +343,7 @@ Result CBuild::Run(const QString& strOutput) {
         return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' + SystemError(m_writer.Errno()));
 
     const QByteArray bookName = LegacyEncoding::Encode(m_source.strBookName);
-    if (bookName.size() >= 96)
+    if (!BookNameFits(m_source.strBookName))
         return Fail(Text("Text[42]", "Book name length can not be over 96!"));
     if (LegacyEncoding::Encode(m_source.strBookGuid).size() >= 50)
         return Fail(Text("Text[43]", "GUID exception!"));
@@ -424,4 +427,8 @@ std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows, OidBitma
 
 Result BuildPackage(const PackageSource& source, const QString& strOutput, IBuildProgress& progress) {
     return CBuild(source, progress).Run(strOutput);
+}
+
+bool BookNameFits(const QString& strBookName) {
+    return LegacyEncoding::Encode(strBookName).size() < 96;
 }

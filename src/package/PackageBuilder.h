@@ -29,6 +29,10 @@ struct PackageSound {
     QString strFileB;
 };
 
+// Whether a book name fits the package's name field: fewer than 96 bytes in the legacy encoding
+// the project file is written in (a Chinese character takes two).
+bool BookNameFits(const QString& strBookName);
+
 // What a build reads from the open project.
 struct PackageSource {
     QString strProjectFolder; // ends with "/"

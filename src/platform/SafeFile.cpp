@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -129,7 +130,10 @@ Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, con
         if (nFd < 0)
             return fail(errno);
         struct stat st {};
-        if (::flock(nFd, LOCK_EX) != 0 || ::fstat(nFd, &st) != 0) {
+        // A file system without locks (some network ones) refuses the lock: the file is made all
+        // the same, as it was before locks.
+        ::flock(nFd, LOCK_EX);
+        if (::fstat(nFd, &st) != 0) {
             const int nErrno = errno;
             ::close(nFd);
             ::unlink(pattern.constData());
@@ -257,6 +261,37 @@ MoveOutcome MoveIntoPlace(int nFd, const QString& strFrom, const QString& strTo,
     if (pErrno)
         *pErrno = nErrno;
     return MoveOutcome::MovedUnflushed;
+}
+
+LeftoverRemoval RemoveUnlockedFile(const QString& strPath, qint64 nMinAgeSeconds) {
+    const QByteArray path = QFile::encodeName(strPath);
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return LeftoverRemoval::NotALeftover;
+    const int nFd =
+        ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
+        return errno == ENOENT ? LeftoverRemoval::NotALeftover : LeftoverRemoval::Failed;
+    LeftoverRemoval removal = LeftoverRemoval::Removed;
+    struct stat held {};
+    if (::fstat(nFd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+        removal = LeftoverRemoval::NotALeftover;
+    } else if (nMinAgeSeconds > 0 && held.st_mtime > ::time(nullptr) - nMinAgeSeconds) {
+        removal = LeftoverRemoval::NotALeftover;
+    } else if (::flock(nFd, LOCK_EX | LOCK_NB) != 0) {
+        removal = errno == EWOULDBLOCK ? LeftoverRemoval::InUse : LeftoverRemoval::Failed;
+    } else {
+        // Removed while locked, and only if the name still means the file that was checked.
+        struct stat again {};
+        if (::lstat(path.constData(), &again) != 0 || again.st_ino != held.st_ino ||
+            again.st_dev != held.st_dev)
+            removal = LeftoverRemoval::NotALeftover;
+        else if (::unlink(path.constData()) != 0)
+            removal = LeftoverRemoval::Failed;
+    }
+    ::close(nFd);
+    return removal;
 }
 
 std::uint64_t SpaceFreedByRemoving(const QString& strFile) {

@@ -27,8 +27,8 @@ std::optional<std::uint64_t> PlainFileSize(const QString& strPath);
 // suffix, such as ".tmp", that tells what is left of an interrupted write), created
 // exclusively and without following a link, with the permissions a new file of the user gets.
 // It holds an exclusive lock (flock) for as long as nFd stays open, so that a clean-up of what
-// interrupted writes left knows it is still being written (IsInUse). The caller closes nFd and
-// renames or removes strPath. Failure: errno tells the system's reason.
+// interrupted writes left knows it is still being written (IsInUse): keep nFd open until
+// strPath is renamed or removed, then close it. Failure: errno tells the system's reason.
 struct TemporaryFile {
     int nFd = -1;
     QString strPath;
@@ -66,6 +66,11 @@ MoveOutcome MoveIntoPlace(int nFd, const QString& strFrom, const QString& strTo,
 // existing strTo), then the name strFrom removed. 0, or the errno of the failure (EEXIST: strTo
 // exists; a failed removal of strFrom leaves both names and is no failure).
 int LinkIntoPlace(const QString& strFrom, const QString& strTo);
+// Removes a leftover of an interrupted run: strPath only when it is a plain file (not a link)
+// that no running program holds a lock on and, when nMinAgeSeconds > 0, that was last written at
+// least that long ago.
+enum class LeftoverRemoval { Removed, NotALeftover, InUse, Failed };
+LeftoverRemoval RemoveUnlockedFile(const QString& strPath, qint64 nMinAgeSeconds = 0);
 
 // The room removing strFile gives back: its size when it is a plain file with no other name, else 0
 // (removing a link, or one name of several, frees nothing).

@@ -52,6 +52,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -102,6 +103,8 @@ const ControlText kControlTexts[] = {
 constexpr int kPlayerX = 174;
 constexpr int kCoverPlayerY = 103;
 constexpr int kSoundPlayerY = 458;
+// The sounds the status line names after a failed operation; the progress window names more.
+constexpr int kStatusNames = 5;
 
 // Controls that a project makes usable.
 const int kProjectControls[] = {1061, 1062, 1063, 1064, 1060, 1001, 1000, 1002, 1003, 1006, 1007, 1009,
@@ -464,6 +467,7 @@ void CLexmoraDlg::UpdateControlsFromData() {
     m_pTitleEdit->setText(m_strTitleNo);
     m_pFolderEdit->setText(m_project.m_strProjectFolder);
     m_pBookNameEdit->setText(m_project.m_strBookName);
+    m_strFittingBookName = m_project.m_strBookName;
     m_pCoverOidEdit->setText(m_project.m_strCoverOid);
     m_pAdjustVolume->setChecked(m_bAdjustVolume != 0);
 }
@@ -537,6 +541,15 @@ bool CLexmoraDlg::OpenProject(const QString& strPath) {
     EnableProjectControls();
     ReloadProject();
     AddRecentFile(strAbsolute);
+    ProjectFolder::RemoveOldTemporaries(Corvex::GetAppTempPath());
+    // Opening removed what interrupted runs left in the folder; what is still in use stays.
+    if (!m_project.m_leftovers.isEmpty()) {
+        SetStatusText(QCoreApplication::translate(
+                          "CLexmoraDlg", "Files left by interrupted runs could not be removed: %1")
+                          .arg(m_project.m_leftovers.join(QStringLiteral(", "))));
+    } else if (!BookNameFits(m_project.m_strBookName)) {
+        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+    }
     return true;
 }
 
@@ -564,6 +577,20 @@ void CLexmoraDlg::SetSavedState(int bSaved) {
 }
 
 void CLexmoraDlg::OnBookNameChanged() {
+    // A name the package cannot hold is refused as it is typed, with the reason kept in the
+    // status line, rather than at the next build.
+    // A name that was too long already (from the project file) may still be shortened.
+    const QString strName = m_pBookNameEdit->text();
+    if (BookNameFits(strName) || strName.size() < m_strFittingBookName.size()) {
+        m_strFittingBookName = strName;
+    } else {
+        const int nCursor = m_pBookNameEdit->cursorPosition();
+        const int nGrowth =
+            static_cast<int>(m_pBookNameEdit->text().size() - m_strFittingBookName.size());
+        m_pBookNameEdit->setText(m_strFittingBookName);
+        m_pBookNameEdit->setCursorPosition(std::max(0, nCursor - nGrowth));
+        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+    }
     SetSavedState(0);
 }
 
@@ -618,9 +645,19 @@ void CLexmoraDlg::UpdateSelectionButtons() {
     const bool bAdd = !m_pOidEdit->text().isEmpty();
     pUpdate->setText(bAdd ? Text("Button[38]", "Add") : Text("Button[23]", "Update"));
     pUpdate->setEnabled(m_project.IsOpen() && (bAdd || nSelected == 1));
-    FindControl(this, 1005)->setEnabled(nSelected == 1);
-    FindControl(this, 1011)->setEnabled(nSelected > 0);
+    FindControl(this, 1005)->setEnabled(nSelected == 1 && SelectedRowsHaveSound(true));
+    FindControl(this, 1011)->setEnabled(nSelected > 0 && SelectedRowsHaveSound(false));
     FindControl(this, 1015)->setEnabled(nSelected > 0);
+}
+
+bool CLexmoraDlg::SelectedRowsHaveSound(bool bAll) const {
+    // A row listed for the other group has no file in this one: nothing to play or delete.
+    const QList<int> rows = SelectedRows();
+    const auto hasSound = [this](int nRow) {
+        return !m_project.m_lstSounds.Row(nRow).Path().isEmpty();
+    };
+    return bAll ? std::all_of(rows.begin(), rows.end(), hasSound)
+                : std::any_of(rows.begin(), rows.end(), hasSound);
 }
 
 void CLexmoraDlg::SetStatusText(const QString& strText) {
@@ -753,6 +790,10 @@ void CLexmoraDlg::OnBuild() {
     SaveProject();
     if (!Corvex::CheckFileExist(m_project.CoverFile())) {
         SetStatusText(Text("Text[6]", "Please set the cover of the sound!"));
+        return;
+    }
+    if (!BookNameFits(m_project.m_strBookName)) {
+        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
         return;
     }
     const QString strOutput = Prompts().SaveFile(this, Text("Text[48]", "Smart Tali File (*.dab)|*.dab||"),
@@ -1040,8 +1081,8 @@ void CLexmoraDlg::OnSoundListItemChanged() {
         m_pOidEdit->clear();
         pUpdate->setText(Text("Button[23]", "Update"));
         pUpdate->setEnabled(rows.size() == 1);
-        FindControl(this, 1005)->setEnabled(rows.size() == 1);
-        FindControl(this, 1011)->setEnabled(true);
+        FindControl(this, 1005)->setEnabled(rows.size() == 1 && SelectedRowsHaveSound(true));
+        FindControl(this, 1011)->setEnabled(SelectedRowsHaveSound(false));
         FindControl(this, 1015)->setEnabled(true);
     } else {
         for (int nId : {1008, 1011, 1005, 1015})
@@ -1101,12 +1142,15 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
         return;
     }
     CBusy busy(m_bBusy);
+    Result added;
     {
         CProgressView view(this);
-        ImportOneSound(strSource, strTarget, bUpdate, true, view);
-        ::WaitMilliseconds(500);
+        added = ImportOneSound(strSource, strTarget, bUpdate, true, view);
+        ::WaitMilliseconds(added ? 500 : 1500);
     }
     ReloadProject();
+    if (!added)
+        SetStatusText(QFileInfo(strTarget).fileName() + QStringLiteral(": ") + added.strError);
     finish();
     if (!bUpdate)
         m_pOidEdit->setFocus();
@@ -1188,12 +1232,15 @@ void CLexmoraDlg::OnBatchAdd() {
     const bool bNormalize = Prompts().AskYesNo(this, Text("Text[49]", "Automatically adjust the volume? The adjustment will take a long time!"),
                                                MessageTitle()) == IUserPrompts::Answer::Yes;
     CBusy busy(m_bBusy);
+    SoundResults results;
     {
         CProgressView view(this);
-        RunBatchImport(items, bNormalize, view);
-        ::WaitMilliseconds(500);
+        results = RunBatchImport(items, bNormalize, view);
+        ::WaitMilliseconds(results.failures.isEmpty() ? 500 : 1500);
     }
     ReloadProject();
+    if (!results.failures.isEmpty())
+        SetStatusText(SoundFailureText(results, static_cast<int>(items.size()), kStatusNames));
 }
 
 void CLexmoraDlg::OnConvert() {
@@ -1206,13 +1253,18 @@ void CLexmoraDlg::OnConvert() {
     }
     ClosePlayWindow();
     CBusy busy(m_bBusy);
+    SoundResults results;
     {
         CProgressView view(this);
-        ConvertSounds(items, m_cbBitRate->currentText().chopped(5), m_cbSampleRate->currentText().chopped(4),
-                      m_bAdjustVolume != 0, m_nVolumeLevel, view);
-        ::WaitMilliseconds(500);
+        results = ConvertSounds(items, m_cbBitRate->currentText().chopped(5),
+                                m_cbSampleRate->currentText().chopped(4), m_bAdjustVolume != 0,
+                                m_nVolumeLevel, view);
+        ::WaitMilliseconds(results.failures.isEmpty() ? 500 : 1500);
     }
     ReloadProject();
+    if (!results.failures.isEmpty())
+        SetStatusText(SoundFailureText(
+            results, results.nDone + static_cast<int>(results.failures.size()), kStatusNames));
 }
 
 void CLexmoraDlg::OnRecord() {

@@ -115,6 +115,8 @@ private:
     void FitSoundColumns();
     // Play, Update/Add, Delete and Convert as the selection and the OID box allow.
     void UpdateSelectionButtons();
+    // Whether every selected row (bAll) or any has a sound in the current group.
+    bool SelectedRowsHaveSound(bool bAll) const;
     void PlaySound(const QString& strFile, int nY);
     QList<int> SelectedRows() const;
     QString GroupFolder() const;
@@ -126,6 +128,7 @@ private:
     QList<PenEntry> m_pens;
     QString m_strRecent[4];
     QString m_strTitleNo = QStringLiteral("001");
+    QString m_strFittingBookName; // the book name as last typed within the package's limit
     int m_nVolumeLevel = -1;
     int m_bAdjustVolume = 0;
     int m_bPenPresent = 0;

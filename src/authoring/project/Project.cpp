@@ -47,6 +47,7 @@ Result CProject::Open(const QString& strPath) {
     m_strBookName = file.ReadString(kSection, kBookName, strName, kProjectBuffer);
     m_strBookGuid = file.ReadString(kSection, kBookGuid, strGuid, kProjectBuffer);
     m_strCoverOid = file.ReadString(kSection, kBookOid, QString(), kProjectBuffer);
+    m_leftovers = ProjectFolder::RemoveLeftovers(m_strProjectFolder);
     return Result::Ok();
 }
 

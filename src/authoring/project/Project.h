@@ -43,12 +43,15 @@ public:
     int m_nSoundGroup = 0; // 0 group A, 1 group B
 
     CSoundListModel m_lstSounds;
+    // What interrupted runs left beside the sounds that opening could not remove (still in use).
+    QStringList m_leftovers;
 
     bool IsOpen() const { return !m_strProjectFile.isEmpty(); }
 
     // Takes the project file's name and values from one read of the file. Fails (nothing changed)
     // when the file does not exist or cannot be read, with the reason for the user. The sound
-    // list is not read here; the caller reloads.
+    // list is not read here; the caller reloads. Removes what interrupted runs left in the
+    // project folder (those in use stay, in m_leftovers).
     Result Open(const QString& strPath);
     // Makes location + name + "/" the project and writes its new project file (name and a
     // fresh GUID). The folder must exist. The cover OID keeps its value.

@@ -1,9 +1,15 @@
 #include "ProjectFolder.h"
 
+#include "SafeFile.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,3 +76,66 @@ QString ProjectFolder::FindFile(const QString& strFolder, const QString& strName
 QString ProjectFolder::CoverFile(const QString& strFolder) {
     return FindFile(strFolder, QStringLiteral("title.mp3"));
 }
+
+namespace {
+
+// The names of what the program writes beside a sound, the cover or a package before it takes
+// its name: ".NAME.XXXXXX", a normalised copy ".NAME.XXXXXX.mp3", and the normaliser's own file
+// ".NAME.XXXXXX.TMP".
+const QRegularExpression& LeftoverPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(
+            "^\\.([0-9]{5}\\.mp3|title\\.mp3|.+\\.dab)\\.[A-Za-z0-9]{6}(\\.mp3|\\.TMP)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+void RemoveLeftoversIn(const QString& strFolder, QStringList* pKept) {
+    const QStringList names =
+        QDir(strFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& strName : names) {
+        const QRegularExpressionMatch match = LeftoverPattern().match(strName);
+        if (!match.hasMatch())
+            continue;
+        const QString strPath = strFolder + strName;
+        // The normaliser's file belongs to the copy it works on: while that copy is held, so is it.
+        if (match.captured(2).compare(QStringLiteral(".TMP"), Qt::CaseInsensitive) == 0 &&
+            IsInUse(strPath.chopped(3) + QStringLiteral("mp3"))) {
+            pKept->append(strPath);
+            continue;
+        }
+        const LeftoverRemoval removal = RemoveUnlockedFile(strPath);
+        if (removal == LeftoverRemoval::InUse || removal == LeftoverRemoval::Failed)
+            pKept->append(strPath);
+    }
+}
+
+} // namespace
+
+namespace ProjectFolder {
+
+QStringList RemoveLeftovers(const QString& strFolder) {
+    QStringList kept;
+    RemoveLeftoversIn(strFolder, &kept);
+    const QString strGroupB = GroupBFolder(strFolder);
+    if (QFileInfo(strGroupB).isDir() && !QFileInfo(strGroupB.chopped(1)).isSymLink())
+        RemoveLeftoversIn(strGroupB, &kept);
+    return kept;
+}
+
+void RemoveOldTemporaries(const QString& strTempFolder) {
+    constexpr qint64 kDay = 24 * 60 * 60;
+    // Only a private folder of the user's own: when none could be made, the temporary folder is
+    // the system's, shared with every other program.
+    struct stat st {};
+    const QString strFolder = QDir::cleanPath(strTempFolder);
+    if (!QFileInfo(strFolder).fileName().startsWith(QStringLiteral("quorvi-")) ||
+        ::lstat(QFile::encodeName(strFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+        return;
+    for (const QString& strName :
+         QDir(strTempFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        RemoveUnlockedFile(strTempFolder + strName, kDay);
+}
+
+} // namespace ProjectFolder

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // A sound file found in a project folder.
@@ -25,5 +26,13 @@ QString CoverFile(const QString& strFolder);
 // A file of the folder whose name equals strName without regard to letter case, else
 // strFolder + strName.
 QString FindFile(const QString& strFolder, const QString& strName);
+
+// Removes what interrupted runs of the program left in the project folder and its "B/" folder:
+// only plain files under the names it gives a copy before it takes a sound's, the cover's or a
+// package's name, and only those no running program holds. Returns those still in use.
+QStringList RemoveLeftovers(const QString& strFolder);
+// Removes the private temporary folder's plain files that nothing holds and that were last
+// written more than a day ago.
+void RemoveOldTemporaries(const QString& strTempFolder);
 
 } // namespace ProjectFolder

@@ -3,26 +3,37 @@
 #include "Corvex.h"
 #include "IniFile.h"
 #include "LanguageCatalogue.h"
+#include "Mp3StreamInfo.h"
 #include "ParallelJobs.h"
 #include "ProjectFolder.h"
 #include "SafeFile.h"
 #include "TextFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kLastOid = 65232;
+// Sounds copied beside their targets before one flush of the file system puts them all on the
+// disk: each side copy stays open (and locked) until it takes its name, so a batch goes in parts
+// that stay well inside the open-file limit.
+constexpr int kBatchPart = 256;
 
 QString Text(const char* pKey, const char* pDefault) {
     return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
@@ -45,67 +56,212 @@ bool IsSameFile(const QString& strSource, const QString& strTarget) {
            source.st_dev == target.st_dev && source.st_ino == target.st_ino;
 }
 
-// Copies the bytes of a plain file into a new file the caller made, flushed to the disk when
-// bFlush says so. QFile::copy is not used: a batch flushes all its copies in one go.
-bool CopyBytes(const QString& strSource, int nOut, bool bFlush) {
-    const int nIn = OpenPlainFile(strSource, false, nullptr);
+QString SystemText(int nErrno) {
+    return QString::fromLocal8Bit(std::strerror(nErrno));
+}
+
+// A tool is missing when neither the program folder nor the path has it: then no sound is
+// touched, and the user learns which program to install.
+bool ToolIsMissing(const QString& strName) {
+    const QString strTool = FindTool(strName);
+    return !strTool.contains(u'/') && QStandardPaths::findExecutable(strTool).isEmpty();
+}
+
+QString MissingToolText(const QString& strName) {
+    return QCoreApplication::translate(
+               "SoundTools", "%1 was not found (install it, or put it in the program folder)")
+        .arg(strName);
+}
+
+// What a tool's failure means for the user: a tool that did not start is missing; lame that
+// failed with a full temporary folder did not fail on the sound.
+QString ToolFailedText(const QString& strName, const CapturedOutput& output,
+                       const QString& strTempFolder = {}) {
+    if (!output.bStarted)
+        return MissingToolText(strName);
+    struct statvfs st {};
+    if (!strTempFolder.isEmpty() &&
+        ::statvfs(QFile::encodeName(strTempFolder).constData(), &st) == 0 &&
+        (st.f_bavail == 0 || st.f_favail == 0))
+        return QCoreApplication::translate("SoundTools", "the temporary folder %1 is full")
+            .arg(strTempFolder);
+    if (strName == QStringLiteral("lame"))
+        return QCoreApplication::translate("SoundTools", "lame could not encode the sound");
+    return QCoreApplication::translate("SoundTools", "mp3gain could not normalise the sound");
+}
+
+QString CannotWriteText(const QString& strFolder, int nErrno) {
+    return QCoreApplication::translate("SoundTools", "cannot write in %1: %2")
+        .arg(strFolder, SystemText(nErrno));
+}
+
+// A copy of a sound beside its target, open and locked until it takes the target's name, so
+// that the next run's clean-up never takes it for a leftover.
+struct SideFile {
+    QString strPath;
+    int nFd = -1;
+    bool IsHeld() const { return nFd >= 0; }
+};
+
+// mp3gain writes its new file under the side copy's name with "TMP" for the extension.
+QString NormaliserTemporary(const QString& strSide) {
+    return strSide.chopped(3) + QStringLiteral("TMP");
+}
+
+// Removes the side copy (and what a normaliser killed on it left), then lets go of its lock.
+void DropSide(SideFile& side) {
+    if (!side.strPath.isEmpty()) {
+        QFile::remove(side.strPath);
+        QFile::remove(NormaliserTemporary(side.strPath));
+    }
+    if (side.nFd >= 0)
+        ::close(side.nFd);
+    side = {};
+}
+
+// The side copy now holds the target's name; its lock goes with the descriptor.
+void KeepSide(SideFile& side) {
+    if (side.nFd >= 0)
+        ::close(side.nFd);
+    side = {};
+}
+
+// Copies the bytes of a plain file into a file the caller made, flushed to the disk when bFlush
+// says so. QFile::copy is not used: a batch flushes all its copies in one go. Empty on success,
+// otherwise the reason.
+QString CopyBytes(const QString& strSource, int nOut, bool bFlush, const QString& strFolder) {
+    QString strError;
+    const int nIn = OpenPlainFile(strSource, false, &strError);
     if (nIn < 0)
-        return false;
-    bool bOk = true;
+        return strError;
     // One buffer for every copy: a batch import copies thousands of small files.
     static thread_local std::vector<char> buffer(256 * 1024);
     for (;;) {
         const ssize_t nRead = ::read(nIn, buffer.data(), buffer.size());
         if (nRead < 0 && errno == EINTR)
             continue;
-        if (nRead <= 0) {
-            bOk = nRead == 0;
+        if (nRead < 0) {
+            strError = QCoreApplication::translate("SoundTools", "cannot read %1: %2")
+                           .arg(strSource, SystemText(errno));
             break;
         }
-        for (ssize_t nDone = 0; bOk && nDone < nRead;) {
+        if (nRead == 0)
+            break;
+        for (ssize_t nDone = 0; strError.isEmpty() && nDone < nRead;) {
             const ssize_t nWritten =
                 ::write(nOut, buffer.data() + nDone, static_cast<size_t>(nRead - nDone));
             if (nWritten < 0 && errno == EINTR)
                 continue;
-            bOk = nWritten > 0;
-            nDone += nWritten;
+            if (nWritten <= 0)
+                strError = CannotWriteText(strFolder, nWritten < 0 ? errno : ENOSPC);
+            else
+                nDone += nWritten;
         }
-        if (!bOk)
+        if (!strError.isEmpty())
             break;
     }
     ::close(nIn);
-    return bOk && (!bFlush || ::fsync(nOut) == 0);
+    if (strError.isEmpty() && bFlush && ::fsync(nOut) != 0)
+        strError = CannotWriteText(strFolder, errno);
+    return strError;
 }
 
-// The copy goes beside the target under a fresh name and takes the target's name only when it is
-// complete and on the disk, so that a failure or a power cut leaves the old sound or the new one.
+// The first half of a copy into place: the copy beside the target, held, not yet flushed. Its
+// name ends in ".mp3" so that the normaliser's own file is named after it. Empty on success,
+// otherwise the reason (and nothing is left).
+QString CopyBeside(const QString& strSource, const QString& strTarget, SideFile* pSide,
+                   bool bFlush = false) {
+    const QString strFolder = QFileInfo(strTarget).absolutePath();
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(strTarget, &temporary, QStringLiteral(".mp3")))
+        return CannotWriteText(strFolder, errno);
+    pSide->strPath = temporary.strPath;
+    pSide->nFd = temporary.nFd;
+    const QString strError = CopyBytes(strSource, pSide->nFd, bFlush, strFolder);
+    if (!strError.isEmpty())
+        DropSide(*pSide);
+    return strError;
+}
+
+// The copy into place of a single file: beside the target under a fresh name, taking the
+// target's name only when it is complete and on the disk, so that a failure or a power cut
+// leaves the old sound or the new one.
 bool CopyIntoPlace(const QString& strSource, const QString& strTarget) {
     if (IsSameFile(strSource, strTarget))
         return true;
     TemporaryFile temporary;
     if (!CreateTemporaryBeside(strTarget, &temporary))
         return false;
-    const bool bCopied = CopyBytes(strSource, temporary.nFd, true);
-    if (::close(temporary.nFd) == 0 && bCopied &&
-        Corvex::RenameFileDurably(temporary.strPath, strTarget))
+    SideFile side{temporary.strPath, temporary.nFd};
+    if (CopyBytes(strSource, side.nFd, true, QFileInfo(strTarget).absolutePath()).isEmpty() &&
+        Corvex::RenameFileDurably(side.strPath, strTarget)) {
+        KeepSide(side);
         return true;
-    QFile::remove(temporary.strPath);
+    }
+    DropSide(side);
     return false;
 }
 
-// The first half of a copy into place, for a batch: the copy beside the target, not yet flushed.
-// Its path; empty when it failed (nothing is left), or the source when it is the target already.
-QString CopyBeside(const QString& strSource, const QString& strTarget) {
-    if (IsSameFile(strSource, strTarget))
-        return strSource;
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strTarget, &temporary))
-        return {};
-    const bool bCopied = CopyBytes(strSource, temporary.nFd, false);
-    if (::close(temporary.nFd) == 0 && bCopied)
-        return temporary.strPath;
-    QFile::remove(temporary.strPath);
+// Normalises a side copy with mp3gain. mp3gain puts a new file in the copy's place, which is
+// then held instead of the old one. Empty on success, otherwise the reason.
+QString NormaliseSide(SideFile& side, int nOffset) {
+    const QStringList args{QStringLiteral("/r"), QStringLiteral("/c"), QStringLiteral("/d"),
+                           QString::number(nOffset), ToolFileArgument(side.strPath)};
+    const CapturedOutput output =
+        RunAndCapture(FindTool(QStringLiteral("mp3gain")), args, Corvex::GetAppFilePath());
+    if (!output.bStarted || output.nExitCode != 0)
+        return ToolFailedText(QStringLiteral("mp3gain"), output);
+    const int nFd = OpenPlainFile(side.strPath, false, nullptr);
+    if (nFd < 0)
+        return QCoreApplication::translate("SoundTools", "mp3gain could not normalise the sound");
+    ::flock(nFd, LOCK_EX);
+    ::close(side.nFd);
+    side.nFd = nFd;
     return {};
+}
+
+// Normalises a side copy; when the normaliser fails (a sound too short for it, or a killed tool),
+// the copy is made again from strSource, so that the sound still arrives, not normalised. The
+// reason the sound is not normalised, empty when it is; the side copy is not held when even the
+// copy failed.
+QString NormaliseSideOrCopyAgain(SideFile& side, int nOffset, const QString& strSource,
+                                 const QString& strTarget) {
+    const QString strReason = NormaliseSide(side, nOffset);
+    if (strReason.isEmpty())
+        return {};
+    DropSide(side);
+    const QString strCopy = CopyBeside(strSource, strTarget, &side);
+    if (!strCopy.isEmpty())
+        return strCopy;
+    return QCoreApplication::translate("SoundTools", "%1; the sound was taken without normalising")
+        .arg(strReason);
+}
+
+// Puts held side copies in their targets' places: one flush of each file system first, the
+// folders after. Each one's reason when it could not take its name; the side copies are let go.
+void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStringList& reasons) {
+    QSet<QString> folders;
+    for (size_t i = 0; i < sides.size(); ++i) {
+        if (sides[i].IsHeld())
+            folders.insert(QFileInfo(targets[static_cast<qsizetype>(i)]).absolutePath());
+    }
+    for (const QString& strFolder : folders)
+        Corvex::SyncFileSystem(strFolder);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        SideFile& side = sides[i];
+        if (!side.IsHeld())
+            continue;
+        if (Corvex::RenameFile(side.strPath, targets[static_cast<qsizetype>(i)])) {
+            KeepSide(side);
+        } else {
+            reasons[static_cast<qsizetype>(i)] =
+                QCoreApplication::translate("SoundTools", "the sound could not take its name: %1")
+                    .arg(SystemText(errno));
+            DropSide(side);
+        }
+    }
+    for (const QString& strFolder : folders)
+        Corvex::SyncFolder(strFolder);
 }
 
 } // namespace
@@ -122,18 +278,51 @@ QString RunMp3Gain(const QString& strFile, int nOffset) {
         .strText;
 }
 
+QString SoundFailureText(const SoundResults& results, int nCount, int nNames) {
+    // Grouped by reason, in the order the reasons first came up.
+    QStringList reasons;
+    QHash<QString, QStringList> names;
+    for (const SoundFailure& failure : results.failures) {
+        if (!names.contains(failure.strReason))
+            reasons.append(failure.strReason);
+        names[failure.strReason].append(failure.strSound);
+    }
+    QStringList parts;
+    int nShown = 0;
+    for (const QString& strReason : reasons) {
+        const QStringList& list = names[strReason];
+        const int nTake = std::min(static_cast<int>(list.size()), std::max(nNames - nShown, 1));
+        nShown += nTake;
+        QString strNames = list.mid(0, nTake).join(QStringLiteral(", "));
+        if (nTake < list.size())
+            strNames +=
+                QCoreApplication::translate("SoundTools", " and %1 more").arg(list.size() - nTake);
+        parts.append(strNames + QStringLiteral(": ") + strReason);
+    }
+    return QCoreApplication::translate("SoundTools", "%1 of %2 sounds failed: %3")
+        .arg(results.failures.size())
+        .arg(nCount)
+        .arg(parts.join(QStringLiteral("; ")));
+}
+
 namespace {
 
-// Encodes strFile into a fresh temporary of this run's own in the private temporary folder: runs
-// side by side, or two windows converting at once, never share one, and nothing an earlier run
-// left there can be taken for this run's output. The temporary's path when lame finished it
-// (the caller removes it), empty otherwise; what the tool printed in *pOutput.
-QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const QString& strKhz, QString* pOutput) {
+// Encodes strFile into a fresh temporary of this run's own in the private temporary folder,
+// held and locked while lame writes it: runs side by side, or two windows converting at once,
+// never share one, and nothing an earlier run left there can be taken for this run's output.
+// Its path when lame finished it (the caller removes it and lets go of *pHeld), empty otherwise;
+// the reason in *pReason, what the tool printed in *pOutput.
+QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const QString& strKhz,
+                          QString* pOutput, QString* pReason, int* pHeld) {
+    *pHeld = -1;
+    const QString strTempFolder = Corvex::GetAppTempPath();
     TemporaryFile temporary;
-    if (!CreateTemporaryBeside(Corvex::GetAppTempPath() + QStringLiteral("covert.tmp"), &temporary,
-                               QStringLiteral(".mp3")))
+    if (!CreateTemporaryBeside(strTempFolder + QStringLiteral("covert.tmp"), &temporary,
+                               QStringLiteral(".mp3"))) {
+        if (pReason)
+            *pReason = CannotWriteText(strTempFolder, errno);
         return {};
-    ::close(temporary.nFd);
+    }
     const QString strTemp = temporary.strPath;
     const QStringList args{QStringLiteral("--noreplaygain"),
                            QStringLiteral("-m"),
@@ -152,9 +341,14 @@ QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const 
         *pOutput = output.strText;
     // lame can leave a partial file behind when it fails; only a finished encoding counts.
     const QFileInfo temp(strTemp);
-    if (output.bStarted && output.nExitCode == 0 && temp.isFile() && temp.size() > 0)
+    if (output.bStarted && output.nExitCode == 0 && temp.isFile() && temp.size() > 0) {
+        *pHeld = temporary.nFd;
         return strTemp;
+    }
+    if (pReason)
+        *pReason = ToolFailedText(QStringLiteral("lame"), output, strTempFolder);
     QFile::remove(strTemp);
+    ::close(temporary.nFd);
     return {};
 }
 
@@ -165,12 +359,15 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
     if (pReplaced)
         *pReplaced = false;
     QString strOutput;
-    const QString strTemp = EncodeToTemporary(strFile, strKbps, strKhz, &strOutput);
+    int nHeld = -1;
+    const QString strTemp =
+        EncodeToTemporary(strFile, strKbps, strKhz, &strOutput, nullptr, &nHeld);
     if (!strTemp.isEmpty()) {
         const bool bReplaced = ReplaceFile(strTemp, strFile);
         if (pReplaced)
             *pReplaced = bReplaced;
         QFile::remove(strTemp);
+        ::close(nHeld);
     }
     return strOutput;
 }
@@ -212,117 +409,204 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
     return items;
 }
 
-int RunBatchImport(const QList<ImportItem>& items, bool bNormalize, ISoundProgress& progress, int nJobs) {
+SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
+                            ISoundProgress& progress, int nJobs) {
     const int nCount = static_cast<int>(items.size());
     progress.SetHeading(Text("Text[33]", "Batch import sounds"));
     progress.SetRange(nCount);
-    // Every sound is copied beside its target first, then all of them are flushed to the disk in
-    // one go, and only then do they take their names (the folders flushed once at the end): a
-    // flush per sound made a batch ten times slower than cp and sync. A power cut still leaves
-    // each sound old or new.
-    QStringList copies;
-    QSet<QString> folders;
-    for (const ImportItem& item : items) {
-        copies.append(CopyBeside(item.strSource, item.strTarget));
-        folders.insert(QFileInfo(item.strTarget).absolutePath());
-    }
-    for (const QString& strFolder : folders)
-        Corvex::SyncFileSystem(strFolder);
-    std::vector<char> copied(static_cast<size_t>(nCount), 0);
-    for (int i = 0; i < nCount; ++i) {
-        const QString& strCopy = copies[i];
-        if (strCopy.isEmpty())
-            continue;
-        if (strCopy != items[i].strSource && !Corvex::RenameFile(strCopy, items[i].strTarget)) {
-            QFile::remove(strCopy);
-            continue;
+    SoundResults results;
+    QStringList reasons(nCount);
+    const QString strMissing = bNormalize && nCount > 0 && ToolIsMissing(QStringLiteral("mp3gain"))
+                                   ? MissingToolText(QStringLiteral("mp3gain"))
+                                   : QString();
+    // Every sound is copied beside its target and normalised there; then all of them are flushed
+    // to the disk in one go, and only then do they take their names (the folders flushed once at
+    // the end): a flush per sound made a batch ten times slower than cp and sync. A power cut or a
+    // killed normaliser still leaves each sound old or new.
+    for (int nFirst = 0; nFirst < nCount && strMissing.isEmpty(); nFirst += kBatchPart) {
+        const int nPart = std::min(kBatchPart, nCount - nFirst);
+        std::vector<SideFile> sides(static_cast<size_t>(nPart));
+        std::vector<char> inPlace(static_cast<size_t>(nPart), 0);
+        QStringList targets;
+        for (int k = 0; k < nPart; ++k) {
+            const ImportItem& item = items[nFirst + k];
+            targets.append(item.strTarget);
+            // A sound onto itself: nothing to copy, unless it is to be normalised.
+            if (!bNormalize && IsSameFile(item.strSource, item.strTarget))
+                inPlace[static_cast<size_t>(k)] = 1;
+            else
+                reasons[nFirst + k] =
+                    CopyBeside(item.strSource, item.strTarget, &sides[static_cast<size_t>(k)]);
         }
-        copied[static_cast<size_t>(i)] = 1;
+        // The sounds are normalised side by side, one tool per core; each is reported, in order,
+        // once it is done.
+        RunJobsInOrder(
+            nPart, nJobs,
+            [&](int k) {
+                SideFile& side = sides[static_cast<size_t>(k)];
+                if (bNormalize && side.IsHeld())
+                    reasons[nFirst + k] = NormaliseSideOrCopyAgain(
+                        side, 6, items[nFirst + k].strSource, items[nFirst + k].strTarget);
+            },
+            [&](int k) {
+                if (!sides[static_cast<size_t>(k)].IsHeld() && !inPlace[static_cast<size_t>(k)])
+                    return;
+                const int i = nFirst + k;
+                progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
+                                                  {items[i].strSource, i + 1, nCount}));
+                progress.PumpMessages();
+                progress.StepIt();
+            },
+            [&] { progress.PumpMessages(); });
+        QStringList placed(nPart);
+        PlaceSides(sides, targets, placed);
+        for (int k = 0; k < nPart; ++k) {
+            if (!placed[k].isEmpty())
+                reasons[nFirst + k] = placed[k];
+        }
     }
-    // The sounds are normalised side by side, one tool per core; each is reported, in order, once
-    // it is done.
-    int nCopied = 0;
-    RunJobsInOrder(
-        nCount, nJobs,
-        [&](int i) {
-            if (bNormalize && copied[static_cast<size_t>(i)])
-                RunMp3Gain(items[i].strTarget, 6);
-        },
-        [&](int i) {
-            if (!copied[static_cast<size_t>(i)])
-                return;
-            ++nCopied;
-            progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
-                                              {items[i].strSource, i + 1, nCount}));
-            progress.PumpMessages();
-            progress.StepIt();
-        },
-        [&] { progress.PumpMessages(); });
-    for (const QString& strFolder : folders)
-        Corvex::SyncFolder(strFolder);
+    for (int i = 0; i < nCount; ++i) {
+        const QString& strReason = strMissing.isEmpty() ? reasons[i] : strMissing;
+        if (strReason.isEmpty())
+            ++results.nDone;
+        else
+            results.failures.append({items[i].strSource, strReason});
+    }
     progress.SetDetailText(Text("Text[35]", "bulk import sources."));
-    return nCopied;
+    if (!results.failures.isEmpty())
+        progress.SetDetailText(SoundFailureText(results, nCount));
+    return results;
 }
 
-void ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps, const QString& strKhz,
-                   bool bAdjustVolume, int nVolumeStep, ISoundProgress& progress, int nJobs) {
+SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps,
+                           const QString& strKhz, bool bAdjustVolume, int nVolumeStep,
+                           ISoundProgress& progress, int nJobs) {
     const int nCount = static_cast<int>(items.size());
     progress.SetHeading(Text("Text[36]", "Convert audio information"));
     progress.SetRange(nCount);
-    // One encoder per core. Each encoding goes beside its sound (and is normalised there); once
-    // all are done, one flush of the file system puts them on the disk and only then do they take
-    // their sounds' names, as a batch import does: a flush per sound made the encoders wait on
-    // the disk. A sound whose encoding failed is left as it was (and normalised in place).
-    QStringList sides(nCount);
-    RunJobsInOrder(
-        nCount, nJobs,
-        [&](int i) {
-            const ConvertItem& item = items[i];
-            if (item.strPath.isEmpty())
-                return;
-            const QString strTemp = EncodeToTemporary(item.strPath, strKbps, strKhz, nullptr);
-            if (!strTemp.isEmpty()) {
-                sides[i] = CopyBeside(strTemp, item.strPath);
+    int nSounds = 0;
+    for (const ConvertItem& item : items)
+        nSounds += item.strPath.isEmpty() ? 0 : 1;
+    // Without a tool nothing is touched: every sound would fail the same way.
+    QString strMissing;
+    if (nSounds > 0 && ToolIsMissing(QStringLiteral("lame")))
+        strMissing = MissingToolText(QStringLiteral("lame"));
+    else if (nSounds > 0 && bAdjustVolume && ToolIsMissing(QStringLiteral("mp3gain")))
+        strMissing = MissingToolText(QStringLiteral("mp3gain"));
+    QStringList reasons(nCount);
+    // One encoder per core. Each encoding goes beside its sound (and is normalised there); once a
+    // part is done, one flush of the file system puts it on the disk and only then do the sounds
+    // take their names, as a batch import does: a flush per sound made the encoders wait on the
+    // disk. A sound whose encoding or normalising failed is left as it was.
+    for (int nFirst = 0; nFirst < nCount; nFirst += kBatchPart) {
+        const int nPart = std::min(kBatchPart, nCount - nFirst);
+        std::vector<SideFile> sides(static_cast<size_t>(nPart));
+        QStringList targets;
+        for (int k = 0; k < nPart; ++k)
+            targets.append(items[nFirst + k].strPath);
+        RunJobsInOrder(
+            nPart, nJobs,
+            [&](int k) {
+                const ConvertItem& item = items[nFirst + k];
+                if (item.strPath.isEmpty() || !strMissing.isEmpty())
+                    return;
+                QString& strReason = reasons[nFirst + k];
+                SideFile& side = sides[static_cast<size_t>(k)];
+                // lame makes a sound of whatever noise it finds in a damaged file and says it
+                // succeeded: a file the sound list cannot read as MP3 is not converted.
+                if (!ReadMp3Header(item.strPath)) {
+                    strReason = QCoreApplication::translate(
+                        "SoundTools", "not an MP3 sound: no MPEG audio frame was found");
+                    return;
+                }
+                int nHeld = -1;
+                const QString strTemp =
+                    EncodeToTemporary(item.strPath, strKbps, strKhz, nullptr, &strReason, &nHeld);
+                if (strTemp.isEmpty())
+                    return;
+                strReason = CopyBeside(strTemp, item.strPath, &side);
+                if (strReason.isEmpty() && bAdjustVolume)
+                    strReason =
+                        NormaliseSideOrCopyAgain(side, nVolumeStep * 3, strTemp, item.strPath);
                 QFile::remove(strTemp);
-            }
-            if (bAdjustVolume)
-                RunMp3Gain(sides[i].isEmpty() ? item.strPath : sides[i], nVolumeStep * 3);
-        },
-        [&](int i) {
-            const ConvertItem& item = items[i];
-            if (!item.strPath.isEmpty()) {
-                progress.SetDetailText(FormatText(Text("Text[37]", "%s.mp3 is converted (%d/%d)"),
-                                                  {item.strOid, i + 1, nCount}));
-                progress.PumpMessages();
-            }
-            progress.StepIt();
-        },
-        [&] { progress.PumpMessages(); });
-    QSet<QString> folders;
-    for (int i = 0; i < nCount; ++i) {
-        if (!sides[i].isEmpty())
-            folders.insert(QFileInfo(items[i].strPath).absolutePath());
+                ::close(nHeld);
+            },
+            [&](int k) {
+                const ConvertItem& item = items[nFirst + k];
+                if (!item.strPath.isEmpty()) {
+                    progress.SetDetailText(
+                        FormatText(Text("Text[37]", "%s.mp3 is converted (%d/%d)"),
+                                   {item.strOid, nFirst + k + 1, nCount}));
+                    progress.PumpMessages();
+                }
+                progress.StepIt();
+            },
+            [&] { progress.PumpMessages(); });
+        QStringList placed(nPart);
+        PlaceSides(sides, targets, placed);
+        for (int k = 0; k < nPart; ++k) {
+            if (!placed[k].isEmpty())
+                reasons[nFirst + k] = placed[k];
+        }
     }
-    for (const QString& strFolder : folders)
-        Corvex::SyncFileSystem(strFolder);
+    SoundResults results;
     for (int i = 0; i < nCount; ++i) {
-        if (!sides[i].isEmpty() && !Corvex::RenameFile(sides[i], items[i].strPath))
-            QFile::remove(sides[i]);
+        if (items[i].strPath.isEmpty())
+            continue;
+        const QString& strReason = strMissing.isEmpty() ? reasons[i] : strMissing;
+        if (strReason.isEmpty())
+            ++results.nDone;
+        else
+            results.failures.append({QFileInfo(items[i].strPath).fileName(), strReason});
     }
-    for (const QString& strFolder : folders)
-        Corvex::SyncFolder(strFolder);
-    progress.SetDetailText(Text("Text[38]", "Convert audio information successfully!"));
+    progress.SetDetailText(results.failures.isEmpty()
+                               ? Text("Text[38]", "Convert audio information successfully!")
+                               : SoundFailureText(results, nSounds));
+    return results;
 }
 
-void ImportOneSound(const QString& strSource, const QString& strTarget, bool bUpdate,
-                    bool bNormalize, ISoundProgress& progress) {
+Result ImportOneSound(const QString& strSource, const QString& strTarget, bool bUpdate,
+                      bool bNormalize, ISoundProgress& progress) {
     progress.SetRange(0);
     progress.SetHeading(Text("Text[27]", "Import sound"));
     progress.SetDetailText(Text("Text[28]", "Copying") + strTarget);
-    ReplaceFile(strSource, strTarget);
+    QString strReason;
+    SideFile side;
+    if (bNormalize && ToolIsMissing(QStringLiteral("mp3gain")))
+        strReason = MissingToolText(QStringLiteral("mp3gain"));
+    else if (bNormalize || !IsSameFile(strSource, strTarget))
+        strReason = CopyBeside(strSource, strTarget, &side, !bNormalize);
     progress.SetDetailText(Text("Text[29]", "Processing") + strTarget);
-    if (bNormalize)
-        RunMp3Gain(strTarget, 6);
+    if (strReason.isEmpty() && side.IsHeld()) {
+        if (bNormalize)
+            strReason = NormaliseSideOrCopyAgain(side, 6, strSource, strTarget);
+        if (side.IsHeld()) {
+            // On the disk before it takes the name, so that a power cut leaves the old sound or
+            // the new one.
+            const QString strFolder = QFileInfo(strTarget).absolutePath();
+            QString strPlacing;
+            if (::fsync(side.nFd) != 0)
+                strPlacing = CannotWriteText(strFolder, errno);
+            else if (!Corvex::RenameFile(side.strPath, strTarget))
+                strPlacing = QCoreApplication::translate("SoundTools",
+                                                         "the sound could not take its name: %1")
+                                 .arg(SystemText(errno));
+            if (strPlacing.isEmpty()) {
+                Corvex::SyncFolder(strFolder);
+                KeepSide(side);
+            } else {
+                strReason = strPlacing;
+                DropSide(side);
+            }
+        }
+    }
+    if (!strReason.isEmpty()) {
+        SoundResults results;
+        results.failures.append({QFileInfo(strTarget).fileName(), strReason});
+        progress.SetDetailText(SoundFailureText(results, 1));
+        return Result::Fail(strReason);
+    }
     progress.SetDetailText(bUpdate ? Text("Text[31]", "Update sound successfully!")
                                    : Text("Text[30]", "Add sound successfully!"));
+    return Result::Ok();
 }

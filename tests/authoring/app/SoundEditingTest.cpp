@@ -350,3 +350,58 @@ TEST_F(SoundEditingTest, ConvertOfRowsWithoutAFileStillReportsAndReloads) {
     EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().startsWith(QStringLiteral("Current project have 3 sounds")));
     EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("B/00003.mp3")), m_sound);
 }
+
+TEST_F(SoundEditingTest, PlayAndDeleteNeedASoundInTheCurrentGroup) {
+    Select({2}); // 00003: group B only, and the window shows group A
+    EXPECT_FALSE(Enabled(1005));
+    EXPECT_FALSE(Enabled(1011));
+    EXPECT_TRUE(Enabled(1015));
+    Select({1, 2}); // one of them has a sound here: Delete works on it
+    EXPECT_TRUE(Enabled(1011));
+    EXPECT_FALSE(Enabled(1005));
+    Select({0});
+    EXPECT_TRUE(Enabled(1005));
+    EXPECT_TRUE(Enabled(1011));
+    Click(1064); // in group B, row 0 (00001) has no sound
+    Select({0});
+    EXPECT_FALSE(Enabled(1005));
+    EXPECT_FALSE(Enabled(1011));
+}
+
+TEST_F(SoundEditingTest, ConvertNamesTheSoundsItDidNotConvert) {
+    ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("00001.mp3"),
+                              QByteArray("ID3\x03\0\0\0\0\0\0", 10)));
+    Click(1054);
+    Select({0, 1});
+    Click(1015);
+    const QString strStatus = FindControl<QLabel>(m_pWindow.get(), 1023)->text();
+    EXPECT_TRUE(
+        strStatus.startsWith(QStringLiteral("1 of 2 sounds failed: 00001.mp3: not an MP3 sound")))
+        << strStatus.toStdString();
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")),
+              QByteArray("ID3\x03\0\0\0\0\0\0", 10));
+}
+
+TEST_F(SoundEditingTest, ABookNameTooLongIsRefusedWhereItIsTyped) {
+    auto* pName = FindControl<QLineEdit>(m_pWindow.get(), 1002);
+    auto* pStatus = FindControl<QLabel>(m_pWindow.get(), 1023);
+    // Text inserted as the input method or a paste inserts it.
+    const auto type = [pName](const QString& strText) { pName->insert(strText); };
+    // 47 Chinese characters are 94 bytes in the project file's encoding: one more byte fits, the
+    // next character does not.
+    const QString strChinese = QString(47, QChar(0x4E66));
+    pName->setFocus();
+    pName->selectAll();
+    type(strChinese);
+    EXPECT_EQ(pName->text(), strChinese);
+    QTest::keyClicks(pName, QStringLiteral("a"));
+    EXPECT_EQ(pName->text(), strChinese + u'a');
+    EXPECT_NE(pStatus->text(), QStringLiteral("Book name length can not be over 96!"));
+    type(QString(QChar(0x4E66)));
+    EXPECT_EQ(pName->text(), strChinese + u'a');
+    EXPECT_EQ(pStatus->text(), QStringLiteral("Book name length can not be over 96!"));
+    // The reason stays: later edits that fit do not clear it.
+    QTest::keyClick(pName, Qt::Key_Backspace);
+    EXPECT_EQ(pName->text(), strChinese);
+    EXPECT_EQ(pStatus->text(), QStringLiteral("Book name length can not be over 96!"));
+}

@@ -9,6 +9,7 @@
 #include "ToneMp3.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -148,18 +149,23 @@ TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
     items.insert(1, {Path(QStringLiteral("in/gone.mp3")), strGroup + QStringLiteral("00009.mp3")});
 
     CRecordedProgress progress;
-    EXPECT_EQ(RunBatchImport(items, false, progress), 2);
+    EXPECT_EQ(RunBatchImport(items, false, progress).nDone, 2);
     EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00001.mp3")), PatternBytes(3000, 1));
     EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00002.mp3")), PatternBytes(2000, 2));
     EXPECT_FALSE(QFileInfo::exists(strGroup + QStringLiteral("00009.mp3")));
-    EXPECT_EQ(progress.m_log,
-              QStringList({QStringLiteral("heading:Batch import sounds"), QStringLiteral("range:3"),
-                           QStringLiteral("detail:") + Path(QStringLiteral("in/1.mp3")) +
-                               QStringLiteral(" is being processed(1/3)"),
-                           QStringLiteral("step"),
-                           QStringLiteral("detail:") + Path(QStringLiteral("in/2.mp3")) +
-                               QStringLiteral(" is being processed(3/3)"),
-                           QStringLiteral("step"), QStringLiteral("detail:bulk import sources.")}));
+    EXPECT_EQ(
+        progress.m_log,
+        QStringList({QStringLiteral("heading:Batch import sounds"), QStringLiteral("range:3"),
+                     QStringLiteral("detail:") + Path(QStringLiteral("in/1.mp3")) +
+                         QStringLiteral(" is being processed(1/3)"),
+                     QStringLiteral("step"),
+                     QStringLiteral("detail:") + Path(QStringLiteral("in/2.mp3")) +
+                         QStringLiteral(" is being processed(3/3)"),
+                     QStringLiteral("step"), QStringLiteral("detail:bulk import sources."),
+                     QStringLiteral("detail:1 of 3 sounds failed: ") +
+                         Path(QStringLiteral("in/gone.mp3")) + QStringLiteral(": Cannot open ") +
+                         Path(QStringLiteral("in/gone.mp3")) +
+                         QStringLiteral(": No such file or directory")}));
     EXPECT_GE(progress.m_nPumps, 2); // at least once a file, and while waiting for the tools
     EXPECT_EQ(QDir(strGroup).entryList(QDir::Files | QDir::Hidden).size(), 2); // no side file is left
 }
@@ -171,7 +177,7 @@ TEST_F(SoundToolsTest, BatchImportNormalisesWithMp3Gain) {
     const QList<ImportItem> items = QueueBatchImport(Path(QStringLiteral("in/")), strGroup, {});
     ASSERT_EQ(items.size(), 1);
     CRecordedProgress progress;
-    EXPECT_EQ(RunBatchImport(items, true, progress), 1);
+    EXPECT_EQ(RunBatchImport(items, true, progress).nDone, 1);
     EXPECT_TRUE(
         progress.m_log.contains(QStringLiteral("detail:") + strSource + QStringLiteral(" is being processed(1/1)")));
     // The tone is quieter than mp3gain's target: the gain it applies changes the bytes.
@@ -386,4 +392,158 @@ TEST_F(SoundToolsTest, ImportOneSoundNormalisesWithOffsetSix) {
     RunMp3Gain(strCopy, 6);
     EXPECT_EQ(ReadTestFile(strTarget), ReadTestFile(strCopy));
     EXPECT_NE(ReadTestFile(strTarget), ReadTestFile(strSource));
+}
+
+namespace {
+
+// A stand-in for an outside tool, first on the path: a shell script with the given body, which
+// finds its file argument (the last one) in "$f".
+void WriteFakeTool(const QString& strFolder, const QString& strName, const QByteArray& body) {
+    const QString strTool = strFolder + u'/' + strName;
+    ASSERT_TRUE(WriteTestFile(strTool, "#!/bin/sh\nfor a; do f=\"$a\"; done\n" + body + "\n"));
+    ASSERT_TRUE(
+        QFile::setPermissions(strTool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// Puts strFolder first on the path for the life of the object.
+class CPathFirst {
+public:
+    explicit CPathFirst(const QString& strFolder, bool bOnly = false) : m_old(qgetenv("PATH")) {
+        qputenv("PATH",
+                bOnly ? QFile::encodeName(strFolder) : QFile::encodeName(strFolder) + ':' + m_old);
+    }
+    ~CPathFirst() { qputenv("PATH", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+QStringList HiddenFiles(const QString& strFolder) {
+    QStringList hidden;
+    for (const QString& strName : QDir(strFolder).entryList(QDir::Files | QDir::Hidden)) {
+        if (strName.startsWith(u'.'))
+            hidden.append(strName);
+    }
+    return hidden;
+}
+
+} // namespace
+
+TEST_F(SoundToolsTest, ConvertNamesEachSoundItDidNotConvert) {
+    const QString strGood = MakeMp3(QStringLiteral("00001.mp3"));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("00002.mp3")), PatternBytes(5000, 7)));
+    ASSERT_TRUE(
+        WriteTestFile(Path(QStringLiteral("00003.mp3")), QByteArray("ID3\x03\0\0\0\0\0\0", 10)));
+    CRecordedProgress progress;
+    const SoundResults results =
+        ConvertSounds({{QStringLiteral("00001"), strGood},
+                       {QStringLiteral("00002"), Path(QStringLiteral("00002.mp3"))},
+                       {QStringLiteral("00003"), Path(QStringLiteral("00003.mp3"))}},
+                      QStringLiteral("64"), QStringLiteral("32.0"), false, 0, progress);
+    EXPECT_EQ(results.nDone, 1);
+    ASSERT_EQ(results.failures.size(), 2);
+    EXPECT_EQ(results.failures[0].strSound, QStringLiteral("00002.mp3"));
+    EXPECT_EQ(results.failures[1].strSound, QStringLiteral("00003.mp3"));
+    EXPECT_EQ(results.failures[0].strReason,
+              QStringLiteral("not an MP3 sound: no MPEG audio frame was found"));
+    EXPECT_EQ(results.failures[1].strReason,
+              QStringLiteral("not an MP3 sound: no MPEG audio frame was found"));
+    EXPECT_FALSE(
+        progress.m_log.contains(QStringLiteral("detail:Convert audio information successfully!")));
+    EXPECT_TRUE(progress.m_log.last().contains(QStringLiteral("2 of 3")))
+        << progress.m_log.last().toStdString();
+    EXPECT_TRUE(progress.m_log.last().contains(QStringLiteral("00002.mp3, 00003.mp3")));
+    EXPECT_EQ(ReadMp3Header(strGood)->nSampleRate, 32000);
+}
+
+TEST_F(SoundToolsTest, ConvertWithoutTheToolsSaysWhichIsMissing) {
+    const QString strFile = MakeMp3(QStringLiteral("00004.mp3"));
+    const QByteArray before = ReadTestFile(strFile);
+    const QString strBin = Path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(strBin));
+    for (const char* pTool : {"lame", "mp3gain"}) {
+        SCOPED_TRACE(pTool);
+        // Only the other tool is there.
+        if (QString::fromLatin1(pTool) == QStringLiteral("mp3gain")) {
+            ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(QStringLiteral("lame")),
+                                    strBin + QStringLiteral("/lame")));
+        }
+        CPathFirst path(strBin, true);
+        CRecordedProgress progress;
+        const SoundResults results =
+            ConvertSounds({{QStringLiteral("00004"), strFile}}, QStringLiteral("128"),
+                          QStringLiteral("48.0"), true, 2, progress);
+        EXPECT_EQ(results.nDone, 0);
+        ASSERT_EQ(results.failures.size(), 1);
+        EXPECT_TRUE(results.failures[0].strReason.contains(QString::fromLatin1(pTool)));
+        EXPECT_TRUE(progress.m_log.last().contains(QString::fromLatin1(pTool)))
+            << progress.m_log.last().toStdString();
+        EXPECT_FALSE(progress.m_log.last().contains(QStringLiteral("successfully")));
+        EXPECT_EQ(ReadTestFile(strFile), before);
+    }
+}
+
+TEST_F(SoundToolsTest, AKilledNormaliserNeverLosesASound) {
+    // The normaliser removes the file it was given and dies, as mp3gain killed between its unlink
+    // and its rename would; or it fails without touching anything. The sound is never missing: it
+    // stays as it was, or an import takes the new sound without normalising, and the operation
+    // says so.
+    const QString strBin = Path(QStringLiteral("bin"));
+    const QString strGroup = Path(QStringLiteral("Book/"));
+    const QString strSource = MakeMp3(QStringLiteral("in/5.mp3"));
+    const QString strTarget = strGroup + QStringLiteral("00005.mp3");
+    const QByteArray old = PatternBytes(3000, 5);
+    for (const char* pBody : {"rm -f \"$f\"; kill -9 $$", "exit 1"}) {
+        SCOPED_TRACE(pBody);
+        WriteFakeTool(strBin, QStringLiteral("mp3gain"), pBody);
+        CPathFirst path(strBin);
+        for (int nOperation = 0; nOperation < 3; ++nOperation) {
+            SCOPED_TRACE(nOperation);
+            ASSERT_TRUE(WriteTestFile(strTarget, old));
+            CRecordedProgress progress;
+            SoundResults results;
+            if (nOperation == 0) {
+                results = RunBatchImport({{strSource, strTarget}}, true, progress);
+            } else if (nOperation == 1) {
+                const Result added = ImportOneSound(strSource, strTarget, true, true, progress);
+                EXPECT_FALSE(added);
+                EXPECT_FALSE(progress.m_log.last().contains(QStringLiteral("successfully")));
+                results.failures.append({strTarget, added.strError});
+            } else {
+                // The old sound cannot be encoded: it is never normalised in place either.
+                results =
+                    ConvertSounds({{QStringLiteral("00005"), strTarget}}, QStringLiteral("64"),
+                                  QStringLiteral("32.0"), true, 2, progress);
+            }
+            EXPECT_EQ(results.nDone, 0);
+            EXPECT_EQ(results.failures.size(), 1);
+            EXPECT_EQ(ReadTestFile(strTarget), nOperation == 2 ? old : ReadTestFile(strSource));
+            if (nOperation != 2)
+                EXPECT_TRUE(results.failures[0].strReason.endsWith(
+                    QStringLiteral("the sound was taken without normalising")));
+            EXPECT_EQ(HiddenFiles(strGroup), QStringList())
+                << HiddenFiles(strGroup).join(u' ').toStdString();
+        }
+    }
+}
+
+TEST_F(SoundToolsTest, ImportNamesEachSoundItDidNotCopy) {
+    const QString strGroup = Path(QStringLiteral("Book/"));
+    ASSERT_TRUE(QDir().mkpath(strGroup));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/1.mp3")), PatternBytes(3000, 1)));
+    CRecordedProgress progress;
+    const SoundResults results = RunBatchImport(
+        {{Path(QStringLiteral("in/1.mp3")), strGroup + QStringLiteral("00001.mp3")},
+         {Path(QStringLiteral("in/gone.mp3")), strGroup + QStringLiteral("00002.mp3")},
+         {Path(QStringLiteral("in/1.mp3")), Path(QStringLiteral("no folder/00003.mp3"))}},
+        false, progress);
+    EXPECT_EQ(results.nDone, 1);
+    ASSERT_EQ(results.failures.size(), 2);
+    EXPECT_EQ(results.failures[0].strSound, Path(QStringLiteral("in/gone.mp3")));
+    EXPECT_EQ(results.failures[1].strSound, Path(QStringLiteral("in/1.mp3")));
+    EXPECT_FALSE(results.failures[0].strReason.isEmpty());
+    EXPECT_TRUE(results.failures[1].strReason.contains(QStringLiteral("no folder")))
+        << results.failures[1].strReason.toStdString();
+    EXPECT_TRUE(progress.m_log.last().contains(QStringLiteral("2 of 3")))
+        << progress.m_log.last().toStdString();
 }
