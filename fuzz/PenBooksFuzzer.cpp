@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -37,7 +38,11 @@ QString Sentinel() {
 int Run(CCommand& command, const QStringList& args) {
     QString strOut, strErr;
     QTextStream out(&strOut), err(&strErr);
-    return command.Run(args, out, err);
+    const int nExit = command.Run(args, out, err);
+    if (qEnvironmentVariableIsSet("FUZZ_PEN_BOOKS_VERBOSE"))
+        std::fprintf(stderr, "%s -> %d\n%s%s", qPrintable(args.join(u' ')), nExit, qPrintable(strOut),
+                     qPrintable(strErr));
+    return nExit;
 }
 
 void Check(bool bHolds, const char* pWhat) {
@@ -117,10 +122,14 @@ void MakeBookFolder(FuzzedDataProvider& data) {
             ::symlink(path.constData(), path.constData());
             break;
         default: {
+            // A new file only: a name given twice must not write through the link made first.
             const std::string content = data.ConsumeRandomLengthString(6000);
-            QFile file(strPath);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(content.data(), static_cast<qint64>(content.size()));
+            const int nFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (nFd >= 0) {
+                Check(::write(nFd, content.data(), content.size()) == static_cast<ssize_t>(content.size()),
+                      "the scratch folder can be written");
+                ::close(nFd);
+            }
             break;
         }
         }
@@ -155,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     Check(Run(removeBook, {QStringLiteral("--pen"), strRoot, QStringLiteral("--stale")}) <= 1,
           "remove-book --stale removes or says why not");
     Check(BookFiles(strFolder) == booksBefore, "--stale removes no book");
-    Check(SentinelIntact(), "nothing outside the pen changes");
+    Check(SentinelIntact(), "remove-book --stale changes nothing outside the pen");
 
     QStringList args{FuzzScratch::Folder() + QStringLiteral("book.dcb"), QStringLiteral("--pen"), strRoot,
                      QStringLiteral("--yes")};
@@ -169,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CInstallBookCommand install;
     const int nExit = Run(install, args);
     Check(nExit >= 0 && nExit <= 2, "install-book exits 0, 1 or 2");
-    Check(SentinelIntact(), "nothing outside the pen changes");
+    Check(SentinelIntact(), "install-book changes nothing outside the pen");
     if (nExit == 0 && bTitle) {
         static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
         Check(digits.match(strTitle).hasMatch(), "a title number is digits only");
