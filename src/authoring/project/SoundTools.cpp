@@ -238,8 +238,10 @@ QString NormaliseSideOrCopyAgain(SideFile& side, int nOffset, const QString& str
 }
 
 // Puts held side copies in their targets' places: one flush of each file system first, the
-// folders after. Each one's reason when it could not take its name; the side copies are let go.
-void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStringList& reasons) {
+// folders after. Each one's reason when it could not take its name goes to reasons[nFirst + i];
+// the side copies are let go.
+void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStringList& reasons,
+                qsizetype nFirst) {
     QSet<QString> folders;
     for (size_t i = 0; i < sides.size(); ++i) {
         if (sides[i].IsHeld())
@@ -254,7 +256,7 @@ void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStrin
         if (Corvex::RenameFile(side.strPath, targets[static_cast<qsizetype>(i)])) {
             KeepSide(side);
         } else {
-            reasons[static_cast<qsizetype>(i)] =
+            reasons[nFirst + static_cast<qsizetype>(i)] =
                 QCoreApplication::translate("SoundTools", "the sound could not take its name: %1")
                     .arg(SystemText(errno));
             DropSide(side);
@@ -458,12 +460,7 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                 progress.StepIt();
             },
             [&] { progress.PumpMessages(); });
-        QStringList placed(nPart);
-        PlaceSides(sides, targets, placed);
-        for (int k = 0; k < nPart; ++k) {
-            if (!placed[k].isEmpty())
-                reasons[nFirst + k] = placed[k];
-        }
+        PlaceSides(sides, targets, reasons, nFirst);
     }
     for (int i = 0; i < nCount; ++i) {
         const QString& strReason = strMissing.isEmpty() ? reasons[i] : strMissing;
@@ -542,12 +539,7 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
                 progress.StepIt();
             },
             [&] { progress.PumpMessages(); });
-        QStringList placed(nPart);
-        PlaceSides(sides, targets, placed);
-        for (int k = 0; k < nPart; ++k) {
-            if (!placed[k].isEmpty())
-                reasons[nFirst + k] = placed[k];
-        }
+        PlaceSides(sides, targets, reasons, nFirst);
     }
     SoundResults results;
     for (int i = 0; i < nCount; ++i) {
