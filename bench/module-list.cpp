@@ -2,8 +2,8 @@
 // Count=256 (the most the library reads), through CTaliInfo::GetModule and GetModuleIndex as the
 // install dialog does. Prints the median time of each call over RUNS runs (5 by default).
 
-#include "PenList.h"
-#include "TaliInfo.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

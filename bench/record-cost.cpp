@@ -6,11 +6,11 @@
 //
 //   build/bin/record-cost [SECONDS-OPEN] [SECONDS-TAKE]     (defaults 10 and 60)
 
-#include "PulseServer.h"
-#include "RecordPanel.h"
-#include "TakeRecorder.h"
-#include "SoundFile.h"
-#include "Sondrel.h"
+#include "authoring/app/RecordPanel.h"
+#include "authoring/audio/Sondrel.h"
+#include "authoring/audio/SoundFile.h"
+#include "authoring/audio/TakeRecorder.h"
+#include "support/PulseServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

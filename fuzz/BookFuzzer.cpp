@@ -1,9 +1,9 @@
 // The book information library on any bytes as a ".dcb" or a copied ".dcs"/".das": every reader,
 // then the preparation and the page table written to a copy and read back, and the checks of an
 // installed copy on both.
-#include "BookCopy.h"
 #include "FuzzScratch.h"
-#include "Mirvane.h"
+#include "pen/BookCopy.h"
+#include "pen/Mirvane.h"
 
 #include <cstdlib>
 

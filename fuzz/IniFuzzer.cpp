@@ -1,7 +1,7 @@
 // The INI module on any bytes: a file parsed and read by section and key, then one key written
 // back to a copy, which must read back and keep its encoding.
 #include "FuzzScratch.h"
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <cstdlib>
 

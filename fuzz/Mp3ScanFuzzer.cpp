@@ -1,8 +1,8 @@
 // The MP3 header scan on any bytes: through a memory device, and through the file path the
 // sound list reads every sound by.
 #include "FuzzScratch.h"
-#include "Mp3StreamInfo.h"
-#include "SoundRow.h"
+#include "authoring/project/Mp3StreamInfo.h"
+#include "authoring/project/SoundRow.h"
 
 #include <QBuffer>
 

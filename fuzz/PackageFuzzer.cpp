@@ -1,8 +1,8 @@
 // The package reader on any bytes, from memory; every sound and key byte it lists is restored,
 // and a package it accepts is also restored to a folder the way lexmora-cli inspect --extract does.
 #include "FuzzScratch.h"
-#include "InspectCommand.h"
-#include "PackageReader.h"
+#include "cli/InspectCommand.h"
+#include "package/PackageReader.h"
 
 #include <QBuffer>
 #include <QTextStream>

@@ -4,12 +4,12 @@
 // the pen or in a loop), and USER/CUSTOM itself may be a file or a link. Nothing outside the pen
 // may change, --stale removes no book, and an install that succeeds was given a title number of
 // digits only, in range, and put the book under that number.
-#include "BooksCommand.h"
 #include "FuzzScratch.h"
-#include "InstallBookCommand.h"
-#include "MakeBookCommand.h"
-#include "MakePenCommand.h"
-#include "RemoveBookCommand.h"
+#include "cli/BooksCommand.h"
+#include "cli/InstallBookCommand.h"
+#include "cli/MakeBookCommand.h"
+#include "cli/MakePenCommand.h"
+#include "cli/RemoveBookCommand.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

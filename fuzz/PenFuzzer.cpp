@@ -1,7 +1,7 @@
 // The pen information library on any bytes as a pen's identity file and as its module list:
 // every value and module read, a module selected, the identity changed, and read again.
 #include "FuzzScratch.h"
-#include "TaliInfo.h"
+#include "pen/TaliInfo.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
-#include "AddCommand.h"
+#include "cli/AddCommand.h"
 
-#include "CommandLine.h"
-#include "PrintedProgress.h"
-#include "Project.h"
-#include "ProjectFolder.h"
-#include "SoundTools.h"
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundTools.h"
+#include "cli/CommandLine.h"
+#include "cli/PrintedProgress.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // add PROJECT.lmp OID FILE.mp3 [--group A|B] [--yes] [--no-normalize]
 class CAddCommand : public CCommand {

@@ -1,9 +1,9 @@
-#include "BookInfoCommand.h"
+#include "cli/BookInfoCommand.h"
 
-#include "CommandLine.h"
-#include "Mirvane.h"
-#include "PackageReader.h"
-#include "SafeFile.h"
+#include "cli/CommandLine.h"
+#include "package/PackageReader.h"
+#include "pen/Mirvane.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

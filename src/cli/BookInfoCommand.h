@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // book-info FILE: the header of a coordinate book and what a copy on a pen (".dcs" or ".das")
 // was prepared for.

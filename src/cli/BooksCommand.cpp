@@ -1,10 +1,10 @@
-#include "BooksCommand.h"
+#include "cli/BooksCommand.h"
 
-#include "BookCopy.h"
-#include "CommandLine.h"
-#include "PenList.h"
-#include "SafeFile.h"
-#include "TaliInfo.h"
+#include "cli/CommandLine.h"
+#include "pen/BookCopy.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

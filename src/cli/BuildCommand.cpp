@@ -1,11 +1,11 @@
-#include "BuildCommand.h"
+#include "cli/BuildCommand.h"
 
-#include "CommandLine.h"
-#include "PrintedProgress.h"
-#include "Corvex.h"
-#include "LanguageCatalogue.h"
-#include "PackageBuilder.h"
-#include "Project.h"
+#include "authoring/project/Project.h"
+#include "cli/CommandLine.h"
+#include "cli/PrintedProgress.h"
+#include "package/PackageBuilder.h"
+#include "platform/Corvex.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // build PROJECT.lmp -o OUT.dab [--kind K] [--seed N]: the Build command without windows.
 class CBuildCommand : public CCommand {

@@ -1,10 +1,10 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "Corvex.h"
-#include "IniFile.h"
-#include "Project.h"
-#include "ProjectFolder.h"
-#include "TaliInfo.h"
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "pen/TaliInfo.h"
+#include "platform/Corvex.h"
+#include "shared/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

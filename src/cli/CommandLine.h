@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundTools.h"
+#include "authoring/project/SoundTools.h"
 
 #include <QList>
 #include <QPair>

@@ -1,10 +1,10 @@
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
-#include "CommandLine.h"
-#include "PrintedProgress.h"
-#include "Project.h"
-#include "ProjectFolder.h"
-#include "SoundTools.h"
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundTools.h"
+#include "cli/CommandLine.h"
+#include "cli/PrintedProgress.h"
 
 #include <QFileInfo>
 

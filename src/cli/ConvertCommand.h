@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // convert PROJECT.lmp (--all | --oids LIST) --bitrate K --rate R [--volume N] [--group A|B]
 class CConvertCommand : public CCommand {

@@ -1,9 +1,9 @@
-#include "DeleteCommand.h"
+#include "cli/DeleteCommand.h"
 
-#include "CommandLine.h"
-#include "LanguageCatalogue.h"
-#include "Project.h"
-#include "ProjectFolder.h"
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "cli/CommandLine.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // delete PROJECT.lmp OID... [--group A|B]
 class CDeleteCommand : public CCommand {

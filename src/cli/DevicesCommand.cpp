@@ -1,6 +1,6 @@
-#include "DevicesCommand.h"
+#include "cli/DevicesCommand.h"
 
-#include "Sondrel.h"
+#include "authoring/audio/Sondrel.h"
 
 QString CDevicesCommand::Usage() const {
     return QStringLiteral(

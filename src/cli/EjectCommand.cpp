@@ -1,8 +1,8 @@
-#include "EjectCommand.h"
+#include "cli/EjectCommand.h"
 
-#include "CommandLine.h"
-#include "LanguageCatalogue.h"
-#include "PenEject.h"
+#include "cli/CommandLine.h"
+#include "pen/PenEject.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // eject ROOT: ejects a pen.
 class CEjectCommand : public CCommand {

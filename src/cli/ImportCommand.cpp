@@ -1,10 +1,10 @@
-#include "ImportCommand.h"
+#include "cli/ImportCommand.h"
 
-#include "CommandLine.h"
-#include "PrintedProgress.h"
-#include "IniFile.h"
-#include "Project.h"
-#include "SoundTools.h"
+#include "authoring/project/Project.h"
+#include "authoring/project/SoundTools.h"
+#include "cli/CommandLine.h"
+#include "cli/PrintedProgress.h"
+#include "shared/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

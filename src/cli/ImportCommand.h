@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]
 class CImportCommand : public CCommand {

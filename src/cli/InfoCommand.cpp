@@ -1,7 +1,7 @@
-#include "InfoCommand.h"
+#include "cli/InfoCommand.h"
 
-#include "CommandLine.h"
-#include "Project.h"
+#include "authoring/project/Project.h"
+#include "cli/CommandLine.h"
 
 QString CInfoCommand::Usage() const {
     return QStringLiteral(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // info PROJECT.lmp [--group A|B]: the sound list of a project and the reload's status line.
 class CInfoCommand : public CCommand {

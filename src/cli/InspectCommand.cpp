@@ -1,8 +1,8 @@
-#include "InspectCommand.h"
+#include "cli/InspectCommand.h"
 
-#include "CommandLine.h"
-#include "PackageReader.h"
-#include "SafeFile.h"
+#include "cli/CommandLine.h"
+#include "package/PackageReader.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
-#include "InstallBookCommand.h"
+#include "cli/InstallBookCommand.h"
 
-#include "BookCopy.h"
-#include "BookInstaller.h"
-#include "BookLoader.h"
-#include "BrevletText.h"
-#include "CommandLine.h"
-#include "Mirvane.h"
-#include "PageTable.h"
-#include "PenEject.h"
-#include "PenList.h"
-#include "PenModeCheck.h"
+#include "cli/CommandLine.h"
+#include "installer/BookInstaller.h"
+#include "installer/BookLoader.h"
+#include "installer/BrevletText.h"
+#include "installer/PageTable.h"
+#include "installer/PenModeCheck.h"
+#include "pen/BookCopy.h"
+#include "pen/Mirvane.h"
+#include "pen/PenEject.h"
+#include "pen/PenList.h"
 
 #include <QRegularExpression>
 

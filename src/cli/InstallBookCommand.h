@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // install-book BOOK.dcb --pen ROOT [...]: installs a coordinate book on a pen as Brevlet does,
 // with the page table adjusted and the pen's module chosen from the command line.

@@ -1,13 +1,13 @@
-#include "InstallCommand.h"
+#include "cli/InstallCommand.h"
 
-#include "BookCopy.h"
-#include "CommandLine.h"
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "PenEject.h"
-#include "PenInstaller.h"
-#include "PenList.h"
-#include "Project.h"
+#include "authoring/install/PenInstaller.h"
+#include "authoring/project/Project.h"
+#include "cli/CommandLine.h"
+#include "pen/BookCopy.h"
+#include "pen/PenEject.h"
+#include "pen/PenList.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
 
 namespace {
 

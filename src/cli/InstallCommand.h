@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // install PROJECT.lmp --pen ROOT [...]: builds the project and installs it on a pen.
 class CInstallCommand : public CCommand {

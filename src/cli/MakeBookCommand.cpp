@@ -1,7 +1,7 @@
-#include "MakeBookCommand.h"
+#include "cli/MakeBookCommand.h"
 
-#include "CommandLine.h"
-#include "Mirvane.h"
+#include "cli/CommandLine.h"
+#include "pen/Mirvane.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // make-book OUT.dcb --guid G --title T [...]: writes a coordinate book, for trying out the
 // installer and the pen library without a real book.

@@ -1,7 +1,7 @@
-#include "MakePenCommand.h"
+#include "cli/MakePenCommand.h"
 
-#include "CommandLine.h"
-#include "PenList.h"
+#include "cli/CommandLine.h"
+#include "pen/PenList.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // make-pen DIR [...]: makes a folder a pen, to try the programs without hardware.
 class CMakePenCommand : public CCommand {

@@ -1,8 +1,8 @@
-#include "PensCommand.h"
+#include "cli/PensCommand.h"
 
-#include "CommandLine.h"
-#include "LanguageCatalogue.h"
-#include "PenList.h"
+#include "cli/CommandLine.h"
+#include "pen/PenList.h"
+#include "shared/LanguageCatalogue.h"
 
 namespace {
 // The command line speaks English, the third language of the list.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // pens: the connected pens, one line each.
 class CPensCommand : public CCommand {

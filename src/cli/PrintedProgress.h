@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PackageBuilder.h"
-#include "SoundTools.h"
+#include "authoring/project/SoundTools.h"
+#include "package/PackageBuilder.h"
 
 #include <QTextStream>
 

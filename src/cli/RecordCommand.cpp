@@ -1,11 +1,11 @@
-#include "RecordCommand.h"
+#include "cli/RecordCommand.h"
 
-#include "CommandLine.h"
-#include "Project.h"
-#include "PulseWait.h"
-#include "Sondrel.h"
-#include "TakeRecorder.h"
-#include "VoiceActivation.h"
+#include "authoring/audio/PulseWait.h"
+#include "authoring/audio/Sondrel.h"
+#include "authoring/audio/TakeRecorder.h"
+#include "authoring/audio/VoiceActivation.h"
+#include "authoring/project/Project.h"
+#include "cli/CommandLine.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "RemoveBookCommand.h"
+#include "cli/RemoveBookCommand.h"
 
-#include "BooksCommand.h"
-#include "CommandLine.h"
-#include "Corvex.h"
-#include "PenList.h"
-#include "SafeFile.h"
-#include "TaliInfo.h"
+#include "cli/BooksCommand.h"
+#include "cli/CommandLine.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "platform/Corvex.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // remove-book --pen ROOT N [--coordinate] | --stale: removes one installed book, or what
 // interrupted installs left behind.

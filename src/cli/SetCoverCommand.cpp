@@ -1,10 +1,10 @@
-#include "SetCoverCommand.h"
+#include "cli/SetCoverCommand.h"
 
-#include "CommandLine.h"
-#include "Corvex.h"
-#include "FileCopy.h"
-#include "Project.h"
-#include "SafeFile.h"
+#include "authoring/project/Project.h"
+#include "cli/CommandLine.h"
+#include "platform/Corvex.h"
+#include "platform/FileCopy.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // set-cover PROJECT.lmp FILE.mp3
 class CSetCoverCommand : public CCommand {

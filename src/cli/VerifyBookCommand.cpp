@@ -1,7 +1,7 @@
-#include "VerifyBookCommand.h"
+#include "cli/VerifyBookCommand.h"
 
-#include "BookCopy.h"
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
+#include "pen/BookCopy.h"
 
 #include <QFileInfo>
 

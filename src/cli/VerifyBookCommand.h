@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 
 // verify-book COPY [--against ORIGINAL]: checks a book's copy on a pen, whole, and against the
 // book it was installed from.

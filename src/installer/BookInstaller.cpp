@@ -1,14 +1,14 @@
-#include "BookInstaller.h"
+#include "installer/BookInstaller.h"
 
-#include "BookTemporary.h"
-#include "BrevletText.h"
-#include "Corvex.h"
-#include "FileCopy.h"
-#include "IniFile.h"
-#include "Mirvane.h"
-#include "PenList.h"
-#include "SafeFile.h"
-#include "TaliInfo.h"
+#include "installer/BrevletText.h"
+#include "pen/BookTemporary.h"
+#include "pen/Mirvane.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "platform/Corvex.h"
+#include "platform/FileCopy.h"
+#include "platform/SafeFile.h"
+#include "shared/IniFile.h"
 
 #include <QDir>
 #include <QFile>

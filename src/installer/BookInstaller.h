@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageTable.h"
+#include "installer/PageTable.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "BookLoader.h"
+#include "installer/BookLoader.h"
 
-#include "BrevletText.h"
-#include "Corvex.h"
-#include "Mirvane.h"
-#include "SafeFile.h"
+#include "installer/BrevletText.h"
+#include "pen/Mirvane.h"
+#include "platform/Corvex.h"
+#include "platform/SafeFile.h"
 
 
 LoadedBook ReadBookForInstall(const QString& strBookPath, int nLanguage) {

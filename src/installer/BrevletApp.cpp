@@ -1,14 +1,14 @@
-#include "BrevletApp.h"
+#include "installer/BrevletApp.h"
 
-#include "BookLoader.h"
-#include "BrevletDlg.h"
-#include "BrevletText.h"
-#include "AppSupport.h"
-#include "Corvex.h"
-#include "FileTypeAssociation.h"
-#include "LanguageSettings.h"
-#include "UiTranslation.h"
-#include "UserPrompts.h"
+#include "installer/BookLoader.h"
+#include "installer/BrevletDlg.h"
+#include "installer/BrevletText.h"
+#include "platform/Corvex.h"
+#include "shared/FileTypeAssociation.h"
+#include "shared/LanguageSettings.h"
+#include "shared/UiTranslation.h"
+#include "shared/ui/AppSupport.h"
+#include "shared/ui/UserPrompts.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AboutDlg.h"
-#include "PageTable.h"
-#include "PenList.h"
-#include "PenModeCheck.h"
+#include "installer/PageTable.h"
+#include "installer/PenModeCheck.h"
+#include "pen/PenList.h"
+#include "shared/ui/AboutDlg.h"
 
 #include <QDialog>
 #include <QList>

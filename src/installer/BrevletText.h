@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LanguageCatalogue.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "PageTable.h"
+#include "installer/PageTable.h"
 
-#include "BrevletText.h"
-#include "IniFile.h"
-#include "TextFormat.h"
+#include "installer/BrevletText.h"
+#include "shared/IniFile.h"
+#include "shared/TextFormat.h"
 
 #include <algorithm>
 

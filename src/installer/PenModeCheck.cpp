@@ -1,7 +1,7 @@
-#include "PenModeCheck.h"
+#include "installer/PenModeCheck.h"
 
-#include "BrevletText.h"
-#include "TaliInfo.h"
+#include "installer/BrevletText.h"
+#include "pen/TaliInfo.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "TitleLabelPicture.h"
+#include "installer/TitleLabelPicture.h"
 
-#include "SafeFile.h"
-#include "TaliInfo.h"
+#include "pen/TaliInfo.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "TitleLabelView.h"
+#include "installer/TitleLabelView.h"
 
-#include "TitleLabelPicture.h"
+#include "installer/TitleLabelPicture.h"
 
 #include <QPainter>
 

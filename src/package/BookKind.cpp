@@ -1,4 +1,4 @@
-#include "BookKind.h"
+#include "package/BookKind.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "PackageBuilder.h"
+#include "package/PackageBuilder.h"
 
-#include "Corvex.h"
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "LegacyEncoding.h"
-#include "SafeFile.h"
+#include "platform/Corvex.h"
+#include "platform/LegacyEncoding.h"
+#include "platform/SafeFile.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QCoreApplication>
 #include <QFile>

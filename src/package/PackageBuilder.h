@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BookKind.h"
-#include "Result.h"
+#include "package/BookKind.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "PackageReader.h"
+#include "package/PackageReader.h"
 
-#include "LegacyEncoding.h"
+#include "platform/LegacyEncoding.h"
 
 #include <QIODevice>
 

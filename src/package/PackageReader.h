@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BookKind.h"
+#include "package/BookKind.h"
 
 #include <QByteArray>
 #include <QList>

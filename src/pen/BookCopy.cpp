@@ -1,9 +1,9 @@
-#include "BookCopy.h"
+#include "pen/BookCopy.h"
 
-#include "BookLayout.h"
-#include "PackageReader.h"
-#include "PenList.h"
-#include "SafeFile.h"
+#include "package/PackageReader.h"
+#include "pen/BookLayout.h"
+#include "pen/PenList.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

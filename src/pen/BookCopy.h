@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Mirvane.h"
-#include "Result.h"
+#include "pen/Mirvane.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 // those bytes that the book library and the check of installed copies share. Layouts:
 // docs/book-format.md. Every reader here looks only at a header of kHeaderSize bytes.
 
-#include "Mirvane.h"
+#include "pen/Mirvane.h"
 
 #include <QByteArray>
 #include <QString>

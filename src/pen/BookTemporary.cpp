@@ -1,7 +1,7 @@
-#include "BookTemporary.h"
+#include "pen/BookTemporary.h"
 
-#include "BookLayout.h"
-#include "TaliInfo.h"
+#include "pen/BookLayout.h"
+#include "pen/TaliInfo.h"
 
 #include <QCoreApplication>
 #include <QFile>

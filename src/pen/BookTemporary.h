@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileCopy.h"
-#include "Result.h"
-#include "SafeFile.h"
+#include "platform/FileCopy.h"
+#include "platform/Result.h"
+#include "platform/SafeFile.h"
 
 #include <QString>
 #include <cstdint>

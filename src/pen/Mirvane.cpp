@@ -1,8 +1,8 @@
-#include "Mirvane.h"
+#include "pen/Mirvane.h"
 
-#include "BookLayout.h"
-#include "PackageReader.h"
-#include "SafeFile.h"
+#include "package/PackageReader.h"
+#include "pen/BookLayout.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

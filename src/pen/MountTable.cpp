@@ -1,4 +1,4 @@
-#include "MountTable.h"
+#include "pen/MountTable.h"
 
 #include <QDir>
 #include <QFile>

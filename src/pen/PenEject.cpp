@@ -1,6 +1,6 @@
-#include "PenEject.h"
+#include "pen/PenEject.h"
 
-#include "MountTable.h"
+#include "pen/MountTable.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

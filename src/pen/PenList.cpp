@@ -1,10 +1,10 @@
-#include "PenList.h"
+#include "pen/PenList.h"
 
-#include "BookTemporary.h"
-#include "Corvex.h"
-#include "IniFile.h"
-#include "SafeFile.h"
-#include "TaliInfo.h"
+#include "pen/BookTemporary.h"
+#include "pen/TaliInfo.h"
+#include "platform/Corvex.h"
+#include "platform/SafeFile.h"
+#include "shared/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "PenSelection.h"
+#include "pen/PenSelection.h"
 
 #include <QCoreApplication>
 

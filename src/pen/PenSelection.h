@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PenList.h"
+#include "pen/PenList.h"
 
 #include <QList>
 #include <QString>

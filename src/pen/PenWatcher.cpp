@@ -1,6 +1,6 @@
-#include "PenWatcher.h"
+#include "pen/PenWatcher.h"
 
-#include "TaliInfo.h"
+#include "pen/TaliInfo.h"
 
 #include <QDir>
 #include <QFileInfo>

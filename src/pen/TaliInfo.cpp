@@ -1,7 +1,7 @@
-#include "TaliInfo.h"
+#include "pen/TaliInfo.h"
 
-#include "IniFile.h"
-#include "MountTable.h"
+#include "pen/MountTable.h"
+#include "shared/IniFile.h"
 
 #include <QDir>
 #include <QFile>

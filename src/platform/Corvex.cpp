@@ -1,4 +1,4 @@
-#include "Corvex.h"
+#include "platform/Corvex.h"
 
 #include <QDateTime>
 #include <QDir>

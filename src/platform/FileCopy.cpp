@@ -1,6 +1,6 @@
-#include "FileCopy.h"
+#include "platform/FileCopy.h"
 
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

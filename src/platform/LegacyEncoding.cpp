@@ -1,4 +1,4 @@
-#include "LegacyEncoding.h"
+#include "platform/LegacyEncoding.h"
 
 #include <QSettings>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "ParallelJobs.h"
+#include "platform/ParallelJobs.h"
 
 #include <algorithm>
 #include <chrono>

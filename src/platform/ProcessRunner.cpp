@@ -1,6 +1,6 @@
-#include "ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
-#include "Corvex.h"
+#include "platform/Corvex.h"
 
 #include <QFile>
 #include <QFileInfo>

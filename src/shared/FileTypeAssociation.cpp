@@ -1,7 +1,7 @@
-#include "FileTypeAssociation.h"
+#include "shared/FileTypeAssociation.h"
 
-#include "IniFile.h"
-#include "ProcessRunner.h"
+#include "platform/ProcessRunner.h"
+#include "shared/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
-#include "LegacyEncoding.h"
+#include "platform/LegacyEncoding.h"
 
 #include <QCoreApplication>
 #include <QFile>

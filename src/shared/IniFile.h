@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniSection.h"
-#include "LegacyEncoding.h"
+#include "platform/LegacyEncoding.h"
+#include "shared/IniSection.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "IniSection.h"
+#include "shared/IniSection.h"
 
 namespace {
 

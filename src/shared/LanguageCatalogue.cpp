@@ -1,7 +1,7 @@
-#include "LanguageCatalogue.h"
+#include "shared/LanguageCatalogue.h"
 
-#include "Corvex.h"
-#include "IniFile.h"
+#include "platform/Corvex.h"
+#include "shared/IniFile.h"
 
 #include <QFile>
 

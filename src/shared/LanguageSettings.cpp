@@ -1,6 +1,6 @@
-#include "LanguageSettings.h"
+#include "shared/LanguageSettings.h"
 
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // language-setup FOLDER [--force]: writes FOLDER/Language.ini for the installing user, unless one
 // is there already (--force replaces it). Run by the build and by the installation.
-#include "LanguageSettings.h"
+#include "shared/LanguageSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "TextFormat.h"
+#include "shared/TextFormat.h"
 
 #include <vector>
 

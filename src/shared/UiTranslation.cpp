@@ -1,6 +1,6 @@
-#include "UiTranslation.h"
+#include "shared/UiTranslation.h"
 
-#include "LanguageCatalogue.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

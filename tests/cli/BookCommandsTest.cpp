@@ -1,9 +1,9 @@
 // lexmora-cli make-book and book-info as a user runs them.
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDate>
 #include <QDir>
-#include "CliRun.h"
+#include "support/CliRun.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // lexmora-cli as a user runs it: a real process, its output and its exit status.
-#include "CliRun.h"
-#include "PipeWatchdog.h"
-#include "ProcessRunner.h"
-#include "TestFiles.h"
+#include "platform/ProcessRunner.h"
+#include "support/CliRun.h"
+#include "support/PipeWatchdog.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QProcess>

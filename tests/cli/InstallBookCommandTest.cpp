@@ -1,10 +1,10 @@
 // lexmora-cli install-book as a user runs it, on coordinate books and pen folders.
-#include "CliRun.h"
-#include "Mirvane.h"
-#include "MountHelpers.h"
-#include "PenList.h"
-#include "TaliInfo.h"
-#include "TestFiles.h"
+#include "pen/Mirvane.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "support/CliRun.h"
+#include "support/MountHelpers.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // lexmora-cli books, remove-book, verify-book and install --verify, run as processes on pen
 // folders.
-#include "CliRun.h"
-#include "Mirvane.h"
-#include "PackageReader.h"
-#include "PenList.h"
-#include "PipeWatchdog.h"
-#include "TestFiles.h"
+#include "package/PackageReader.h"
+#include "pen/Mirvane.h"
+#include "pen/PenList.h"
+#include "support/CliRun.h"
+#include "support/PipeWatchdog.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +23,6 @@ namespace {
 const QString kGuid = QStringLiteral("0123456789abcdefABCDEF0123456789");
 // A run that waits on a pipe is killed after a while and counts as a failure.
 constexpr int kPatience = 20000;
-
-void PutU32(QByteArray& bytes, qsizetype nAt, std::uint32_t nValue) {
-    for (int i = 0; i < 4; ++i)
-        bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
-}
 
 class PenBooksCommandsTest : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // The pen commands of lexmora-cli, run as processes on pen folders.
-#include "CliRun.h"
-#include "Mirvane.h"
-#include "TestFiles.h"
+#include "pen/Mirvane.h"
+#include "support/CliRun.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QProcess>

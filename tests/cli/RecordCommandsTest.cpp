@@ -1,8 +1,8 @@
 // The recording commands of lexmora-cli against a private sound server.
-#include "CliRun.h"
-#include "Mp3StreamInfo.h"
-#include "PulseServer.h"
-#include "TestFiles.h"
+#include "authoring/project/Mp3StreamInfo.h"
+#include "support/CliRun.h"
+#include "support/PulseServer.h"
+#include "support/TestFiles.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 // The sound commands of lexmora-cli as a user runs them, with the real lame and mp3gain.
-#include "CliRun.h"
-#include "ProcessRunner.h"
-#include "TestFiles.h"
-#include "ToneMp3.h"
+#include "platform/ProcessRunner.h"
+#include "support/CliRun.h"
+#include "support/TestFiles.h"
+#include "support/ToneMp3.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +17,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "../pen/MountHelpers.h"
+#include "support/MountHelpers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "BookFixtures.h"
-#include "BookInstaller.h"
-#include "CliRun.h"
-#include "FolderSyncFault.h"
-#include "MountHelpers.h"
-#include "TaliInfo.h"
-#include "TestFiles.h"
+#include "installer/BookInstaller.h"
+#include "pen/TaliInfo.h"
+#include "support/BookFixtures.h"
+#include "support/CliRun.h"
+#include "support/FolderSyncFault.h"
+#include "support/MountHelpers.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "PageTable.h"
+#include "installer/PageTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "BookFixtures.h"
-#include "IniFile.h"
-#include "PenModeCheck.h"
-#include "TaliInfo.h"
-#include "TestFiles.h"
+#include "installer/PenModeCheck.h"
+#include "pen/TaliInfo.h"
+#include "shared/IniFile.h"
+#include "support/BookFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "Corvex.h"
-#include "PackageBuilder.h"
-#include "PackageReader.h"
-#include "Project.h"
-#include "TestFiles.h"
+#include "authoring/project/Project.h"
+#include "package/PackageBuilder.h"
+#include "package/PackageReader.h"
+#include "platform/Corvex.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,7 @@
-#include "PackageReader.h"
+#include "package/PackageReader.h"
+#include "support/TestFiles.h"
 
-#include "LegacyEncoding.h"
+#include "platform/LegacyEncoding.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -54,16 +55,6 @@ struct TestPackage {
     qint64 BoidPos() const { return nCoverOffset + 1 + nCoverLength; }
     qint64 BitmapPos() const { return BoidPos() + 4; }
 };
-
-void PutU32(QByteArray& bytes, qint64 nPos, std::uint32_t nValue) {
-    for (int i = 0; i < 4; ++i)
-        bytes[nPos + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
-}
-
-void PutU16(QByteArray& bytes, qint64 nPos, std::uint16_t nValue) {
-    bytes[nPos] = static_cast<char>(nValue & 0xFF);
-    bytes[nPos + 1] = static_cast<char>(nValue >> 8);
-}
 
 std::uint32_t GetU32(const QByteArray& bytes, qint64 nPos) {
     std::uint32_t nValue = 0;

@@ -1,10 +1,10 @@
 // Reading and checking the copies of books installed on a pen.
-#include "BookCopy.h"
-#include "Mirvane.h"
-#include "PackageBuilder.h"
-#include "PipeWatchdog.h"
-#include "Project.h"
-#include "TestFiles.h"
+#include "authoring/project/Project.h"
+#include "package/PackageBuilder.h"
+#include "pen/BookCopy.h"
+#include "pen/Mirvane.h"
+#include "support/PipeWatchdog.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +18,6 @@ namespace {
 
 const QString kGuid = QStringLiteral("0123456789abcdefABCDEF0123456789");
 const QString kCheck = QStringLiteral("C0FFEE");
-
-void PutU32(QByteArray& bytes, qsizetype nAt, std::uint32_t nValue) {
-    for (int i = 0; i < 4; ++i)
-        bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
-}
 
 class CNoProgress : public IBuildProgress {
 public:

@@ -1,7 +1,7 @@
 // The steps both installs share to put a book file on a pen.
-#include "BookTemporary.h"
-#include "MountHelpers.h"
-#include "TestFiles.h"
+#include "pen/BookTemporary.h"
+#include "support/MountHelpers.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

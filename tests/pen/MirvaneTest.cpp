@@ -1,8 +1,8 @@
-#include "Mirvane.h"
-#include "PackageBuilder.h"
-#include "PackageReader.h"
-#include "Project.h"
-#include "TestFiles.h"
+#include "authoring/project/Project.h"
+#include "package/PackageBuilder.h"
+#include "package/PackageReader.h"
+#include "pen/Mirvane.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +25,6 @@ std::uint32_t U32(const QByteArray& bytes, qsizetype nAt) {
     for (int i = 3; i >= 0; --i)
         n = (n << 8) | static_cast<unsigned char>(bytes[nAt + i]);
     return n;
-}
-
-void PutU32(QByteArray& bytes, qsizetype nAt, std::uint32_t nValue) {
-    for (int i = 0; i < 4; ++i)
-        bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
 }
 
 // Bytes of a zero-padded text field.

@@ -1,6 +1,6 @@
-#include "PenEject.h"
-#include "MountHelpers.h"
-#include "TestFiles.h"
+#include "pen/PenEject.h"
+#include "support/MountHelpers.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

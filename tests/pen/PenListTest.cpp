@@ -1,6 +1,6 @@
-#include "PenList.h"
-#include "TaliInfo.h"
-#include "TestFiles.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

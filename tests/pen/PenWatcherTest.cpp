@@ -1,7 +1,7 @@
-#include "PenWatcher.h"
-#include "PenEject.h"
-#include "MountHelpers.h"
-#include "TestFiles.h"
+#include "pen/PenEject.h"
+#include "pen/PenWatcher.h"
+#include "support/MountHelpers.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "IniFile.h"
-#include "OpenCounter.h"
-#include "PenList.h"
-#include "TaliInfo.h"
-#include "TestFiles.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "shared/IniFile.h"
+#include "support/OpenCounter.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
-#include "Corvex.h"
+#include "platform/Corvex.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void WriteFile(const QString& strPath, const QByteArray& bytes) {
-    QFile f(strPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& strPath) {
-    QFile f(strPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

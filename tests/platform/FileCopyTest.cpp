@@ -1,5 +1,6 @@
-#include "FileCopy.h"
-#include "PipeWatchdog.h"
+#include "platform/FileCopy.h"
+#include "support/PipeWatchdog.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,17 +14,6 @@ QByteArray Pattern(qsizetype nSize) {
     for (qsizetype i = 0; i < nSize; ++i)
         bytes[i] = static_cast<char>((i * 131 + i / 977) & 0xFF);
     return bytes;
-}
-
-void WriteFile(const QString& strPath, const QByteArray& bytes) {
-    QFile f(strPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& strPath) {
-    QFile f(strPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

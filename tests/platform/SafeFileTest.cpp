@@ -1,6 +1,6 @@
-#include "PipeWatchdog.h"
-#include "SafeFile.h"
-#include "TestFiles.h"
+#include "platform/SafeFile.h"
+#include "support/PipeWatchdog.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The built-in catalogues: their bytes, and that the Chinese ones mirror the English one.
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,6 @@
-#include "FileTypeAssociation.h"
-#include "IniFile.h"
+#include "shared/FileTypeAssociation.h"
+#include "shared/IniFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray ReadFile(const QString& strPath) {
-    QFile f(strPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& strPath, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(strPath.section(u'/', 0, -2)));
-    QFile f(strPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Stand-ins for the desktop's database tools, first on PATH while the object lives: each run is
 // noted ("tool folder") and leaves the cache file the real tool would leave.

@@ -1,4 +1,5 @@
-#include "IniFile.h"
+#include "shared/IniFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,17 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString& strPath, const QByteArray& bytes) {
-    QFile f(strPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& strPath) {
-    QFile f(strPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray Utf16Le(const QString& strText) {
     return EncodeText(strText, TextEncoding::Utf16LE);

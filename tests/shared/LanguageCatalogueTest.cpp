@@ -1,6 +1,7 @@
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "LanguageSettings.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/LanguageSettings.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString& strPath, const QByteArray& bytes) {
-    QFile f(strPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& strPath) {
-    QFile f(strPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A program folder and a private temporary folder of one test.
 class LanguageCatalogueTest : public ::testing::Test {

@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "LanguageMenu.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/ui/LanguageMenu.h"
 
 #include <QAction>
 #include <QApplication>

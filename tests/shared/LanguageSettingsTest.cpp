@@ -1,7 +1,7 @@
-#include "Corvex.h"
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "LanguageSettings.h"
+#include "platform/Corvex.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/LanguageSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "FolderSyncFault.h"
+#include "support/FolderSyncFault.h"
 
 #include <atomic>
 #include <cerrno>

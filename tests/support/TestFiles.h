@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdint>
+#include <gtest/gtest.h>
 #include <ostream>
 
 // Readable failure messages for texts.
@@ -24,6 +26,26 @@ inline bool WriteTestFile(const QString& strPath, const QByteArray& bytes) {
 inline QByteArray ReadTestFile(const QString& strPath) {
     QFile file(strPath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A fixture file the test cannot go on without.
+inline void WriteFile(const QString& strPath, const QByteArray& bytes) {
+    ASSERT_TRUE(WriteTestFile(strPath, bytes)) << strPath.toStdString();
+}
+
+inline QByteArray ReadFile(const QString& strPath) {
+    return ReadTestFile(strPath);
+}
+
+// Little-endian fields, as every file format of the pen stores its numbers.
+inline void PutU32(QByteArray& bytes, qsizetype nAt, std::uint32_t nValue) {
+    for (int i = 0; i < 4; ++i)
+        bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
+}
+
+inline void PutU16(QByteArray& bytes, qsizetype nAt, std::uint16_t nValue) {
+    bytes[nAt] = static_cast<char>(nValue & 0xFF);
+    bytes[nAt + 1] = static_cast<char>(nValue >> 8);
 }
 
 // Bytes that differ from file to file, so that a mix-up shows.

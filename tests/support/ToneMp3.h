@@ -3,8 +3,8 @@
 // A short real MP3 for tests that run the outside tools: one second of a 440 Hz tone, encoded by
 // lame at 64 kbps, 44.1 kHz, mono. Needs the platform library (RunAndCapture).
 
-#include "ProcessRunner.h"
-#include "TestFiles.h"
+#include "platform/ProcessRunner.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "LexmoraApp.h"
+#include "authoring/app/LexmoraApp.h"
 
-#include "AppSupport.h"
-#include "Corvex.h"
-#include "FileTypeAssociation.h"
-#include "LanguageSettings.h"
-#include "LexmoraDlg.h"
-#include "Sondrel.h"
-#include "UiTranslation.h"
+#include "authoring/app/LexmoraDlg.h"
+#include "authoring/audio/Sondrel.h"
+#include "platform/Corvex.h"
+#include "shared/FileTypeAssociation.h"
+#include "shared/LanguageSettings.h"
+#include "shared/UiTranslation.h"
+#include "shared/ui/AppSupport.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AboutDlg.h"
-#include "PackageBuilder.h"
-#include "PenList.h"
-#include "Project.h"
+#include "authoring/project/Project.h"
+#include "package/PackageBuilder.h"
+#include "pen/PenList.h"
+#include "shared/ui/AboutDlg.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "NewProjectDlg.h"
+#include "authoring/app/NewProjectDlg.h"
 
-#include "AppSupport.h"
-#include "ControlId.h"
-#include "Corvex.h"
-#include "LanguageCatalogue.h"
-#include "ProjectList.h"
-#include "UserPrompts.h"
+#include "authoring/project/ProjectList.h"
+#include "platform/Corvex.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/ui/AppSupport.h"
+#include "shared/ui/ControlId.h"
+#include "shared/ui/UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "PlayerView.h"
+#include "authoring/app/PlayerView.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ProgressDlg.h"
+#include "authoring/app/ProgressDlg.h"
 
-#include "ControlId.h"
+#include "shared/ui/ControlId.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

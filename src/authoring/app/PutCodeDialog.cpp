@@ -1,7 +1,7 @@
-#include "PutCodeDialog.h"
+#include "authoring/app/PutCodeDialog.h"
 
-#include "ControlId.h"
-#include "LanguageCatalogue.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/ui/ControlId.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

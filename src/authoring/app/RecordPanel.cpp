@@ -1,16 +1,16 @@
-#include "RecordPanel.h"
+#include "authoring/app/RecordPanel.h"
 
-#include "AppSupport.h"
-#include "ControlId.h"
-#include "Corvex.h"
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "ProjectFolder.h"
-#include "PulseWait.h"
-#include "PutCodeDialog.h"
-#include "Sondrel.h"
-#include "TextFormat.h"
-#include "UserPrompts.h"
+#include "authoring/app/PutCodeDialog.h"
+#include "authoring/audio/PulseWait.h"
+#include "authoring/audio/Sondrel.h"
+#include "authoring/project/ProjectFolder.h"
+#include "platform/Corvex.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/TextFormat.h"
+#include "shared/ui/AppSupport.h"
+#include "shared/ui/ControlId.h"
+#include "shared/ui/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TakeRecorder.h"
-#include "VoiceActivation.h"
+#include "authoring/audio/TakeRecorder.h"
+#include "authoring/audio/VoiceActivation.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,5 +1,5 @@
 // lexmora: the authoring tool for the talking pen.
-#include "LexmoraApp.h"
+#include "authoring/app/LexmoraApp.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "Buffer.h"
+#include "authoring/audio/Buffer.h"
 
 #include <new>
 

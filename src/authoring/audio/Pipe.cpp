@@ -1,4 +1,4 @@
-#include "Pipe.h"
+#include "authoring/audio/Pipe.h"
 
 #include <algorithm>
 #include <cstring>

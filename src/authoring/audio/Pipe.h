@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Buffer.h"
-#include "SoundFile.h"
-#include "SoundIn.h"
-#include "SoundOut.h"
+#include "authoring/audio/Buffer.h"
+#include "authoring/audio/SoundFile.h"
+#include "authoring/audio/SoundIn.h"
+#include "authoring/audio/SoundOut.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "PulseStream.h"
+#include "authoring/audio/PulseStream.h"
 
-#include "PulseWait.h"
+#include "authoring/audio/PulseWait.h"
 
 #include <pulse/context.h>
 #include <pulse/rtclock.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundBase.h"
+#include "authoring/audio/SoundBase.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "PulseWait.h"
+#include "authoring/audio/PulseWait.h"
 
 #include <pulse/context.h>
 #include <pulse/mainloop-api.h>

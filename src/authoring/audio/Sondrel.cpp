@@ -1,6 +1,6 @@
-#include "Sondrel.h"
+#include "authoring/audio/Sondrel.h"
 
-#include "PulseWait.h"
+#include "authoring/audio/PulseWait.h"
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>

@@ -1,4 +1,4 @@
-#include "SoundFile.h"
+#include "authoring/audio/SoundFile.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "SoundIn.h"
+#include "authoring/audio/SoundIn.h"
 
-#include "PulseStream.h"
-#include "Sondrel.h"
+#include "authoring/audio/PulseStream.h"
+#include "authoring/audio/Sondrel.h"
 
 #include <algorithm>
 #include <cstring>

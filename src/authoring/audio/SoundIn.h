@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Buffer.h"
-#include "SoundBase.h"
+#include "authoring/audio/Buffer.h"
+#include "authoring/audio/SoundBase.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "SoundOut.h"
+#include "authoring/audio/SoundOut.h"
 
-#include "PulseStream.h"
+#include "authoring/audio/PulseStream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "TakeRecorder.h"
+#include "authoring/audio/TakeRecorder.h"
 
-#include "Corvex.h"
-#include "ProjectFolder.h"
-#include "SafeFile.h"
-#include "SoundTools.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundTools.h"
+#include "platform/Corvex.h"
+#include "platform/SafeFile.h"
 
 #include <QDateTime>
 #include <QDir>

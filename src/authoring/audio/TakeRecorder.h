@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pipe.h"
+#include "authoring/audio/Pipe.h"
 
 #include <QString>
 

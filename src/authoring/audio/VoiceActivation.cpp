@@ -1,4 +1,4 @@
-#include "VoiceActivation.h"
+#include "authoring/audio/VoiceActivation.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "PenInstaller.h"
+#include "authoring/install/PenInstaller.h"
 
-#include "BookTemporary.h"
-#include "Corvex.h"
-#include "FileCopy.h"
-#include "LanguageCatalogue.h"
-#include "Mirvane.h"
-#include "PenList.h"
-#include "SafeFile.h"
-#include "TaliInfo.h"
+#include "pen/BookTemporary.h"
+#include "pen/Mirvane.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "platform/Corvex.h"
+#include "platform/FileCopy.h"
+#include "platform/SafeFile.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QDir>
 #include <QFile>

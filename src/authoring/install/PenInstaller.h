@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PackageBuilder.h"
+#include "package/PackageBuilder.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "Mp3StreamInfo.h"
+#include "authoring/project/Mp3StreamInfo.h"
 
-#include "SafeFile.h"
-#include "SoundRow.h"
-#include "TextHelpers.h"
+#include "authoring/project/SoundRow.h"
+#include "authoring/project/TextHelpers.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 

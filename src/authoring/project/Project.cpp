@@ -1,12 +1,12 @@
-#include "Project.h"
+#include "authoring/project/Project.h"
 
-#include "Corvex.h"
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "Mp3StreamInfo.h"
-#include "TextFormat.h"
-#include "ProjectFolder.h"
-#include "TextHelpers.h"
+#include "authoring/project/Mp3StreamInfo.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/TextHelpers.h"
+#include "platform/Corvex.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/TextFormat.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PackageBuilder.h"
-#include "Result.h"
-#include "SoundListModel.h"
+#include "authoring/project/SoundListModel.h"
+#include "package/PackageBuilder.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "ProjectFolder.h"
+#include "authoring/project/ProjectFolder.h"
 
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

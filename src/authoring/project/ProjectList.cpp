@@ -1,6 +1,6 @@
-#include "ProjectList.h"
+#include "authoring/project/ProjectList.h"
 
-#include "IniFile.h"
+#include "shared/IniFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "SoundListModel.h"
+#include "authoring/project/SoundListModel.h"
 
-#include "LanguageCatalogue.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <algorithm>
 

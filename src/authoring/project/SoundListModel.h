@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundRow.h"
+#include "authoring/project/SoundRow.h"
 
 #include <QAbstractTableModel>
 #include <vector>

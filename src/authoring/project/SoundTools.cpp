@@ -1,13 +1,13 @@
-#include "SoundTools.h"
+#include "authoring/project/SoundTools.h"
 
-#include "Corvex.h"
-#include "IniFile.h"
-#include "LanguageCatalogue.h"
-#include "Mp3StreamInfo.h"
-#include "ParallelJobs.h"
-#include "ProjectFolder.h"
-#include "SafeFile.h"
-#include "TextFormat.h"
+#include "authoring/project/Mp3StreamInfo.h"
+#include "authoring/project/ProjectFolder.h"
+#include "platform/Corvex.h"
+#include "platform/ParallelJobs.h"
+#include "platform/SafeFile.h"
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/TextFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProcessRunner.h"
-#include "Result.h"
+#include "platform/ProcessRunner.h"
+#include "platform/Result.h"
 
 #include <QList>
 #include <QString>

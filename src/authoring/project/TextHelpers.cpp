@@ -1,6 +1,6 @@
-#include "TextHelpers.h"
+#include "authoring/project/TextHelpers.h"
 
-#include "Corvex.h"
+#include "platform/Corvex.h"
 
 #include <QUuid>
 

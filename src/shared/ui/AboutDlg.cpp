@@ -1,6 +1,6 @@
-#include "AboutDlg.h"
+#include "shared/ui/AboutDlg.h"
 
-#include "ControlId.h"
+#include "shared/ui/ControlId.h"
 
 #include <QApplication>
 #include <QFrame>

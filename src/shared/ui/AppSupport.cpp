@@ -1,6 +1,6 @@
-#include "AppSupport.h"
+#include "shared/ui/AppSupport.h"
 
-#include "Corvex.h"
+#include "platform/Corvex.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

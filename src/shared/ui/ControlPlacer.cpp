@@ -1,4 +1,4 @@
-#include "ControlPlacer.h"
+#include "shared/ui/ControlPlacer.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlId.h"
+#include "shared/ui/ControlId.h"
 
 #include <QWidget>
 

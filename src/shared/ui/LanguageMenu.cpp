@@ -1,6 +1,6 @@
-#include "LanguageMenu.h"
+#include "shared/ui/LanguageMenu.h"
 
-#include "LanguageCatalogue.h"
+#include "shared/LanguageCatalogue.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "StatusLine.h"
+#include "shared/ui/StatusLine.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "UserPrompts.h"
+#include "shared/ui/UserPrompts.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
-#include "ControlId.h"
-#include "LanguageCatalogue.h"
-#include "LanguageSettings.h"
-#include "LexmoraDlg.h"
-#include "PlayerView.h"
-#include "TestFiles.h"
-#include "UserPrompts.h"
-#include "WindowTest.h"
+#include "authoring/app/LexmoraDlg.h"
+#include "authoring/app/PlayerView.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/LanguageSettings.h"
+#include "shared/ui/ControlId.h"
+#include "shared/ui/UserPrompts.h"
+#include "support/TestFiles.h"
+#include "support/WindowTest.h"
 
 #include <QDir>
 #include <QItemSelectionModel>

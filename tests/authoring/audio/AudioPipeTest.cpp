@@ -1,8 +1,8 @@
-#include "Pipe.h"
-#include "SoundFile.h"
-#include "SoundOut.h"
-#include "TakeRecorder.h"
-#include "TestFiles.h"
+#include "authoring/audio/Pipe.h"
+#include "authoring/audio/SoundFile.h"
+#include "authoring/audio/SoundOut.h"
+#include "authoring/audio/TakeRecorder.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 

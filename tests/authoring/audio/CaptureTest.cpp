@@ -1,8 +1,8 @@
-#include "Pipe.h"
-#include "PulseServer.h"
-#include "Sondrel.h"
-#include "SoundFile.h"
-#include "TestFiles.h"
+#include "authoring/audio/Pipe.h"
+#include "authoring/audio/Sondrel.h"
+#include "authoring/audio/SoundFile.h"
+#include "support/PulseServer.h"
+#include "support/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

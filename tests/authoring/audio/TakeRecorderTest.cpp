@@ -1,5 +1,5 @@
-#include "TakeRecorder.h"
-#include "Corvex.h"
+#include "authoring/audio/TakeRecorder.h"
+#include "platform/Corvex.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
-#include "TakeRecorder.h"
-#include "VoiceActivation.h"
+#include "authoring/audio/TakeRecorder.h"
+#include "authoring/audio/VoiceActivation.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "FolderSyncFault.h"
-#include "Mirvane.h"
-#include "MountHelpers.h"
-#include "PackageReader.h"
-#include "PenInstaller.h"
-#include "PenList.h"
-#include "PipeWatchdog.h"
-#include "Project.h"
-#include "TestFiles.h"
+#include "authoring/install/PenInstaller.h"
+#include "authoring/project/Project.h"
+#include "package/PackageReader.h"
+#include "pen/Mirvane.h"
+#include "pen/PenList.h"
+#include "support/FolderSyncFault.h"
+#include "support/MountHelpers.h"
+#include "support/PipeWatchdog.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "Mp3StreamInfo.h"
-#include "SoundRow.h"
-#include "PipeWatchdog.h"
-#include "TestFiles.h"
+#include "authoring/project/Mp3StreamInfo.h"
+#include "authoring/project/SoundRow.h"
+#include "support/PipeWatchdog.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "ProjectList.h"
-#include "TestFiles.h"
+#include "authoring/project/ProjectList.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>

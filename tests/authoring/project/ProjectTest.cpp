@@ -1,7 +1,7 @@
-#include "IniFile.h"
-#include "OpenCounter.h"
-#include "Project.h"
-#include "TestFiles.h"
+#include "authoring/project/Project.h"
+#include "shared/IniFile.h"
+#include "support/OpenCounter.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

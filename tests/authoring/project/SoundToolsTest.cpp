@@ -1,12 +1,12 @@
 // The sound tools with the real lame and mp3gain on short generated sounds.
-#include "SoundTools.h"
+#include "authoring/project/SoundTools.h"
 
-#include "Corvex.h"
-#include "ParallelJobs.h"
-#include "Mp3StreamInfo.h"
-#include "ProjectFolder.h"
-#include "TestFiles.h"
-#include "ToneMp3.h"
+#include "authoring/project/Mp3StreamInfo.h"
+#include "authoring/project/ProjectFolder.h"
+#include "platform/Corvex.h"
+#include "platform/ParallelJobs.h"
+#include "support/TestFiles.h"
+#include "support/ToneMp3.h"
 
 #include <QDir>
 #include <QStandardPaths>

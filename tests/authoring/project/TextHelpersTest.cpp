@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "authoring/project/TextHelpers.h"
 
 #include <QRegularExpression>
 

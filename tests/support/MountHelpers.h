@@ -2,7 +2,7 @@
 
 // What the pen tests need to mount small file systems of their own as root.
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 // Coordinate books and pens that the installer tests make for themselves.
 
-#include "Mirvane.h"
-#include "PenList.h"
+#include "pen/Mirvane.h"
+#include "pen/PenList.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // The windows on a program folder of their own with the English catalogue, and the user's answers
 // queued: a question nobody queued an answer for fails the test.
 
-#include "LanguageCatalogue.h"
-#include "LanguageSettings.h"
-#include "UserPrompts.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/LanguageSettings.h"
+#include "shared/ui/UserPrompts.h"
 
 #include <QDir>
 #include <QTemporaryDir>
