@@ -47,6 +47,23 @@ QList<FolderEntry> ProjectFolder::ListSoundFiles(const QString& strFolder) {
     return entries;
 }
 
+QString ProjectFolder::OidDigits(int nOid) {
+    return QString::asprintf("%05d", nOid);
+}
+
+QString ProjectFolder::SoundName(int nOid) {
+    return OidDigits(nOid) + QStringLiteral(".mp3");
+}
+
+QString ProjectFolder::SoundFile(const QString& strGroupFolder, int nOid) {
+    return FindFile(strGroupFolder, SoundName(nOid));
+}
+
+bool ProjectFolder::MakeGroupBFolder(const QString& strFolder) {
+    const QString strGroupB = GroupBFolder(strFolder);
+    return QFileInfo(strGroupB).isDir() || QDir().mkdir(strGroupB);
+}
+
 QString ProjectFolder::GroupBFolder(const QString& strFolder) {
     QString strFound;
     ForEachEntry(strFolder, [&](const QString& strName, bool bDir, std::uint64_t) {

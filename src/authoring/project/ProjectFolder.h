@@ -15,12 +15,23 @@ struct FolderEntry {
 // The project folder's fixed names, found without regard to letter case.
 namespace ProjectFolder {
 
+// A sound's OID runs from 1 to kLastOid; the pen reserves the numbers above.
+constexpr int kLastOid = 65232;
+constexpr bool IsSoundOid(long long nOid) { return nOid >= 1 && nOid <= kLastOid; }
+// The five digits a sound's name starts with ("00007") and its file name ("00007.mp3").
+QString OidDigits(int nOid);
+QString SoundName(int nOid);
+// The sound file of an OID in a group folder (ends with "/"), under its real name.
+QString SoundFile(const QString& strGroupFolder, int nOid);
+
 // Files of one to five characters followed by ".mp3" (any letter case), in listing order;
 // folders are skipped. strFolder ends with "/".
 QList<FolderEntry> ListSoundFiles(const QString& strFolder);
 // The group B folder "B/" under the project folder, under its real name; strFolder + "B/" when
 // there is none yet.
 QString GroupBFolder(const QString& strFolder);
+// Makes the group B folder when there is none; false when it cannot be made.
+bool MakeGroupBFolder(const QString& strFolder);
 // The cover "title.mp3" under its real name, or strFolder + "title.mp3" when there is none.
 QString CoverFile(const QString& strFolder);
 // A file of the folder whose name equals strName without regard to letter case, else

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shared/LanguageCatalogue.h"
+
+#include <QString>
+
+// One text of Lexmora's section of the current catalogue, with its English default.
+inline QString LexmoraText(const char* pKey, const char* pDefault) {
+    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
+}
