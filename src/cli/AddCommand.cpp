@@ -22,7 +22,7 @@ QString CAddCommand::Usage() const {
 
 int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
-    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    TakeGroupOption(line);
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bNoNormalize = line.TakeFlag(QStringLiteral("--no-normalize"));
     const QStringList positional = line.Positional();
@@ -31,13 +31,13 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     if (positional.size() != 3)
         return UsageError(err,
                           QStringLiteral("a project file, an OID and a sound file are needed"));
-    int nGroup = 0;
-    if (!ParseGroup(strGroup, &nGroup))
-        return UsageError(err, QStringLiteral("--group takes A or B"));
+    const std::optional<int> group = GroupOption();
+    if (!group)
+        return GroupError(err);
+    const int nGroup = *group;
 
-    bool bOk = false;
-    const int nOid = positional[1].toInt(&bOk);
-    if (!bOk || nOid < 1 || nOid > 65232) {
+    const std::optional<int> oid = ParseOid(positional[1]);
+    if (!oid) {
         err << "lexmora-cli add: " << positional[1]
             << ": the OID must be a number from 1 to 65232\n";
         return 1;
@@ -48,7 +48,7 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         return 1;
     }
     CProject project;
-    if (!OpenProjectFile(project, positional[0], err, Name()))
+    if (!OpenProject(project, positional[0], err))
         return 1;
 
     const QString strFolder = project.GroupFolder(nGroup);
@@ -56,8 +56,7 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         err << "lexmora-cli add: cannot make the folder " << strFolder << '\n';
         return 1;
     }
-    const QString strTarget =
-        ProjectFolder::FindFile(strFolder, QString::asprintf("%05d.mp3", nOid));
+    const QString strTarget = ProjectFolder::SoundFile(strFolder, *oid);
     const bool bExists = QFileInfo::exists(strTarget);
     if (bExists && !bYes) {
         err << "lexmora-cli add: " << strTarget << " exists already; use --yes to replace it\n";

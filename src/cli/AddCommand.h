@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // add PROJECT.lmp OID FILE.mp3 [--group A|B] [--yes] [--no-normalize]
-class CAddCommand : public CCommand {
+class CAddCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("add"); }
     QString Summary() const override { return QStringLiteral("add or replace one sound"); }

@@ -6,6 +6,7 @@
 #include "package/PackageBuilder.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -19,7 +20,8 @@ QString ReproducibleDate() {
     const qint64 nEpoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&bOk);
     if (!bOk)
         return QStringLiteral("2000-01-01 00:00:00");
-    return QDateTime::fromSecsSinceEpoch(nEpoch, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(nEpoch, QTimeZone::utc())
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace
@@ -59,16 +61,14 @@ int CBuildCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
         return UsageError(err, QStringLiteral("--seed takes a number"));
 
     CProject project;
-    if (!OpenProjectFile(project, positional.front(), err, Name()))
+    if (!OpenProject(project, positional.front(), err))
         return 1;
     CSilentProjectView view;
     project.Reload(view, false);
 
     const PackageSource source = PackageSourceOf(project, kind);
     if (!Corvex::CheckFileExist(source.strCoverFile)) {
-        err << GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[6]"),
-                               QStringLiteral("Please set the cover of the sound!"))
-            << '\n';
+        err << LexmoraText("Text[6]", "Please set the cover of the sound!") << '\n';
         return 1;
     }
 
@@ -77,14 +77,12 @@ int CBuildCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
         Corvex::SetFixedDateTimeString(ReproducibleDate());
     }
     CPrintedProgress progress(out);
-    progress.SetDetailText(GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[12]"),
-                                           QStringLiteral("Generate Smart Tali file")));
+    progress.SetDetailText(LexmoraText("Text[12]", "Generate Smart Tali file"));
     const Result result = BuildPackage(source, QFileInfo(strOutput).absoluteFilePath(), progress);
     if (!result) {
         err << result.strError << '\n';
         return 1;
     }
-    progress.SetDetailText(GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[14]"),
-                                           QStringLiteral("Generate Smart Tali file successfully!")));
+    progress.SetDetailText(LexmoraText("Text[14]", "Generate Smart Tali file successfully!"));
     return 0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // build PROJECT.lmp -o OUT.dab [--kind K] [--seed N]: the Build command without windows.
-class CBuildCommand : public CCommand {
+class CBuildCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("build"); }
     QString Summary() const override { return QStringLiteral("build a project's package file"); }

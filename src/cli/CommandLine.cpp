@@ -106,8 +106,8 @@ bool ParseGroup(const QString& strGroup, int* pGroup) {
 }
 
 bool ParseTitleNumber(const QString& strText, int nLast, int* pNumber) {
-    if (strText.isEmpty() ||
-        !std::all_of(strText.begin(), strText.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (strText.isEmpty() || !std::all_of(strText.begin(), strText.end(),
+                                          [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return false;
     bool bOk = false;
     const int nNumber = strText.toInt(&bOk);
@@ -137,24 +137,11 @@ QString Printable(const QString& strText) {
             strShown += QLatin1String("\\t");
             break;
         default:
-            strShown += QStringLiteral("\\x%1").arg(static_cast<unsigned>(n), 2, 16, QLatin1Char('0'));
+            strShown +=
+                QStringLiteral("\\x%1").arg(static_cast<unsigned>(n), 2, 16, QLatin1Char('0'));
         }
     }
     return strShown;
-}
-
-bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand) {
-    const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
-    if (!QFileInfo(strAbsolute).isFile()) {
-        err << "lexmora-cli " << strCommand << ": " << strPath << ": no such project file\n";
-        return false;
-    }
-    if (const Result opened = project.Open(strAbsolute); !opened) {
-        err << "lexmora-cli " << strCommand << ": " << opened.strError << '\n';
-        return false;
-    }
-    ProjectFolder::RemoveOldTemporaries(Corvex::GetAppTempPath());
-    return true;
 }
 
 int ReportSoundFailures(const SoundResults& results, int nCount, QTextStream& err,

@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QTextStream>
 
-class CProject;
-
 // Takes a subcommand's options ("--name value" or "--name=value", flags) and leaves the rest.
 class CCommandLine {
 public:
@@ -44,10 +42,7 @@ bool ParseJobs(const QString& strJobs, int* pJobs);
 // The root of the pen at strPen ("/" at the end), or says on err why there is no pen there.
 bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,
                  const QString& strCommand);
-// Opens a project file for a command, or says on err why it cannot.
 // Names each sound an operation did not do on err, then how many of nCount; the exit code: 0
 // when every sound was done, 1 otherwise.
 int ReportSoundFailures(const SoundResults& results, int nCount, QTextStream& err,
                         const QString& strCommand);
-
-bool OpenProjectFile(CProject& project, const QString& strPath, QTextStream& err, const QString& strCommand);

@@ -30,7 +30,7 @@ QString CConvertCommand::Usage() const {
 
 int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
-    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    TakeGroupOption(line);
     const bool bAll = line.TakeFlag(QStringLiteral("--all"));
     const QString strOids = line.TakeOption(QStringLiteral("--oids"));
     const QString strKbps = line.TakeOption(QStringLiteral("--bitrate"));
@@ -42,17 +42,15 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         return UsageError(err, line.Error());
     if (positional.size() != 1)
         return UsageError(err, QStringLiteral("one project file is needed"));
-    int nGroup = 0;
-    if (!ParseGroup(strGroup, &nGroup))
-        return UsageError(err, QStringLiteral("--group takes A or B"));
+    const std::optional<int> group = GroupOption();
+    if (!group)
+        return GroupError(err);
+    const int nGroup = *group;
     if (bAll == !strOids.isEmpty())
         return UsageError(err, QStringLiteral("either --all or --oids is needed"));
-    static const QStringList kBitRates{QStringLiteral("48"), QStringLiteral("64"),
-                                       QStringLiteral("96"), QStringLiteral("128"),
-                                       QStringLiteral("192")};
     static const QStringList kRates{QStringLiteral("32.0"), QStringLiteral("44.1"),
                                     QStringLiteral("48.0")};
-    if (!kBitRates.contains(strKbps))
+    if (!BitRateChoices().contains(strKbps))
         return UsageError(err, QStringLiteral("--bitrate takes 48, 64, 96, 128 or 192"));
     if (!kRates.contains(strKhz))
         return UsageError(err, QStringLiteral("--rate takes 32.0, 44.1 or 48.0"));
@@ -66,16 +64,15 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     QList<int> oids;
     if (!bAll) {
         for (const QString& strOid : strOids.split(u',')) {
-            bool bOk = false;
-            const int nOid = strOid.trimmed().toInt(&bOk);
-            if (!bOk || nOid < 1 || nOid > 65232)
+            const std::optional<int> oid = ParseOid(strOid.trimmed());
+            if (!oid)
                 return UsageError(err, strOid + QStringLiteral(" is not an OID from 1 to 65232"));
-            oids.append(nOid);
+            oids.append(*oid);
         }
     }
 
     CProject project;
-    if (!OpenProjectFile(project, positional.front(), err, Name()))
+    if (!OpenProject(project, positional.front(), err))
         return 1;
     project.m_nSoundGroup = nGroup;
     QList<ConvertItem> items;
@@ -91,8 +88,8 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         const QString strFolder = project.GroupFolder(nGroup);
         QStringList missing;
         for (int nOid : oids) {
-            const QString strOid = QString::asprintf("%05d", nOid);
-            const QString strFile = ProjectFolder::FindFile(strFolder, strOid + QStringLiteral(".mp3"));
+            const QString strOid = ProjectFolder::OidDigits(nOid);
+            const QString strFile = ProjectFolder::SoundFile(strFolder, nOid);
             if (QFileInfo(strFile).isFile())
                 items.append({strOid, strFile});
             else

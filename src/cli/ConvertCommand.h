@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // convert PROJECT.lmp (--all | --oids LIST) --bitrate K --rate R [--volume N] [--group A|B]
-class CConvertCommand : public CCommand {
+class CConvertCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("convert"); }
     QString Summary() const override { return QStringLiteral("re-encode sounds"); }

@@ -4,6 +4,7 @@
 #include "authoring/project/ProjectFolder.h"
 #include "cli/CommandLine.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,40 +20,37 @@ QString CDeleteCommand::Usage() const {
 
 int CDeleteCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
-    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    TakeGroupOption(line);
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
     if (positional.size() < 2)
         return UsageError(err, QStringLiteral("a project file and at least one OID are needed"));
-    int nGroup = 0;
-    if (!ParseGroup(strGroup, &nGroup))
-        return UsageError(err, QStringLiteral("--group takes A or B"));
+    const std::optional<int> group = GroupOption();
+    if (!group)
+        return GroupError(err);
+    const int nGroup = *group;
     QList<int> oids;
     for (const QString& strOid : positional.mid(1)) {
-        bool bOk = false;
-        const int nOid = strOid.toInt(&bOk);
-        if (!bOk || nOid < 1 || nOid > 65232)
+        const std::optional<int> oid = ParseOid(strOid);
+        if (!oid)
             return UsageError(err, strOid + QStringLiteral(" is not an OID from 1 to 65232"));
-        oids.append(nOid);
+        oids.append(*oid);
     }
     CProject project;
-    if (!OpenProjectFile(project, positional[0], err, Name()))
+    if (!OpenProject(project, positional[0], err))
         return 1;
 
     const QString strFolder = project.GroupFolder(nGroup);
     bool bAllDeleted = true;
     for (int nOid : oids) {
-        const QString strPath =
-            ProjectFolder::FindFile(strFolder, QString::asprintf("%05d.mp3", nOid));
+        const QString strPath = ProjectFolder::SoundFile(strFolder, nOid);
         // Only a file: a folder of that name is not a sound.
         const bool bDeleted = QFileInfo(strPath).isFile() && QFile::remove(strPath);
         bAllDeleted = bAllDeleted && bDeleted;
         out << strPath << ' '
-            << (bDeleted ? GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[24]"),
-                                           QStringLiteral("Delete the sounds successfully!"))
-                         : GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[25]"),
-                                           QStringLiteral("Delete the sounds failed!")))
+            << (bDeleted ? LexmoraText("Text[24]", "Delete the sounds successfully!")
+                         : LexmoraText("Text[25]", "Delete the sounds failed!"))
             << '\n';
     }
     return bAllDeleted ? 0 : 1;

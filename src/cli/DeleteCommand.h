@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // delete PROJECT.lmp OID... [--group A|B]
-class CDeleteCommand : public CCommand {
+class CDeleteCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("delete"); }
     QString Summary() const override { return QStringLiteral("delete sounds of a group"); }

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "pen/PenEject.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 #include <QDir>
 
@@ -24,13 +25,10 @@ int CEjectCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
     const QString strRoot = QDir(positional.front()).absolutePath() + u'/';
     const Result result = EjectPen(strRoot);
     if (!result) {
-        err << GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[4]"),
-                               QStringLiteral("Eject hardware failure, please try again later!"))
-            << ' ' << result.strError << '\n';
+        err << LexmoraText("Text[4]", "Eject hardware failure, please try again later!") << ' '
+            << result.strError << '\n';
         return 1;
     }
-    out << GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[5]"),
-                           QStringLiteral("Now can safely eject hardware"))
-        << strRoot << '\n';
+    out << LexmoraText("Text[5]", "Now can safely eject hardware") << strRoot << '\n';
     return 0;
 }

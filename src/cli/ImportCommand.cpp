@@ -1,6 +1,7 @@
 #include "cli/ImportCommand.h"
 
 #include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
 #include "authoring/project/SoundTools.h"
 #include "cli/CommandLine.h"
 #include "cli/PrintedProgress.h"
@@ -28,7 +29,7 @@ QString CImportCommand::Usage() const {
 
 int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
-    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    TakeGroupOption(line);
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bNormalize = line.TakeFlag(QStringLiteral("--normalize"));
     const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
@@ -37,9 +38,10 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return UsageError(err, line.Error());
     if (positional.size() != 2)
         return UsageError(err, QStringLiteral("a project file and a folder are needed"));
-    int nGroup = 0;
-    if (!ParseGroup(strGroup, &nGroup))
-        return UsageError(err, QStringLiteral("--group takes A or B"));
+    const std::optional<int> group = GroupOption();
+    if (!group)
+        return GroupError(err);
+    const int nGroup = *group;
     int nJobs = 0;
     if (!ParseJobs(strJobs, &nJobs))
         return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
@@ -48,7 +50,7 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return 1;
     }
     CProject project;
-    if (!OpenProjectFile(project, positional[0], err, Name()))
+    if (!OpenProject(project, positional[0], err))
         return 1;
     const QString strFolder = project.GroupFolder(nGroup);
     if (!QDir().mkpath(strFolder)) {
@@ -69,9 +71,10 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         const int nOid = ParseLeadingInt(strTitle);
         const bool bNumber =
             strTitle.trimmed().contains(QRegularExpression(QStringLiteral("^[+-]?[0-9]")));
-        const char* pReason = !bNumber                   ? "not a number"
-                              : nOid < 1 || nOid > 65232 ? "out of range"
-                                                         : "exists already; --yes replaces it";
+        const char* pReason = !bNumber ? "not a number"
+                              : !ProjectFolder::IsSoundOid(nOid)
+                                  ? "out of range"
+                                  : "exists already; --yes replaces it";
         out << "skipped: " << strName << " (" << pReason << ")\n";
     }
     out.flush();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]
-class CImportCommand : public CCommand {
+class CImportCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("import"); }
     QString Summary() const override { return QStringLiteral("import a folder's numbered sounds"); }

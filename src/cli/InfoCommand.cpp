@@ -16,18 +16,19 @@ QString CInfoCommand::Usage() const {
 
 int CInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
-    const QString strGroup = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+    TakeGroupOption(line);
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
     if (positional.size() != 1)
         return UsageError(err, QStringLiteral("one project file is needed"));
-    int nGroup = 0;
-    if (!ParseGroup(strGroup, &nGroup))
-        return UsageError(err, QStringLiteral("--group takes A or B"));
+    const std::optional<int> group = GroupOption();
+    if (!group)
+        return GroupError(err);
+    const int nGroup = *group;
 
     CProject project;
-    if (!OpenProjectFile(project, positional.front(), err, Name()))
+    if (!OpenProject(project, positional.front(), err))
         return 1;
     project.m_nSoundGroup = nGroup;
     CSilentProjectView view;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // info PROJECT.lmp [--group A|B]: the sound list of a project and the reload's status line.
-class CInfoCommand : public CCommand {
+class CInfoCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("info"); }
     QString Summary() const override { return QStringLiteral("list a project's sounds"); }

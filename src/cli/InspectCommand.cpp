@@ -1,5 +1,6 @@
 #include "cli/InspectCommand.h"
 
+#include "authoring/project/ProjectFolder.h"
 #include "cli/CommandLine.h"
 #include "package/PackageReader.h"
 #include "platform/SafeFile.h"
@@ -10,14 +11,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-
-namespace {
-
-QString SoundFileName(int nOid) {
-    return QStringLiteral("%1.mp3").arg(nOid, 5, 10, QLatin1Char('0'));
-}
-
-} // namespace
 
 QString CInspectCommand::Usage() const {
     return QStringLiteral(
@@ -118,10 +111,10 @@ bool CInspectCommand::Extract(CPackageReader& reader, const QString& strFolder,
         return false;
     }
     for (const PackageEntry& entry : reader.Entries()) {
-        if (!WriteSound(entry.first, SoundFileName(entry.nOid)))
+        if (!WriteSound(entry.first, ProjectFolder::SoundName(entry.nOid)))
             return false;
         if (entry.second && *entry.second != entry.first &&
-            !WriteSound(*entry.second, QStringLiteral("B/") + SoundFileName(entry.nOid)))
+            !WriteSound(*entry.second, QStringLiteral("B/") + ProjectFolder::SoundName(entry.nOid)))
             return false;
     }
     return WriteSound(std::nullopt, QStringLiteral("title.mp3"));

@@ -8,6 +8,7 @@
 #include "pen/PenList.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 namespace {
 
@@ -44,15 +45,12 @@ private:
 
 constexpr int kLastTitleNumber = 100;
 
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
-}
-
 } // namespace
 
 QString CInstallCommand::Usage() const {
     return QStringLiteral(
-        "usage: lexmora-cli install PROJECT.lmp --pen ROOT [--title N] [--kind K] [--yes] [--verify]\n"
+        "usage: lexmora-cli install PROJECT.lmp --pen ROOT [--title N] [--kind K] [--yes] "
+        "[--verify]\n"
         "                           [--eject]\n"
         "\n"
         "Builds the project's package and installs it on the pen at ROOT as USER/CUSTOM/NNN.das,\n"
@@ -101,7 +99,7 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     if (!FindPenRoot(strPen, &strRoot, err, Name()))
         return 1;
     CProject project;
-    if (!OpenProjectFile(project, positional.front(), err, Name()))
+    if (!OpenProject(project, positional.front(), err))
         return 1;
     CSilentProjectView projectView;
     project.Reload(projectView, false);
@@ -119,7 +117,8 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     out << "Title number " << TitleNumberText(request.nTitleNumber) << '\n';
     CPrintedInstall view(out, bYes);
     const InstallResult result = InstallToPen(request, view);
-    if (result.outcome == InstallOutcome::Declined || result.outcome == InstallOutcome::TitleTaken) {
+    if (result.outcome == InstallOutcome::Declined ||
+        result.outcome == InstallOutcome::TitleTaken) {
         err << (result.outcome == InstallOutcome::Declined ? view.m_strQuestion : result.strText)
             << " (--yes replaces it)\n";
         return 1;
@@ -143,9 +142,10 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     if (bEject) {
         const Result ejected = EjectPen(strRoot);
         if (ejected)
-            out << Text("Text[5]", "Now can safely eject hardware") << strRoot << '\n';
+            out << LexmoraText("Text[5]", "Now can safely eject hardware") << strRoot << '\n';
         else
-            err << Text("Text[4]", "Eject hardware failure, please try again later!") << ' ' << ejected.strError << '\n';
+            err << LexmoraText("Text[4]", "Eject hardware failure, please try again later!") << ' '
+                << ejected.strError << '\n';
     } else {
         const int nNext = ProposeTitleNumber(strRoot, request.nTitleNumber);
         out << "Next free title number " << TitleNumberText(nNext) << '\n';

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // install PROJECT.lmp --pen ROOT [...]: builds the project and installs it on a pen.
-class CInstallCommand : public CCommand {
+class CInstallCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("install"); }
     QString Summary() const override { return QStringLiteral("install a project on a pen"); }

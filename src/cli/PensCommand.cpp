@@ -3,11 +3,12 @@
 #include "cli/CommandLine.h"
 #include "pen/PenList.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 namespace {
 // The command line speaks English, the third language of the list.
 constexpr int kEnglish = 2;
-}
+} // namespace
 
 QString CPensCommand::Usage() const {
     return QStringLiteral(
@@ -23,9 +24,7 @@ int CPensCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
         return UsageError(err, QStringLiteral("no arguments are taken"));
     const QList<PenEntry> entries = BuildPenEntries(kEnglish);
     if (entries.isEmpty())
-        out << GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Text[1]"),
-                               QStringLiteral("Please connect Tali!"))
-            << '\n';
+        out << LexmoraText("Text[1]", "Please connect Tali!") << '\n';
     for (const PenEntry& entry : entries)
         out << Printable(entry.strText) << '\t' << Printable(entry.strRoot) << '\n';
     return 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
-class CRecordCommand : public CCommand {
+class CRecordCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("record"); }
     QString Summary() const override { return QStringLiteral("record one take into a project"); }

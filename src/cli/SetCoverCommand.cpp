@@ -33,7 +33,7 @@ int CSetCoverCommand::Run(const QStringList& args, QTextStream& out, QTextStream
         return 1;
     }
     CProject project;
-    if (!OpenProjectFile(project, positional[0], err, Name()))
+    if (!OpenProject(project, positional[0], err))
         return 1;
 
     const QString strCover = project.CoverFile();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ProjectCommand.h"
 
 // set-cover PROJECT.lmp FILE.mp3
-class CSetCoverCommand : public CCommand {
+class CSetCoverCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("set-cover"); }
     QString Summary() const override { return QStringLiteral("set the cover sound"); }

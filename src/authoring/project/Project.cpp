@@ -6,6 +6,7 @@
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 
 #include <QCoreApplication>
@@ -20,11 +21,6 @@ const QString kBookOid = QStringLiteral("BOOKOID");
 // Project values are read with a buffer of 100 characters.
 constexpr int kProjectBuffer = 100;
 
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
-                           QString::fromUtf8(pDefault));
-}
-
 } // namespace
 
 Result CProject::Open(const QString& strPath) {
@@ -34,9 +30,10 @@ Result CProject::Open(const QString& strPath) {
     // One read gives all values, so they come from one state of the file however it changes.
     const CIniFile file = Corvex::CheckFileExist(strPath) ? CIniFile::Load(strPath) : CIniFile();
     if (!file.bExists) {
-        return Result::Fail(file.strError.isEmpty()
-                                ? QCoreApplication::translate("CProject", "%1: no such project file").arg(strPath)
-                                : file.strError);
+        return Result::Fail(
+            file.strError.isEmpty()
+                ? QCoreApplication::translate("CProject", "%1: no such project file").arg(strPath)
+                : file.strError);
     }
 
     m_strProjectName = strName;
@@ -70,8 +67,8 @@ bool CProject::Save() const {
 }
 
 QStringList CProject::ChannelCaptions() {
-    return {Text("Button[39]", "Stereo"), Text("Button[40]", "Joint"), Text("Button[41]", "Dual"),
-            Text("Button[42]", "Mono")};
+    return {LexmoraText("Button[39]", "Stereo"), LexmoraText("Button[40]", "Joint"),
+            LexmoraText("Button[41]", "Dual"), LexmoraText("Button[42]", "Mono")};
 }
 
 QString CProject::CoverFile() const {
@@ -85,7 +82,7 @@ QString CProject::GroupFolder(int nGroup) const {
 ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     ReloadTotals totals;
     const QStringList captions = ChannelCaptions();
-    view.SetStatusText(Text("Text[50]", "Loading project..."));
+    view.SetStatusText(LexmoraText("Text[50]", "Loading project..."));
     view.PumpMessages();
     view.SetListEnabled(false);
     m_lstSounds.Clear();
@@ -137,17 +134,20 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     std::stable_sort(rows.begin(), rows.end(), CSoundListModel::LessThan);
     for (SoundRow& row : rows) {
         if (bStreamInfo && !row.Path().isEmpty())
-            totals.nTotalSeconds += static_cast<std::uint64_t>(ReadMp3StreamInfo(captions, row, row.Path()));
+            totals.nTotalSeconds +=
+                static_cast<std::uint64_t>(ReadMp3StreamInfo(captions, row, row.Path()));
         view.PumpMessages();
     }
     totals.nRows = static_cast<int>(rows.size());
     m_lstSounds.SetRows(std::move(rows));
 
-    view.SetCoverState(totals.bHasCover ? Text("Button[30]", "Set") : Text("Button[31]", "Unset"),
+    view.SetCoverState(totals.bHasCover ? LexmoraText("Button[30]", "Set")
+                                        : LexmoraText("Button[31]", "Unset"),
                        totals.bHasCover);
     view.SetListEnabled(true);
     totals.strStatus = FormatText(
-        Text("Text[2]", "Current project have %d sounds, total size is %s, total time is %s"),
+        LexmoraText("Text[2]",
+                    "Current project have %d sounds, total size is %s, total time is %s"),
         {totals.nRows, FormatSizeText(totals.nTotalSize), FormatTimeText(totals.nTotalSeconds)});
     view.SetStatusText(totals.strStatus);
     m_bSaved = 1;

@@ -7,6 +7,7 @@
 #include "platform/SafeFile.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 
 #include <QCoreApplication>
@@ -29,16 +30,10 @@
 
 namespace {
 
-constexpr int kLastOid = 65232;
 // Sounds copied beside their targets before one flush of the file system puts them all on the
 // disk: each side copy stays open (and locked) until it takes its name, so a batch goes in parts
 // that stay well inside the open-file limit.
 constexpr int kBatchPart = 256;
-
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
-                           QString::fromUtf8(pDefault));
-}
 
 // The tools run in the program folder, so a relative name would be looked up there; the full
 // path also never starts with "-", which the tools would take for an option.
@@ -390,14 +385,14 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
     for (const QFileInfo& entry : entries) {
         const QString strName = entry.fileName();
         const int nOid = ParseLeadingInt(strName.chopped(4));
-        if (nOid <= 0 || nOid > kLastOid) {
+        if (!ProjectFolder::IsSoundOid(nOid)) {
             if (pSkipped)
                 pSkipped->append(strName);
             continue;
         }
         // Two sources for one number ("5.mp3" and "005.mp3") are both queued; the later one
         // ends up as the sound. Only a sound already in the project is asked about.
-        const QString strTargetName = QString::asprintf("%05d.mp3", nOid);
+        const QString strTargetName = ProjectFolder::SoundName(nOid);
         const auto found = existing.constFind(strTargetName);
         const bool bExists = found != existing.constEnd();
         const QString strTarget = strGroupFolder + (bExists ? *found : strTargetName);
@@ -414,7 +409,7 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
 SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                             ISoundProgress& progress, int nJobs) {
     const int nCount = static_cast<int>(items.size());
-    progress.SetHeading(Text("Text[33]", "Batch import sounds"));
+    progress.SetHeading(LexmoraText("Text[33]", "Batch import sounds"));
     progress.SetRange(nCount);
     SoundResults results;
     QStringList reasons(nCount);
@@ -454,8 +449,9 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                 if (!sides[static_cast<size_t>(k)].IsHeld() && !inPlace[static_cast<size_t>(k)])
                     return;
                 const int i = nFirst + k;
-                progress.SetDetailText(FormatText(Text("Text[34]", "%s is being processed(%d/%d)"),
-                                                  {items[i].strSource, i + 1, nCount}));
+                progress.SetDetailText(
+                    FormatText(LexmoraText("Text[34]", "%s is being processed(%d/%d)"),
+                               {items[i].strSource, i + 1, nCount}));
                 progress.PumpMessages();
                 progress.StepIt();
             },
@@ -469,7 +465,7 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
         else
             results.failures.append({items[i].strSource, strReason});
     }
-    progress.SetDetailText(Text("Text[35]", "bulk import sources."));
+    progress.SetDetailText(LexmoraText("Text[35]", "bulk import sources."));
     if (!results.failures.isEmpty())
         progress.SetDetailText(SoundFailureText(results, nCount));
     return results;
@@ -479,7 +475,7 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
                            const QString& strKhz, bool bAdjustVolume, int nVolumeStep,
                            ISoundProgress& progress, int nJobs) {
     const int nCount = static_cast<int>(items.size());
-    progress.SetHeading(Text("Text[36]", "Convert audio information"));
+    progress.SetHeading(LexmoraText("Text[36]", "Convert audio information"));
     progress.SetRange(nCount);
     int nSounds = 0;
     for (const ConvertItem& item : items)
@@ -532,7 +528,7 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
                 const ConvertItem& item = items[nFirst + k];
                 if (!item.strPath.isEmpty()) {
                     progress.SetDetailText(
-                        FormatText(Text("Text[37]", "%s.mp3 is converted (%d/%d)"),
+                        FormatText(LexmoraText("Text[37]", "%s.mp3 is converted (%d/%d)"),
                                    {item.strOid, nFirst + k + 1, nCount}));
                     progress.PumpMessages();
                 }
@@ -552,7 +548,7 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
             results.failures.append({QFileInfo(items[i].strPath).fileName(), strReason});
     }
     progress.SetDetailText(results.failures.isEmpty()
-                               ? Text("Text[38]", "Convert audio information successfully!")
+                               ? LexmoraText("Text[38]", "Convert audio information successfully!")
                                : SoundFailureText(results, nSounds));
     return results;
 }
@@ -560,15 +556,15 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
 Result ImportOneSound(const QString& strSource, const QString& strTarget, bool bUpdate,
                       bool bNormalize, ISoundProgress& progress) {
     progress.SetRange(0);
-    progress.SetHeading(Text("Text[27]", "Import sound"));
-    progress.SetDetailText(Text("Text[28]", "Copying") + strTarget);
+    progress.SetHeading(LexmoraText("Text[27]", "Import sound"));
+    progress.SetDetailText(LexmoraText("Text[28]", "Copying") + strTarget);
     QString strReason;
     SideFile side;
     if (bNormalize && ToolIsMissing(QStringLiteral("mp3gain")))
         strReason = MissingToolText(QStringLiteral("mp3gain"));
     else if (bNormalize || !IsSameFile(strSource, strTarget))
         strReason = CopyBeside(strSource, strTarget, &side, !bNormalize);
-    progress.SetDetailText(Text("Text[29]", "Processing") + strTarget);
+    progress.SetDetailText(LexmoraText("Text[29]", "Processing") + strTarget);
     if (strReason.isEmpty() && side.IsHeld()) {
         if (bNormalize)
             strReason = NormaliseSideOrCopyAgain(side, 6, strSource, strTarget);
@@ -598,7 +594,7 @@ Result ImportOneSound(const QString& strSource, const QString& strTarget, bool b
         progress.SetDetailText(SoundFailureText(results, 1));
         return Result::Fail(strReason);
     }
-    progress.SetDetailText(bUpdate ? Text("Text[31]", "Update sound successfully!")
-                                   : Text("Text[30]", "Add sound successfully!"));
+    progress.SetDetailText(bUpdate ? LexmoraText("Text[31]", "Update sound successfully!")
+                                   : LexmoraText("Text[30]", "Add sound successfully!"));
     return Result::Ok();
 }

@@ -16,11 +16,21 @@
 // file and removes the old one before the new one takes its name: never give it a project's
 // sound, only a copy of one that takes the sound's name once normalised.
 QString RunMp3Gain(const QString& strFile, int nOffset);
+// The bit rates (kbit/s) sounds are encoded at, as the window's boxes and the command line offer
+// them.
+inline const QStringList& BitRateChoices() {
+    static const QStringList kBitRates{QStringLiteral("48"), QStringLiteral("64"),
+                                       QStringLiteral("96"), QStringLiteral("128"),
+                                       QStringLiteral("192")};
+    return kBitRates;
+}
+
 // Re-encodes a file to strKbps ("48" ... "192") and strKhz ("32.0", "44.1", "48.0") through a
 // temporary of its own in the private temporary folder, which replaces the file only when the
 // encoder finished it in this run. Runs may go side by side.
 // Returns what the tool printed; bReplaced (when given) tells whether the file was replaced.
-QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz, bool* pReplaced = nullptr);
+QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz,
+                bool* pReplaced = nullptr);
 
 // Where a long sound operation shows its progress: the progress window's heading, bar and detail
 // line, and the message pump.

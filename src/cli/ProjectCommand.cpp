@@ -1,0 +1,45 @@
+#include "cli/ProjectCommand.h"
+
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "cli/CommandLine.h"
+#include "platform/Corvex.h"
+
+#include <QFileInfo>
+
+void CProjectCommand::TakeGroupOption(CCommandLine& line) {
+    m_strGroupOption = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
+}
+
+std::optional<int> CProjectCommand::GroupOption() const {
+    int nGroup = 0;
+    if (!ParseGroup(m_strGroupOption, &nGroup))
+        return std::nullopt;
+    return nGroup;
+}
+
+int CProjectCommand::GroupError(QTextStream& err) const {
+    return UsageError(err, QStringLiteral("--group takes A or B"));
+}
+
+std::optional<int> CProjectCommand::ParseOid(const QString& strText) {
+    bool bOk = false;
+    const int nOid = strText.toInt(&bOk);
+    if (!bOk || !ProjectFolder::IsSoundOid(nOid))
+        return std::nullopt;
+    return nOid;
+}
+
+bool CProjectCommand::OpenProject(CProject& project, const QString& strPath, QTextStream& err) const {
+    const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
+    if (!QFileInfo(strAbsolute).isFile()) {
+        err << "lexmora-cli " << Name() << ": " << strPath << ": no such project file\n";
+        return false;
+    }
+    if (const Result opened = project.Open(strAbsolute); !opened) {
+        err << "lexmora-cli " << Name() << ": " << opened.strError << '\n';
+        return false;
+    }
+    ProjectFolder::RemoveOldTemporaries(Corvex::GetAppTempPath());
+    return true;
+}

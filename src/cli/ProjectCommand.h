@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cli/Command.h"
+
+#include <optional>
+
+class CCommandLine;
+class CProject;
+
+// A command that works on a project file: it opens the project, reads an OID and takes the
+// "--group A|B" option the same way as every other such command.
+class CProjectCommand : public CCommand {
+protected:
+    // Takes "--group" (A when absent); before the positional arguments are read.
+    void TakeGroupOption(CCommandLine& line);
+    // The group taken as 0 (A) or 1 (B), or nothing when it is neither.
+    std::optional<int> GroupOption() const;
+    // The usage error of a group that is neither A nor B.
+    int GroupError(QTextStream& err) const;
+    // A decimal OID of a sound, 1 to the last OID a sound may have; nothing otherwise.
+    static std::optional<int> ParseOid(const QString& strText);
+    // Opens the project file, or says on err why it cannot.
+    bool OpenProject(CProject& project, const QString& strPath, QTextStream& err) const;
+
+private:
+    QString m_strGroupOption;
+};
