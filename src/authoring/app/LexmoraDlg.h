@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/app/LexmoraControl.h"
 #include "authoring/project/Project.h"
 #include "package/PackageBuilder.h"
 #include "pen/PenList.h"
@@ -28,7 +29,8 @@ class QTableView;
 class CLexmoraDlg : public QDialog, public IProjectView {
     Q_OBJECT
 public:
-    CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject, QWidget* pParent = nullptr);
+    CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject,
+                QWidget* pParent = nullptr);
     ~CLexmoraDlg() override;
 
     // Operations other parts of the program call.
@@ -109,7 +111,7 @@ private:
     void UpdateControlsFromData();
     PackageSource MakePackageSource() const;
     QString SelectedPenRoot() const;
-    void SetLink(int nId, const QString& strText, bool bLink);
+    void SetLink(LexmoraControl id, const QString& strText, bool bLink);
     void ClosePlayWindow();
     // The sound list's columns for the texts of the current language, without a sideways bar.
     void FitSoundColumns();

@@ -1,10 +1,11 @@
 #include "authoring/app/NewProjectDlg.h"
 
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/NewProjectControl.h"
 #include "authoring/project/ProjectList.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/ui/AppSupport.h"
-#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,8 @@ QString DefaultLocation() {
     if (const CLanguageCatalogue* pCatalogue = CurrentCatalogue())
         return DefaultProjectLocation(pCatalogue->ProgramFolder(), pCatalogue->m_strLanguageIni);
     const QString strProgramFolder = Corvex::GetAppFilePath();
-    return DefaultProjectLocation(strProgramFolder, strProgramFolder + QStringLiteral("Language.ini"));
+    return DefaultProjectLocation(strProgramFolder,
+                                  strProgramFolder + QStringLiteral("Language.ini"));
 }
 
 QString StoredLocation(const QString& strDefault) {
@@ -59,25 +61,25 @@ CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
     setFixedSize(kWidth, kHeight);
 
     m_pNameLabel = new QLabel(this);
-    SetControlId(m_pNameLabel, 1024);
+    SetControlId(m_pNameLabel, NewProjectControl::NameLabel);
     m_pName = new QLineEdit(this);
-    SetControlId(m_pName, 1002);
+    SetControlId(m_pName, NewProjectControl::Name);
     m_pNameLabel->setBuddy(m_pName);
 
     m_pLocationLabel = new QLabel(this);
-    SetControlId(m_pLocationLabel, 1025);
+    SetControlId(m_pLocationLabel, NewProjectControl::LocationLabel);
     m_pLocation = new QLineEdit(this);
-    SetControlId(m_pLocation, 1001);
+    SetControlId(m_pLocation, NewProjectControl::Location);
     m_pLocationLabel->setBuddy(m_pLocation);
     m_pBrowse = new QPushButton(this);
-    SetControlId(m_pBrowse, 1048);
+    SetControlId(m_pBrowse, NewProjectControl::Browse);
     m_pBrowse->setAutoDefault(false);
 
     m_pListLabel = new QLabel(this);
-    SetControlId(m_pListLabel, 1026);
+    SetControlId(m_pListLabel, NewProjectControl::ListLabel);
 
     m_lstProjects = new QTableWidget(0, 3, this);
-    SetControlId(m_lstProjects, 1046);
+    SetControlId(m_lstProjects, NewProjectControl::Projects);
     m_lstProjects->setSortingEnabled(false);
     m_lstProjects->setShowGrid(true);
     m_lstProjects->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -98,16 +100,16 @@ CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
     m_lstProjects->setTextElideMode(Qt::ElideMiddle);
 
     m_pMessage = new QLabel(this);
-    SetControlId(m_pMessage, 1049);
+    SetControlId(m_pMessage, NewProjectControl::Message);
     m_pMessage->setTextFormat(Qt::PlainText);
     m_pMessage->setWordWrap(true);
 
     m_pOK = new QPushButton(this);
-    SetControlId(m_pOK, 1);
+    SetControlId(m_pOK, NewProjectControl::OK);
     m_pOK->setDefault(true);
     m_pOK->setEnabled(false);
     m_pCancel = new QPushButton(this);
-    SetControlId(m_pCancel, 2);
+    SetControlId(m_pCancel, NewProjectControl::Cancel);
     m_pCancel->setAutoDefault(false);
 
     connect(m_pName, &QLineEdit::textChanged, this, &CNewProject::OnNameChanged);

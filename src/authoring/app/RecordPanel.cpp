@@ -1,6 +1,8 @@
 #include "authoring/app/RecordPanel.h"
 
+#include "authoring/app/ControlEnum.h"
 #include "authoring/app/PutCodeDialog.h"
+#include "authoring/app/RecordControl.h"
 #include "authoring/audio/PulseWait.h"
 #include "authoring/audio/Sondrel.h"
 #include "authoring/project/ProjectFolder.h"
@@ -33,15 +35,19 @@
 namespace {
 
 QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Record"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
+    return GetLanguageText(QStringLiteral("Record"), QString::fromLatin1(pKey),
+                           QString::fromUtf8(pDefault));
 }
 
 QString MessageTitle() {
-    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"), QStringLiteral("Lexmora Studio"));
+    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"),
+                           QStringLiteral("Lexmora Studio"));
 }
 
 int Setting(const char* pKey, int nDefault) {
-    return ProgramSettings().value(QStringLiteral("Projects/") + QLatin1String(pKey), nDefault).toInt();
+    return ProgramSettings()
+        .value(QStringLiteral("Projects/") + QLatin1String(pKey), nDefault)
+        .toInt();
 }
 
 void StoreSetting(const char* pKey, int nValue) {
@@ -120,8 +126,9 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
     // Each captured block reaches this window's thread as a copy: the capture fills its block
     // again at once.
     m_soundIn.m_notify = [this](const char* pData, int nBytes) {
-        QMetaObject::invokeMethod(this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
+            Qt::QueuedConnection);
     };
     // The end of the capture and of a take stopped by hand come from the capture thread.
     m_soundIn.m_ended = [this](CSoundIn::End end) {
@@ -169,93 +176,118 @@ CRecordPanel::~CRecordPanel() {
 void CRecordPanel::CreateControls() {
     setWindowTitle(Text("Title", "Ravir Ozirav - Audio Recording"));
     setFixedSize(600, 430);
-    auto place = [this](QWidget* pWidget, QWidget* pParent, int nId, int x, int y, int w, int h) {
+    auto place = [this](QWidget* pWidget, QWidget* pParent, RecordControl id, int x, int y, int w,
+                        int h) {
         pWidget->setParent(pParent ? pParent : this);
-        if (nId)
-            SetControlId(pWidget, nId);
+        SetControlId(pWidget, id);
         pWidget->setGeometry(x, y, w, h);
         return pWidget;
     };
-    auto group = [&](int nId, const char* pKey, const char* pText, int x, int y, int w, int h) {
-        auto* pBox = static_cast<QGroupBox*>(place(new QGroupBox, nullptr, nId, x, y, w, h));
+    auto group = [&](RecordControl id, const char* pKey, const char* pText, int x, int y, int w,
+                     int h) {
+        auto* pBox = static_cast<QGroupBox*>(place(new QGroupBox, nullptr, id, x, y, w, h));
         pBox->setTitle(Text(pKey, pText));
         return pBox;
     };
-    auto label = [&](QWidget* pParent, int nId, const char* pKey, const char* pText, int x, int y, int w) {
-        auto* pLabel = static_cast<QLabel*>(place(new QLabel, pParent, nId, x, y, w, 24));
+    auto label = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText, int x,
+                     int y, int w) {
+        auto* pLabel = static_cast<QLabel*>(place(new QLabel, pParent, id, x, y, w, 24));
         pLabel->setText(Text(pKey, pText));
         return pLabel;
     };
-    auto button = [&](QWidget* pParent, int nId, const char* pKey, const char* pText, int x, int y, int w) {
-        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, pParent, nId, x, y, w, 26));
+    auto button = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText,
+                      int x, int y, int w) {
+        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, pParent, id, x, y, w, 26));
         pButton->setText(Text(pKey, pText));
         pButton->setAutoDefault(false);
         return pButton;
     };
-    auto spin = [&](QWidget* pParent, int nId, int x, int y, int nMax) {
-        auto* pSpin = static_cast<QSpinBox*>(place(new QSpinBox, pParent, nId, x, y, 56, 24));
-        pSpin->setRange(nId == 6022 ? 0 : 1, nMax);
+    auto spin = [&](QWidget* pParent, RecordControl id, int x, int y, int nMax) {
+        auto* pSpin = static_cast<QSpinBox*>(place(new QSpinBox, pParent, id, x, y, 56, 24));
+        pSpin->setRange(id == RecordControl::RecordLimit ? 0 : 1, nMax);
         return pSpin;
     };
 
     // Left: the device, its line and volume, the level display and monitoring.
-    QGroupBox* pDevice = group(1024, "Button[0]", "Recording Device", 8, 6, 280, 414);
-    label(pDevice, 1025, "Button[1]", "Device:", 10, 22, 64);
-    m_cbDevices = static_cast<QComboBox*>(place(new QComboBox, pDevice, 1000, 76, 22, 194, 24));
-    label(pDevice, 1026, "Button[2]", "LineIn:", 10, 52, 64);
-    m_cbLines = static_cast<QComboBox*>(place(new QComboBox, pDevice, 1001, 76, 52, 194, 24));
-    label(pDevice, 1027, "Button[3]", "Volume:", 10, 82, 64);
-    m_pVolume = static_cast<QSlider*>(place(new QSlider(Qt::Horizontal), pDevice, 1002, 76, 82, 150, 24));
+    QGroupBox* pDevice =
+        group(RecordControl::DeviceBox, "Button[0]", "Recording Device", 8, 6, 280, 414);
+    label(pDevice, RecordControl::DeviceLabel, "Button[1]", "Device:", 10, 22, 64);
+    m_cbDevices = static_cast<QComboBox*>(
+        place(new QComboBox, pDevice, RecordControl::Devices, 76, 22, 194, 24));
+    label(pDevice, RecordControl::LineLabel, "Button[2]", "LineIn:", 10, 52, 64);
+    m_cbLines = static_cast<QComboBox*>(
+        place(new QComboBox, pDevice, RecordControl::Lines, 76, 52, 194, 24));
+    label(pDevice, RecordControl::VolumeLabel, "Button[3]", "Volume:", 10, 82, 64);
+    m_pVolume = static_cast<QSlider*>(
+        place(new QSlider(Qt::Horizontal), pDevice, RecordControl::Volume, 76, 82, 150, 24));
     m_pVolume->setRange(0, 100);
-    m_pLock = static_cast<QCheckBox*>(place(new QCheckBox, pDevice, 1067, 232, 82, 40, 24));
+    m_pLock = static_cast<QCheckBox*>(
+        place(new QCheckBox, pDevice, RecordControl::LockVolume, 232, 82, 40, 24));
     m_pLock->setText(Text("Button[24]", "L"));
     m_pLock->setChecked(true);
-    m_pExtremes = static_cast<QLabel*>(place(new QLabel, pDevice, 6027, 76, 110, 120, 24));
+    m_pExtremes =
+        static_cast<QLabel*>(place(new QLabel, pDevice, RecordControl::Extremes, 76, 110, 120, 24));
     m_pExtremes->setText(QStringLiteral("0-0"));
-    button(pDevice, 6028, "Button[17]", "Reset", 196, 109, 74);
-    m_pLevel = static_cast<CLevelView*>(place(new CLevelView(nullptr), pDevice, 1043, 20, 142, kLevelWidth, kLevelHeight));
-    m_pMonitor = static_cast<QCheckBox*>(place(new QCheckBox, pDevice, 6019, 10, 352, 264, 48));
+    button(pDevice, RecordControl::ResetVolume, "Button[17]", "Reset", 196, 109, 74);
+    m_pLevel =
+        static_cast<CLevelView*>(place(new CLevelView(nullptr), pDevice, RecordControl::Level, 20,
+                                       142, kLevelWidth, kLevelHeight));
+    m_pMonitor = static_cast<QCheckBox*>(
+        place(new QCheckBox, pDevice, RecordControl::Monitor, 10, 352, 264, 48));
     m_pMonitor->setText(Text("Button[18]", "Monitor playback(microphone or linein)"));
     m_pMonitor->setStyleSheet(QStringLiteral("QCheckBox { white-space: normal; }"));
 
     // Right: automatic and manual takes, and what is going on.
-    QGroupBox* pAuto = group(1028, "Button[4]", "Automatic Recording", 296, 6, 296, 150);
-    label(pAuto, 1029, "Button[5]", "Vol Over", 10, 22, 80);
-    m_pStartLimit = spin(pAuto, 6020, 92, 22, 99);
-    label(pAuto, 1030, "Button[6]", "Start Record", 154, 22, 136);
-    label(pAuto, 1031, "Button[7]", "Ide Over", 10, 52, 80);
-    m_pStopLimit = spin(pAuto, 6021, 92, 52, 60);
-    label(pAuto, 1032, "Button[8]", "Stop Record", 154, 52, 136);
-    label(pAuto, 1033, "Button[9]", "Rec Over", 10, 82, 80);
-    m_pRecordLimit = spin(pAuto, 6022, 92, 82, 3600);
-    label(pAuto, 1034, "Button[10]", "Save Record", 154, 82, 136);
-    m_pAutoRecord = button(pAuto, 6023, "Button[19]", "AutoRecord", 10, 114, 130);
-    m_pSmartAB = static_cast<QCheckBox*>(place(new QCheckBox, pAuto, 1066, 154, 114, 136, 26));
+    QGroupBox* pAuto =
+        group(RecordControl::AutoBox, "Button[4]", "Automatic Recording", 296, 6, 296, 150);
+    label(pAuto, RecordControl::StartLabel, "Button[5]", "Vol Over", 10, 22, 80);
+    m_pStartLimit = spin(pAuto, RecordControl::StartLimit, 92, 22, 99);
+    label(pAuto, RecordControl::StartUnit, "Button[6]", "Start Record", 154, 22, 136);
+    label(pAuto, RecordControl::StopLabel, "Button[7]", "Ide Over", 10, 52, 80);
+    m_pStopLimit = spin(pAuto, RecordControl::StopLimit, 92, 52, 60);
+    label(pAuto, RecordControl::StopUnit, "Button[8]", "Stop Record", 154, 52, 136);
+    label(pAuto, RecordControl::RecordLabel, "Button[9]", "Rec Over", 10, 82, 80);
+    m_pRecordLimit = spin(pAuto, RecordControl::RecordLimit, 92, 82, 3600);
+    label(pAuto, RecordControl::RecordUnit, "Button[10]", "Save Record", 154, 82, 136);
+    m_pAutoRecord =
+        button(pAuto, RecordControl::AutoRecord, "Button[19]", "AutoRecord", 10, 114, 130);
+    m_pSmartAB = static_cast<QCheckBox*>(
+        place(new QCheckBox, pAuto, RecordControl::SmartAB, 154, 114, 136, 26));
     m_pSmartAB->setText(Text("Button[23]", "Smart A/B"));
 
-    QGroupBox* pManual = group(1035, "Button[11]", "Manual Recording", 296, 162, 296, 62);
-    label(pManual, 1036, "Button[12]", "OID:", 10, 24, 40);
-    m_pOid = static_cast<QLineEdit*>(place(new QLineEdit, pManual, 6024, 52, 24, 70, 24));
-    m_pOid->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
+    QGroupBox* pManual =
+        group(RecordControl::ManualBox, "Button[11]", "Manual Recording", 296, 162, 296, 62);
+    label(pManual, RecordControl::OidLabel, "Button[12]", "OID:", 10, 24, 40);
+    m_pOid =
+        static_cast<QLineEdit*>(place(new QLineEdit, pManual, RecordControl::Oid, 52, 24, 70, 24));
+    m_pOid->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
     m_pOid->setMaxLength(5);
-    m_pRecord = button(pManual, 1003, "Button[20]", "Record", 130, 23, 76);
-    m_pStop = button(pManual, 1005, "Button[21]", "Stop", 210, 23, 76);
+    m_pRecord = button(pManual, RecordControl::Record, "Button[20]", "Record", 130, 23, 76);
+    m_pStop = button(pManual, RecordControl::Stop, "Button[21]", "Stop", 210, 23, 76);
     m_pStop->setEnabled(false);
 
-    QGroupBox* pInfo = group(1037, "Button[13]", "Record Information", 296, 230, 296, 120);
-    label(pInfo, 1038, "Button[14]", "Path:", 10, 22, 50);
-    m_pPath = static_cast<QLineEdit*>(place(new QLineEdit, pInfo, 6025, 62, 22, 224, 24));
+    QGroupBox* pInfo =
+        group(RecordControl::InfoBox, "Button[13]", "Record Information", 296, 230, 296, 120);
+    label(pInfo, RecordControl::PathLabel, "Button[14]", "Path:", 10, 22, 50);
+    m_pPath =
+        static_cast<QLineEdit*>(place(new QLineEdit, pInfo, RecordControl::Path, 62, 22, 224, 24));
     m_pPath->setReadOnly(true);
-    label(pInfo, 1039, "Button[15]", "Stat:", 10, 52, 50);
-    m_pStatus = static_cast<QLineEdit*>(place(new QLineEdit, pInfo, 6026, 62, 52, 224, 24));
+    label(pInfo, RecordControl::StatusLabel, "Button[15]", "Stat:", 10, 52, 50);
+    m_pStatus = static_cast<QLineEdit*>(
+        place(new QLineEdit, pInfo, RecordControl::Status, 62, 52, 224, 24));
     m_pStatus->setReadOnly(true);
-    label(pInfo, 1040, "Button[16]", "Rate:", 10, 82, 50);
-    m_cbBitRate = static_cast<QComboBox*>(place(new QComboBox, pInfo, 6032, 62, 82, 110, 24));
-    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"), QStringLiteral("96 kbps"),
-                           QStringLiteral("128 kbps"), QStringLiteral("192 kbps")});
+    label(pInfo, RecordControl::BitRateLabel, "Button[16]", "Rate:", 10, 82, 50);
+    m_cbBitRate = static_cast<QComboBox*>(
+        place(new QComboBox, pInfo, RecordControl::BitRate, 62, 82, 110, 24));
+    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"),
+                           QStringLiteral("96 kbps"), QStringLiteral("128 kbps"),
+                           QStringLiteral("192 kbps")});
 
-    auto* pClose = static_cast<QPushButton*>(place(new QPushButton, nullptr, 1, 498, 392, 94, 28));
-    pClose->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"), QStringLiteral("&Close")));
+    auto* pClose = static_cast<QPushButton*>(
+        place(new QPushButton, nullptr, RecordControl::Close, 498, 392, 94, 28));
+    pClose->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"),
+                                    QStringLiteral("&Close")));
     connect(pClose, &QPushButton::clicked, this, &QDialog::accept);
 
     m_pTimer = new QTimer(this);
@@ -264,7 +296,8 @@ void CRecordPanel::CreateControls() {
     connect(m_cbDevices, &QComboBox::activated, this, &CRecordPanel::OnDeviceChanged);
     connect(m_cbLines, &QComboBox::activated, this, &CRecordPanel::OnLineInChanged);
     connect(m_pVolume, &QSlider::valueChanged, this, &CRecordPanel::OnVolumeDraw);
-    connect(FindControl<QPushButton>(this, 6028), &QPushButton::clicked, this, &CRecordPanel::OnResetVolume);
+    connect(FindControl<QPushButton>(this, RecordControl::ResetVolume), &QPushButton::clicked, this,
+            &CRecordPanel::OnResetVolume);
     connect(m_pMonitor, &QCheckBox::clicked, this, &CRecordPanel::OnMonitor);
     connect(m_pStartLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
     connect(m_pStopLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
@@ -399,12 +432,13 @@ void CRecordPanel::OnStartRecording() {
     m_pOid->setText(QString::asprintf("%05d", nOid));
     // Without a capture the take would hold nothing and still be stored as a sound.
     if (!m_soundIn.IsRecording()) {
-        SetStatus(QCoreApplication::translate("CRecordPanel", "No capture device is open: nothing can be recorded."));
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "No capture device is open: nothing can be recorded."));
         return;
     }
     if (QFileInfo::exists(TargetFile(m_strFolder, nOid, m_nGroup)) &&
-        Prompts().AskYesNo(this, Text("Text[4]", "OID already exists, overwrite this OID?"), MessageTitle()) !=
-            IUserPrompts::Answer::Yes)
+        Prompts().AskYesNo(this, Text("Text[4]", "OID already exists, overwrite this OID?"),
+                           MessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     StartTake();
     m_pAutoRecord->setEnabled(false);
@@ -434,15 +468,16 @@ void CRecordPanel::StoreManualTake() {
     m_pTimer->stop();
     EndTake();
     const int nOid = ParseLeadingInt(m_pOid->text());
-    ShowStoreResult(StoreTake(m_strFolder, nOid, m_nGroup, true), TargetFile(m_strFolder, nOid, m_nGroup),
-                    Text("Text[1]", "Ready to record"));
+    ShowStoreResult(StoreTake(m_strFolder, nOid, m_nGroup, true),
+                    TargetFile(m_strFolder, nOid, m_nGroup), Text("Text[1]", "Ready to record"));
     m_pAutoRecord->setEnabled(true);
     m_pRecord->setEnabled(true);
     m_cbBitRate->setEnabled(true);
     m_pStop->setEnabled(false);
 }
 
-void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone) {
+void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget,
+                                   const QString& strDone) {
     switch (result) {
     case TakeStored::Stored:
         SetStatus(strDone);
@@ -451,13 +486,18 @@ void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget, 
         SetStatus(Text("Text[3]", "OID Limit"));
         return;
     case TakeStored::NotEncoded:
-        SetStatus(QCoreApplication::translate("CRecordPanel", "The take could not be encoded to MP3; nothing was stored."));
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "The take could not be encoded to MP3; nothing was stored."));
         return;
     case TakeStored::Exists:
-        SetStatus(QCoreApplication::translate("CRecordPanel", "%1 exists and was kept; the take was not stored.").arg(strTarget));
+        SetStatus(QCoreApplication::translate("CRecordPanel",
+                                              "%1 exists and was kept; the take was not stored.")
+                      .arg(strTarget));
         return;
     case TakeStored::CannotWrite:
-        SetStatus(QCoreApplication::translate("CRecordPanel", "%1 cannot be written; the take was not stored.").arg(strTarget));
+        SetStatus(QCoreApplication::translate("CRecordPanel",
+                                              "%1 cannot be written; the take was not stored.")
+                      .arg(strTarget));
         return;
     case TakeStored::CaptureEnded:
         SetStatus(QCoreApplication::translate(
@@ -533,8 +573,9 @@ void CRecordPanel::OnBitRateChanged() {
 
 void CRecordPanel::OnTimer() {
     const qint64 nElapsed = ElapsedSeconds();
-    SetStatus(FormatText(Text("Text[2]", "Recording(Time %02d:%02d)"),
-                         {static_cast<int>((nElapsed % 3600) / 60), static_cast<int>(nElapsed % 60)}));
+    SetStatus(
+        FormatText(Text("Text[2]", "Recording(Time %02d:%02d)"),
+                   {static_cast<int>((nElapsed % 3600) / 60), static_cast<int>(nElapsed % 60)}));
 }
 
 bool CRecordPanel::StartTake() {
@@ -569,7 +610,8 @@ void CRecordPanel::EndTakeAndSave() {
             m_strLastOid = QString::asprintf("%05d", ParseLeadingInt(dialog.m_strOid));
             const int nOid = ParseLeadingInt(m_strLastOid);
             m_nGroup = dialog.m_nGroup;
-            const TakeStored result = StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite != 0);
+            const TakeStored result =
+                StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite != 0);
             if (result != TakeStored::Stored) {
                 ShowStoreResult(result, TargetFile(m_strFolder, nOid, m_nGroup), strStatus);
                 strStatus = m_strStatus;
@@ -590,8 +632,8 @@ void CRecordPanel::OnLevel(const QByteArray& block) {
     const int y0 = nHeight / 2;
     std::array<int, CVoiceActivation::kExaminedSamples> levels{};
     int nExamined = 0;
-    m_voice.Examine(reinterpret_cast<const std::int16_t*>(block.constData()), static_cast<int>(block.size() / 2), y0,
-                    levels, nExamined, *this);
+    m_voice.Examine(reinterpret_cast<const std::int16_t*>(block.constData()),
+                    static_cast<int>(block.size() / 2), y0, levels, nExamined, *this);
     if (m_bClosed)
         return;
     if (m_voice.TakeVolumeLowering(m_bLockVolume) && m_pVolume->value() > 5)
