@@ -9,6 +9,7 @@
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/ProjectList.h"
+#include "authoring/project/RecentProjects.h"
 #include "authoring/project/SoundTools.h"
 #include "authoring/project/TextHelpers.h"
 #include "pen/PenEject.h"
@@ -423,7 +424,7 @@ void CLexmoraDlg::CreateControls() {
     connect(link(LexmoraControl::SaveProjectLink, 462, 64, 182), &QLabel::linkActivated, this,
             &CLexmoraDlg::OnSaveLink);
     label(LexmoraControl::RecentHeading, 452, 88, 192, 20)->setFont(heading);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < CRecentProjects::kSlots; ++i) {
         QLabel* pRecent = link(RecentLink(i), 462, 108 + 18 * i, 182);
         connect(pRecent, &QLabel::linkActivated, this, [this, i] { OnOpenRecent(i); });
     }
@@ -783,61 +784,40 @@ void CLexmoraDlg::SetCoverState(const QString& strCaption, bool bHasCover) {
 }
 
 void CLexmoraDlg::LoadRecentFiles() {
-    QSettings settings = ProgramSettings();
-    for (int i = 0; i < 4; ++i)
-        m_strRecent[i] =
-            settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+    m_recent.Load(ProgramSettings());
     RefreshRecentLinks();
 }
 
 void CLexmoraDlg::AddRecentFile(const QString& strPath) {
-    int nFound = 3;
-    for (int i = 0; i < 4; ++i) {
-        if (m_strRecent[i] == strPath)
-            nFound = i; // the last equal slot
-    }
-    for (int k = nFound; k >= 1; --k)
-        m_strRecent[k] = m_strRecent[k - 1];
-    m_strRecent[0] = strPath;
+    m_recent.Add(strPath);
     RefreshRecentLinks();
 }
 
 void CLexmoraDlg::RemoveRecentFile(const QString& strPath) {
-    int nFound = -1;
-    for (int i = 0; i < 4; ++i) {
-        if (m_strRecent[i] == strPath)
-            nFound = i;
-    }
-    if (nFound >= 0) {
-        for (int k = nFound; k < 3; ++k)
-            m_strRecent[k] = m_strRecent[k + 1];
-        m_strRecent[3].clear();
-    }
+    m_recent.Remove(strPath);
     RefreshRecentLinks();
 }
 
 void CLexmoraDlg::RefreshRecentLinks() {
-    QSettings settings = ProgramSettings();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < CRecentProjects::kSlots; ++i) {
         auto* pLink = FindControl<QLabel>(this, RecentLink(i));
-        if (m_strRecent[i].isEmpty()) {
+        const QString& strPath = m_recent.Path(i);
+        if (strPath.isEmpty()) {
             pLink->clear();
         } else {
-            QString strName = m_strRecent[i].mid(m_strRecent[i].lastIndexOf(u'/') + 1);
-            const qsizetype nDot = strName.lastIndexOf(u'.');
-            strName = nDot < 0 ? QString() : strName.left(nDot);
             pLink->setTextFormat(Qt::RichText);
-            pLink->setText(LinkText(strName));
-            pLink->setToolTip(m_strRecent[i]);
+            pLink->setText(LinkText(CRecentProjects::LinkName(strPath)));
+            pLink->setToolTip(strPath);
         }
-        settings.setValue(QStringLiteral("Recent File List/File%1").arg(i), m_strRecent[i]);
     }
+    QSettings settings = ProgramSettings();
+    m_recent.Save(settings);
 }
 
 void CLexmoraDlg::OnOpenRecent(int nSlot) {
     if (m_bBusy || !ConfirmDiscardChanges())
         return;
-    OpenProject(m_strRecent[nSlot]);
+    OpenProject(m_recent.Path(nSlot));
 }
 
 void CLexmoraDlg::OnNewProject() {

@@ -2,6 +2,7 @@
 
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/project/Project.h"
+#include "authoring/project/RecentProjects.h"
 #include "package/PackageBuilder.h"
 #include "pen/PenList.h"
 #include "shared/ui/AboutDlg.h"
@@ -89,7 +90,7 @@ public:
 
     CProject& Project() { return m_project; }
     BookKind SelectedBookKind() const;
-    const QString* RecentFiles() const { return m_strRecent; }
+    const QString* RecentFiles() const { return m_recent.Paths(); }
     bool IsBusy() const { return m_bBusy; }
     QMenu* SystemMenu() const { return m_pSystemMenu; }
 
@@ -128,7 +129,7 @@ private:
     CProject m_project;
     CPenWatcher* m_pWatcher = nullptr;
     QList<PenEntry> m_pens;
-    QString m_strRecent[4];
+    CRecentProjects m_recent;
     QString m_strTitleNo = QStringLiteral("001");
     QString m_strFittingBookName; // the book name as last typed within the package's limit
     int m_nVolumeLevel = -1;
