@@ -1271,30 +1271,13 @@ void CLexmoraDlg::OnDeleteSounds() {
     if (Prompts().AskYesNo(this, Text("Text[23]", "Make sure to delete the selected sounds?"),
                            MessageTitle()) != IUserPrompts::Answer::Yes)
         return;
-    const int nMark = m_project.m_nSoundGroup == 0 ? SoundRow::kGroupA : SoundRow::kGroupB;
-    std::vector<SoundRow> rows = m_project.m_lstSounds.Rows();
     const QList<int> selected = SelectedRows();
     m_lstSounds->clearSelection();
-    QList<int> removed;
-    for (int nRow : selected) {
-        SoundRow& row = rows[static_cast<std::size_t>(nRow)];
-        const QString strPath = row.Path();
-        if (strPath.isEmpty())
-            continue;
-        if (Corvex::DeleteFileW(strPath)) {
-            row.strColumns[static_cast<std::size_t>(nMark)].clear();
-            (nMark == SoundRow::kGroupA ? row.strFileA : row.strFileB).clear();
-            if (!row.HasA() && !row.HasB())
-                removed.append(nRow);
-            SetStatusText(strPath + Text("Text[24]", "Delete the sounds successfully!"));
-        } else {
-            SetStatusText(strPath + Text("Text[25]", "Delete the sounds failed!"));
-        }
+    for (const SoundDeletion& deletion : m_project.DeleteSounds(selected)) {
+        SetStatusText(deletion.strPath + (deletion.bDeleted
+                                              ? Text("Text[24]", "Delete the sounds successfully!")
+                                              : Text("Text[25]", "Delete the sounds failed!")));
     }
-    // The list is not reloaded: a row that keeps its other group's mark keeps its columns.
-    for (qsizetype i = removed.size(); i-- > 0;)
-        rows.erase(rows.begin() + removed[i]);
-    m_project.m_lstSounds.SetRows(std::move(rows));
 }
 
 void CLexmoraDlg::OnRefresh() {

@@ -34,9 +34,10 @@ Result CProject::Open(const QString& strPath) {
     // One read gives all values, so they come from one state of the file however it changes.
     const CIniFile file = Corvex::CheckFileExist(strPath) ? CIniFile::Load(strPath) : CIniFile();
     if (!file.bExists) {
-        return Result::Fail(file.strError.isEmpty()
-                                ? QCoreApplication::translate("CProject", "%1: no such project file").arg(strPath)
-                                : file.strError);
+        return Result::Fail(
+            file.strError.isEmpty()
+                ? QCoreApplication::translate("CProject", "%1: no such project file").arg(strPath)
+                : file.strError);
     }
 
     m_strProjectName = strName;
@@ -137,7 +138,8 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     std::stable_sort(rows.begin(), rows.end(), CSoundListModel::LessThan);
     for (SoundRow& row : rows) {
         if (bStreamInfo && !row.Path().isEmpty())
-            totals.nTotalSeconds += static_cast<std::uint64_t>(ReadMp3StreamInfo(captions, row, row.Path()));
+            totals.nTotalSeconds +=
+                static_cast<std::uint64_t>(ReadMp3StreamInfo(captions, row, row.Path()));
         view.PumpMessages();
     }
     totals.nRows = static_cast<int>(rows.size());
@@ -152,6 +154,31 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     view.SetStatusText(totals.strStatus);
     m_bSaved = 1;
     return totals;
+}
+
+QList<SoundDeletion> CProject::DeleteSounds(const QList<int>& rows) {
+    const int nMark = m_nSoundGroup == 0 ? SoundRow::kGroupA : SoundRow::kGroupB;
+    std::vector<SoundRow> list = m_lstSounds.Rows();
+    QList<SoundDeletion> results;
+    QList<int> removed;
+    for (int nRow : rows) {
+        SoundRow& row = list[static_cast<std::size_t>(nRow)];
+        const QString strPath = row.Path();
+        if (strPath.isEmpty())
+            continue;
+        const bool bDeleted = Corvex::DeleteFileW(strPath);
+        if (bDeleted) {
+            row.strColumns[static_cast<std::size_t>(nMark)].clear();
+            (nMark == SoundRow::kGroupA ? row.strFileA : row.strFileB).clear();
+            if (!row.HasA() && !row.HasB())
+                removed.append(nRow);
+        }
+        results.append({strPath, bDeleted});
+    }
+    for (qsizetype i = removed.size(); i-- > 0;)
+        list.erase(list.begin() + removed[i]);
+    m_lstSounds.SetRows(std::move(list));
+    return results;
 }
 
 PackageSource PackageSourceOf(const CProject& project, BookKind kind) {
