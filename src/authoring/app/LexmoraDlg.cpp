@@ -476,10 +476,9 @@ void CLexmoraDlg::CreateControls() {
     // Before any project or pen, only the links, Close and the pen list are usable.
     for (LexmoraControl id : kProjectControls)
         FindControl(this, id)->setEnabled(false);
-    for (LexmoraControl id :
-         {LexmoraControl::PlayCover, LexmoraControl::PlaySound, LexmoraControl::Delete,
-          LexmoraControl::Update, LexmoraControl::Convert, LexmoraControl::Install})
-        FindControl(this, id)->setEnabled(false);
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(false);
+    FindControl(this, LexmoraControl::Install)->setEnabled(false);
+    UpdateSelectionButtons(false);
     for (LexmoraControl id : kPenControls)
         FindControl(this, id)->setEnabled(false);
     m_pAdjustVolume->setEnabled(true);
@@ -590,8 +589,8 @@ void CLexmoraDlg::ApplyTexts() {
                           Text("Text[55]", "Max+2")});
     m_cbVolume->setCurrentIndex(m_nVolumeLevel >= 0 ? m_nVolumeLevel : 2);
 
-    // The list headers come from the model, which reads the catalogue each time.
-    Q_EMIT m_project.m_lstSounds.headerDataChanged(Qt::Horizontal, 0, SoundRow::kColumnCount - 1);
+    // The model reads its headers from the catalogue and tells the list they changed.
+    m_project.m_lstSounds.AnnounceHeaderTexts();
     FitSoundColumns();
     UpdateSelectionButtons();
 
@@ -608,11 +607,8 @@ void CLexmoraDlg::EnableProjectControls() {
     ClosePlayWindow();
     m_pOidEdit->clear();
     m_project.m_lstSounds.Clear();
-    for (LexmoraControl id : {LexmoraControl::PlayCover, LexmoraControl::PlaySound,
-                              LexmoraControl::Delete, LexmoraControl::Update})
-        FindControl(this, id)->setEnabled(false);
-    FindControl<QPushButton>(this, LexmoraControl::Update)->setText(Text("Button[23]", "Update"));
-    FindControl(this, LexmoraControl::Convert)->setEnabled(false);
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(false);
+    UpdateSelectionButtons(false);
     for (LexmoraControl id : kProjectControls)
         FindControl(this, id)->setEnabled(true);
     SetLink(LexmoraControl::SaveProjectLink, Text("Button[8]", "Save Project"), true);
@@ -743,11 +739,17 @@ void CLexmoraDlg::FitSoundColumns() {
     }
 }
 
-void CLexmoraDlg::UpdateSelectionButtons() {
-    const qsizetype nSelected = SelectedRows().size();
+void CLexmoraDlg::UpdateSelectionButtons(bool bUsable) {
     auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
     const bool bAdd = !m_pOidEdit->text().isEmpty();
     pUpdate->setText(bAdd ? Text("Button[38]", "Add") : Text("Button[23]", "Update"));
+    if (!bUsable) {
+        for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::Delete,
+                                  LexmoraControl::PlaySound, LexmoraControl::Convert})
+            FindControl(this, id)->setEnabled(false);
+        return;
+    }
+    const qsizetype nSelected = SelectedRows().size();
     pUpdate->setEnabled(m_project.IsOpen() && (bAdd || nSelected == 1));
     FindControl(this, LexmoraControl::PlaySound)
         ->setEnabled(nSelected == 1 && SelectedRowsHaveSound(true));
@@ -1177,21 +1179,12 @@ void CLexmoraDlg::OnPlaySound() {
 }
 
 void CLexmoraDlg::OnSoundListItemChanged() {
-    const QList<int> rows = SelectedRows();
-    auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
-    if (!rows.isEmpty()) {
+    // Choosing rows ends typing an OID; without a selection the buttons wait for one, also
+    // while an OID is typed.
+    const bool bSelected = !SelectedRows().isEmpty();
+    if (bSelected)
         m_pOidEdit->clear();
-        pUpdate->setText(Text("Button[23]", "Update"));
-        pUpdate->setEnabled(rows.size() == 1);
-        FindControl(this, LexmoraControl::PlaySound)
-            ->setEnabled(rows.size() == 1 && SelectedRowsHaveSound(true));
-        FindControl(this, LexmoraControl::Delete)->setEnabled(SelectedRowsHaveSound(false));
-        FindControl(this, LexmoraControl::Convert)->setEnabled(true);
-    } else {
-        for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::Delete,
-                                  LexmoraControl::PlaySound, LexmoraControl::Convert})
-            FindControl(this, id)->setEnabled(false);
-    }
+    UpdateSelectionButtons(bSelected);
     ClosePlayWindow();
 }
 
@@ -1282,9 +1275,7 @@ void CLexmoraDlg::OnDeleteSounds() {
 
 void CLexmoraDlg::OnRefresh() {
     ReloadProject();
-    for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::Delete,
-                              LexmoraControl::PlaySound, LexmoraControl::Convert})
-        FindControl(this, id)->setEnabled(false);
+    UpdateSelectionButtons(false);
     ClosePlayWindow();
 }
 

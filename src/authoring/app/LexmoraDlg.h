@@ -116,8 +116,9 @@ private:
     void ClosePlayWindow();
     // The sound list's columns for the texts of the current language, without a sideways bar.
     void FitSoundColumns();
-    // Play, Update/Add, Delete and Convert as the selection and the OID box allow.
-    void UpdateSelectionButtons();
+    // Play, Update (Add while an OID is typed), Delete and Convert as the selection and the OID
+    // box allow; with bUsable false all four are unusable, whatever is selected or typed.
+    void UpdateSelectionButtons(bool bUsable = true);
     // Whether every selected row (bAll) or any has a sound in the current group.
     bool SelectedRowsHaveSound(bool bAll) const;
     void PlaySound(const QString& strFile, int nY);

@@ -289,3 +289,15 @@ TEST_F(ProjectTest, DeletingTakesOnlyTheCurrentGroupsSoundAndMark) {
     EXPECT_EQ(project.m_lstSounds.Count(), 2);
     EXPECT_TRUE(project.m_lstSounds.Row(1).HasB());
 }
+
+TEST(SoundListModelTest, AnnouncesEveryHeaderAfterALanguageChange) {
+    CSoundListModel model;
+    QList<int> announced;
+    QObject::connect(&model, &QAbstractItemModel::headerDataChanged,
+                     [&](Qt::Orientation orientation, int nFirst, int nLast) {
+                         EXPECT_EQ(orientation, Qt::Horizontal);
+                         announced << nFirst << nLast;
+                     });
+    model.AnnounceHeaderTexts();
+    EXPECT_EQ(announced, (QList<int>{0, SoundRow::kColumnCount - 1}));
+}
