@@ -1,10 +1,11 @@
 #include "authoring/app/LexmoraDlg.h"
 
+#include "authoring/app/Busy.h"
 #include "authoring/app/ControlEnum.h"
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/NewProjectDlg.h"
 #include "authoring/app/PlayerView.h"
-#include "authoring/app/ProgressDlg.h"
+#include "authoring/app/ProgressView.h"
 #include "authoring/app/RecordPanel.h"
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/ProjectFolder.h"
@@ -18,6 +19,7 @@
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 #include "shared/UiTranslation.h"
 #include "shared/ui/AboutDlg.h"
@@ -61,16 +63,6 @@
 #include <memory>
 
 namespace {
-
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
-                           QString::fromUtf8(pDefault));
-}
-
-QString MessageTitle() {
-    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"),
-                           QStringLiteral("Lexmora Studio"));
-}
 
 QString LinkText(const QString& strText) {
     return QStringLiteral("<a href=\"#\">") + strText.toHtmlEscaped() + QStringLiteral("</a>");
@@ -156,69 +148,6 @@ const LexmoraControl kProjectControls[] = {LexmoraControl::AdjustVolume,
 const LexmoraControl kPenControls[] = {LexmoraControl::Eject,      LexmoraControl::TitleNumber,
                                        LexmoraControl::TitleSpin,  LexmoraControl::AutoEject,
                                        LexmoraControl::TitleLabel, LexmoraControl::TitleRange};
-
-// Shows the build and install progress in a progress window that opens with the first heading,
-// so that a question asked before (replace the book?) comes without it.
-class CProgressView : public IInstallView, public ISoundProgress {
-public:
-    explicit CProgressView(QWidget* pParent) : m_pParent(pParent) {}
-    ~CProgressView() override { Close(); }
-
-    void SetRange(int nMax) override {
-        // A range of nothing hides the bar (a single sound has no steps to show).
-        Dialog()->m_progress->setVisible(nMax > 0);
-        Dialog()->m_progress->setRange(0, nMax);
-        Dialog()->m_progress->setValue(0);
-    }
-    void StepIt() override { Dialog()->m_progress->setValue(Dialog()->m_progress->value() + 1); }
-    void SetDetailText(const QString& strText) override { Dialog()->SetDetail(strText); }
-    void PumpMessages() override { ::PumpMessages(); }
-    void SetHeading(const QString& strText) override { Dialog()->SetHeading(strText); }
-    void SetPosition(int nPosition) override {
-        Dialog()->m_progress->setValue(nPosition);
-        Dialog()->m_progress->repaint();
-    }
-    void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) override {
-        CopyProgressRoutine(nTotal, nCopied, Dialog()->m_progress);
-    }
-    bool ConfirmReplace(const QString& strQuestion) override {
-        return Prompts().AskYesNo(m_pParent, strQuestion, MessageTitle()) ==
-               IUserPrompts::Answer::Yes;
-    }
-    bool IsOpen() const { return m_pDialog != nullptr; }
-    void Close() {
-        if (m_pDialog) {
-            m_pDialog->close();
-            m_pDialog.reset();
-        }
-    }
-
-private:
-    CProgressDlg* Dialog() {
-        if (!m_pDialog) {
-            m_pDialog = std::make_unique<CProgressDlg>(m_pParent);
-            m_pDialog->setWindowTitle(Text("Text[11]", "Progress Prompts"));
-            m_pDialog->CenterOver(m_pParent);
-            m_pDialog->show();
-            ::PumpMessages();
-        }
-        return m_pDialog.get();
-    }
-    QWidget* m_pParent;
-    std::unique_ptr<CProgressDlg> m_pDialog;
-};
-
-// Marks the window busy for the length of a long operation, so that no other command starts
-// while it pumps messages.
-class CBusy {
-public:
-    explicit CBusy(bool& bBusy) : m_bBusy(bBusy), m_bWas(bBusy) { m_bBusy = true; }
-    ~CBusy() { m_bBusy = m_bWas; }
-
-private:
-    bool& m_bBusy;
-    bool m_bWas; // an eject at the end of an install is part of the install
-};
 
 } // namespace
 
@@ -565,9 +494,9 @@ void CLexmoraDlg::SetLink(LexmoraControl id, const QString& strText, bool bLink)
 }
 
 void CLexmoraDlg::ApplyTexts() {
-    setWindowTitle(QStringLiteral("Untitled - ") + MessageTitle());
+    setWindowTitle(QStringLiteral("Untitled - ") + LexmoraMessageTitle());
     for (const ControlText& text : kControlTexts) {
-        const QString strText = Text(text.pKey, text.pText);
+        const QString strText = LexmoraText(text.pKey, text.pText);
         QWidget* pControl = FindControl(this, text.id);
         if (auto* pLabel = qobject_cast<QLabel*>(pControl))
             pLabel->setText(strText);
@@ -576,17 +505,17 @@ void CLexmoraDlg::ApplyTexts() {
         else if (auto* pBox = qobject_cast<QGroupBox*>(pControl))
             pBox->setTitle(strText);
     }
-    SetLink(LexmoraControl::NewProjectLink, Text("Button[6]", "New Project..."), true);
-    SetLink(LexmoraControl::OpenProjectLink, Text("Button[7]", "Open Project..."), true);
+    SetLink(LexmoraControl::NewProjectLink, LexmoraText("Button[6]", "New Project..."), true);
+    SetLink(LexmoraControl::OpenProjectLink, LexmoraText("Button[7]", "Open Project..."), true);
 
     UpdateDataFromControls();
     FindControl<QPushButton>(this, LexmoraControl::Close)
         ->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"),
                                   QStringLiteral("&Close")));
     m_cbVolume->clear();
-    m_cbVolume->addItems({Text("Text[51]", "Min-2"), Text("Text[52]", "Min-1"),
-                          Text("Text[53]", "Normal"), Text("Text[54]", "Max+1"),
-                          Text("Text[55]", "Max+2")});
+    m_cbVolume->addItems({LexmoraText("Text[51]", "Min-2"), LexmoraText("Text[52]", "Min-1"),
+                          LexmoraText("Text[53]", "Normal"), LexmoraText("Text[54]", "Max+1"),
+                          LexmoraText("Text[55]", "Max+2")});
     m_cbVolume->setCurrentIndex(m_nVolumeLevel >= 0 ? m_nVolumeLevel : 2);
 
     // The model reads its headers from the catalogue and tells the list they changed.
@@ -595,10 +524,10 @@ void CLexmoraDlg::ApplyTexts() {
     UpdateSelectionButtons();
 
     if (!m_project.m_strBookName.isEmpty()) {
-        SetLink(LexmoraControl::SaveProjectLink, Text("Button[8]", "Save Project"), true);
+        SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"), true);
         ReloadProject();
     } else {
-        SetLink(LexmoraControl::SaveProjectLink, Text("Button[8]", "Save Project"), false);
+        SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"), false);
     }
     RefreshPenList();
 }
@@ -611,7 +540,7 @@ void CLexmoraDlg::EnableProjectControls() {
     UpdateSelectionButtons(false);
     for (LexmoraControl id : kProjectControls)
         FindControl(this, id)->setEnabled(true);
-    SetLink(LexmoraControl::SaveProjectLink, Text("Button[8]", "Save Project"), true);
+    SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"), true);
     FindControl(this, LexmoraControl::Install)->setEnabled(m_bPenPresent == 1);
 }
 
@@ -634,7 +563,7 @@ bool CLexmoraDlg::OpenProject(const QString& strPath) {
                           "CLexmoraDlg", "Files left by interrupted runs could not be removed: %1")
                           .arg(m_project.m_leftovers.join(QStringLiteral(", "))));
     } else if (!BookNameFits(m_project.m_strBookName)) {
-        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+        SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
     }
     return true;
 }
@@ -652,16 +581,16 @@ bool CLexmoraDlg::ConfirmDiscardChanges() {
         return true;
     return Prompts().AskYesNo(
                this,
-               Text("Text[3]",
-                    "Current project has not been saved, whether to continue operating?"),
-               MessageTitle()) != IUserPrompts::Answer::No;
+               LexmoraText("Text[3]",
+                           "Current project has not been saved, whether to continue operating?"),
+               LexmoraMessageTitle()) != IUserPrompts::Answer::No;
 }
 
 void CLexmoraDlg::SetSavedState(int bSaved) {
     if (bSaved == m_project.m_bSaved)
         return;
     m_project.m_bSaved = bSaved;
-    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + MessageTitle() +
+    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + LexmoraMessageTitle() +
                    (bSaved ? QString() : QStringLiteral(" *")));
 }
 
@@ -678,7 +607,7 @@ void CLexmoraDlg::OnBookNameChanged() {
             static_cast<int>(m_pBookNameEdit->text().size() - m_strFittingBookName.size());
         m_pBookNameEdit->setText(m_strFittingBookName);
         m_pBookNameEdit->setCursorPosition(std::max(0, nCursor - nGrowth));
-        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+        SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
     }
     SetSavedState(0);
 }
@@ -687,7 +616,7 @@ bool CLexmoraDlg::ReloadProject() {
     // A reload pumps messages while it reads the sounds: no command may start meanwhile.
     CBusy busy(m_bBusy);
     UpdateDataFromControls();
-    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + MessageTitle());
+    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + LexmoraMessageTitle());
     FindControl<QRadioButton>(this, m_project.m_nSoundGroup == 1 ? LexmoraControl::GroupB
                                                                  : LexmoraControl::GroupA)
         ->setChecked(true);
@@ -742,7 +671,7 @@ void CLexmoraDlg::FitSoundColumns() {
 void CLexmoraDlg::UpdateSelectionButtons(bool bUsable) {
     auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
     const bool bAdd = !m_pOidEdit->text().isEmpty();
-    pUpdate->setText(bAdd ? Text("Button[38]", "Add") : Text("Button[23]", "Update"));
+    pUpdate->setText(bAdd ? LexmoraText("Button[38]", "Add") : LexmoraText("Button[23]", "Update"));
     if (!bUsable) {
         for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::Delete,
                                   LexmoraControl::PlaySound, LexmoraControl::Convert})
@@ -844,7 +773,7 @@ void CLexmoraDlg::OnOpenProject() {
     const QString strFolder =
         ProgramSettings().value(QStringLiteral("Projects/Path"), strDefault).toString();
     const QString strPath = Prompts().OpenFile(
-        this, Text("Text[20]", "Lexmora project file (*.lmp)|*.lmp||"), strFolder);
+        this, LexmoraText("Text[20]", "Lexmora project file (*.lmp)|*.lmp||"), strFolder);
     if (!strPath.isEmpty())
         OpenProject(strPath);
 }
@@ -879,24 +808,24 @@ void CLexmoraDlg::OnBuild() {
     CBusy busy(m_bBusy);
     SaveProject();
     if (!Corvex::CheckFileExist(m_project.CoverFile())) {
-        SetStatusText(Text("Text[6]", "Please set the cover of the sound!"));
+        SetStatusText(LexmoraText("Text[6]", "Please set the cover of the sound!"));
         return;
     }
     if (!BookNameFits(m_project.m_strBookName)) {
-        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+        SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
         return;
     }
     const QString strOutput = Prompts().SaveFile(
-        this, Text("Text[48]", "Smart Tali File (*.dab)|*.dab||"),
+        this, LexmoraText("Text[48]", "Smart Tali File (*.dab)|*.dab||"),
         m_project.m_strProjectFolder + m_project.m_strBookName, QStringLiteral("dab"));
     if (strOutput.isEmpty())
         return;
     CProgressView view(this);
-    view.SetHeading(Text("Text[12]", "Generate Smart Tali file"));
+    view.SetHeading(LexmoraText("Text[12]", "Generate Smart Tali file"));
     ::PumpMessages();
     const Result result = BuildPackage(MakePackageSource(), strOutput, view);
     if (result)
-        view.SetDetailText(Text("Text[14]", "Generate Smart Tali file successfully!"));
+        view.SetDetailText(LexmoraText("Text[14]", "Generate Smart Tali file successfully!"));
     ::PumpMessages();
     ::WaitMilliseconds(result ? 500 : 1500);
 }
@@ -933,7 +862,7 @@ void CLexmoraDlg::OnInstall() {
     }
     // The progress window has gone: the warning must not go with it.
     if (!result.strWarning.isEmpty())
-        Prompts().ShowMessage(this, result.strWarning, MessageTitle());
+        Prompts().ShowMessage(this, result.strWarning, LexmoraMessageTitle());
     // A pen that could not be ejected stays: the number moves on as if no eject was asked for,
     // so that the next install does not land on the book just installed.
     if (m_pAutoEject->isChecked()) {
@@ -957,10 +886,10 @@ bool CLexmoraDlg::OnEject() {
     while (ejected.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         ::PumpMessages();
     if (ejected.get() == 1) {
-        SetStatusText(Text("Text[4]", "Eject hardware failure, please try again later!"));
+        SetStatusText(LexmoraText("Text[4]", "Eject hardware failure, please try again later!"));
         return false;
     }
-    SetStatusText(Text("Text[5]", "Now can safely eject hardware") + strRoot);
+    SetStatusText(LexmoraText("Text[5]", "Now can safely eject hardware") + strRoot);
     return true;
 }
 
@@ -992,7 +921,7 @@ void CLexmoraDlg::RefreshPenList() {
 
     m_pens = pens;
     if (m_pens.isEmpty()) {
-        m_cbPen->addItem(Text("Text[1]", "Please connect Tali!"));
+        m_cbPen->addItem(LexmoraText("Text[1]", "Please connect Tali!"));
         m_cbPen->setCurrentIndex(0);
         if (selection.bChosenGone)
             SetStatusText(ChosenPenGoneText(strChosenText, QString()));
@@ -1065,8 +994,8 @@ void CLexmoraDlg::OnClose() {
 void CLexmoraDlg::reject() {
     if (m_bBusy)
         return;
-    if (Prompts().AskYesNo(this, Text("Text[0]", "Whether to exit the Lexmora?"), MessageTitle()) ==
-        IUserPrompts::Answer::No)
+    if (Prompts().AskYesNo(this, LexmoraText("Text[0]", "Whether to exit the Lexmora?"),
+                           LexmoraMessageTitle()) == IUserPrompts::Answer::No)
         return;
     if (!ConfirmDiscardChanges())
         return;
@@ -1140,7 +1069,7 @@ void CLexmoraDlg::OnSetCover() {
     QString strSource;
     QString strOid;
     if (rows.isEmpty()) {
-        strSource = Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"),
+        strSource = Prompts().OpenFile(this, LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||"),
                                        m_project.m_strProjectFolder);
         if (strSource.isEmpty())
             return;
@@ -1148,10 +1077,11 @@ void CLexmoraDlg::OnSetCover() {
         const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
         if (Prompts().AskYesNo(
                 this,
-                FormatText(Text("Text[21]",
+                FormatText(
+                    LexmoraText("Text[21]",
                                 "Make sure that the number [%s] audio is set to cover the sound?"),
-                           {row.Oid()}),
-                MessageTitle()) != IUserPrompts::Answer::Yes)
+                    {row.Oid()}),
+                LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
             return;
         strSource = row.Path();
         strOid = row.Oid();
@@ -1191,10 +1121,10 @@ void CLexmoraDlg::OnSoundListItemChanged() {
 void CLexmoraDlg::OnOidChanged() {
     auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
     if (!m_pOidEdit->text().isEmpty()) {
-        pUpdate->setText(Text("Button[38]", "Add"));
+        pUpdate->setText(LexmoraText("Button[38]", "Add"));
         pUpdate->setEnabled(true);
     } else {
-        pUpdate->setText(Text("Button[23]", "Update"));
+        pUpdate->setText(LexmoraText("Button[23]", "Update"));
     }
 }
 
@@ -1219,10 +1149,10 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
         if (Corvex::CheckFileExist(strTarget) &&
             Prompts().AskYesNo(
                 this,
-                FormatText(
-                    Text("Text[26]", "Project already exists audio file %s, whether overwrite?"),
-                    {strName}),
-                MessageTitle()) != IUserPrompts::Answer::Yes) {
+                FormatText(LexmoraText("Text[26]",
+                                       "Project already exists audio file %s, whether overwrite?"),
+                           {strName}),
+                LexmoraMessageTitle()) != IUserPrompts::Answer::Yes) {
             finish();
             return;
         }
@@ -1237,8 +1167,8 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
                         ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3"))
                         : row.Path();
     }
-    const QString strSource = Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"),
-                                                 m_project.m_strProjectFolder);
+    const QString strSource = Prompts().OpenFile(
+        this, LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
     if (strSource.isEmpty()) {
         if (bUpdate)
             finish();
@@ -1261,15 +1191,17 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
 
 void CLexmoraDlg::OnDeleteSounds() {
     ClosePlayWindow();
-    if (Prompts().AskYesNo(this, Text("Text[23]", "Make sure to delete the selected sounds?"),
-                           MessageTitle()) != IUserPrompts::Answer::Yes)
+    if (Prompts().AskYesNo(this,
+                           LexmoraText("Text[23]", "Make sure to delete the selected sounds?"),
+                           LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     const QList<int> selected = SelectedRows();
     m_lstSounds->clearSelection();
     for (const SoundDeletion& deletion : m_project.DeleteSounds(selected)) {
-        SetStatusText(deletion.strPath + (deletion.bDeleted
-                                              ? Text("Text[24]", "Delete the sounds successfully!")
-                                              : Text("Text[25]", "Delete the sounds failed!")));
+        SetStatusText(deletion.strPath +
+                      (deletion.bDeleted
+                           ? LexmoraText("Text[24]", "Delete the sounds successfully!")
+                           : LexmoraText("Text[25]", "Delete the sounds failed!")));
     }
 }
 
@@ -1306,27 +1238,28 @@ void CLexmoraDlg::OnInvertSelection() {
 }
 
 void CLexmoraDlg::OnBatchAdd() {
-    const QString strFolder =
-        Prompts().PickFolder(this, Text("Text[32]", "Select the sound file folder"), QString());
+    const QString strFolder = Prompts().PickFolder(
+        this, LexmoraText("Text[32]", "Select the sound file folder"), QString());
     if (strFolder.isEmpty())
         return;
     const QList<ImportItem> items =
         QueueBatchImport(strFolder, GroupFolder(), [this](const QString& strName) {
             return Prompts().AskYesNo(
                        this,
-                       FormatText(Text("Text[26]",
+                       FormatText(
+                           LexmoraText("Text[26]",
                                        "Project already exists audio file %s, whether overwrite?"),
-                                  {strName}),
-                       MessageTitle()) == IUserPrompts::Answer::Yes;
+                           {strName}),
+                       LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
         });
     if (items.isEmpty())
         return;
     const bool bNormalize =
         Prompts().AskYesNo(
             this,
-            Text("Text[49]",
-                 "Automatically adjust the volume? The adjustment will take a long time!"),
-            MessageTitle()) == IUserPrompts::Answer::Yes;
+            LexmoraText("Text[49]",
+                        "Automatically adjust the volume? The adjustment will take a long time!"),
+            LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
     CBusy busy(m_bBusy);
     SoundResults results;
     {
