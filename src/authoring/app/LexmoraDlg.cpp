@@ -1306,7 +1306,7 @@ void CLexmoraDlg::OnRecord() {
         CBusy busy(m_bBusy);
         CRecordPanel panel(m_project.m_nSoundGroup, m_project.m_strProjectFolder, this);
         panel.exec();
-        bRecorded = panel.m_bRecorded;
+        bRecorded = panel.Recorder().m_bRecorded;
     }
     if (bRecorded)
         ReloadProject();

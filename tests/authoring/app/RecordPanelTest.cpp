@@ -1,5 +1,6 @@
 #include "authoring/app/RecordPanel.h"
 #include "authoring/app/ControlEnum.h"
+#include "authoring/app/LevelView.h"
 #include "authoring/app/PutCodeDialog.h"
 #include "authoring/app/RecordControl.h"
 #include "authoring/audio/Sondrel.h"
@@ -51,7 +52,7 @@ int DeviceOf(const char* pSourceName) {
 
 // The server name of the source a panel captures from.
 QString CapturedSource(const CRecordPanel& panel) {
-    return Sondrel::SourceName(panel.m_soundIn.m_nDeviceId);
+    return Sondrel::SourceName(panel.Recorder().m_soundIn.m_nDeviceId);
 }
 
 // Chooses a device in the list as the user does.
@@ -98,7 +99,7 @@ protected:
         // normal one, so that the samples arrive as played.
         Settings().setValue(QStringLiteral("Projects/Devices"), nPipe);
         m_pPanel = std::make_unique<CRecordPanel>(nGroup, Folder());
-        ASSERT_TRUE(m_pPanel->m_soundIn.IsRecording());
+        ASSERT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording());
     }
 
     void Click(RecordControl id) {
@@ -138,7 +139,7 @@ TEST_F(RecordPanelTest, AManualTakeIsStoredUnderTheTypedOid) {
     const auto header = ReadMp3Header(Folder() + QStringLiteral("B/00007.mp3"));
     ASSERT_TRUE(header.has_value()) << "B is made when it is missing";
     EXPECT_EQ(header->nBitRate, 64);
-    EXPECT_TRUE(m_pPanel->m_bRecorded);
+    EXPECT_TRUE(m_pPanel->Recorder().m_bRecorded);
     EXPECT_NE(m_pPanel->Voice().m_nLevelMax, 0);
 }
 
@@ -186,7 +187,7 @@ TEST_F(RecordPanelTest, WithoutAServerThePanelOpensEmptyAndCloses) {
     Sondrel::InitAll();
     CRecordPanel panel(0, Folder());
     EXPECT_EQ(FindControl<QComboBox>(&panel, RecordControl::Devices)->count(), 0);
-    EXPECT_FALSE(panel.m_soundIn.IsRecording());
+    EXPECT_FALSE(panel.Recorder().m_soundIn.IsRecording());
     FindControl<QLineEdit>(&panel, RecordControl::Oid)->setText(QStringLiteral("3"));
     QTest::mouseClick(FindControl<QPushButton>(&panel, RecordControl::Record), Qt::LeftButton);
     QTest::mouseClick(FindControl<QPushButton>(&panel, RecordControl::Stop), Qt::LeftButton);
@@ -267,7 +268,7 @@ TEST_F(RecordPanelTest, ADeviceWhoseNameStartsWithAnothersIsCapturedFromItself) 
         ASSERT_GE(nIndex, 0) << choice.pDevice;
         ChooseDevice(*m_pPanel, nIndex);
         EXPECT_EQ(CapturedSource(*m_pPanel), QString::fromLatin1(choice.pSource)) << choice.pDevice;
-        EXPECT_TRUE(m_pPanel->m_soundIn.IsRecording()) << choice.pDevice;
+        EXPECT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording()) << choice.pDevice;
     }
 }
 
@@ -298,12 +299,13 @@ TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) 
     // opened now lists the devices.
     START_PULSE_SERVER_OR_SKIP(m_server);
     ChooseDevice(*m_pPanel, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->m_soundIn.IsCapturing(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_pPanel->Recorder().m_soundIn.IsCapturing(); }, 5000));
     EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Ready to record"));
     m_pPanel.reset();
     m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
     EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices)->count(), 2);
-    EXPECT_TRUE(m_pPanel->m_soundIn.IsRecording());
+    EXPECT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording());
 }
 
 TEST_F(RecordPanelTest, AnInvalidOidIsAskedForAgainWithTheReasonAndTheTakeIsKept) {
