@@ -5,6 +5,7 @@
 #include "authoring/audio/TakeRecorder.h"
 #include "authoring/audio/VoiceActivation.h"
 #include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
 #include "cli/CommandLine.h"
 
 #include <QEventLoop>
@@ -31,8 +32,8 @@ public:
     void OnBlock(const QByteArray& block) {
         const auto* pSamples = reinterpret_cast<const std::int16_t*>(block.constData());
         int nExamined = 0;
-        m_voice.Examine(pSamples, static_cast<int>(block.size() / 2), CVoiceActivation::kDefaultHalfHeight,
-                        m_levels, nExamined, *this);
+        m_voice.Examine(pSamples, static_cast<int>(block.size() / 2),
+                        CVoiceActivation::kDefaultHalfHeight, m_levels, nExamined, *this);
     }
 
     CTakeRecorder& m_recorder;
@@ -84,7 +85,8 @@ QString CRecordCommand::Usage() const {
         "  --seconds S       a take of S seconds of captured sound (the default: 5)\n"
         "  --until-silence   waits until the level passes the start limit (1 to 99, default 10,\n"
         "                    in hundredths of full scale), then records until the level stayed at\n"
-        "                    or below it for the stop limit (1 to 60, default 1, about a second each)\n"
+        "                    or below it for the stop limit (1 to 60, default 1, about a second "
+        "each)\n"
         "  --yes             replaces a sound the OID already has\n"
         "Prints the lowest and highest level seen and the stored file. A capture that ends before\n"
         "the take does (the server goes away or freezes, the device stops sending for a second)\n"
@@ -100,8 +102,10 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     const QString strBitRate = line.TakeOption(QStringLiteral("--bitrate"), QStringLiteral("64"));
     const QString strDevice = line.TakeOption(QStringLiteral("--device"));
     const QString strLine = line.TakeOption(QStringLiteral("--line"));
-    const QString strStartLimit = line.TakeOption(QStringLiteral("--start-limit"), QStringLiteral("10"));
-    const QString strStopLimit = line.TakeOption(QStringLiteral("--stop-limit"), QStringLiteral("1"));
+    const QString strStartLimit =
+        line.TakeOption(QStringLiteral("--start-limit"), QStringLiteral("10"));
+    const QString strStopLimit =
+        line.TakeOption(QStringLiteral("--stop-limit"), QStringLiteral("1"));
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
@@ -111,7 +115,7 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     int nGroup = 0;
     if (!ParseGroup(strGroup, &nGroup))
         return UsageError(err, QStringLiteral("--group takes A or B"));
-    const auto nOid = Number(positional[1], 1, CTakeRecorder::kLastOid);
+    const auto nOid = Number(positional[1], 1, ProjectFolder::kLastOid);
     if (!nOid)
         return UsageError(err, QStringLiteral("OID Limit: the OID must be from 1 to 65232"));
     if (bUntilSilence && !strSeconds.isEmpty())
@@ -119,13 +123,15 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     const auto nSeconds = Number(strSeconds.isEmpty() ? QStringLiteral("5") : strSeconds, 1, 3600);
     if (!nSeconds)
         return UsageError(err, QStringLiteral("--seconds takes 1 to 3600"));
-    if (!QStringList{QStringLiteral("48"), QStringLiteral("64"), QStringLiteral("96"), QStringLiteral("128"),
-                     QStringLiteral("192")}.contains(strBitRate))
+    if (!QStringList{QStringLiteral("48"), QStringLiteral("64"), QStringLiteral("96"),
+                     QStringLiteral("128"), QStringLiteral("192")}
+             .contains(strBitRate))
         return UsageError(err, QStringLiteral("--bitrate takes 48, 64, 96, 128 or 192"));
     const auto nStartLimit = Number(strStartLimit, 1, 99);
     const auto nStopLimit = Number(strStopLimit, 1, 60);
     if (!nStartLimit || !nStopLimit)
-        return UsageError(err, QStringLiteral("--start-limit takes 1 to 99 and --stop-limit 1 to 60"));
+        return UsageError(err,
+                          QStringLiteral("--start-limit takes 1 to 99 and --stop-limit 1 to 60"));
     if (!strLine.isEmpty() && strDevice.isEmpty())
         return UsageError(err, QStringLiteral("--line needs --device"));
 
@@ -152,10 +158,12 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
             return 1;
         }
         if (!strLine.isEmpty() && !Sondrel::GetLineIn(strDevice).contains(strLine)) {
-            err << "lexmora-cli record: " << strDevice << " has no input line named " << strLine << '\n';
+            err << "lexmora-cli record: " << strDevice << " has no input line named " << strLine
+                << '\n';
             return 1;
         }
-        Sondrel::SetInput(strDevice, strLine.isEmpty() ? Sondrel::GetLineIn(strDevice).value(0) : strLine);
+        Sondrel::SetInput(strDevice,
+                          strLine.isEmpty() ? Sondrel::GetLineIn(strDevice).value(0) : strLine);
     }
 
     CTakeRecorder recorder;
@@ -165,8 +173,9 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     take.m_voice.m_nStopLimit = *nStopLimit;
     // Each block reaches this thread as a copy: the capture fills its block again at once.
     recorder.m_soundIn.m_notify = [&take](const char* pData, int nBytes) {
-        QMetaObject::invokeMethod(&take, [&take, block = QByteArray(pData, nBytes)] { take.OnBlock(block); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &take, [&take, block = QByteArray(pData, nBytes)] { take.OnBlock(block); },
+            Qt::QueuedConnection);
     };
     // The end of the capture and of a timed take come from the capture thread, as events here.
     recorder.m_soundIn.m_ended = [&take](CSoundIn::End) {
@@ -209,7 +218,8 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         out << CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, nGroup) << '\n';
         return 0;
     case TakeStored::NotEncoded:
-        err << "lexmora-cli record: the take could not be encoded to MP3 (is lame installed?); nothing was stored\n";
+        err << "lexmora-cli record: the take could not be encoded to MP3 (is lame installed?); "
+               "nothing was stored\n";
         return 1;
     case TakeStored::Exists:
         err << "lexmora-cli record: " << strTarget << " exists; --yes replaces it\n";

@@ -36,7 +36,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -169,7 +168,7 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     });
 
     UpdateControlsFromData();
-    ApplyTexts();
+    ApplyLanguage();
     LoadRecentFiles();
     RefreshPenList();
 
@@ -288,21 +287,21 @@ void CLexmoraDlg::CreateControls() {
     pGroupB->setGeometry(106, 18, 92, 20);
     label(LexmoraControl::ContentLabel, 10, 108, 160, 20);
 
-    m_lstSounds = static_cast<QTableView*>(
+    m_pSoundView = static_cast<QTableView*>(
         place(new QTableView, LexmoraControl::SoundList, 10, 132, 434, 226));
-    m_lstSounds->setModel(&m_project.m_lstSounds);
-    m_lstSounds->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lstSounds->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lstSounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lstSounds->verticalHeader()->hide();
-    m_lstSounds->verticalHeader()->setDefaultSectionSize(18);
-    m_lstSounds->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lstSounds->horizontalHeader()->setHighlightSections(false);
-    m_lstSounds->horizontalHeader()->setMinimumSectionSize(16); // the narrow "A" and "B" columns
-    m_lstSounds->setWordWrap(false);
-    m_lstSounds->setColumnHidden(SoundRow::kPath, true);
+    m_pSoundView->setModel(&m_project.m_lstSounds);
+    m_pSoundView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pSoundView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pSoundView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pSoundView->verticalHeader()->hide();
+    m_pSoundView->verticalHeader()->setDefaultSectionSize(18);
+    m_pSoundView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pSoundView->horizontalHeader()->setHighlightSections(false);
+    m_pSoundView->horizontalHeader()->setMinimumSectionSize(16); // the narrow "A" and "B" columns
+    m_pSoundView->setWordWrap(false);
+    m_pSoundView->setColumnHidden(SoundRow::kPath, true);
     // FitSoundColumns makes every column fit, so a sideways bar would only ever show nothing.
-    m_lstSounds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pSoundView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     button(LexmoraControl::SelectAll, 10, 364, 105);
     button(LexmoraControl::InvertSelection, 119, 364, 105);
@@ -453,20 +452,20 @@ void CLexmoraDlg::CreateControls() {
     onClick(LexmoraControl::SelectAll, &CLexmoraDlg::OnSelectAll);
     onClick(LexmoraControl::GroupA, &CLexmoraDlg::OnGroupA);
     onClick(LexmoraControl::GroupB, &CLexmoraDlg::OnGroupB);
-    connect(m_lstSounds, &QTableView::doubleClicked, this, [this] {
+    connect(m_pSoundView, &QTableView::doubleClicked, this, [this] {
         if (!m_bBusy)
             OnPlaySound();
     });
-    connect(m_lstSounds->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_pSoundView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CLexmoraDlg::OnSoundListItemChanged);
     connect(m_pOidEdit, &QLineEdit::textChanged, this, &CLexmoraDlg::OnOidChanged);
     // Selected rows stay visibly highlighted when the list does not have the focus.
-    QPalette palette = m_lstSounds->palette();
+    QPalette palette = m_pSoundView->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
                      palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
-    m_lstSounds->setPalette(palette);
+    m_pSoundView->setPalette(palette);
     connect(m_cbPen, &QComboBox::activated, this, &CLexmoraDlg::OnPenSelChange);
 }
 
@@ -475,7 +474,7 @@ void CLexmoraDlg::UpdateDataFromControls() {
     m_project.m_strBookName = m_pBookNameEdit->text();
     m_project.m_strCoverOid = m_pCoverOidEdit->text();
     m_nVolumeLevel = m_cbVolume->currentIndex();
-    m_bAdjustVolume = m_pAdjustVolume->isChecked() ? 1 : 0;
+    m_bAdjustVolume = m_pAdjustVolume->isChecked();
 }
 
 void CLexmoraDlg::UpdateControlsFromData() {
@@ -484,7 +483,7 @@ void CLexmoraDlg::UpdateControlsFromData() {
     m_pBookNameEdit->setText(m_project.m_strBookName);
     m_strFittingBookName = m_project.m_strBookName;
     m_pCoverOidEdit->setText(m_project.m_strCoverOid);
-    m_pAdjustVolume->setChecked(m_bAdjustVolume != 0);
+    m_pAdjustVolume->setChecked(m_bAdjustVolume);
 }
 
 void CLexmoraDlg::SetLink(LexmoraControl id, const QString& strText, bool bLink) {
@@ -523,12 +522,15 @@ void CLexmoraDlg::ApplyTexts() {
     FitSoundColumns();
     UpdateSelectionButtons();
 
-    if (!m_project.m_strBookName.isEmpty()) {
-        SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"), true);
+    SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"),
+            !m_project.m_strBookName.isEmpty());
+}
+
+void CLexmoraDlg::ApplyLanguage() {
+    ApplyTexts();
+    // The list's information columns and the pen names are texts of the catalogue too.
+    if (!m_project.m_strBookName.isEmpty())
         ReloadProject();
-    } else {
-        SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"), false);
-    }
     RefreshPenList();
 }
 
@@ -541,7 +543,7 @@ void CLexmoraDlg::EnableProjectControls() {
     for (LexmoraControl id : kProjectControls)
         FindControl(this, id)->setEnabled(true);
     SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"), true);
-    FindControl(this, LexmoraControl::Install)->setEnabled(m_bPenPresent == 1);
+    FindControl(this, LexmoraControl::Install)->setEnabled(m_bPenPresent);
 }
 
 bool CLexmoraDlg::OpenProject(const QString& strPath) {
@@ -629,9 +631,9 @@ bool CLexmoraDlg::ReloadProject() {
 void CLexmoraDlg::FitSoundColumns() {
     // Each column as wide as its header and its widest value in the current language; what the
     // list has left goes to the Time column, so that a full list never scrolls sideways.
-    m_lstSounds->ensurePolished(); // the frame's width comes with the style
-    const QFontMetrics header(m_lstSounds->horizontalHeader()->font());
-    const QFontMetrics cells(m_lstSounds->font());
+    m_pSoundView->ensurePolished(); // the frame's width comes with the style
+    const QFontMetrics header(m_pSoundView->horizontalHeader()->font());
+    const QFontMetrics cells(m_pSoundView->font());
     QString strChannel;
     for (const QString& strCaption : CProject::ChannelCaptions()) {
         if (cells.horizontalAdvance(strCaption) > cells.horizontalAdvance(strChannel))
@@ -655,8 +657,8 @@ void CLexmoraDlg::FitSoundColumns() {
         nTotal += nWidths[nColumn];
     }
     const int nAvailable =
-        m_lstSounds->width() - 2 * m_lstSounds->frameWidth() -
-        m_lstSounds->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lstSounds);
+        m_pSoundView->width() - 2 * m_pSoundView->frameWidth() -
+        m_pSoundView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pSoundView);
     for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn) {
         int nWidth = nWidths[nColumn];
         if (nTotal > nAvailable)
@@ -664,7 +666,7 @@ void CLexmoraDlg::FitSoundColumns() {
                 nWidth * nAvailable / nTotal; // long texts in an edited catalogue: all narrower
         else if (nColumn == SoundRow::kTime)
             nWidth += nAvailable - nTotal;
-        m_lstSounds->setColumnWidth(nColumn, nWidth);
+        m_pSoundView->setColumnWidth(nColumn, nWidth);
     }
 }
 
@@ -706,7 +708,7 @@ void CLexmoraDlg::PumpMessages() {
 }
 
 void CLexmoraDlg::SetListEnabled(bool bEnabled) {
-    m_lstSounds->setEnabled(bEnabled);
+    m_pSoundView->setEnabled(bEnabled);
 }
 
 void CLexmoraDlg::SetCoverState(const QString& strCaption, bool bHasCover) {
@@ -754,7 +756,7 @@ void CLexmoraDlg::OnOpenRecent(int nSlot) {
 void CLexmoraDlg::OnNewProject() {
     if (m_bBusy || !ConfirmDiscardChanges())
         return;
-    CNewProject dialog(this);
+    CNewProjectDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     UpdateDataFromControls();
@@ -917,7 +919,7 @@ void CLexmoraDlg::RefreshPenList() {
     FindControl(this, LexmoraControl::Install)->setEnabled(false);
     for (LexmoraControl id : kPenControls)
         FindControl(this, id)->setEnabled(false);
-    m_bPenPresent = 0;
+    m_bPenPresent = false;
 
     m_pens = pens;
     if (m_pens.isEmpty()) {
@@ -927,7 +929,7 @@ void CLexmoraDlg::RefreshPenList() {
             SetStatusText(ChosenPenGoneText(strChosenText, QString()));
         return;
     }
-    m_bPenPresent = 1;
+    m_bPenPresent = true;
     for (const PenEntry& entry : m_pens)
         m_cbPen->addItem(entry.strText);
     m_cbPen->setCurrentIndex(selection.nIndex);
@@ -967,7 +969,7 @@ void CLexmoraDlg::OnTitleSpin(int nProposedChange) {
 void CLexmoraDlg::OnLanguageCommand(unsigned nId) {
     if (m_catalogue.OnLanguageCommand(nId)) {
         InstallUiTranslation(m_catalogue);
-        ApplyTexts();
+        ApplyLanguage();
     }
 }
 
@@ -1052,7 +1054,7 @@ void CLexmoraDlg::PlaySound(const QString& strFile, int nY) {
 
 QList<int> CLexmoraDlg::SelectedRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : m_lstSounds->selectionModel()->selectedRows())
+    for (const QModelIndex& index : m_pSoundView->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -1141,11 +1143,11 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
     const bool bUpdate = strOid.isEmpty();
     if (!bUpdate) {
         const int nOid = ParseLeadingInt(strOid);
-        if (nOid <= 0 || nOid >= 65233)
+        if (!ProjectFolder::IsSoundOid(nOid))
             return;
-        const QString strName = QString::asprintf("%05d.mp3", nOid);
-        m_pOidEdit->setText(strName.left(5));
-        strTarget = ProjectFolder::FindFile(GroupFolder(), strName);
+        const QString strName = ProjectFolder::SoundName(nOid);
+        m_pOidEdit->setText(ProjectFolder::OidDigits(nOid));
+        strTarget = ProjectFolder::SoundFile(GroupFolder(), nOid);
         if (Corvex::CheckFileExist(strTarget) &&
             Prompts().AskYesNo(
                 this,
@@ -1196,7 +1198,7 @@ void CLexmoraDlg::OnDeleteSounds() {
                            LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     const QList<int> selected = SelectedRows();
-    m_lstSounds->clearSelection();
+    m_pSoundView->clearSelection();
     for (const SoundDeletion& deletion : m_project.DeleteSounds(selected)) {
         SetStatusText(deletion.strPath +
                       (deletion.bDeleted
@@ -1217,19 +1219,18 @@ void CLexmoraDlg::OnGroupA() {
 }
 
 void CLexmoraDlg::OnGroupB() {
-    if (!QFileInfo(ProjectFolder::GroupBFolder(m_project.m_strProjectFolder)).isDir())
-        QDir().mkdir(m_project.m_strProjectFolder + QStringLiteral("B"));
+    ProjectFolder::MakeGroupBFolder(m_project.m_strProjectFolder);
     m_project.m_nSoundGroup = 1;
     OnRefresh();
 }
 
 void CLexmoraDlg::OnSelectAll() {
-    m_lstSounds->selectAll();
+    m_pSoundView->selectAll();
 }
 
 void CLexmoraDlg::OnInvertSelection() {
-    QItemSelectionModel* pSelection = m_lstSounds->selectionModel();
-    const QAbstractItemModel* pModel = m_lstSounds->model();
+    QItemSelectionModel* pSelection = m_pSoundView->selectionModel();
+    const QAbstractItemModel* pModel = m_pSoundView->model();
     if (pModel->rowCount() == 0)
         return;
     const QItemSelection all(pModel->index(0, 0),
@@ -1286,7 +1287,7 @@ void CLexmoraDlg::OnConvert() {
     {
         CProgressView view(this);
         results = ConvertSounds(items, m_cbBitRate->currentText().chopped(5),
-                                m_cbSampleRate->currentText().chopped(4), m_bAdjustVolume != 0,
+                                m_cbSampleRate->currentText().chopped(4), m_bAdjustVolume,
                                 m_nVolumeLevel, view);
         ::WaitMilliseconds(results.failures.isEmpty() ? 500 : 1500);
     }

@@ -35,7 +35,11 @@ public:
     ~CLexmoraDlg() override;
 
     // Operations other parts of the program call.
+    // Labels every control in the current language.
     void ApplyTexts();
+    // ApplyTexts, then rereads what else shows catalogue texts: the open project's sound list and
+    // the pen list.
+    void ApplyLanguage();
     void EnableProjectControls();
     bool OpenProject(const QString& strPath);
     bool SaveProject();
@@ -86,7 +90,7 @@ public:
     CPlayerView* PlayWindow() const { return m_hPlayWnd; }
     // Where the player bar of the cover (or of a listed sound) appears.
     static QRect PlayerRect(bool bCover);
-    QTableView* SoundList() const { return m_lstSounds; }
+    QTableView* SoundList() const { return m_pSoundView; }
 
     CProject& Project() { return m_project; }
     BookKind SelectedBookKind() const;
@@ -134,8 +138,8 @@ private:
     QString m_strTitleNo = QStringLiteral("001");
     QString m_strFittingBookName; // the book name as last typed within the package's limit
     int m_nVolumeLevel = -1;
-    int m_bAdjustVolume = 0;
-    int m_bPenPresent = 0;
+    bool m_bAdjustVolume = false;
+    bool m_bPenPresent = false;
     bool m_bBusy = false;
     QMenu* m_pSystemMenu = nullptr;
     CPlayerView* m_hPlayWnd = nullptr;
@@ -145,7 +149,7 @@ private:
     QLineEdit* m_pCoverOidEdit = nullptr;
     QLineEdit* m_pOidEdit = nullptr;
     QLineEdit* m_pTitleEdit = nullptr;
-    QTableView* m_lstSounds = nullptr;
+    QTableView* m_pSoundView = nullptr; // shows m_project.m_lstSounds
     QComboBox* m_cbPen = nullptr;
     QComboBox* m_cbBitRate = nullptr;
     QComboBox* m_cbSampleRate = nullptr;

@@ -5,6 +5,7 @@
 #include "authoring/project/ProjectList.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/ui/AppSupport.h"
 #include "shared/ui/UserPrompts.h"
 
@@ -57,7 +58,7 @@ bool IsSingleFolderName(const QString& strName) {
 
 } // namespace
 
-CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
+CNewProjectDlg::CNewProjectDlg(QWidget* pParent) : QDialog(pParent) {
     setFixedSize(kWidth, kHeight);
 
     m_pNameLabel = new QLabel(this);
@@ -112,9 +113,9 @@ CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
     SetControlId(m_pCancel, NewProjectControl::Cancel);
     m_pCancel->setAutoDefault(false);
 
-    connect(m_pName, &QLineEdit::textChanged, this, &CNewProject::OnNameChanged);
-    connect(m_pBrowse, &QPushButton::clicked, this, &CNewProject::OnBrowse);
-    connect(m_pOK, &QPushButton::clicked, this, &CNewProject::OnOK);
+    connect(m_pName, &QLineEdit::textChanged, this, &CNewProjectDlg::OnNameChanged);
+    connect(m_pBrowse, &QPushButton::clicked, this, &CNewProjectDlg::OnBrowse);
+    connect(m_pOK, &QPushButton::clicked, this, &CNewProjectDlg::OnOK);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* pLayout = new QGridLayout(this);
@@ -139,14 +140,14 @@ CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
     pLayout->setRowStretch(4, 1);
 }
 
-void CNewProject::showEvent(QShowEvent* pEvent) {
+void CNewProjectDlg::showEvent(QShowEvent* pEvent) {
     // A restore by the window manager is not a new start.
     if (!pEvent->spontaneous())
         InitDialog();
     QDialog::showEvent(pEvent);
 }
 
-void CNewProject::InitDialog() {
+void CNewProjectDlg::InitDialog() {
     setWindowTitle(ProjectText("Title", "Create Project"));
     m_pNameLabel->setText(ProjectText("Button[0]", "Name:"));
     m_pLocationLabel->setText(ProjectText("Button[1]", "Path:"));
@@ -170,12 +171,12 @@ void CNewProject::InitDialog() {
     m_pName->setFocus();
 }
 
-void CNewProject::PushToControls() {
+void CNewProjectDlg::PushToControls() {
     m_pName->setText(m_strName);
     m_pLocation->setText(m_strLocation);
 }
 
-void CNewProject::ListProjects(const QString& strLocation) {
+void CNewProjectDlg::ListProjects(const QString& strLocation) {
     m_lstProjects->clearContents();
     m_lstProjects->setRowCount(0);
     const QList<ProjectListRow> rows =
@@ -189,12 +190,12 @@ void CNewProject::ListProjects(const QString& strLocation) {
     }
 }
 
-void CNewProject::OnNameChanged(const QString& strText) {
+void CNewProjectDlg::OnNameChanged(const QString& strText) {
     m_strName = strText;
     m_pOK->setEnabled(!m_strName.isEmpty());
 }
 
-void CNewProject::OnBrowse() {
+void CNewProjectDlg::OnBrowse() {
     QString strFolder = Prompts().PickFolder(
         this, ProjectText("Button[7]", "Select the project path:"), m_strLocation);
     if (strFolder.isEmpty()) // cancelled: the old location stays
@@ -207,7 +208,7 @@ void CNewProject::OnBrowse() {
     PushToControls();
 }
 
-void CNewProject::OnOK() {
+void CNewProjectDlg::OnOK() {
     m_strName = m_pName->text();
     m_strLocation = m_pLocation->text();
     if (m_strName.isEmpty()) // OK is disabled then; Enter must not get through either
@@ -222,8 +223,7 @@ void CNewProject::OnOK() {
         const IUserPrompts::Answer answer = Prompts().AskYesNo(
             this,
             ProjectText("Text[0]", "Current directory already exists, overwrite this directory?"),
-            GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"),
-                            QStringLiteral("Lexmora Studio")));
+            LexmoraMessageTitle());
         if (answer == IUserPrompts::Answer::No) {
             ShowProblem(
                 ProjectText("Text[1]", "Current directory already exists, please try again!"));
@@ -238,7 +238,7 @@ void CNewProject::OnOK() {
     accept();
 }
 
-void CNewProject::ShowProblem(const QString& strText) {
+void CNewProjectDlg::ShowProblem(const QString& strText) {
     m_pMessage->setText(strText);
     m_pName->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "authoring/app/ControlEnum.h"
 #include "authoring/app/PutCodeControl.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -146,10 +147,8 @@ void CPutCodeDialog::showEvent(QShowEvent* pEvent) {
         m_pOverwrite->setText(GetLanguageText(QStringLiteral("PutCode"),
                                               QStringLiteral("Button[1]"),
                                               QStringLiteral("OID already exists, overwrite it!")));
-        m_pGroupA->setText(GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[48]"),
-                                           QStringLiteral("GroupA")));
-        m_pGroupB->setText(GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[49]"),
-                                           QStringLiteral("GroupB")));
+        m_pGroupA->setText(LexmoraText("Button[48]", "GroupA"));
+        m_pGroupB->setText(LexmoraText("Button[49]", "GroupB"));
         m_pOK->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[0]"),
                                        QStringLiteral("&OK")));
         m_pCancel->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[1]"),

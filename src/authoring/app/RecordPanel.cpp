@@ -10,6 +10,7 @@
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 #include "shared/ui/AppSupport.h"
 #include "shared/ui/ControlId.h"
@@ -38,11 +39,6 @@ namespace {
 QString Text(const char* pKey, const char* pDefault) {
     return GetLanguageText(QStringLiteral("Record"), QString::fromLatin1(pKey),
                            QString::fromUtf8(pDefault));
-}
-
-QString MessageTitle() {
-    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"),
-                           QStringLiteral("Lexmora Studio"));
 }
 
 int Setting(const char* pKey, int nDefault) {
@@ -415,7 +411,7 @@ void CRecordPanel::OnStartRecording() {
     }
     if (QFileInfo::exists(CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup)) &&
         Prompts().AskYesNo(this, Text("Text[4]", "OID already exists, overwrite this OID?"),
-                           MessageTitle()) != IUserPrompts::Answer::Yes)
+                           LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     StartTake();
     m_pAutoRecord->setEnabled(false);

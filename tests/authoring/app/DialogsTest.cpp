@@ -93,7 +93,7 @@ protected:
     }
 
     // The list as "name|size|time" rows.
-    static QStringList Rows(const CNewProject& dialog) {
+    static QStringList Rows(const CNewProjectDlg& dialog) {
         QStringList rows;
         const QTableWidget* pList = dialog.m_lstProjects;
         for (int nRow = 0; nRow < pList->rowCount(); ++nRow) {
@@ -348,7 +348,7 @@ TEST_F(DialogsTest, AboutShowsNameAndVersion) {
 // --- new project window ---------------------------------------------------------------------
 
 TEST_F(DialogsTest, NewProjectStartsInSmartDataOfTheProgramFolder) {
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     EXPECT_EQ(dialog.size(), QSize(453, 372));
     dialog.show();
     const QString strDefault = ProgramFolder() + QStringLiteral("SmartData/");
@@ -395,7 +395,7 @@ TEST_F(DialogsTest, NewProjectTakesTheInstalledLocationFromLanguageIni) {
     const QString strInstalled = m_dir.path() + QStringLiteral("/installed/");
     ASSERT_TRUE(WriteProfileString(QStringLiteral("Install"), QStringLiteral("Lexmora"),
                                    strInstalled, m_pCatalogue->m_strLanguageIni));
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     EXPECT_EQ(dialog.m_strLocation, strInstalled);
     EXPECT_TRUE(QFileInfo(strInstalled).isDir());
@@ -415,7 +415,7 @@ TEST_F(DialogsTest, NewProjectListsTheFoldersNewestFirst) {
     SetModified(Location() + QStringLiteral("Alpha/Alpha.LMP"), changed);
     StoreLocation(Location());
 
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     EXPECT_EQ(dialog.m_strLocation, Location());
     EXPECT_EQ(Rows(dialog), (QStringList{QStringLiteral("gamma|----|No project directory"),
@@ -426,7 +426,7 @@ TEST_F(DialogsTest, NewProjectListsTheFoldersNewestFirst) {
 TEST_F(DialogsTest, NewProjectShowsAnEmptyProjectWithoutSize) {
     ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("Empty/Empty.lmp"), QByteArray()));
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     ASSERT_EQ(dialog.m_lstProjects->rowCount(), 1);
     EXPECT_EQ(dialog.m_lstProjects->item(0, 0)->text(), QStringLiteral("Empty"));
@@ -436,7 +436,7 @@ TEST_F(DialogsTest, NewProjectShowsAnEmptyProjectWithoutSize) {
 
 TEST_F(DialogsTest, NewProjectOkIsEnabledOnlyWithAName) {
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     auto* pOK = FindControl<QPushButton>(&dialog, NewProjectControl::OK);
     auto* pName = FindControl<QLineEdit>(&dialog, NewProjectControl::Name);
@@ -454,7 +454,7 @@ TEST_F(DialogsTest, NewProjectOkIsEnabledOnlyWithAName) {
 
 TEST_F(DialogsTest, NewProjectMakesTheFolderWithGroupB) {
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("My Book"));
     Click(&dialog, NewProjectControl::OK);
@@ -469,7 +469,7 @@ TEST_F(DialogsTest, NewProjectUsesATypedLocationWithoutStoringIt) {
     StoreLocation(Location());
     const QString strTyped = m_dir.path() + QStringLiteral("/typed");
     ASSERT_TRUE(QDir().mkpath(strTyped));
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     FindControl<QLineEdit>(&dialog, NewProjectControl::Location)
         ->setText(strTyped); // without the final "/"
@@ -486,7 +486,7 @@ TEST_F(DialogsTest, NewProjectReusesAnExistingFolderAfterYes) {
     ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("Old/keep.mp3"), PatternBytes(300, 5)));
     StoreLocation(Location());
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("Old"));
     Click(&dialog, NewProjectControl::OK);
@@ -505,7 +505,7 @@ TEST_F(DialogsTest, NewProjectStaysOpenAfterNo) {
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Old")));
     StoreLocation(Location());
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     auto* pName = FindControl<QLineEdit>(&dialog, NewProjectControl::Name);
     pName->setText(QStringLiteral("Old"));
@@ -522,7 +522,7 @@ TEST_F(DialogsTest, NewProjectStaysOpenAfterNo) {
 TEST_F(DialogsTest, NewProjectRefusesNamesThatAreNotOneFolder) {
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("a")));
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     auto* pName = FindControl<QLineEdit>(&dialog, NewProjectControl::Name);
     for (const QString& strName :
@@ -547,7 +547,7 @@ TEST_F(DialogsTest, NewProjectBrowseStoresTheLocationForNextTime) {
     ASSERT_TRUE(QDir().mkpath(strChosen + QStringLiteral("Book")));
     m_prompts.QueueFolder(strChosen);
     {
-        CNewProject dialog;
+        CNewProjectDlg dialog;
         dialog.show();
         FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("kept"));
         Click(&dialog, NewProjectControl::Browse);
@@ -560,7 +560,7 @@ TEST_F(DialogsTest, NewProjectBrowseStoresTheLocationForNextTime) {
         Click(&dialog, NewProjectControl::Cancel);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
-    CNewProject next;
+    CNewProjectDlg next;
     next.show();
     EXPECT_EQ(next.m_strLocation, strChosen);
     EXPECT_EQ(next.m_lstProjects->rowCount(), 1);
@@ -570,7 +570,7 @@ TEST_F(DialogsTest, NewProjectKeepsTheLocationWhenBrowseIsCancelled) {
     StoreLocation(Location());
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Book")));
     m_prompts.QueueFolder(QString());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     Click(&dialog, NewProjectControl::Browse);
     EXPECT_EQ(dialog.m_strLocation, Location());
@@ -583,7 +583,7 @@ TEST_F(DialogsTest, NewProjectTextsFollowTheLanguage) {
     UseLanguage(0);
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Book")));
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新建项目"));
     EXPECT_EQ(dialog.m_lstProjects->horizontalHeaderItem(0)->text(), QStringLiteral("项目名称"));
