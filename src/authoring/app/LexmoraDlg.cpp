@@ -1,12 +1,16 @@
 #include "authoring/app/LexmoraDlg.h"
 
+#include "authoring/app/Busy.h"
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/LexmoraControl.h"
 #include "authoring/app/NewProjectDlg.h"
 #include "authoring/app/PlayerView.h"
-#include "authoring/app/ProgressDlg.h"
+#include "authoring/app/ProgressView.h"
 #include "authoring/app/RecordPanel.h"
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/ProjectList.h"
+#include "authoring/project/RecentProjects.h"
 #include "authoring/project/SoundTools.h"
 #include "authoring/project/TextHelpers.h"
 #include "pen/PenEject.h"
@@ -15,6 +19,7 @@
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 #include "shared/UiTranslation.h"
 #include "shared/ui/AboutDlg.h"
@@ -27,15 +32,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -59,43 +63,52 @@
 
 namespace {
 
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
-}
-
-QString MessageTitle() {
-    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"), QStringLiteral("Lexmora Studio"));
-}
-
 QString LinkText(const QString& strText) {
     return QStringLiteral("<a href=\"#\">") + strText.toHtmlEscaped() + QStringLiteral("</a>");
 }
 
 // The texts of the controls, in the order the window puts them in.
 struct ControlText {
-    int nId;
+    LexmoraControl id;
     const char* pKey;
     const char* pText;
 };
 const ControlText kControlTexts[] = {
-    {1024, "Button[0]", "Path:"},          {1025, "Button[1]", "Name:"},
-    {1026, "Button[2]", "Cover:"},         {1027, "Button[3]", "Content:"},
-    {1028, "Button[4]", "OID:"},           {1029, "Button[5]", "Project"},
-    {1030, "Button[10]", "Build Tali File"}, {1031, "Button[11]", "Install to Tali"},
-    {1032, "Button[12]", "Title:"},        {1033, "Button[13]", "Range(001-100)"},
-    {1035, "Button[9]", "Recently opened project"}, {1036, "Button[46]", "Cover OID:"},
-    {1037, "Button[47]", "Group"},         {1063, "Button[48]", "GroupA"},
-    {1064, "Button[49]", "GroupB"},        {1000, "Button[14]", "Project Path"},
-    {1003, "Button[15]", "Set"},           {1004, "Button[16]", "Play"},
-    {1056, "Button[17]", "All"},           {1055, "Button[18]", "Invert"},
-    {1005, "Button[19]", "Play"},          {1054, "Button[20]", "Refresh"},
-    {1011, "Button[21]", "Delete"},        {1015, "Button[22]", "Convert"},
-    {1008, "Button[23]", "Update"},        {1009, "Button[24]", "Batch Add"},
-    {1010, "Button[25]", "Record"},        {1019, "Button[26]", "&Build"},
-    {1067, "Button[43]", "Label Book"},    {1065, "Button[44]", "Smart Book"},
-    {1066, "Button[45]", "Smart Book (diglossia)"}, {1068, "Button[50]", "Label Book Ex"},
-    {1041, "Button[27]", "Automatically eject Tali"}, {1034, "Button[28]", "Eject"},
-    {1021, "Button[29]", "&Install"},
+    {LexmoraControl::PathLabel, "Button[0]", "Path:"},
+    {LexmoraControl::NameLabel, "Button[1]", "Name:"},
+    {LexmoraControl::CoverLabel, "Button[2]", "Cover:"},
+    {LexmoraControl::ContentLabel, "Button[3]", "Content:"},
+    {LexmoraControl::OidLabel, "Button[4]", "OID:"},
+    {LexmoraControl::ProjectHeading, "Button[5]", "Project"},
+    {LexmoraControl::BuildHeading, "Button[10]", "Build Tali File"},
+    {LexmoraControl::InstallHeading, "Button[11]", "Install to Tali"},
+    {LexmoraControl::TitleLabel, "Button[12]", "Title:"},
+    {LexmoraControl::TitleRange, "Button[13]", "Range(001-100)"},
+    {LexmoraControl::RecentHeading, "Button[9]", "Recently opened project"},
+    {LexmoraControl::CoverOidLabel, "Button[46]", "Cover OID:"},
+    {LexmoraControl::GroupBox, "Button[47]", "Group"},
+    {LexmoraControl::GroupA, "Button[48]", "GroupA"},
+    {LexmoraControl::GroupB, "Button[49]", "GroupB"},
+    {LexmoraControl::ProjectPath, "Button[14]", "Project Path"},
+    {LexmoraControl::SetCover, "Button[15]", "Set"},
+    {LexmoraControl::PlayCover, "Button[16]", "Play"},
+    {LexmoraControl::SelectAll, "Button[17]", "All"},
+    {LexmoraControl::InvertSelection, "Button[18]", "Invert"},
+    {LexmoraControl::PlaySound, "Button[19]", "Play"},
+    {LexmoraControl::Refresh, "Button[20]", "Refresh"},
+    {LexmoraControl::Delete, "Button[21]", "Delete"},
+    {LexmoraControl::Convert, "Button[22]", "Convert"},
+    {LexmoraControl::Update, "Button[23]", "Update"},
+    {LexmoraControl::BatchAdd, "Button[24]", "Batch Add"},
+    {LexmoraControl::Record, "Button[25]", "Record"},
+    {LexmoraControl::Build, "Button[26]", "&Build"},
+    {LexmoraControl::LabelBook, "Button[43]", "Label Book"},
+    {LexmoraControl::SmartBook, "Button[44]", "Smart Book"},
+    {LexmoraControl::SmartBookDiglossia, "Button[45]", "Smart Book (diglossia)"},
+    {LexmoraControl::LabelBookEx, "Button[50]", "Label Book Ex"},
+    {LexmoraControl::AutoEject, "Button[27]", "Automatically eject Tali"},
+    {LexmoraControl::Eject, "Button[28]", "Eject"},
+    {LexmoraControl::Install, "Button[29]", "&Install"},
 };
 
 // Where the player bar of the cover and of a listed sound appears: right of the "Content:" label
@@ -107,82 +120,45 @@ constexpr int kSoundPlayerY = 458;
 constexpr int kStatusNames = 5;
 
 // Controls that a project makes usable.
-const int kProjectControls[] = {1061, 1062, 1063, 1064, 1060, 1001, 1000, 1002, 1003, 1006, 1007, 1009,
-                                1010, 1056, 1055, 1054, 6032, 6033, 1065, 1066, 1067, 1068, 1019};
+const LexmoraControl kProjectControls[] = {LexmoraControl::AdjustVolume,
+                                           LexmoraControl::VolumeLevel,
+                                           LexmoraControl::GroupA,
+                                           LexmoraControl::GroupB,
+                                           LexmoraControl::CoverOid,
+                                           LexmoraControl::ProjectFolder,
+                                           LexmoraControl::ProjectPath,
+                                           LexmoraControl::BookName,
+                                           LexmoraControl::SetCover,
+                                           LexmoraControl::SoundList,
+                                           LexmoraControl::Oid,
+                                           LexmoraControl::BatchAdd,
+                                           LexmoraControl::Record,
+                                           LexmoraControl::SelectAll,
+                                           LexmoraControl::InvertSelection,
+                                           LexmoraControl::Refresh,
+                                           LexmoraControl::BitRate,
+                                           LexmoraControl::SampleRate,
+                                           LexmoraControl::SmartBook,
+                                           LexmoraControl::SmartBookDiglossia,
+                                           LexmoraControl::LabelBook,
+                                           LexmoraControl::LabelBookEx,
+                                           LexmoraControl::Build};
 // Controls that a listed pen makes usable.
-const int kPenControls[] = {1034, 1020, 1022, 1041, 1032, 1033};
-
-// Shows the build and install progress in a progress window that opens with the first heading,
-// so that a question asked before (replace the book?) comes without it.
-class CProgressView : public IInstallView, public ISoundProgress {
-public:
-    explicit CProgressView(QWidget* pParent) : m_pParent(pParent) {}
-    ~CProgressView() override { Close(); }
-
-    void SetRange(int nMax) override {
-        // A range of nothing hides the bar (a single sound has no steps to show).
-        Dialog()->m_progress->setVisible(nMax > 0);
-        Dialog()->m_progress->setRange(0, nMax);
-        Dialog()->m_progress->setValue(0);
-    }
-    void StepIt() override { Dialog()->m_progress->setValue(Dialog()->m_progress->value() + 1); }
-    void SetDetailText(const QString& strText) override { Dialog()->SetDetail(strText); }
-    void PumpMessages() override { ::PumpMessages(); }
-    void SetHeading(const QString& strText) override { Dialog()->SetHeading(strText); }
-    void SetPosition(int nPosition) override {
-        Dialog()->m_progress->setValue(nPosition);
-        Dialog()->m_progress->repaint();
-    }
-    void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) override {
-        CopyProgressRoutine(nTotal, nCopied, Dialog()->m_progress);
-    }
-    bool ConfirmReplace(const QString& strQuestion) override {
-        return Prompts().AskYesNo(m_pParent, strQuestion, MessageTitle()) == IUserPrompts::Answer::Yes;
-    }
-    bool IsOpen() const { return m_pDialog != nullptr; }
-    void Close() {
-        if (m_pDialog) {
-            m_pDialog->close();
-            m_pDialog.reset();
-        }
-    }
-
-private:
-    CProgressDlg* Dialog() {
-        if (!m_pDialog) {
-            m_pDialog = std::make_unique<CProgressDlg>(m_pParent);
-            m_pDialog->setWindowTitle(Text("Text[11]", "Progress Prompts"));
-            m_pDialog->CenterOver(m_pParent);
-            m_pDialog->show();
-            ::PumpMessages();
-        }
-        return m_pDialog.get();
-    }
-    QWidget* m_pParent;
-    std::unique_ptr<CProgressDlg> m_pDialog;
-};
-
-// Marks the window busy for the length of a long operation, so that no other command starts
-// while it pumps messages.
-class CBusy {
-public:
-    explicit CBusy(bool& bBusy) : m_bBusy(bBusy), m_bWas(bBusy) { m_bBusy = true; }
-    ~CBusy() { m_bBusy = m_bWas; }
-
-private:
-    bool& m_bBusy;
-    bool m_bWas; // an eject at the end of an install is part of the install
-};
+const LexmoraControl kPenControls[] = {LexmoraControl::Eject,      LexmoraControl::TitleNumber,
+                                       LexmoraControl::TitleSpin,  LexmoraControl::AutoEject,
+                                       LexmoraControl::TitleLabel, LexmoraControl::TitleRange};
 
 } // namespace
 
-CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject, QWidget* pParent)
+CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject,
+                         QWidget* pParent)
     : QDialog(pParent), m_catalogue(catalogue), m_strStartupProject(strStartupProject) {
     CreateControls();
 
     // The system menu's entries: About, then the languages, labelled once at start-up.
     m_pSystemMenu = new QMenu(this);
-    m_pSystemMenu->addAction(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"), QStringLiteral("About Lexmora")),
+    m_pSystemMenu->addAction(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
+                                             QStringLiteral("About Lexmora")),
                              this, &CLexmoraDlg::OnAbout);
     m_pSystemMenu->addSeparator();
     AppendLanguageMenu(m_pSystemMenu, m_catalogue);
@@ -192,7 +168,7 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     });
 
     UpdateControlsFromData();
-    ApplyTexts();
+    ApplyLanguage();
     LoadRecentFiles();
     RefreshPenList();
 
@@ -266,13 +242,17 @@ void CLexmoraDlg::CreateControls() {
             [this](const QPoint& point) { m_pSystemMenu->popup(mapToGlobal(point)); });
 
     const CControlPlacer placer(this);
-    auto place = [&](QWidget* pWidget, int nId, int x, int y, int w, int h) {
-        return placer.Place(pWidget, nId, x, y, w, h);
+    auto place = [&](QWidget* pWidget, LexmoraControl id, int x, int y, int w, int h) {
+        return placer.Place(pWidget, ControlNumber(id), x, y, w, h);
     };
-    auto label = [&](int nId, int x, int y, int w, int h = 22) { return placer.Label(nId, x, y, w, h); };
-    auto button = [&](int nId, int x, int y, int w, int h = 26) { return placer.Button(nId, x, y, w, h); };
-    auto link = [&](int nId, int x, int y, int w) {
-        QLabel* pLink = label(nId, x, y, w, 18);
+    auto label = [&](LexmoraControl id, int x, int y, int w, int h = 22) {
+        return placer.Label(ControlNumber(id), x, y, w, h);
+    };
+    auto button = [&](LexmoraControl id, int x, int y, int w, int h = 26) {
+        return placer.Button(ControlNumber(id), x, y, w, h);
+    };
+    auto link = [&](LexmoraControl id, int x, int y, int w) {
+        QLabel* pLink = label(id, x, y, w, 18);
         pLink->setTextFormat(Qt::RichText);
         pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         return pLink;
@@ -280,94 +260,117 @@ void CLexmoraDlg::CreateControls() {
     auto digits = [&](int nMax) { return placer.DigitsValidator(nMax); };
 
     // Left: the project.
-    label(1024, 10, 8, 50);
-    m_pFolderEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1001, 62, 8, 272, 24));
+    label(LexmoraControl::PathLabel, 10, 8, 50);
+    m_pFolderEdit = static_cast<QLineEdit*>(
+        place(new QLineEdit, LexmoraControl::ProjectFolder, 62, 8, 272, 24));
     m_pFolderEdit->setReadOnly(true);
-    button(1000, 340, 7, 104);
-    label(1025, 10, 38, 50);
-    m_pBookNameEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1002, 62, 38, 150, 24));
-    label(1036, 214, 38, 86)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pCoverOidEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1060, 304, 38, 60, 24));
+    button(LexmoraControl::ProjectPath, 340, 7, 104);
+    label(LexmoraControl::NameLabel, 10, 38, 50);
+    m_pBookNameEdit =
+        static_cast<QLineEdit*>(place(new QLineEdit, LexmoraControl::BookName, 62, 38, 150, 24));
+    label(LexmoraControl::CoverOidLabel, 214, 38, 86)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pCoverOidEdit =
+        static_cast<QLineEdit*>(place(new QLineEdit, LexmoraControl::CoverOid, 304, 38, 60, 24));
     m_pCoverOidEdit->setValidator(digits(5));
     m_pCoverOidEdit->setMaxLength(5);
-    label(1026, 10, 70, 50);
-    button(1003, 62, 68, 75);
-    button(1004, 142, 68, 75);
-    auto* pGroup = static_cast<QGroupBox*>(place(new QGroupBox, 1037, 226, 60, 218, 42));
+    label(LexmoraControl::CoverLabel, 10, 70, 50);
+    button(LexmoraControl::SetCover, 62, 68, 75);
+    button(LexmoraControl::PlayCover, 142, 68, 75);
+    auto* pGroup =
+        static_cast<QGroupBox*>(place(new QGroupBox, LexmoraControl::GroupBox, 226, 60, 218, 42));
     auto* pGroupA = new QRadioButton(pGroup);
-    SetControlId(pGroupA, 1063);
+    SetControlId(pGroupA, LexmoraControl::GroupA);
     pGroupA->setGeometry(10, 18, 92, 20);
     auto* pGroupB = new QRadioButton(pGroup);
-    SetControlId(pGroupB, 1064);
+    SetControlId(pGroupB, LexmoraControl::GroupB);
     pGroupB->setGeometry(106, 18, 92, 20);
-    label(1027, 10, 108, 160, 20);
+    label(LexmoraControl::ContentLabel, 10, 108, 160, 20);
 
-    m_lstSounds = static_cast<QTableView*>(place(new QTableView, 1006, 10, 132, 434, 226));
-    m_lstSounds->setModel(&m_project.m_lstSounds);
-    m_lstSounds->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lstSounds->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lstSounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lstSounds->verticalHeader()->hide();
-    m_lstSounds->verticalHeader()->setDefaultSectionSize(18);
-    m_lstSounds->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lstSounds->horizontalHeader()->setHighlightSections(false);
-    m_lstSounds->horizontalHeader()->setMinimumSectionSize(16); // the narrow "A" and "B" columns
-    m_lstSounds->setWordWrap(false);
-    m_lstSounds->setColumnHidden(SoundRow::kPath, true);
+    m_pSoundView = static_cast<QTableView*>(
+        place(new QTableView, LexmoraControl::SoundList, 10, 132, 434, 226));
+    m_pSoundView->setModel(&m_project.m_lstSounds);
+    m_pSoundView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pSoundView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pSoundView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pSoundView->verticalHeader()->hide();
+    m_pSoundView->verticalHeader()->setDefaultSectionSize(18);
+    m_pSoundView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pSoundView->horizontalHeader()->setHighlightSections(false);
+    m_pSoundView->horizontalHeader()->setMinimumSectionSize(16); // the narrow "A" and "B" columns
+    m_pSoundView->setWordWrap(false);
+    m_pSoundView->setColumnHidden(SoundRow::kPath, true);
     // FitSoundColumns makes every column fit, so a sideways bar would only ever show nothing.
-    m_lstSounds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pSoundView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    button(1056, 10, 364, 105);
-    button(1055, 119, 364, 105);
-    button(1005, 229, 364, 105);
-    button(1054, 339, 364, 105);
+    button(LexmoraControl::SelectAll, 10, 364, 105);
+    button(LexmoraControl::InvertSelection, 119, 364, 105);
+    button(LexmoraControl::PlaySound, 229, 364, 105);
+    button(LexmoraControl::Refresh, 339, 364, 105);
 
-    m_pAdjustVolume = static_cast<QCheckBox*>(place(new QCheckBox, 1061, 10, 397, 20, 24));
-    m_cbVolume = static_cast<QComboBox*>(place(new QComboBox, 1062, 32, 397, 96, 24));
-    m_cbBitRate = static_cast<QComboBox*>(place(new QComboBox, 6032, 132, 397, 96, 24));
-    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"), QStringLiteral("96 kbps"),
-                           QStringLiteral("128 kbps"), QStringLiteral("192 kbps")});
-    m_cbSampleRate = static_cast<QComboBox*>(place(new QComboBox, 6033, 232, 397, 96, 24));
-    m_cbSampleRate->addItems({QStringLiteral("32.0 kHz"), QStringLiteral("44.1 kHz"), QStringLiteral("48.0 kHz")});
-    button(1015, 332, 396, 112);
+    m_pAdjustVolume = static_cast<QCheckBox*>(
+        place(new QCheckBox, LexmoraControl::AdjustVolume, 10, 397, 20, 24));
+    m_cbVolume =
+        static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::VolumeLevel, 32, 397, 96, 24));
+    m_cbBitRate =
+        static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::BitRate, 132, 397, 96, 24));
+    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"),
+                           QStringLiteral("96 kbps"), QStringLiteral("128 kbps"),
+                           QStringLiteral("192 kbps")});
+    m_cbSampleRate =
+        static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::SampleRate, 232, 397, 96, 24));
+    m_cbSampleRate->addItems(
+        {QStringLiteral("32.0 kHz"), QStringLiteral("44.1 kHz"), QStringLiteral("48.0 kHz")});
+    button(LexmoraControl::Convert, 332, 396, 112);
 
-    label(1028, 10, 430, 40, 24);
-    m_pOidEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1007, 52, 430, 60, 24));
+    label(LexmoraControl::OidLabel, 10, 430, 40, 24);
+    m_pOidEdit =
+        static_cast<QLineEdit*>(place(new QLineEdit, LexmoraControl::Oid, 52, 430, 60, 24));
     m_pOidEdit->setValidator(digits(5));
     m_pOidEdit->setMaxLength(5);
-    QPushButton* pUpdate = button(1008, 116, 429, 80);
+    QPushButton* pUpdate = button(LexmoraControl::Update, 116, 429, 80);
     pUpdate->setDefault(true);
-    button(1009, 200, 429, 80);
-    button(1011, 284, 429, 78);
-    button(1010, 366, 429, 78);
+    button(LexmoraControl::BatchAdd, 200, 429, 80);
+    button(LexmoraControl::Delete, 284, 429, 78);
+    button(LexmoraControl::Record, 366, 429, 78);
 
     // Right: links, recent projects, build and install.
     QFont heading = font();
     heading.setBold(true);
-    label(1029, 452, 6, 164, 20)->setFont(heading);
-    auto* pMenuButton = static_cast<QToolButton*>(place(new QToolButton, 0, 620, 4, 26, 22));
+    label(LexmoraControl::ProjectHeading, 452, 6, 164, 20)->setFont(heading);
+    auto* pMenuButton = placer.Place(new QToolButton, 0, 620, 4, 26, 22);
     pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
     pMenuButton->setText(QStringLiteral("\u2630"));
     pMenuButton->setAutoRaise(true);
-    connect(pMenuButton, &QToolButton::clicked, this,
-            [this, pMenuButton] { m_pSystemMenu->popup(pMenuButton->mapToGlobal(QPoint(0, pMenuButton->height()))); });
-    connect(link(1012, 462, 28, 182), &QLabel::linkActivated, this, &CLexmoraDlg::OnNewProject);
-    connect(link(1013, 462, 46, 182), &QLabel::linkActivated, this, &CLexmoraDlg::OnOpenProject);
-    connect(link(1014, 462, 64, 182), &QLabel::linkActivated, this, &CLexmoraDlg::OnSaveLink);
-    label(1035, 452, 88, 192, 20)->setFont(heading);
-    for (int i = 0; i < 4; ++i) {
-        QLabel* pRecent = link(1050 + i, 462, 108 + 18 * i, 182);
+    connect(pMenuButton, &QToolButton::clicked, this, [this, pMenuButton] {
+        m_pSystemMenu->popup(pMenuButton->mapToGlobal(QPoint(0, pMenuButton->height())));
+    });
+    connect(link(LexmoraControl::NewProjectLink, 462, 28, 182), &QLabel::linkActivated, this,
+            &CLexmoraDlg::OnNewProject);
+    connect(link(LexmoraControl::OpenProjectLink, 462, 46, 182), &QLabel::linkActivated, this,
+            &CLexmoraDlg::OnOpenProject);
+    connect(link(LexmoraControl::SaveProjectLink, 462, 64, 182), &QLabel::linkActivated, this,
+            &CLexmoraDlg::OnSaveLink);
+    label(LexmoraControl::RecentHeading, 452, 88, 192, 20)->setFont(heading);
+    for (int i = 0; i < CRecentProjects::kSlots; ++i) {
+        QLabel* pRecent = link(RecentLink(i), 462, 108 + 18 * i, 182);
         connect(pRecent, &QLabel::linkActivated, this, [this, i] { OnOpenRecent(i); });
     }
-    label(1030, 452, 184, 192, 20)->setFont(heading);
+    label(LexmoraControl::BuildHeading, 452, 184, 192, 20)->setFont(heading);
     auto* pKinds = new QButtonGroup(this);
+    const LexmoraControl kinds[] = {LexmoraControl::SmartBook, LexmoraControl::SmartBookDiglossia,
+                                    LexmoraControl::LabelBook, LexmoraControl::LabelBookEx};
     for (int i = 0; i < 4; ++i)
-        pKinds->addButton(static_cast<QRadioButton*>(place(new QRadioButton, 1065 + i, 462, 204 + 19 * i, 182, 19)));
-    button(1019, 462, 283, 110);
-    label(1031, 452, 316, 192, 20)->setFont(heading);
-    m_cbPen = static_cast<QComboBox*>(place(new QComboBox, 1017, 452, 338, 192, 24));
-    label(1032, 452, 368, 76, 34)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pTitleEdit = static_cast<QLineEdit*>(place(new QLineEdit, 1020, 532, 368, 62, 34));
+        pKinds->addButton(static_cast<QRadioButton*>(
+            place(new QRadioButton, kinds[i], 462, 204 + 19 * i, 182, 19)));
+    button(LexmoraControl::Build, 462, 283, 110);
+    label(LexmoraControl::InstallHeading, 452, 316, 192, 20)->setFont(heading);
+    m_cbPen =
+        static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::PenList, 452, 338, 192, 24));
+    label(LexmoraControl::TitleLabel, 452, 368, 76, 34)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pTitleEdit = static_cast<QLineEdit*>(
+        place(new QLineEdit, LexmoraControl::TitleNumber, 532, 368, 62, 34));
     m_pTitleEdit->setValidator(digits(3));
     m_pTitleEdit->setMaxLength(3);
     m_pTitleEdit->setAlignment(Qt::AlignCenter);
@@ -375,7 +378,7 @@ void CLexmoraDlg::CreateControls() {
     titleFont.setPixelSize(25);
     titleFont.setBold(true);
     m_pTitleEdit->setFont(titleFont);
-    auto* pSpin = place(new QWidget, 1022, 596, 368, 18, 34);
+    auto* pSpin = place(new QWidget, LexmoraControl::TitleSpin, 596, 368, 18, 34);
     auto* pUp = new QToolButton(pSpin);
     pUp->setArrowType(Qt::UpArrow);
     pUp->setGeometry(0, 0, 18, 17);
@@ -386,72 +389,83 @@ void CLexmoraDlg::CreateControls() {
     pDown->setAutoRepeat(true);
     connect(pUp, &QToolButton::clicked, this, [this] { OnTitleSpin(1); });
     connect(pDown, &QToolButton::clicked, this, [this] { OnTitleSpin(-1); });
-    label(1033, 452, 403, 192, 18)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pAutoEject = static_cast<QCheckBox*>(place(new QCheckBox, 1041, 452, 422, 192, 22));
-    button(1034, 452, 448, 94);
-    button(1021, 550, 448, 94);
+    label(LexmoraControl::TitleRange, 452, 403, 192, 18)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pAutoEject =
+        static_cast<QCheckBox*>(place(new QCheckBox, LexmoraControl::AutoEject, 452, 422, 192, 22));
+    button(LexmoraControl::Eject, 452, 448, 94);
+    button(LexmoraControl::Install, 550, 448, 94);
 
     // Two lines of room, for the paths and pen names that messages carry.
-    m_pStatus = static_cast<CStatusLine*>(place(new CStatusLine, 1023, 10, 484, 534, 40));
-    QPushButton* pClose = button(1, 550, 491, 94);
+    m_pStatus =
+        static_cast<CStatusLine*>(place(new CStatusLine, LexmoraControl::Status, 10, 484, 534, 40));
+    QPushButton* pClose = button(LexmoraControl::Close, 550, 491, 94);
 
     // Before any project or pen, only the links, Close and the pen list are usable.
-    for (int nId : kProjectControls)
-        FindControl(this, nId)->setEnabled(false);
-    for (int nId : {1004, 1005, 1011, 1008, 1015, 1021})
-        FindControl(this, nId)->setEnabled(false);
-    for (int nId : kPenControls)
-        FindControl(this, nId)->setEnabled(false);
+    for (LexmoraControl id : kProjectControls)
+        FindControl(this, id)->setEnabled(false);
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(false);
+    FindControl(this, LexmoraControl::Install)->setEnabled(false);
+    UpdateSelectionButtons(false);
+    for (LexmoraControl id : kPenControls)
+        FindControl(this, id)->setEnabled(false);
     m_pAdjustVolume->setEnabled(true);
-    FindControl<QRadioButton>(this, 1063)->setChecked(true);
-    FindControl<QRadioButton>(this, 1065)->setChecked(true);
+    FindControl<QRadioButton>(this, LexmoraControl::GroupA)->setChecked(true);
+    FindControl<QRadioButton>(this, LexmoraControl::SmartBook)->setChecked(true);
     m_cbBitRate->setCurrentIndex(1);
     m_cbSampleRate->setCurrentIndex(1);
 
-    connect(FindControl<QPushButton>(this, 1000), &QPushButton::clicked, this, &CLexmoraDlg::OnProjectPath);
-    connect(FindControl<QPushButton>(this, 1019), &QPushButton::clicked, this, &CLexmoraDlg::OnBuild);
-    connect(FindControl<QPushButton>(this, 1021), &QPushButton::clicked, this, &CLexmoraDlg::OnInstall);
-    connect(FindControl<QPushButton>(this, 1034), &QPushButton::clicked, this, [this] {
-        if (!m_bBusy)
-            OnEject();
-    });
-    connect(FindControl<QPushButton>(this, 1054), &QPushButton::clicked, this, [this] {
-        if (!m_bBusy)
-            OnRefresh();
-    });
+    connect(FindControl<QPushButton>(this, LexmoraControl::ProjectPath), &QPushButton::clicked,
+            this, &CLexmoraDlg::OnProjectPath);
+    connect(FindControl<QPushButton>(this, LexmoraControl::Build), &QPushButton::clicked, this,
+            &CLexmoraDlg::OnBuild);
+    connect(FindControl<QPushButton>(this, LexmoraControl::Install), &QPushButton::clicked, this,
+            &CLexmoraDlg::OnInstall);
+    connect(FindControl<QPushButton>(this, LexmoraControl::Eject), &QPushButton::clicked, this,
+            [this] {
+                if (!m_bBusy)
+                    OnEject();
+            });
+    connect(FindControl<QPushButton>(this, LexmoraControl::Refresh), &QPushButton::clicked, this,
+            [this] {
+                if (!m_bBusy)
+                    OnRefresh();
+            });
     connect(pClose, &QPushButton::clicked, this, &CLexmoraDlg::OnClose);
     connect(m_pBookNameEdit, &QLineEdit::textEdited, this, &CLexmoraDlg::OnBookNameChanged);
-    auto onClick = [this](int nId, void (CLexmoraDlg::*pHandler)()) {
-        connect(FindControl<QAbstractButton>(this, nId), &QAbstractButton::clicked, this, [this, pHandler] {
-            if (!m_bBusy)
-                (this->*pHandler)();
-        });
+    auto onClick = [this](LexmoraControl id, void (CLexmoraDlg::*pHandler)()) {
+        connect(FindControl<QAbstractButton>(this, id), &QAbstractButton::clicked, this,
+                [this, pHandler] {
+                    if (!m_bBusy)
+                        (this->*pHandler)();
+                });
     };
-    onClick(1003, &CLexmoraDlg::OnSetCover);
-    onClick(1004, &CLexmoraDlg::OnPlayCover);
-    onClick(1005, &CLexmoraDlg::OnPlaySound);
-    onClick(1008, &CLexmoraDlg::OnAddOrUpdateSound);
-    onClick(1009, &CLexmoraDlg::OnBatchAdd);
-    onClick(1011, &CLexmoraDlg::OnDeleteSounds);
-    onClick(1010, &CLexmoraDlg::OnRecord);
-    onClick(1015, &CLexmoraDlg::OnConvert);
-    onClick(1055, &CLexmoraDlg::OnInvertSelection);
-    onClick(1056, &CLexmoraDlg::OnSelectAll);
-    onClick(1063, &CLexmoraDlg::OnGroupA);
-    onClick(1064, &CLexmoraDlg::OnGroupB);
-    connect(m_lstSounds, &QTableView::doubleClicked, this, [this] {
+    onClick(LexmoraControl::SetCover, &CLexmoraDlg::OnSetCover);
+    onClick(LexmoraControl::PlayCover, &CLexmoraDlg::OnPlayCover);
+    onClick(LexmoraControl::PlaySound, &CLexmoraDlg::OnPlaySound);
+    onClick(LexmoraControl::Update, &CLexmoraDlg::OnAddOrUpdateSound);
+    onClick(LexmoraControl::BatchAdd, &CLexmoraDlg::OnBatchAdd);
+    onClick(LexmoraControl::Delete, &CLexmoraDlg::OnDeleteSounds);
+    onClick(LexmoraControl::Record, &CLexmoraDlg::OnRecord);
+    onClick(LexmoraControl::Convert, &CLexmoraDlg::OnConvert);
+    onClick(LexmoraControl::InvertSelection, &CLexmoraDlg::OnInvertSelection);
+    onClick(LexmoraControl::SelectAll, &CLexmoraDlg::OnSelectAll);
+    onClick(LexmoraControl::GroupA, &CLexmoraDlg::OnGroupA);
+    onClick(LexmoraControl::GroupB, &CLexmoraDlg::OnGroupB);
+    connect(m_pSoundView, &QTableView::doubleClicked, this, [this] {
         if (!m_bBusy)
             OnPlaySound();
     });
-    connect(m_lstSounds->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_pSoundView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CLexmoraDlg::OnSoundListItemChanged);
     connect(m_pOidEdit, &QLineEdit::textChanged, this, &CLexmoraDlg::OnOidChanged);
     // Selected rows stay visibly highlighted when the list does not have the focus.
-    QPalette palette = m_lstSounds->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    QPalette palette = m_pSoundView->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
-    m_lstSounds->setPalette(palette);
+    m_pSoundView->setPalette(palette);
     connect(m_cbPen, &QComboBox::activated, this, &CLexmoraDlg::OnPenSelChange);
 }
 
@@ -460,7 +474,7 @@ void CLexmoraDlg::UpdateDataFromControls() {
     m_project.m_strBookName = m_pBookNameEdit->text();
     m_project.m_strCoverOid = m_pCoverOidEdit->text();
     m_nVolumeLevel = m_cbVolume->currentIndex();
-    m_bAdjustVolume = m_pAdjustVolume->isChecked() ? 1 : 0;
+    m_bAdjustVolume = m_pAdjustVolume->isChecked();
 }
 
 void CLexmoraDlg::UpdateControlsFromData() {
@@ -469,20 +483,20 @@ void CLexmoraDlg::UpdateControlsFromData() {
     m_pBookNameEdit->setText(m_project.m_strBookName);
     m_strFittingBookName = m_project.m_strBookName;
     m_pCoverOidEdit->setText(m_project.m_strCoverOid);
-    m_pAdjustVolume->setChecked(m_bAdjustVolume != 0);
+    m_pAdjustVolume->setChecked(m_bAdjustVolume);
 }
 
-void CLexmoraDlg::SetLink(int nId, const QString& strText, bool bLink) {
-    auto* pLabel = FindControl<QLabel>(this, nId);
+void CLexmoraDlg::SetLink(LexmoraControl id, const QString& strText, bool bLink) {
+    auto* pLabel = FindControl<QLabel>(this, id);
     pLabel->setTextFormat(bLink ? Qt::RichText : Qt::PlainText);
     pLabel->setText(bLink ? LinkText(strText) : strText);
 }
 
 void CLexmoraDlg::ApplyTexts() {
-    setWindowTitle(QStringLiteral("Untitled - ") + MessageTitle());
+    setWindowTitle(QStringLiteral("Untitled - ") + LexmoraMessageTitle());
     for (const ControlText& text : kControlTexts) {
-        const QString strText = Text(text.pKey, text.pText);
-        QWidget* pControl = FindControl(this, text.nId);
+        const QString strText = LexmoraText(text.pKey, text.pText);
+        QWidget* pControl = FindControl(this, text.id);
         if (auto* pLabel = qobject_cast<QLabel*>(pControl))
             pLabel->setText(strText);
         else if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
@@ -490,28 +504,33 @@ void CLexmoraDlg::ApplyTexts() {
         else if (auto* pBox = qobject_cast<QGroupBox*>(pControl))
             pBox->setTitle(strText);
     }
-    SetLink(1012, Text("Button[6]", "New Project..."), true);
-    SetLink(1013, Text("Button[7]", "Open Project..."), true);
+    SetLink(LexmoraControl::NewProjectLink, LexmoraText("Button[6]", "New Project..."), true);
+    SetLink(LexmoraControl::OpenProjectLink, LexmoraText("Button[7]", "Open Project..."), true);
 
     UpdateDataFromControls();
-    FindControl<QPushButton>(this, 1)->setText(
-        GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"), QStringLiteral("&Close")));
+    FindControl<QPushButton>(this, LexmoraControl::Close)
+        ->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"),
+                                  QStringLiteral("&Close")));
     m_cbVolume->clear();
-    m_cbVolume->addItems({Text("Text[51]", "Min-2"), Text("Text[52]", "Min-1"), Text("Text[53]", "Normal"),
-                          Text("Text[54]", "Max+1"), Text("Text[55]", "Max+2")});
+    m_cbVolume->addItems({LexmoraText("Text[51]", "Min-2"), LexmoraText("Text[52]", "Min-1"),
+                          LexmoraText("Text[53]", "Normal"), LexmoraText("Text[54]", "Max+1"),
+                          LexmoraText("Text[55]", "Max+2")});
     m_cbVolume->setCurrentIndex(m_nVolumeLevel >= 0 ? m_nVolumeLevel : 2);
 
-    // The list headers come from the model, which reads the catalogue each time.
-    Q_EMIT m_project.m_lstSounds.headerDataChanged(Qt::Horizontal, 0, SoundRow::kColumnCount - 1);
+    // The model reads its headers from the catalogue and tells the list they changed.
+    m_project.m_lstSounds.AnnounceHeaderTexts();
     FitSoundColumns();
     UpdateSelectionButtons();
 
-    if (!m_project.m_strBookName.isEmpty()) {
-        SetLink(1014, Text("Button[8]", "Save Project"), true);
+    SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"),
+            !m_project.m_strBookName.isEmpty());
+}
+
+void CLexmoraDlg::ApplyLanguage() {
+    ApplyTexts();
+    // The list's information columns and the pen names are texts of the catalogue too.
+    if (!m_project.m_strBookName.isEmpty())
         ReloadProject();
-    } else {
-        SetLink(1014, Text("Button[8]", "Save Project"), false);
-    }
     RefreshPenList();
 }
 
@@ -519,14 +538,12 @@ void CLexmoraDlg::EnableProjectControls() {
     ClosePlayWindow();
     m_pOidEdit->clear();
     m_project.m_lstSounds.Clear();
-    for (int nId : {1004, 1005, 1011, 1008})
-        FindControl(this, nId)->setEnabled(false);
-    FindControl<QPushButton>(this, 1008)->setText(Text("Button[23]", "Update"));
-    FindControl(this, 1015)->setEnabled(false);
-    for (int nId : kProjectControls)
-        FindControl(this, nId)->setEnabled(true);
-    SetLink(1014, Text("Button[8]", "Save Project"), true);
-    FindControl(this, 1021)->setEnabled(m_bPenPresent == 1);
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(false);
+    UpdateSelectionButtons(false);
+    for (LexmoraControl id : kProjectControls)
+        FindControl(this, id)->setEnabled(true);
+    SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"), true);
+    FindControl(this, LexmoraControl::Install)->setEnabled(m_bPenPresent);
 }
 
 bool CLexmoraDlg::OpenProject(const QString& strPath) {
@@ -548,7 +565,7 @@ bool CLexmoraDlg::OpenProject(const QString& strPath) {
                           "CLexmoraDlg", "Files left by interrupted runs could not be removed: %1")
                           .arg(m_project.m_leftovers.join(QStringLiteral(", "))));
     } else if (!BookNameFits(m_project.m_strBookName)) {
-        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+        SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
     }
     return true;
 }
@@ -564,15 +581,18 @@ bool CLexmoraDlg::SaveProject() {
 bool CLexmoraDlg::ConfirmDiscardChanges() {
     if (m_project.m_bSaved == 1)
         return true;
-    return Prompts().AskYesNo(this, Text("Text[3]", "Current project has not been saved, whether to continue operating?"),
-                              MessageTitle()) != IUserPrompts::Answer::No;
+    return Prompts().AskYesNo(
+               this,
+               LexmoraText("Text[3]",
+                           "Current project has not been saved, whether to continue operating?"),
+               LexmoraMessageTitle()) != IUserPrompts::Answer::No;
 }
 
 void CLexmoraDlg::SetSavedState(int bSaved) {
     if (bSaved == m_project.m_bSaved)
         return;
     m_project.m_bSaved = bSaved;
-    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + MessageTitle() +
+    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + LexmoraMessageTitle() +
                    (bSaved ? QString() : QStringLiteral(" *")));
 }
 
@@ -589,7 +609,7 @@ void CLexmoraDlg::OnBookNameChanged() {
             static_cast<int>(m_pBookNameEdit->text().size() - m_strFittingBookName.size());
         m_pBookNameEdit->setText(m_strFittingBookName);
         m_pBookNameEdit->setCursorPosition(std::max(0, nCursor - nGrowth));
-        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+        SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
     }
     SetSavedState(0);
 }
@@ -598,8 +618,10 @@ bool CLexmoraDlg::ReloadProject() {
     // A reload pumps messages while it reads the sounds: no command may start meanwhile.
     CBusy busy(m_bBusy);
     UpdateDataFromControls();
-    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + MessageTitle());
-    FindControl<QRadioButton>(this, m_project.m_nSoundGroup == 1 ? 1064 : 1063)->setChecked(true);
+    setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + LexmoraMessageTitle());
+    FindControl<QRadioButton>(this, m_project.m_nSoundGroup == 1 ? LexmoraControl::GroupB
+                                                                 : LexmoraControl::GroupA)
+        ->setChecked(true);
     m_project.Reload(*this);
     // A new list has no selection, and the model's reset does not report one as changed.
     UpdateSelectionButtons();
@@ -609,45 +631,62 @@ bool CLexmoraDlg::ReloadProject() {
 void CLexmoraDlg::FitSoundColumns() {
     // Each column as wide as its header and its widest value in the current language; what the
     // list has left goes to the Time column, so that a full list never scrolls sideways.
-    m_lstSounds->ensurePolished(); // the frame's width comes with the style
-    const QFontMetrics header(m_lstSounds->horizontalHeader()->font());
-    const QFontMetrics cells(m_lstSounds->font());
+    m_pSoundView->ensurePolished(); // the frame's width comes with the style
+    const QFontMetrics header(m_pSoundView->horizontalHeader()->font());
+    const QFontMetrics cells(m_pSoundView->font());
     QString strChannel;
     for (const QString& strCaption : CProject::ChannelCaptions()) {
         if (cells.horizontalAdvance(strCaption) > cells.horizontalAdvance(strChannel))
             strChannel = strCaption;
     }
-    const QString samples[SoundRow::kPath] = {QStringLiteral("00000"), kGroupMark, kGroupMark,
-                                              FormatSizeText(999ull * 1024 * 1024), QStringLiteral("320"),
-                                              QStringLiteral("44.1"), strChannel, QStringLiteral("00:00")};
+    const QString samples[SoundRow::kPath] = {QStringLiteral("00000"),
+                                              kGroupMark,
+                                              kGroupMark,
+                                              FormatSizeText(999ull * 1024 * 1024),
+                                              QStringLiteral("320"),
+                                              QStringLiteral("44.1"),
+                                              strChannel,
+                                              QStringLiteral("00:00")};
     int nWidths[SoundRow::kPath] = {};
     int nTotal = 0;
     for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn) {
-        const QString strHeader = m_project.m_lstSounds.headerData(nColumn, Qt::Horizontal).toString();
-        nWidths[nColumn] = std::max(header.horizontalAdvance(strHeader) + 12, cells.horizontalAdvance(samples[nColumn]) + 8);
+        const QString strHeader =
+            m_project.m_lstSounds.headerData(nColumn, Qt::Horizontal).toString();
+        nWidths[nColumn] = std::max(header.horizontalAdvance(strHeader) + 12,
+                                    cells.horizontalAdvance(samples[nColumn]) + 8);
         nTotal += nWidths[nColumn];
     }
-    const int nAvailable = m_lstSounds->width() - 2 * m_lstSounds->frameWidth() -
-                           m_lstSounds->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lstSounds);
+    const int nAvailable =
+        m_pSoundView->width() - 2 * m_pSoundView->frameWidth() -
+        m_pSoundView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pSoundView);
     for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn) {
         int nWidth = nWidths[nColumn];
         if (nTotal > nAvailable)
-            nWidth = nWidth * nAvailable / nTotal; // long texts in an edited catalogue: all narrower
+            nWidth =
+                nWidth * nAvailable / nTotal; // long texts in an edited catalogue: all narrower
         else if (nColumn == SoundRow::kTime)
             nWidth += nAvailable - nTotal;
-        m_lstSounds->setColumnWidth(nColumn, nWidth);
+        m_pSoundView->setColumnWidth(nColumn, nWidth);
     }
 }
 
-void CLexmoraDlg::UpdateSelectionButtons() {
-    const qsizetype nSelected = SelectedRows().size();
-    auto* pUpdate = FindControl<QPushButton>(this, 1008);
+void CLexmoraDlg::UpdateSelectionButtons(bool bUsable) {
+    auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
     const bool bAdd = !m_pOidEdit->text().isEmpty();
-    pUpdate->setText(bAdd ? Text("Button[38]", "Add") : Text("Button[23]", "Update"));
+    pUpdate->setText(bAdd ? LexmoraText("Button[38]", "Add") : LexmoraText("Button[23]", "Update"));
+    if (!bUsable) {
+        for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::Delete,
+                                  LexmoraControl::PlaySound, LexmoraControl::Convert})
+            FindControl(this, id)->setEnabled(false);
+        return;
+    }
+    const qsizetype nSelected = SelectedRows().size();
     pUpdate->setEnabled(m_project.IsOpen() && (bAdd || nSelected == 1));
-    FindControl(this, 1005)->setEnabled(nSelected == 1 && SelectedRowsHaveSound(true));
-    FindControl(this, 1011)->setEnabled(nSelected > 0 && SelectedRowsHaveSound(false));
-    FindControl(this, 1015)->setEnabled(nSelected > 0);
+    FindControl(this, LexmoraControl::PlaySound)
+        ->setEnabled(nSelected == 1 && SelectedRowsHaveSound(true));
+    FindControl(this, LexmoraControl::Delete)
+        ->setEnabled(nSelected > 0 && SelectedRowsHaveSound(false));
+    FindControl(this, LexmoraControl::Convert)->setEnabled(nSelected > 0);
 }
 
 bool CLexmoraDlg::SelectedRowsHaveSound(bool bAll) const {
@@ -669,75 +708,55 @@ void CLexmoraDlg::PumpMessages() {
 }
 
 void CLexmoraDlg::SetListEnabled(bool bEnabled) {
-    m_lstSounds->setEnabled(bEnabled);
+    m_pSoundView->setEnabled(bEnabled);
 }
 
 void CLexmoraDlg::SetCoverState(const QString& strCaption, bool bHasCover) {
-    FindControl<QPushButton>(this, 1003)->setText(strCaption);
-    FindControl(this, 1004)->setEnabled(bHasCover);
+    FindControl<QPushButton>(this, LexmoraControl::SetCover)->setText(strCaption);
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(bHasCover);
 }
 
 void CLexmoraDlg::LoadRecentFiles() {
-    QSettings settings = ProgramSettings();
-    for (int i = 0; i < 4; ++i)
-        m_strRecent[i] = settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+    m_recent.Load(ProgramSettings());
     RefreshRecentLinks();
 }
 
 void CLexmoraDlg::AddRecentFile(const QString& strPath) {
-    int nFound = 3;
-    for (int i = 0; i < 4; ++i) {
-        if (m_strRecent[i] == strPath)
-            nFound = i; // the last equal slot
-    }
-    for (int k = nFound; k >= 1; --k)
-        m_strRecent[k] = m_strRecent[k - 1];
-    m_strRecent[0] = strPath;
+    m_recent.Add(strPath);
     RefreshRecentLinks();
 }
 
 void CLexmoraDlg::RemoveRecentFile(const QString& strPath) {
-    int nFound = -1;
-    for (int i = 0; i < 4; ++i) {
-        if (m_strRecent[i] == strPath)
-            nFound = i;
-    }
-    if (nFound >= 0) {
-        for (int k = nFound; k < 3; ++k)
-            m_strRecent[k] = m_strRecent[k + 1];
-        m_strRecent[3].clear();
-    }
+    m_recent.Remove(strPath);
     RefreshRecentLinks();
 }
 
 void CLexmoraDlg::RefreshRecentLinks() {
-    QSettings settings = ProgramSettings();
-    for (int i = 0; i < 4; ++i) {
-        auto* pLink = FindControl<QLabel>(this, 1050 + i);
-        if (m_strRecent[i].isEmpty()) {
+    for (int i = 0; i < CRecentProjects::kSlots; ++i) {
+        auto* pLink = FindControl<QLabel>(this, RecentLink(i));
+        const QString& strPath = m_recent.Path(i);
+        if (strPath.isEmpty()) {
             pLink->clear();
         } else {
-            QString strName = m_strRecent[i].mid(m_strRecent[i].lastIndexOf(u'/') + 1);
-            const qsizetype nDot = strName.lastIndexOf(u'.');
-            strName = nDot < 0 ? QString() : strName.left(nDot);
             pLink->setTextFormat(Qt::RichText);
-            pLink->setText(LinkText(strName));
-            pLink->setToolTip(m_strRecent[i]);
+            pLink->setText(LinkText(CRecentProjects::LinkName(strPath)));
+            pLink->setToolTip(strPath);
         }
-        settings.setValue(QStringLiteral("Recent File List/File%1").arg(i), m_strRecent[i]);
     }
+    QSettings settings = ProgramSettings();
+    m_recent.Save(settings);
 }
 
 void CLexmoraDlg::OnOpenRecent(int nSlot) {
     if (m_bBusy || !ConfirmDiscardChanges())
         return;
-    OpenProject(m_strRecent[nSlot]);
+    OpenProject(m_recent.Path(nSlot));
 }
 
 void CLexmoraDlg::OnNewProject() {
     if (m_bBusy || !ConfirmDiscardChanges())
         return;
-    CNewProject dialog(this);
+    CNewProjectDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     UpdateDataFromControls();
@@ -751,10 +770,12 @@ void CLexmoraDlg::OnNewProject() {
 void CLexmoraDlg::OnOpenProject() {
     if (m_bBusy || !ConfirmDiscardChanges())
         return;
-    const QString strDefault = DefaultProjectLocation(m_catalogue.ProgramFolder(), m_catalogue.m_strLanguageIni);
-    const QString strFolder = ProgramSettings().value(QStringLiteral("Projects/Path"), strDefault).toString();
+    const QString strDefault =
+        DefaultProjectLocation(m_catalogue.ProgramFolder(), m_catalogue.m_strLanguageIni);
+    const QString strFolder =
+        ProgramSettings().value(QStringLiteral("Projects/Path"), strDefault).toString();
     const QString strPath = Prompts().OpenFile(
-        this, Text("Text[20]", "Lexmora project file (*.lmp)|*.lmp||"), strFolder);
+        this, LexmoraText("Text[20]", "Lexmora project file (*.lmp)|*.lmp||"), strFolder);
     if (!strPath.isEmpty())
         OpenProject(strPath);
 }
@@ -770,11 +791,11 @@ void CLexmoraDlg::OnSaveLink() {
 }
 
 BookKind CLexmoraDlg::SelectedBookKind() const {
-    if (FindControl<QRadioButton>(this, 1065)->isChecked())
+    if (FindControl<QRadioButton>(this, LexmoraControl::SmartBook)->isChecked())
         return BOOK_SMART;
-    if (FindControl<QRadioButton>(this, 1066)->isChecked())
+    if (FindControl<QRadioButton>(this, LexmoraControl::SmartBookDiglossia)->isChecked())
         return BOOK_SMART_DIGLOSSIA;
-    if (FindControl<QRadioButton>(this, 1067)->isChecked())
+    if (FindControl<QRadioButton>(this, LexmoraControl::LabelBook)->isChecked())
         return BOOK_LABEL;
     return BOOK_LABEL_EX;
 }
@@ -789,24 +810,24 @@ void CLexmoraDlg::OnBuild() {
     CBusy busy(m_bBusy);
     SaveProject();
     if (!Corvex::CheckFileExist(m_project.CoverFile())) {
-        SetStatusText(Text("Text[6]", "Please set the cover of the sound!"));
+        SetStatusText(LexmoraText("Text[6]", "Please set the cover of the sound!"));
         return;
     }
     if (!BookNameFits(m_project.m_strBookName)) {
-        SetStatusText(Text("Text[42]", "Book name length can not be over 96!"));
+        SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
         return;
     }
-    const QString strOutput = Prompts().SaveFile(this, Text("Text[48]", "Smart Tali File (*.dab)|*.dab||"),
-                                                 m_project.m_strProjectFolder + m_project.m_strBookName,
-                                                 QStringLiteral("dab"));
+    const QString strOutput = Prompts().SaveFile(
+        this, LexmoraText("Text[48]", "Smart Tali File (*.dab)|*.dab||"),
+        m_project.m_strProjectFolder + m_project.m_strBookName, QStringLiteral("dab"));
     if (strOutput.isEmpty())
         return;
     CProgressView view(this);
-    view.SetHeading(Text("Text[12]", "Generate Smart Tali file"));
+    view.SetHeading(LexmoraText("Text[12]", "Generate Smart Tali file"));
     ::PumpMessages();
     const Result result = BuildPackage(MakePackageSource(), strOutput, view);
     if (result)
-        view.SetDetailText(Text("Text[14]", "Generate Smart Tali file successfully!"));
+        view.SetDetailText(LexmoraText("Text[14]", "Generate Smart Tali file successfully!"));
     ::PumpMessages();
     ::WaitMilliseconds(result ? 500 : 1500);
 }
@@ -843,7 +864,7 @@ void CLexmoraDlg::OnInstall() {
     }
     // The progress window has gone: the warning must not go with it.
     if (!result.strWarning.isEmpty())
-        Prompts().ShowMessage(this, result.strWarning, MessageTitle());
+        Prompts().ShowMessage(this, result.strWarning, LexmoraMessageTitle());
     // A pen that could not be ejected stays: the number moves on as if no eject was asked for,
     // so that the next install does not land on the book just installed.
     if (m_pAutoEject->isChecked()) {
@@ -862,14 +883,15 @@ bool CLexmoraDlg::OnEject() {
     // Unmounting writes out what the pen still caches and can take a while: the window keeps
     // painting meanwhile and takes no other command.
     CBusy busy(m_bBusy);
-    std::future<int> ejected = std::async(std::launch::async, [strRoot] { return RemoveDriverByLetter(strRoot); });
+    std::future<int> ejected =
+        std::async(std::launch::async, [strRoot] { return RemoveDriverByLetter(strRoot); });
     while (ejected.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         ::PumpMessages();
     if (ejected.get() == 1) {
-        SetStatusText(Text("Text[4]", "Eject hardware failure, please try again later!"));
+        SetStatusText(LexmoraText("Text[4]", "Eject hardware failure, please try again later!"));
         return false;
     }
-    SetStatusText(Text("Text[5]", "Now can safely eject hardware") + strRoot);
+    SetStatusText(LexmoraText("Text[5]", "Now can safely eject hardware") + strRoot);
     return true;
 }
 
@@ -894,28 +916,28 @@ void CLexmoraDlg::RefreshPenList() {
     m_cbPen->setEnabled(false);
     m_cbPen->clear();
     m_pens.clear();
-    FindControl(this, 1021)->setEnabled(false);
-    for (int nId : kPenControls)
-        FindControl(this, nId)->setEnabled(false);
-    m_bPenPresent = 0;
+    FindControl(this, LexmoraControl::Install)->setEnabled(false);
+    for (LexmoraControl id : kPenControls)
+        FindControl(this, id)->setEnabled(false);
+    m_bPenPresent = false;
 
     m_pens = pens;
     if (m_pens.isEmpty()) {
-        m_cbPen->addItem(Text("Text[1]", "Please connect Tali!"));
+        m_cbPen->addItem(LexmoraText("Text[1]", "Please connect Tali!"));
         m_cbPen->setCurrentIndex(0);
         if (selection.bChosenGone)
             SetStatusText(ChosenPenGoneText(strChosenText, QString()));
         return;
     }
-    m_bPenPresent = 1;
+    m_bPenPresent = true;
     for (const PenEntry& entry : m_pens)
         m_cbPen->addItem(entry.strText);
     m_cbPen->setCurrentIndex(selection.nIndex);
     ProposeTitleNumber();
     m_cbPen->setEnabled(true);
-    FindControl(this, 1021)->setEnabled(m_project.IsOpen());
-    for (int nId : kPenControls)
-        FindControl(this, nId)->setEnabled(true);
+    FindControl(this, LexmoraControl::Install)->setEnabled(m_project.IsOpen());
+    for (LexmoraControl id : kPenControls)
+        FindControl(this, id)->setEnabled(true);
     if (selection.bChosenGone)
         SetStatusText(ChosenPenGoneText(strChosenText, m_pens[selection.nIndex].strText));
 }
@@ -939,21 +961,24 @@ void CLexmoraDlg::OnTitleSpin(int nProposedChange) {
     if (!m_pTitleEdit->isEnabled())
         return;
     const int n = ParseLeadingInt(m_pTitleEdit->text());
-    m_pTitleEdit->setText(TitleNumberText(StepTitleNumber(n, LexmoraSpinStep(nProposedChange), 100)));
+    m_pTitleEdit->setText(
+        TitleNumberText(StepTitleNumber(n, LexmoraSpinStep(nProposedChange), 100)));
     m_strTitleNo = m_pTitleEdit->text();
 }
 
 void CLexmoraDlg::OnLanguageCommand(unsigned nId) {
     if (m_catalogue.OnLanguageCommand(nId)) {
         InstallUiTranslation(m_catalogue);
-        ApplyTexts();
+        ApplyLanguage();
     }
 }
 
 AboutTexts CLexmoraDlg::AboutBoxTexts() {
-    return {GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"), QStringLiteral("About Lexmora")),
+    return {GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
+                            QStringLiteral("About Lexmora")),
             QStringLiteral("Lexmora") + GetVersionText(),
-            GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[0]"), QStringLiteral("&OK"))};
+            GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[0]"),
+                            QStringLiteral("&OK"))};
 }
 
 void CLexmoraDlg::OnAbout() {
@@ -971,7 +996,8 @@ void CLexmoraDlg::OnClose() {
 void CLexmoraDlg::reject() {
     if (m_bBusy)
         return;
-    if (Prompts().AskYesNo(this, Text("Text[0]", "Whether to exit the Lexmora?"), MessageTitle()) == IUserPrompts::Answer::No)
+    if (Prompts().AskYesNo(this, LexmoraText("Text[0]", "Whether to exit the Lexmora?"),
+                           LexmoraMessageTitle()) == IUserPrompts::Answer::No)
         return;
     if (!ConfirmDiscardChanges())
         return;
@@ -1001,7 +1027,9 @@ QRect CLexmoraDlg::PlayerRect(bool bCover) {
 void CLexmoraDlg::PlaySound(const QString& strFile, int nY) {
     ClosePlayWindow();
     if (!CPlayerView::HasSoundOutput()) {
-        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The sound cannot be played: there is no sound output (is the sound server running?)."));
+        SetStatusText(QCoreApplication::translate("CLexmoraDlg",
+                                                  "The sound cannot be played: there is no sound "
+                                                  "output (is the sound server running?)."));
         return;
     }
     auto* pPlayer = new CPlayerView(this);
@@ -1015,7 +1043,8 @@ void CLexmoraDlg::PlaySound(const QString& strFile, int nY) {
         if (m_hPlayWnd != pPlayer)
             return;
         ClosePlayWindow();
-        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The sound cannot be played: %1").arg(strReason));
+        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The sound cannot be played: %1")
+                          .arg(strReason));
     });
     pPlayer->move(kPlayerX, nY);
     pPlayer->show();
@@ -1025,7 +1054,7 @@ void CLexmoraDlg::PlaySound(const QString& strFile, int nY) {
 
 QList<int> CLexmoraDlg::SelectedRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : m_lstSounds->selectionModel()->selectedRows())
+    for (const QModelIndex& index : m_pSoundView->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -1042,13 +1071,19 @@ void CLexmoraDlg::OnSetCover() {
     QString strSource;
     QString strOid;
     if (rows.isEmpty()) {
-        strSource = Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
+        strSource = Prompts().OpenFile(this, LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||"),
+                                       m_project.m_strProjectFolder);
         if (strSource.isEmpty())
             return;
     } else {
         const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
-        if (Prompts().AskYesNo(this, FormatText(Text("Text[21]", "Make sure that the number [%s] audio is set to cover the sound?"), {row.Oid()}),
-                               MessageTitle()) != IUserPrompts::Answer::Yes)
+        if (Prompts().AskYesNo(
+                this,
+                FormatText(
+                    LexmoraText("Text[21]",
+                                "Make sure that the number [%s] audio is set to cover the sound?"),
+                    {row.Oid()}),
+                LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
             return;
         strSource = row.Path();
         strOid = row.Oid();
@@ -1057,7 +1092,8 @@ void CLexmoraDlg::OnSetCover() {
     const bool bCopied = ReplaceFile(strSource, strCover);
     ReloadProject();
     if (!bCopied) {
-        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The cover was not changed: %1 could not be copied.")
+        SetStatusText(QCoreApplication::translate(
+                          "CLexmoraDlg", "The cover was not changed: %1 could not be copied.")
                           .arg(strSource.isEmpty() ? strOid + QStringLiteral(".mp3") : strSource));
     }
 }
@@ -1075,36 +1111,29 @@ void CLexmoraDlg::OnPlaySound() {
 }
 
 void CLexmoraDlg::OnSoundListItemChanged() {
-    const QList<int> rows = SelectedRows();
-    auto* pUpdate = FindControl<QPushButton>(this, 1008);
-    if (!rows.isEmpty()) {
+    // Choosing rows ends typing an OID; without a selection the buttons wait for one, also
+    // while an OID is typed.
+    const bool bSelected = !SelectedRows().isEmpty();
+    if (bSelected)
         m_pOidEdit->clear();
-        pUpdate->setText(Text("Button[23]", "Update"));
-        pUpdate->setEnabled(rows.size() == 1);
-        FindControl(this, 1005)->setEnabled(rows.size() == 1 && SelectedRowsHaveSound(true));
-        FindControl(this, 1011)->setEnabled(SelectedRowsHaveSound(false));
-        FindControl(this, 1015)->setEnabled(true);
-    } else {
-        for (int nId : {1008, 1011, 1005, 1015})
-            FindControl(this, nId)->setEnabled(false);
-    }
+    UpdateSelectionButtons(bSelected);
     ClosePlayWindow();
 }
 
 void CLexmoraDlg::OnOidChanged() {
-    auto* pUpdate = FindControl<QPushButton>(this, 1008);
+    auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
     if (!m_pOidEdit->text().isEmpty()) {
-        pUpdate->setText(Text("Button[38]", "Add"));
+        pUpdate->setText(LexmoraText("Button[38]", "Add"));
         pUpdate->setEnabled(true);
     } else {
-        pUpdate->setText(Text("Button[23]", "Update"));
+        pUpdate->setText(LexmoraText("Button[23]", "Update"));
     }
 }
 
 void CLexmoraDlg::OnAddOrUpdateSound() {
     if (!m_project.IsOpen())
         return;
-    auto* pUpdate = FindControl<QPushButton>(this, 1008);
+    auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
     const QString strOid = m_pOidEdit->text();
     auto finish = [&] {
         m_pOidEdit->clear();
@@ -1114,14 +1143,18 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
     const bool bUpdate = strOid.isEmpty();
     if (!bUpdate) {
         const int nOid = ParseLeadingInt(strOid);
-        if (nOid <= 0 || nOid >= 65233)
+        if (!ProjectFolder::IsSoundOid(nOid))
             return;
-        const QString strName = QString::asprintf("%05d.mp3", nOid);
-        m_pOidEdit->setText(strName.left(5));
-        strTarget = ProjectFolder::FindFile(GroupFolder(), strName);
+        const QString strName = ProjectFolder::SoundName(nOid);
+        m_pOidEdit->setText(ProjectFolder::OidDigits(nOid));
+        strTarget = ProjectFolder::SoundFile(GroupFolder(), nOid);
         if (Corvex::CheckFileExist(strTarget) &&
-            Prompts().AskYesNo(this, FormatText(Text("Text[26]", "Project already exists audio file %s, whether overwrite?"), {strName}),
-                               MessageTitle()) != IUserPrompts::Answer::Yes) {
+            Prompts().AskYesNo(
+                this,
+                FormatText(LexmoraText("Text[26]",
+                                       "Project already exists audio file %s, whether overwrite?"),
+                           {strName}),
+                LexmoraMessageTitle()) != IUserPrompts::Answer::Yes) {
             finish();
             return;
         }
@@ -1132,10 +1165,12 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
             return;
         }
         const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
-        strTarget = row.Path().isEmpty() ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3")) : row.Path();
+        strTarget = row.Path().isEmpty()
+                        ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3"))
+                        : row.Path();
     }
-    const QString strSource =
-        Prompts().OpenFile(this, Text("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
+    const QString strSource = Prompts().OpenFile(
+        this, LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
     if (strSource.isEmpty()) {
         if (bUpdate)
             finish();
@@ -1158,39 +1193,23 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
 
 void CLexmoraDlg::OnDeleteSounds() {
     ClosePlayWindow();
-    if (Prompts().AskYesNo(this, Text("Text[23]", "Make sure to delete the selected sounds?"), MessageTitle()) !=
-        IUserPrompts::Answer::Yes)
+    if (Prompts().AskYesNo(this,
+                           LexmoraText("Text[23]", "Make sure to delete the selected sounds?"),
+                           LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
-    const int nMark = m_project.m_nSoundGroup == 0 ? SoundRow::kGroupA : SoundRow::kGroupB;
-    std::vector<SoundRow> rows = m_project.m_lstSounds.Rows();
     const QList<int> selected = SelectedRows();
-    m_lstSounds->clearSelection();
-    QList<int> removed;
-    for (int nRow : selected) {
-        SoundRow& row = rows[static_cast<std::size_t>(nRow)];
-        const QString strPath = row.Path();
-        if (strPath.isEmpty())
-            continue;
-        if (Corvex::DeleteFileW(strPath)) {
-            row.strColumns[static_cast<std::size_t>(nMark)].clear();
-            (nMark == SoundRow::kGroupA ? row.strFileA : row.strFileB).clear();
-            if (!row.HasA() && !row.HasB())
-                removed.append(nRow);
-            SetStatusText(strPath + Text("Text[24]", "Delete the sounds successfully!"));
-        } else {
-            SetStatusText(strPath + Text("Text[25]", "Delete the sounds failed!"));
-        }
+    m_pSoundView->clearSelection();
+    for (const SoundDeletion& deletion : m_project.DeleteSounds(selected)) {
+        SetStatusText(deletion.strPath +
+                      (deletion.bDeleted
+                           ? LexmoraText("Text[24]", "Delete the sounds successfully!")
+                           : LexmoraText("Text[25]", "Delete the sounds failed!")));
     }
-    // The list is not reloaded: a row that keeps its other group's mark keeps its columns.
-    for (qsizetype i = removed.size(); i-- > 0;)
-        rows.erase(rows.begin() + removed[i]);
-    m_project.m_lstSounds.SetRows(std::move(rows));
 }
 
 void CLexmoraDlg::OnRefresh() {
     ReloadProject();
-    for (int nId : {1008, 1011, 1005, 1015})
-        FindControl(this, nId)->setEnabled(false);
+    UpdateSelectionButtons(false);
     ClosePlayWindow();
 }
 
@@ -1200,37 +1219,48 @@ void CLexmoraDlg::OnGroupA() {
 }
 
 void CLexmoraDlg::OnGroupB() {
-    if (!QFileInfo(ProjectFolder::GroupBFolder(m_project.m_strProjectFolder)).isDir())
-        QDir().mkdir(m_project.m_strProjectFolder + QStringLiteral("B"));
+    ProjectFolder::MakeGroupBFolder(m_project.m_strProjectFolder);
     m_project.m_nSoundGroup = 1;
     OnRefresh();
 }
 
 void CLexmoraDlg::OnSelectAll() {
-    m_lstSounds->selectAll();
+    m_pSoundView->selectAll();
 }
 
 void CLexmoraDlg::OnInvertSelection() {
-    QItemSelectionModel* pSelection = m_lstSounds->selectionModel();
-    const QAbstractItemModel* pModel = m_lstSounds->model();
+    QItemSelectionModel* pSelection = m_pSoundView->selectionModel();
+    const QAbstractItemModel* pModel = m_pSoundView->model();
     if (pModel->rowCount() == 0)
         return;
-    const QItemSelection all(pModel->index(0, 0), pModel->index(pModel->rowCount() - 1, pModel->columnCount() - 1));
+    const QItemSelection all(pModel->index(0, 0),
+                             pModel->index(pModel->rowCount() - 1, pModel->columnCount() - 1));
     pSelection->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
 }
 
 void CLexmoraDlg::OnBatchAdd() {
-    const QString strFolder = Prompts().PickFolder(this, Text("Text[32]", "Select the sound file folder"), QString());
+    const QString strFolder = Prompts().PickFolder(
+        this, LexmoraText("Text[32]", "Select the sound file folder"), QString());
     if (strFolder.isEmpty())
         return;
-    const QList<ImportItem> items = QueueBatchImport(strFolder, GroupFolder(), [this](const QString& strName) {
-        return Prompts().AskYesNo(this, FormatText(Text("Text[26]", "Project already exists audio file %s, whether overwrite?"), {strName}),
-                                  MessageTitle()) == IUserPrompts::Answer::Yes;
-    });
+    const QList<ImportItem> items =
+        QueueBatchImport(strFolder, GroupFolder(), [this](const QString& strName) {
+            return Prompts().AskYesNo(
+                       this,
+                       FormatText(
+                           LexmoraText("Text[26]",
+                                       "Project already exists audio file %s, whether overwrite?"),
+                           {strName}),
+                       LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
+        });
     if (items.isEmpty())
         return;
-    const bool bNormalize = Prompts().AskYesNo(this, Text("Text[49]", "Automatically adjust the volume? The adjustment will take a long time!"),
-                                               MessageTitle()) == IUserPrompts::Answer::Yes;
+    const bool bNormalize =
+        Prompts().AskYesNo(
+            this,
+            LexmoraText("Text[49]",
+                        "Automatically adjust the volume? The adjustment will take a long time!"),
+            LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
     CBusy busy(m_bBusy);
     SoundResults results;
     {
@@ -1257,7 +1287,7 @@ void CLexmoraDlg::OnConvert() {
     {
         CProgressView view(this);
         results = ConvertSounds(items, m_cbBitRate->currentText().chopped(5),
-                                m_cbSampleRate->currentText().chopped(4), m_bAdjustVolume != 0,
+                                m_cbSampleRate->currentText().chopped(4), m_bAdjustVolume,
                                 m_nVolumeLevel, view);
         ::WaitMilliseconds(results.failures.isEmpty() ? 500 : 1500);
     }
@@ -1277,7 +1307,7 @@ void CLexmoraDlg::OnRecord() {
         CBusy busy(m_bBusy);
         CRecordPanel panel(m_project.m_nSoundGroup, m_project.m_strProjectFolder, this);
         panel.exec();
-        bRecorded = panel.m_bRecorded;
+        bRecorded = panel.Recorder().m_bRecorded;
     }
     if (bRecorded)
         ReloadProject();

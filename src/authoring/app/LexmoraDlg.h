@@ -1,6 +1,8 @@
 #pragma once
 
+#include "authoring/app/LexmoraControl.h"
 #include "authoring/project/Project.h"
+#include "authoring/project/RecentProjects.h"
 #include "package/PackageBuilder.h"
 #include "pen/PenList.h"
 #include "shared/ui/AboutDlg.h"
@@ -28,11 +30,16 @@ class QTableView;
 class CLexmoraDlg : public QDialog, public IProjectView {
     Q_OBJECT
 public:
-    CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject, QWidget* pParent = nullptr);
+    CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject,
+                QWidget* pParent = nullptr);
     ~CLexmoraDlg() override;
 
     // Operations other parts of the program call.
+    // Labels every control in the current language.
     void ApplyTexts();
+    // ApplyTexts, then rereads what else shows catalogue texts: the open project's sound list and
+    // the pen list.
+    void ApplyLanguage();
     void EnableProjectControls();
     bool OpenProject(const QString& strPath);
     bool SaveProject();
@@ -83,11 +90,11 @@ public:
     CPlayerView* PlayWindow() const { return m_hPlayWnd; }
     // Where the player bar of the cover (or of a listed sound) appears.
     static QRect PlayerRect(bool bCover);
-    QTableView* SoundList() const { return m_lstSounds; }
+    QTableView* SoundList() const { return m_pSoundView; }
 
     CProject& Project() { return m_project; }
     BookKind SelectedBookKind() const;
-    const QString* RecentFiles() const { return m_strRecent; }
+    const QString* RecentFiles() const { return m_recent.Paths(); }
     bool IsBusy() const { return m_bBusy; }
     QMenu* SystemMenu() const { return m_pSystemMenu; }
 
@@ -109,12 +116,13 @@ private:
     void UpdateControlsFromData();
     PackageSource MakePackageSource() const;
     QString SelectedPenRoot() const;
-    void SetLink(int nId, const QString& strText, bool bLink);
+    void SetLink(LexmoraControl id, const QString& strText, bool bLink);
     void ClosePlayWindow();
     // The sound list's columns for the texts of the current language, without a sideways bar.
     void FitSoundColumns();
-    // Play, Update/Add, Delete and Convert as the selection and the OID box allow.
-    void UpdateSelectionButtons();
+    // Play, Update (Add while an OID is typed), Delete and Convert as the selection and the OID
+    // box allow; with bUsable false all four are unusable, whatever is selected or typed.
+    void UpdateSelectionButtons(bool bUsable = true);
     // Whether every selected row (bAll) or any has a sound in the current group.
     bool SelectedRowsHaveSound(bool bAll) const;
     void PlaySound(const QString& strFile, int nY);
@@ -126,12 +134,12 @@ private:
     CProject m_project;
     CPenWatcher* m_pWatcher = nullptr;
     QList<PenEntry> m_pens;
-    QString m_strRecent[4];
+    CRecentProjects m_recent;
     QString m_strTitleNo = QStringLiteral("001");
     QString m_strFittingBookName; // the book name as last typed within the package's limit
     int m_nVolumeLevel = -1;
-    int m_bAdjustVolume = 0;
-    int m_bPenPresent = 0;
+    bool m_bAdjustVolume = false;
+    bool m_bPenPresent = false;
     bool m_bBusy = false;
     QMenu* m_pSystemMenu = nullptr;
     CPlayerView* m_hPlayWnd = nullptr;
@@ -141,7 +149,7 @@ private:
     QLineEdit* m_pCoverOidEdit = nullptr;
     QLineEdit* m_pOidEdit = nullptr;
     QLineEdit* m_pTitleEdit = nullptr;
-    QTableView* m_lstSounds = nullptr;
+    QTableView* m_pSoundView = nullptr; // shows m_project.m_lstSounds
     QComboBox* m_cbPen = nullptr;
     QComboBox* m_cbBitRate = nullptr;
     QComboBox* m_cbSampleRate = nullptr;

@@ -1,10 +1,12 @@
 #include "authoring/app/NewProjectDlg.h"
 
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/NewProjectControl.h"
 #include "authoring/project/ProjectList.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/ui/AppSupport.h"
-#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,8 @@ QString DefaultLocation() {
     if (const CLanguageCatalogue* pCatalogue = CurrentCatalogue())
         return DefaultProjectLocation(pCatalogue->ProgramFolder(), pCatalogue->m_strLanguageIni);
     const QString strProgramFolder = Corvex::GetAppFilePath();
-    return DefaultProjectLocation(strProgramFolder, strProgramFolder + QStringLiteral("Language.ini"));
+    return DefaultProjectLocation(strProgramFolder,
+                                  strProgramFolder + QStringLiteral("Language.ini"));
 }
 
 QString StoredLocation(const QString& strDefault) {
@@ -55,29 +58,29 @@ bool IsSingleFolderName(const QString& strName) {
 
 } // namespace
 
-CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
+CNewProjectDlg::CNewProjectDlg(QWidget* pParent) : QDialog(pParent) {
     setFixedSize(kWidth, kHeight);
 
     m_pNameLabel = new QLabel(this);
-    SetControlId(m_pNameLabel, 1024);
+    SetControlId(m_pNameLabel, NewProjectControl::NameLabel);
     m_pName = new QLineEdit(this);
-    SetControlId(m_pName, 1002);
+    SetControlId(m_pName, NewProjectControl::Name);
     m_pNameLabel->setBuddy(m_pName);
 
     m_pLocationLabel = new QLabel(this);
-    SetControlId(m_pLocationLabel, 1025);
+    SetControlId(m_pLocationLabel, NewProjectControl::LocationLabel);
     m_pLocation = new QLineEdit(this);
-    SetControlId(m_pLocation, 1001);
+    SetControlId(m_pLocation, NewProjectControl::Location);
     m_pLocationLabel->setBuddy(m_pLocation);
     m_pBrowse = new QPushButton(this);
-    SetControlId(m_pBrowse, 1048);
+    SetControlId(m_pBrowse, NewProjectControl::Browse);
     m_pBrowse->setAutoDefault(false);
 
     m_pListLabel = new QLabel(this);
-    SetControlId(m_pListLabel, 1026);
+    SetControlId(m_pListLabel, NewProjectControl::ListLabel);
 
     m_lstProjects = new QTableWidget(0, 3, this);
-    SetControlId(m_lstProjects, 1046);
+    SetControlId(m_lstProjects, NewProjectControl::Projects);
     m_lstProjects->setSortingEnabled(false);
     m_lstProjects->setShowGrid(true);
     m_lstProjects->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -98,21 +101,21 @@ CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
     m_lstProjects->setTextElideMode(Qt::ElideMiddle);
 
     m_pMessage = new QLabel(this);
-    SetControlId(m_pMessage, 1049);
+    SetControlId(m_pMessage, NewProjectControl::Message);
     m_pMessage->setTextFormat(Qt::PlainText);
     m_pMessage->setWordWrap(true);
 
     m_pOK = new QPushButton(this);
-    SetControlId(m_pOK, 1);
+    SetControlId(m_pOK, NewProjectControl::OK);
     m_pOK->setDefault(true);
     m_pOK->setEnabled(false);
     m_pCancel = new QPushButton(this);
-    SetControlId(m_pCancel, 2);
+    SetControlId(m_pCancel, NewProjectControl::Cancel);
     m_pCancel->setAutoDefault(false);
 
-    connect(m_pName, &QLineEdit::textChanged, this, &CNewProject::OnNameChanged);
-    connect(m_pBrowse, &QPushButton::clicked, this, &CNewProject::OnBrowse);
-    connect(m_pOK, &QPushButton::clicked, this, &CNewProject::OnOK);
+    connect(m_pName, &QLineEdit::textChanged, this, &CNewProjectDlg::OnNameChanged);
+    connect(m_pBrowse, &QPushButton::clicked, this, &CNewProjectDlg::OnBrowse);
+    connect(m_pOK, &QPushButton::clicked, this, &CNewProjectDlg::OnOK);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* pLayout = new QGridLayout(this);
@@ -137,14 +140,14 @@ CNewProject::CNewProject(QWidget* pParent) : QDialog(pParent) {
     pLayout->setRowStretch(4, 1);
 }
 
-void CNewProject::showEvent(QShowEvent* pEvent) {
+void CNewProjectDlg::showEvent(QShowEvent* pEvent) {
     // A restore by the window manager is not a new start.
     if (!pEvent->spontaneous())
         InitDialog();
     QDialog::showEvent(pEvent);
 }
 
-void CNewProject::InitDialog() {
+void CNewProjectDlg::InitDialog() {
     setWindowTitle(ProjectText("Title", "Create Project"));
     m_pNameLabel->setText(ProjectText("Button[0]", "Name:"));
     m_pLocationLabel->setText(ProjectText("Button[1]", "Path:"));
@@ -168,12 +171,12 @@ void CNewProject::InitDialog() {
     m_pName->setFocus();
 }
 
-void CNewProject::PushToControls() {
+void CNewProjectDlg::PushToControls() {
     m_pName->setText(m_strName);
     m_pLocation->setText(m_strLocation);
 }
 
-void CNewProject::ListProjects(const QString& strLocation) {
+void CNewProjectDlg::ListProjects(const QString& strLocation) {
     m_lstProjects->clearContents();
     m_lstProjects->setRowCount(0);
     const QList<ProjectListRow> rows =
@@ -187,12 +190,12 @@ void CNewProject::ListProjects(const QString& strLocation) {
     }
 }
 
-void CNewProject::OnNameChanged(const QString& strText) {
+void CNewProjectDlg::OnNameChanged(const QString& strText) {
     m_strName = strText;
     m_pOK->setEnabled(!m_strName.isEmpty());
 }
 
-void CNewProject::OnBrowse() {
+void CNewProjectDlg::OnBrowse() {
     QString strFolder = Prompts().PickFolder(
         this, ProjectText("Button[7]", "Select the project path:"), m_strLocation);
     if (strFolder.isEmpty()) // cancelled: the old location stays
@@ -205,7 +208,7 @@ void CNewProject::OnBrowse() {
     PushToControls();
 }
 
-void CNewProject::OnOK() {
+void CNewProjectDlg::OnOK() {
     m_strName = m_pName->text();
     m_strLocation = m_pLocation->text();
     if (m_strName.isEmpty()) // OK is disabled then; Enter must not get through either
@@ -220,8 +223,7 @@ void CNewProject::OnOK() {
         const IUserPrompts::Answer answer = Prompts().AskYesNo(
             this,
             ProjectText("Text[0]", "Current directory already exists, overwrite this directory?"),
-            GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"),
-                            QStringLiteral("Lexmora Studio")));
+            LexmoraMessageTitle());
         if (answer == IUserPrompts::Answer::No) {
             ShowProblem(
                 ProjectText("Text[1]", "Current directory already exists, please try again!"));
@@ -236,7 +238,7 @@ void CNewProject::OnOK() {
     accept();
 }
 
-void CNewProject::ShowProblem(const QString& strText) {
+void CNewProjectDlg::ShowProblem(const QString& strText) {
     m_pMessage->setText(strText);
     m_pName->setFocus();
 }

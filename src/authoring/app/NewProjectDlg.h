@@ -11,11 +11,11 @@ class QTableWidget;
 // "Create Project": asks for the name (1002) and the location (1001) of a new project folder and
 // lists the folders already at the location (1046). OK makes location + name (with a "B" folder
 // for group B) and closes; the caller then finds the folder in m_strLocation + m_strName.
-class CNewProject : public QDialog {
+class CNewProjectDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CNewProject(QWidget* pParent = nullptr);
+    explicit CNewProjectDlg(QWidget* pParent = nullptr);
 
     // Fills the list with the sub-folders of strLocation.
     void ListProjects(const QString& strLocation);

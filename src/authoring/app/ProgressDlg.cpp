@@ -1,6 +1,7 @@
 #include "authoring/app/ProgressDlg.h"
 
-#include "shared/ui/ControlId.h"
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/ProgressControl.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -25,18 +26,18 @@ CProgressDlg::CProgressDlg(QWidget* pParent)
     setFixedSize(kWidth, kHeight);
 
     m_pHeading = new QLabel(this);
-    SetControlId(m_pHeading, 1055);
+    SetControlId(m_pHeading, ProgressControl::Heading);
     m_pHeading->setWordWrap(false);
     m_pHeading->setTextFormat(Qt::PlainText);
 
     m_progress = new QProgressBar(this);
-    SetControlId(m_progress, 1056);
+    SetControlId(m_progress, ProgressControl::Bar);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
 
     m_pDetail = new QLabel(this);
-    SetControlId(m_pDetail, 1057);
+    SetControlId(m_pDetail, ProgressControl::Detail);
     m_pDetail->setWordWrap(true);
     m_pDetail->setTextFormat(Qt::PlainText);
     m_pDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,7 +1,9 @@
 #include "authoring/app/PutCodeDialog.h"
 
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/PutCodeControl.h"
 #include "shared/LanguageCatalogue.h"
-#include "shared/ui/ControlId.h"
+#include "shared/LexmoraText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -77,34 +79,34 @@ CPutCodeDialog::CPutCodeDialog(QWidget* pParent) : QDialog(pParent) {
     setFixedSize(kWidth, kHeight);
 
     m_pOidLabel = new QLabel(this);
-    SetControlId(m_pOidLabel, 6033);
+    SetControlId(m_pOidLabel, PutCodeControl::OidLabel);
     m_pOid = new QLineEdit(this);
-    SetControlId(m_pOid, 6029);
+    SetControlId(m_pOid, PutCodeControl::Oid);
     m_pOid->setMaxLength(5);
     m_pOid->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
     m_pOidLabel->setBuddy(m_pOid);
 
     m_pOverwrite = new CWrappingCheckBox(this);
-    SetControlId(m_pOverwrite, 6030);
+    SetControlId(m_pOverwrite, PutCodeControl::Overwrite);
 
     // Siblings of one parent: Qt makes the two radio buttons exclusive by itself.
     m_pGroupA = new QRadioButton(this);
-    SetControlId(m_pGroupA, 1063);
+    SetControlId(m_pGroupA, PutCodeControl::GroupA);
     m_pGroupB = new QRadioButton(this);
-    SetControlId(m_pGroupB, 1064);
+    SetControlId(m_pGroupB, PutCodeControl::GroupB);
 
     m_pReason = new QLabel(this);
-    SetControlId(m_pReason, 6034);
+    SetControlId(m_pReason, PutCodeControl::Reason);
     m_pReason->setWordWrap(true);
     m_pReason->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
     m_pReason->hide();
 
     m_pOK = new QPushButton(this);
-    SetControlId(m_pOK, 1);
+    SetControlId(m_pOK, PutCodeControl::OK);
     m_pOK->setDefault(true);
     m_pCancel = new QPushButton(this);
-    SetControlId(m_pCancel, 2);
+    SetControlId(m_pCancel, PutCodeControl::Cancel);
     // The style's minimum button width leaves no room between two buttons in this narrow window.
     for (QPushButton* pButton : {m_pOK, m_pCancel}) {
         pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -145,10 +147,8 @@ void CPutCodeDialog::showEvent(QShowEvent* pEvent) {
         m_pOverwrite->setText(GetLanguageText(QStringLiteral("PutCode"),
                                               QStringLiteral("Button[1]"),
                                               QStringLiteral("OID already exists, overwrite it!")));
-        m_pGroupA->setText(GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[48]"),
-                                           QStringLiteral("GroupA")));
-        m_pGroupB->setText(GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[49]"),
-                                           QStringLiteral("GroupB")));
+        m_pGroupA->setText(LexmoraText("Button[48]", "GroupA"));
+        m_pGroupB->setText(LexmoraText("Button[49]", "GroupB"));
         m_pOK->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[0]"),
                                        QStringLiteral("&OK")));
         m_pCancel->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[1]"),

@@ -1,15 +1,20 @@
 #include "authoring/app/RecordPanel.h"
 
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/LevelView.h"
 #include "authoring/app/PutCodeDialog.h"
+#include "authoring/app/RecordControl.h"
 #include "authoring/audio/PulseWait.h"
 #include "authoring/audio/Sondrel.h"
 #include "authoring/project/ProjectFolder.h"
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 #include "shared/ui/AppSupport.h"
 #include "shared/ui/ControlId.h"
+#include "shared/ui/ControlPlacer.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QCheckBox>
@@ -19,7 +24,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
@@ -33,15 +37,14 @@
 namespace {
 
 QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Record"), QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
-}
-
-QString MessageTitle() {
-    return GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"), QStringLiteral("Lexmora Studio"));
+    return GetLanguageText(QStringLiteral("Record"), QString::fromLatin1(pKey),
+                           QString::fromUtf8(pDefault));
 }
 
 int Setting(const char* pKey, int nDefault) {
-    return ProgramSettings().value(QStringLiteral("Projects/") + QLatin1String(pKey), nDefault).toInt();
+    return ProgramSettings()
+        .value(QStringLiteral("Projects/") + QLatin1String(pKey), nDefault)
+        .toInt();
 }
 
 void StoreSetting(const char* pKey, int nValue) {
@@ -106,29 +109,22 @@ QString NoAnswerText() {
 
 } // namespace
 
-void CLevelView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (m_image.isNull())
-        painter.fillRect(rect(), Qt::black);
-    else
-        painter.drawImage(0, 0, m_image);
-}
-
 CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParent)
     : QDialog(pParent), m_nGroup(nGroup), m_strFolder(strFolder) {
     CreateControls();
     // Each captured block reaches this window's thread as a copy: the capture fills its block
     // again at once.
-    m_soundIn.m_notify = [this](const char* pData, int nBytes) {
-        QMetaObject::invokeMethod(this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
-                                  Qt::QueuedConnection);
+    m_recorder.m_soundIn.m_notify = [this](const char* pData, int nBytes) {
+        QMetaObject::invokeMethod(
+            this, [this, block = QByteArray(pData, nBytes)] { OnLevel(block); },
+            Qt::QueuedConnection);
     };
     // The end of the capture and of a take stopped by hand come from the capture thread.
-    m_soundIn.m_ended = [this](CSoundIn::End end) {
+    m_recorder.m_soundIn.m_ended = [this](CSoundIn::End end) {
         QMetaObject::invokeMethod(
             this, [this, end] { OnCaptureEnded(end); }, Qt::QueuedConnection);
     };
-    m_complete = [this] {
+    m_recorder.m_complete = [this] {
         QMetaObject::invokeMethod(
             this, [this] { OnTakeComplete(); }, Qt::QueuedConnection);
     };
@@ -169,93 +165,101 @@ CRecordPanel::~CRecordPanel() {
 void CRecordPanel::CreateControls() {
     setWindowTitle(Text("Title", "Ravir Ozirav - Audio Recording"));
     setFixedSize(600, 430);
-    auto place = [this](QWidget* pWidget, QWidget* pParent, int nId, int x, int y, int w, int h) {
-        pWidget->setParent(pParent ? pParent : this);
-        if (nId)
-            SetControlId(pWidget, nId);
-        pWidget->setGeometry(x, y, w, h);
-        return pWidget;
+    // Each control is placed in its group box (nullptr: the window itself).
+    auto place = [this](auto* pWidget, QWidget* pParent, RecordControl id, int x, int y, int w,
+                        int h) {
+        return CControlPlacer(pParent ? pParent : this)
+            .Place(pWidget, ControlNumber(id), x, y, w, h);
     };
-    auto group = [&](int nId, const char* pKey, const char* pText, int x, int y, int w, int h) {
-        auto* pBox = static_cast<QGroupBox*>(place(new QGroupBox, nullptr, nId, x, y, w, h));
+    auto group = [&](RecordControl id, const char* pKey, const char* pText, int x, int y, int w,
+                     int h) {
+        auto* pBox = place(new QGroupBox, nullptr, id, x, y, w, h);
         pBox->setTitle(Text(pKey, pText));
         return pBox;
     };
-    auto label = [&](QWidget* pParent, int nId, const char* pKey, const char* pText, int x, int y, int w) {
-        auto* pLabel = static_cast<QLabel*>(place(new QLabel, pParent, nId, x, y, w, 24));
+    auto label = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText, int x,
+                     int y, int w) {
+        QLabel* pLabel = CControlPlacer(pParent).Label(ControlNumber(id), x, y, w, 24);
         pLabel->setText(Text(pKey, pText));
         return pLabel;
     };
-    auto button = [&](QWidget* pParent, int nId, const char* pKey, const char* pText, int x, int y, int w) {
-        auto* pButton = static_cast<QPushButton*>(place(new QPushButton, pParent, nId, x, y, w, 26));
+    auto button = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText,
+                      int x, int y, int w) {
+        QPushButton* pButton = CControlPlacer(pParent).Button(ControlNumber(id), x, y, w, 26);
         pButton->setText(Text(pKey, pText));
-        pButton->setAutoDefault(false);
         return pButton;
     };
-    auto spin = [&](QWidget* pParent, int nId, int x, int y, int nMax) {
-        auto* pSpin = static_cast<QSpinBox*>(place(new QSpinBox, pParent, nId, x, y, 56, 24));
-        pSpin->setRange(nId == 6022 ? 0 : 1, nMax);
+    auto spin = [&](QWidget* pParent, RecordControl id, int x, int y, int nMax) {
+        auto* pSpin = place(new QSpinBox, pParent, id, x, y, 56, 24);
+        pSpin->setRange(id == RecordControl::RecordLimit ? 0 : 1, nMax);
         return pSpin;
     };
 
     // Left: the device, its line and volume, the level display and monitoring.
-    QGroupBox* pDevice = group(1024, "Button[0]", "Recording Device", 8, 6, 280, 414);
-    label(pDevice, 1025, "Button[1]", "Device:", 10, 22, 64);
-    m_cbDevices = static_cast<QComboBox*>(place(new QComboBox, pDevice, 1000, 76, 22, 194, 24));
-    label(pDevice, 1026, "Button[2]", "LineIn:", 10, 52, 64);
-    m_cbLines = static_cast<QComboBox*>(place(new QComboBox, pDevice, 1001, 76, 52, 194, 24));
-    label(pDevice, 1027, "Button[3]", "Volume:", 10, 82, 64);
-    m_pVolume = static_cast<QSlider*>(place(new QSlider(Qt::Horizontal), pDevice, 1002, 76, 82, 150, 24));
+    QGroupBox* pDevice =
+        group(RecordControl::DeviceBox, "Button[0]", "Recording Device", 8, 6, 280, 414);
+    label(pDevice, RecordControl::DeviceLabel, "Button[1]", "Device:", 10, 22, 64);
+    m_cbDevices = place(new QComboBox, pDevice, RecordControl::Devices, 76, 22, 194, 24);
+    label(pDevice, RecordControl::LineLabel, "Button[2]", "LineIn:", 10, 52, 64);
+    m_cbLines = place(new QComboBox, pDevice, RecordControl::Lines, 76, 52, 194, 24);
+    label(pDevice, RecordControl::VolumeLabel, "Button[3]", "Volume:", 10, 82, 64);
+    m_pVolume = place(new QSlider(Qt::Horizontal), pDevice, RecordControl::Volume, 76, 82, 150, 24);
     m_pVolume->setRange(0, 100);
-    m_pLock = static_cast<QCheckBox*>(place(new QCheckBox, pDevice, 1067, 232, 82, 40, 24));
+    m_pLock = place(new QCheckBox, pDevice, RecordControl::LockVolume, 232, 82, 40, 24);
     m_pLock->setText(Text("Button[24]", "L"));
     m_pLock->setChecked(true);
-    m_pExtremes = static_cast<QLabel*>(place(new QLabel, pDevice, 6027, 76, 110, 120, 24));
+    m_pExtremes = place(new QLabel, pDevice, RecordControl::Extremes, 76, 110, 120, 24);
     m_pExtremes->setText(QStringLiteral("0-0"));
-    button(pDevice, 6028, "Button[17]", "Reset", 196, 109, 74);
-    m_pLevel = static_cast<CLevelView*>(place(new CLevelView(nullptr), pDevice, 1043, 20, 142, kLevelWidth, kLevelHeight));
-    m_pMonitor = static_cast<QCheckBox*>(place(new QCheckBox, pDevice, 6019, 10, 352, 264, 48));
+    button(pDevice, RecordControl::ResetVolume, "Button[17]", "Reset", 196, 109, 74);
+    m_pLevel = place(new CLevelView(nullptr), pDevice, RecordControl::Level, 20, 142, kLevelWidth,
+                     kLevelHeight);
+    m_pMonitor = place(new QCheckBox, pDevice, RecordControl::Monitor, 10, 352, 264, 48);
     m_pMonitor->setText(Text("Button[18]", "Monitor playback(microphone or linein)"));
     m_pMonitor->setStyleSheet(QStringLiteral("QCheckBox { white-space: normal; }"));
 
     // Right: automatic and manual takes, and what is going on.
-    QGroupBox* pAuto = group(1028, "Button[4]", "Automatic Recording", 296, 6, 296, 150);
-    label(pAuto, 1029, "Button[5]", "Vol Over", 10, 22, 80);
-    m_pStartLimit = spin(pAuto, 6020, 92, 22, 99);
-    label(pAuto, 1030, "Button[6]", "Start Record", 154, 22, 136);
-    label(pAuto, 1031, "Button[7]", "Ide Over", 10, 52, 80);
-    m_pStopLimit = spin(pAuto, 6021, 92, 52, 60);
-    label(pAuto, 1032, "Button[8]", "Stop Record", 154, 52, 136);
-    label(pAuto, 1033, "Button[9]", "Rec Over", 10, 82, 80);
-    m_pRecordLimit = spin(pAuto, 6022, 92, 82, 3600);
-    label(pAuto, 1034, "Button[10]", "Save Record", 154, 82, 136);
-    m_pAutoRecord = button(pAuto, 6023, "Button[19]", "AutoRecord", 10, 114, 130);
-    m_pSmartAB = static_cast<QCheckBox*>(place(new QCheckBox, pAuto, 1066, 154, 114, 136, 26));
+    QGroupBox* pAuto =
+        group(RecordControl::AutoBox, "Button[4]", "Automatic Recording", 296, 6, 296, 150);
+    label(pAuto, RecordControl::StartLabel, "Button[5]", "Vol Over", 10, 22, 80);
+    m_pStartLimit = spin(pAuto, RecordControl::StartLimit, 92, 22, 99);
+    label(pAuto, RecordControl::StartUnit, "Button[6]", "Start Record", 154, 22, 136);
+    label(pAuto, RecordControl::StopLabel, "Button[7]", "Ide Over", 10, 52, 80);
+    m_pStopLimit = spin(pAuto, RecordControl::StopLimit, 92, 52, 60);
+    label(pAuto, RecordControl::StopUnit, "Button[8]", "Stop Record", 154, 52, 136);
+    label(pAuto, RecordControl::RecordLabel, "Button[9]", "Rec Over", 10, 82, 80);
+    m_pRecordLimit = spin(pAuto, RecordControl::RecordLimit, 92, 82, 3600);
+    label(pAuto, RecordControl::RecordUnit, "Button[10]", "Save Record", 154, 82, 136);
+    m_pAutoRecord =
+        button(pAuto, RecordControl::AutoRecord, "Button[19]", "AutoRecord", 10, 114, 130);
+    m_pSmartAB = place(new QCheckBox, pAuto, RecordControl::SmartAB, 154, 114, 136, 26);
     m_pSmartAB->setText(Text("Button[23]", "Smart A/B"));
 
-    QGroupBox* pManual = group(1035, "Button[11]", "Manual Recording", 296, 162, 296, 62);
-    label(pManual, 1036, "Button[12]", "OID:", 10, 24, 40);
-    m_pOid = static_cast<QLineEdit*>(place(new QLineEdit, pManual, 6024, 52, 24, 70, 24));
-    m_pOid->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
-    m_pOid->setMaxLength(5);
-    m_pRecord = button(pManual, 1003, "Button[20]", "Record", 130, 23, 76);
-    m_pStop = button(pManual, 1005, "Button[21]", "Stop", 210, 23, 76);
+    QGroupBox* pManual =
+        group(RecordControl::ManualBox, "Button[11]", "Manual Recording", 296, 162, 296, 62);
+    label(pManual, RecordControl::OidLabel, "Button[12]", "OID:", 10, 24, 40);
+    m_pOid =
+        CControlPlacer(pManual).DigitsEdit(ControlNumber(RecordControl::Oid), 5, 52, 24, 70, 24);
+    m_pRecord = button(pManual, RecordControl::Record, "Button[20]", "Record", 130, 23, 76);
+    m_pStop = button(pManual, RecordControl::Stop, "Button[21]", "Stop", 210, 23, 76);
     m_pStop->setEnabled(false);
 
-    QGroupBox* pInfo = group(1037, "Button[13]", "Record Information", 296, 230, 296, 120);
-    label(pInfo, 1038, "Button[14]", "Path:", 10, 22, 50);
-    m_pPath = static_cast<QLineEdit*>(place(new QLineEdit, pInfo, 6025, 62, 22, 224, 24));
+    QGroupBox* pInfo =
+        group(RecordControl::InfoBox, "Button[13]", "Record Information", 296, 230, 296, 120);
+    label(pInfo, RecordControl::PathLabel, "Button[14]", "Path:", 10, 22, 50);
+    m_pPath = place(new QLineEdit, pInfo, RecordControl::Path, 62, 22, 224, 24);
     m_pPath->setReadOnly(true);
-    label(pInfo, 1039, "Button[15]", "Stat:", 10, 52, 50);
-    m_pStatus = static_cast<QLineEdit*>(place(new QLineEdit, pInfo, 6026, 62, 52, 224, 24));
+    label(pInfo, RecordControl::StatusLabel, "Button[15]", "Stat:", 10, 52, 50);
+    m_pStatus = place(new QLineEdit, pInfo, RecordControl::Status, 62, 52, 224, 24);
     m_pStatus->setReadOnly(true);
-    label(pInfo, 1040, "Button[16]", "Rate:", 10, 82, 50);
-    m_cbBitRate = static_cast<QComboBox*>(place(new QComboBox, pInfo, 6032, 62, 82, 110, 24));
-    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"), QStringLiteral("96 kbps"),
-                           QStringLiteral("128 kbps"), QStringLiteral("192 kbps")});
+    label(pInfo, RecordControl::BitRateLabel, "Button[16]", "Rate:", 10, 82, 50);
+    m_cbBitRate = place(new QComboBox, pInfo, RecordControl::BitRate, 62, 82, 110, 24);
+    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"),
+                           QStringLiteral("96 kbps"), QStringLiteral("128 kbps"),
+                           QStringLiteral("192 kbps")});
 
-    auto* pClose = static_cast<QPushButton*>(place(new QPushButton, nullptr, 1, 498, 392, 94, 28));
-    pClose->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"), QStringLiteral("&Close")));
+    auto* pClose = place(new QPushButton, nullptr, RecordControl::Close, 498, 392, 94, 28);
+    pClose->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"),
+                                    QStringLiteral("&Close")));
     connect(pClose, &QPushButton::clicked, this, &QDialog::accept);
 
     m_pTimer = new QTimer(this);
@@ -264,7 +268,8 @@ void CRecordPanel::CreateControls() {
     connect(m_cbDevices, &QComboBox::activated, this, &CRecordPanel::OnDeviceChanged);
     connect(m_cbLines, &QComboBox::activated, this, &CRecordPanel::OnLineInChanged);
     connect(m_pVolume, &QSlider::valueChanged, this, &CRecordPanel::OnVolumeDraw);
-    connect(FindControl<QPushButton>(this, 6028), &QPushButton::clicked, this, &CRecordPanel::OnResetVolume);
+    connect(FindControl<QPushButton>(this, RecordControl::ResetVolume), &QPushButton::clicked, this,
+            &CRecordPanel::OnResetVolume);
     connect(m_pMonitor, &QCheckBox::clicked, this, &CRecordPanel::OnMonitor);
     connect(m_pStartLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
     connect(m_pStopLimit, &QSpinBox::valueChanged, this, &CRecordPanel::OnOptionChanged);
@@ -289,9 +294,10 @@ void CRecordPanel::SetStatus(const QString& strText) {
 void CRecordPanel::ShowNextFolder() {
     // By hand a take goes to the window's group; automatically, to the group its OID question
     // will propose (with Smart A/B the other group).
-    const int nGroup = m_voice.m_bAutoRecord
-                           ? PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid).nGroup
-                           : m_nGroup;
+    const int nGroup =
+        m_voice.m_bAutoRecord
+            ? CTakeRecorder::PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid).nGroup
+            : m_nGroup;
     const QString strFolder = nGroup > 0 ? ProjectFolder::GroupBFolder(m_strFolder) : m_strFolder;
     m_pPath->setText(strFolder);
     m_pPath->setToolTip(strFolder);
@@ -328,8 +334,8 @@ void CRecordPanel::OnLineInChanged() {
         CaptureDeviceOf(Sondrel::GetDevices(), strDevice, m_cbDevices->currentIndex());
     if (nCapture < 0)
         return;
-    m_soundIn.Stop();
-    const bool bStarted = StartInput(nCapture);
+    m_recorder.m_soundIn.Stop();
+    const bool bStarted = m_recorder.StartInput(nCapture);
     ShowCaptureStart(bStarted);
     if (bStarted && m_strStatus == NoServerText())
         SetStatus(m_voice.m_bAutoRecord ? Text("Text[0]", "Automatic recording")
@@ -350,9 +356,9 @@ void CRecordPanel::OnResetVolume() {
 
 void CRecordPanel::OnMonitor() {
     if (m_pMonitor->isChecked())
-        StartMonitor();
+        m_recorder.StartMonitor();
     else
-        StopMonitor();
+        m_recorder.StopMonitor();
 }
 
 void CRecordPanel::OnOptionChanged() {
@@ -381,7 +387,7 @@ void CRecordPanel::OnAutoRecord() {
         // Switched off during a take: it ends without a question and is not stored.
         m_voice.m_bAutoTake = false;
         m_pTimer->stop();
-        AbandonTake();
+        m_recorder.AbandonTake();
     }
     m_pAutoRecord->setText(Text("Button[19]", "AutoRecord"));
     SetStatus(Text("Text[1]", "Ready to record"));
@@ -392,19 +398,20 @@ void CRecordPanel::OnAutoRecord() {
 
 void CRecordPanel::OnStartRecording() {
     const int nOid = ParseLeadingInt(m_pOid->text());
-    if (nOid < 1 || nOid > kLastOid) {
+    if (!ProjectFolder::IsSoundOid(nOid)) {
         SetStatus(Text("Text[3]", "OID Limit"));
         return;
     }
-    m_pOid->setText(QString::asprintf("%05d", nOid));
+    m_pOid->setText(ProjectFolder::OidDigits(nOid));
     // Without a capture the take would hold nothing and still be stored as a sound.
-    if (!m_soundIn.IsRecording()) {
-        SetStatus(QCoreApplication::translate("CRecordPanel", "No capture device is open: nothing can be recorded."));
+    if (!m_recorder.m_soundIn.IsRecording()) {
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "No capture device is open: nothing can be recorded."));
         return;
     }
-    if (QFileInfo::exists(TargetFile(m_strFolder, nOid, m_nGroup)) &&
-        Prompts().AskYesNo(this, Text("Text[4]", "OID already exists, overwrite this OID?"), MessageTitle()) !=
-            IUserPrompts::Answer::Yes)
+    if (QFileInfo::exists(CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup)) &&
+        Prompts().AskYesNo(this, Text("Text[4]", "OID already exists, overwrite this OID?"),
+                           LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     StartTake();
     m_pAutoRecord->setEnabled(false);
@@ -414,11 +421,11 @@ void CRecordPanel::OnStartRecording() {
 }
 
 void CRecordPanel::OnStopRecording() {
-    if (!IsTakeRunning() || m_bStopping)
+    if (!m_recorder.IsTakeRunning() || m_bStopping)
         return;
     m_pStop->setEnabled(false);
     // The server still holds some of the sound of this moment: the take ends once it is in.
-    if (EndOutputNow())
+    if (m_recorder.EndOutputNow())
         StoreManualTake();
     else
         m_bStopping = true;
@@ -432,9 +439,10 @@ void CRecordPanel::OnTakeComplete() {
 void CRecordPanel::StoreManualTake() {
     m_bStopping = false;
     m_pTimer->stop();
-    EndTake();
+    m_recorder.EndTake();
     const int nOid = ParseLeadingInt(m_pOid->text());
-    ShowStoreResult(StoreTake(m_strFolder, nOid, m_nGroup, true), TargetFile(m_strFolder, nOid, m_nGroup),
+    ShowStoreResult(m_recorder.StoreTake(m_strFolder, nOid, m_nGroup, true),
+                    CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup),
                     Text("Text[1]", "Ready to record"));
     m_pAutoRecord->setEnabled(true);
     m_pRecord->setEnabled(true);
@@ -442,7 +450,8 @@ void CRecordPanel::StoreManualTake() {
     m_pStop->setEnabled(false);
 }
 
-void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone) {
+void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget,
+                                   const QString& strDone) {
     switch (result) {
     case TakeStored::Stored:
         SetStatus(strDone);
@@ -451,13 +460,18 @@ void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget, 
         SetStatus(Text("Text[3]", "OID Limit"));
         return;
     case TakeStored::NotEncoded:
-        SetStatus(QCoreApplication::translate("CRecordPanel", "The take could not be encoded to MP3; nothing was stored."));
+        SetStatus(QCoreApplication::translate(
+            "CRecordPanel", "The take could not be encoded to MP3; nothing was stored."));
         return;
     case TakeStored::Exists:
-        SetStatus(QCoreApplication::translate("CRecordPanel", "%1 exists and was kept; the take was not stored.").arg(strTarget));
+        SetStatus(QCoreApplication::translate("CRecordPanel",
+                                              "%1 exists and was kept; the take was not stored.")
+                      .arg(strTarget));
         return;
     case TakeStored::CannotWrite:
-        SetStatus(QCoreApplication::translate("CRecordPanel", "%1 cannot be written; the take was not stored.").arg(strTarget));
+        SetStatus(QCoreApplication::translate("CRecordPanel",
+                                              "%1 cannot be written; the take was not stored.")
+                      .arg(strTarget));
         return;
     case TakeStored::CaptureEnded:
         SetStatus(QCoreApplication::translate(
@@ -484,7 +498,8 @@ void CRecordPanel::ShowCaptureStart(bool bStarted) {
     m_pRecord->setEnabled(false);
     m_pAutoRecord->setEnabled(false);
     m_pLevel->SetImage(QImage());
-    switch (Sondrel::TimedOut() ? CSoundIn::Failure::NoAnswer : m_soundIn.LastFailure()) {
+    switch (Sondrel::TimedOut() ? CSoundIn::Failure::NoAnswer
+                                : m_recorder.m_soundIn.LastFailure()) {
     case CSoundIn::Failure::NoAnswer:
         SetStatus(NoAnswerText());
         return;
@@ -500,20 +515,20 @@ void CRecordPanel::ShowCaptureStart(bool bStarted) {
 }
 
 void CRecordPanel::OnCaptureEnded(CSoundIn::End end) {
-    if (m_bClosed || m_soundIn.IsRecording())
+    if (m_bClosed || m_recorder.m_soundIn.IsRecording())
         return; // a capture started since has its own events
     // A take whose capture ended is never stored: the sound it would replace stays.
-    const bool bTake = IsTakeRunning();
+    const bool bTake = m_recorder.IsTakeRunning();
     m_pTimer->stop();
     m_bStopping = false;
     if (bTake)
-        AbandonTake();
+        m_recorder.AbandonTake();
     if (m_voice.m_bAutoRecord) {
         m_voice.m_bAutoRecord = false;
         m_voice.m_bAutoTake = false;
         m_pAutoRecord->setText(Text("Button[19]", "AutoRecord"));
     }
-    m_soundIn.Stop();
+    m_recorder.m_soundIn.Stop();
     m_bCaptureLost = true;
     m_pRecord->setEnabled(false);
     m_pAutoRecord->setEnabled(false);
@@ -528,30 +543,32 @@ void CRecordPanel::OnCaptureEnded(CSoundIn::End end) {
 }
 
 void CRecordPanel::OnBitRateChanged() {
-    m_strBitRate = m_cbBitRate->currentText().chopped(5);
+    m_recorder.m_strBitRate = m_cbBitRate->currentText().chopped(5);
 }
 
 void CRecordPanel::OnTimer() {
-    const qint64 nElapsed = ElapsedSeconds();
-    SetStatus(FormatText(Text("Text[2]", "Recording(Time %02d:%02d)"),
-                         {static_cast<int>((nElapsed % 3600) / 60), static_cast<int>(nElapsed % 60)}));
+    const qint64 nElapsed = m_recorder.ElapsedSeconds();
+    SetStatus(
+        FormatText(Text("Text[2]", "Recording(Time %02d:%02d)"),
+                   {static_cast<int>((nElapsed % 3600) / 60), static_cast<int>(nElapsed % 60)}));
 }
 
 bool CRecordPanel::StartTake() {
-    CTakeRecorder::StartTake();
+    m_recorder.StartTake();
     m_pTimer->start();
     return true;
 }
 
 void CRecordPanel::EndTakeAndSave() {
-    const qint64 nElapsed = ElapsedSeconds();
+    const qint64 nElapsed = m_recorder.ElapsedSeconds();
     m_pTimer->stop();
-    EndTake();
+    m_recorder.EndTake();
     QString strStatus = Text("Text[0]", "Automatic recording");
     // A take not longer than the limit is dropped without a question.
     if (nElapsed > m_nRecordLimit) {
         m_voice.m_bAutoRecord = false;
-        const TakePreset preset = PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid);
+        const TakePreset preset =
+            CTakeRecorder::PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid);
         CPutCodeDialog dialog(this);
         dialog.m_strOid = preset.strOid;
         dialog.m_nGroup = preset.nGroup;
@@ -560,24 +577,26 @@ void CRecordPanel::EndTakeAndSave() {
         bool bAccepted = false;
         while (!m_bClosed && (bAccepted = Prompts().RunDialog(dialog) == QDialog::Accepted)) {
             const int nOid = ParseLeadingInt(dialog.m_strOid);
-            if (nOid >= 1 && nOid <= kLastOid)
+            if (ProjectFolder::IsSoundOid(nOid))
                 break;
             dialog.m_strReason = QCoreApplication::translate(
                 "CRecordPanel", "The OID must be a number from 1 to 65232.");
         }
         if (bAccepted && !m_bClosed) {
-            m_strLastOid = QString::asprintf("%05d", ParseLeadingInt(dialog.m_strOid));
+            m_strLastOid = ProjectFolder::OidDigits(ParseLeadingInt(dialog.m_strOid));
             const int nOid = ParseLeadingInt(m_strLastOid);
             m_nGroup = dialog.m_nGroup;
-            const TakeStored result = StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite != 0);
+            const TakeStored result =
+                m_recorder.StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite != 0);
             if (result != TakeStored::Stored) {
-                ShowStoreResult(result, TargetFile(m_strFolder, nOid, m_nGroup), strStatus);
+                ShowStoreResult(result, CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup),
+                                strStatus);
                 strStatus = m_strStatus;
             }
         }
         m_voice.m_bAutoRecord = !m_bClosed;
     }
-    DiscardTake();
+    m_recorder.DiscardTake();
     SetStatus(strStatus);
     ShowNextFolder();
 }
@@ -585,40 +604,18 @@ void CRecordPanel::EndTakeAndSave() {
 void CRecordPanel::OnLevel(const QByteArray& block) {
     if (m_bClosed || block.size() < 2)
         return;
-    const int nWidth = m_pLevel->width();
-    const int nHeight = m_pLevel->height();
-    const int y0 = nHeight / 2;
+    const int y0 = m_pLevel->height() / 2;
     std::array<int, CVoiceActivation::kExaminedSamples> levels{};
     int nExamined = 0;
-    m_voice.Examine(reinterpret_cast<const std::int16_t*>(block.constData()), static_cast<int>(block.size() / 2), y0,
-                    levels, nExamined, *this);
+    m_voice.Examine(reinterpret_cast<const std::int16_t*>(block.constData()),
+                    static_cast<int>(block.size() / 2), y0, levels, nExamined, *this);
     if (m_bClosed)
         return;
     if (m_voice.TakeVolumeLowering(m_bLockVolume) && m_pVolume->value() > 5)
         m_pVolume->setValue(m_pVolume->value() - 2);
 
-    // One picture drawn again for each block (about 21 a second): no allocation, and the curve
-    // drawn as one polyline, keep the window's share of a core small.
-    QImage& image = m_pLevel->Canvas(nWidth, nHeight);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::green, 1));
-    std::array<QPoint, CVoiceActivation::kExaminedSamples + 1> curve;
-    curve[0] = QPoint(0, y0);
-    for (int i = 0; i < nExamined; ++i) {
-        curve[static_cast<std::size_t>(i) + 1] =
-            QPoint(nWidth * i / CVoiceActivation::kExaminedSamples,
-                   y0 - levels[static_cast<std::size_t>(i)]);
-    }
-    painter.drawPolyline(curve.data(), nExamined + 1);
-    painter.setPen(QPen(Qt::red, 1));
-    painter.drawLine(0, y0 + m_voice.m_nStartLimit, nWidth, y0 + m_voice.m_nStartLimit);
-    painter.drawLine(0, y0 - m_voice.m_nStartLimit, nWidth, y0 - m_voice.m_nStartLimit);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(0, y0 + m_voice.m_nLevelMin, nWidth, y0 + m_voice.m_nLevelMin);
-    painter.drawLine(0, y0 + m_voice.m_nLevelMax, nWidth, y0 + m_voice.m_nLevelMax);
-    painter.end();
-    m_pLevel->update();
+    m_pLevel->Draw(levels, nExamined, m_voice.m_nStartLimit, m_voice.m_nLevelMin,
+                   m_voice.m_nLevelMax);
     m_pExtremes->setText(QStringLiteral("%1-%2").arg(m_voice.m_nLevelMin).arg(m_voice.m_nLevelMax));
 }
 
@@ -626,14 +623,14 @@ void CRecordPanel::StopEverything() {
     if (m_bClosed)
         return;
     m_bClosed = true;
-    StopMonitor();
+    m_recorder.StopMonitor();
     // A running take ends without being stored.
     m_pTimer->stop();
-    AbandonTake();
-    m_soundIn.Stop();
-    m_soundIn.m_notify = nullptr;
-    m_soundIn.m_ended = nullptr;
-    m_complete = nullptr;
+    m_recorder.AbandonTake();
+    m_recorder.m_soundIn.Stop();
+    m_recorder.m_soundIn.m_notify = nullptr;
+    m_recorder.m_soundIn.m_ended = nullptr;
+    m_recorder.m_complete = nullptr;
 }
 
 void CRecordPanel::done(int nResult) {

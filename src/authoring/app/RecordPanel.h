@@ -4,8 +4,8 @@
 #include "authoring/audio/VoiceActivation.h"
 
 #include <QDialog>
-#include <QImage>
 
+class CLevelView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -15,35 +15,10 @@ class QSlider;
 class QSpinBox;
 class QTimer;
 
-// The level display: the picture the panel draws for each captured block.
-class CLevelView : public QWidget {
-public:
-    explicit CLevelView(QWidget* pParent) : QWidget(pParent) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    void SetImage(const QImage& image) {
-        m_image = image;
-        update();
-    }
-    // The picture to draw the next block into (made once for the size); update() shows it.
-    QImage& Canvas(int nWidth, int nHeight) {
-        if (m_image.size() != QSize(nWidth, nHeight))
-            m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
-        return m_image;
-    }
-    const QImage& Image() const { return m_image; }
-
-protected:
-    void paintEvent(QPaintEvent* pEvent) override;
-
-private:
-    QImage m_image;
-};
-
 // The recording window: capture device, input line and volume, a live level display, monitoring,
 // takes by hand under a typed OID and voice-activated takes stored under the OID asked for after
-// each, all into the project folder's group. The window is itself the capture pipeline.
-class CRecordPanel : public QDialog, public CTakeRecorder, private ITakeControl {
+// each, all into the project folder's group. The takes go through the panel's recorder.
+class CRecordPanel : public QDialog, private ITakeControl {
     Q_OBJECT
 public:
     // nGroup: 0 group A, 1 group B; strFolder: the project folder, "/" at its end.
@@ -70,6 +45,8 @@ public:
     void OnTakeComplete();
 
     const CVoiceActivation& Voice() const { return m_voice; }
+    CTakeRecorder& Recorder() { return m_recorder; }
+    const CTakeRecorder& Recorder() const { return m_recorder; }
     QString Status() const { return m_strStatus; }
 
     int m_nGroup = 0;
@@ -92,6 +69,7 @@ private:
     void ShowCaptureStart(bool bStarted);
     void StopEverything();
 
+    CTakeRecorder m_recorder;
     CVoiceActivation m_voice;
     bool m_bLockVolume = true;
     int m_nRecordLimit = 1;

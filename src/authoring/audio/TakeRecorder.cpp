@@ -6,7 +6,6 @@
 #include "platform/SafeFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,29 +75,30 @@ qint64 CTakeRecorder::ElapsedSeconds() const {
 
 QString CTakeRecorder::TargetFile(const QString& strFolder, int nOid, int nGroup) {
     const QString strGroupFolder = nGroup > 0 ? ProjectFolder::GroupBFolder(strFolder) : strFolder;
-    return ProjectFolder::FindFile(strGroupFolder, QString::asprintf("%05d.mp3", nOid));
+    return ProjectFolder::SoundFile(strGroupFolder, nOid);
 }
 
-TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, int nGroup, bool bOverwrite) {
+TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, int nGroup,
+                                    bool bOverwrite) {
     const bool bEncoded = m_bEncoded;
     auto finish = [this](TakeStored result) {
         DiscardTake();
         return result;
     };
-    if (nOid < 1 || nOid > kLastOid)
+    if (!ProjectFolder::IsSoundOid(nOid))
         return finish(TakeStored::OidLimit);
     if (m_fault != TakeStored::Stored)
         return finish(m_fault);
     if (!bEncoded)
         return finish(TakeStored::NotEncoded);
     // Group B's folder is made as the group switch of the window makes it.
-    if (nGroup > 0 && !QFileInfo(ProjectFolder::GroupBFolder(strFolder)).isDir() &&
-        !QDir().mkdir(strFolder + QStringLiteral("B")))
+    if (nGroup > 0 && !ProjectFolder::MakeGroupBFolder(strFolder))
         return finish(TakeStored::CannotWrite);
     const QString strTarget = TargetFile(strFolder, nOid, nGroup);
     if (QFileInfo::exists(strTarget) && !bOverwrite)
         return finish(TakeStored::Exists);
-    return finish(ReplaceFile(m_strTempFile, strTarget) ? TakeStored::Stored : TakeStored::CannotWrite);
+    return finish(ReplaceFile(m_strTempFile, strTarget) ? TakeStored::Stored
+                                                        : TakeStored::CannotWrite);
 }
 
 TakePreset CTakeRecorder::PresetForSave(bool bSmartAB, int nGroup, const QString& strLastOid) {

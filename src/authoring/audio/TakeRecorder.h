@@ -27,8 +27,6 @@ enum class TakeStored {
 // as "%05d.mp3" in the group's folder, replacing a sound only through a file beside it.
 class CTakeRecorder : public CPipe {
 public:
-    static constexpr int kLastOid = 65232;
-
     CTakeRecorder();
     ~CTakeRecorder() override;
 
@@ -53,8 +51,8 @@ public:
     // A/B, after a take in group A the same OID in group B, after one in group B group A.
     static TakePreset PresetForSave(bool bSmartAB, int nGroup, const QString& strLastOid);
 
-    // The sound file of an OID in a group: strFolder + ("B/") + "%05d.mp3", under the real name
-    // of an existing file.
+    // The sound file of an OID in a group: strFolder + ("B/") + the OID's sound name, under the
+    // real name of an existing file.
     static QString TargetFile(const QString& strFolder, int nOid, int nGroup);
 
     bool IsTakeRunning() const { return m_bTakeRunning; }

@@ -154,6 +154,31 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     return totals;
 }
 
+QList<SoundDeletion> CProject::DeleteSounds(const QList<int>& rows) {
+    const int nMark = m_nSoundGroup == 0 ? SoundRow::kGroupA : SoundRow::kGroupB;
+    std::vector<SoundRow> list = m_lstSounds.Rows();
+    QList<SoundDeletion> results;
+    QList<int> removed;
+    for (int nRow : rows) {
+        SoundRow& row = list[static_cast<std::size_t>(nRow)];
+        const QString strPath = row.Path();
+        if (strPath.isEmpty())
+            continue;
+        const bool bDeleted = Corvex::DeleteFileW(strPath);
+        if (bDeleted) {
+            row.strColumns[static_cast<std::size_t>(nMark)].clear();
+            (nMark == SoundRow::kGroupA ? row.strFileA : row.strFileB).clear();
+            if (!row.HasA() && !row.HasB())
+                removed.append(nRow);
+        }
+        results.append({strPath, bDeleted});
+    }
+    for (qsizetype i = removed.size(); i-- > 0;)
+        list.erase(list.begin() + removed[i]);
+    m_lstSounds.SetRows(std::move(list));
+    return results;
+}
+
 PackageSource PackageSourceOf(const CProject& project, BookKind kind) {
     PackageSource source;
     source.strProjectFolder = project.m_strProjectFolder;

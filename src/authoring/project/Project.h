@@ -4,6 +4,7 @@
 #include "package/PackageBuilder.h"
 #include "platform/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,6 +28,12 @@ struct ReloadTotals {
     std::uint64_t nTotalSeconds = 0; // the current group's files only
     bool bHasCover = false;
     QString strStatus;
+};
+
+// What deleting the sound of one selected row did.
+struct SoundDeletion {
+    QString strPath;
+    bool bDeleted = false;
 };
 
 // The open project: its file, folder and book values, and the sound list read from the folder.
@@ -62,6 +69,13 @@ public:
     // Rebuilds the sound list from the folder and reports through the view. Without
     // bStreamInfo the information columns stay empty (a build needs only the names).
     ReloadTotals Reload(IProjectView& view, bool bStreamInfo = true);
+
+    // Deletes the current group's sound of each of the rows (indexes into the sound list). A row
+    // without a sound in this group has nothing to delete and is left alone. A deleted sound
+    // takes the group's mark off its row, and a row with neither mark left goes from the list.
+    // The list is not read again: a row that keeps its other group's mark keeps its columns.
+    // One result per sound tried, in the order of the rows given.
+    QList<SoundDeletion> DeleteSounds(const QList<int>& rows);
 
     // The cover sound, under its real name.
     QString CoverFile() const;

@@ -15,6 +15,10 @@ void CSoundListModel::Clear() {
     SetRows({});
 }
 
+void CSoundListModel::AnnounceHeaderTexts() {
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, SoundRow::kColumnCount - 1);
+}
+
 bool CSoundListModel::LessThan(const SoundRow& a, const SoundRow& b) {
     return a.Oid().compare(b.Oid(), Qt::CaseInsensitive) < 0;
 }
@@ -43,15 +47,29 @@ QVariant CSoundListModel::headerData(int nSection, Qt::Orientation orientation, 
 
 QString CSoundListModel::HeaderText(int nColumn) {
     switch (nColumn) {
-    case SoundRow::kOid: return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[32]"), QStringLiteral("OID"));
-    case SoundRow::kGroupA: return QStringLiteral("A");
-    case SoundRow::kGroupB: return QStringLiteral("B");
-    case SoundRow::kSize: return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[33]"), QStringLiteral("File Size"));
-    case SoundRow::kBitRate: return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[34]"), QStringLiteral("Rate/kbps"));
-    case SoundRow::kSampleRate: return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[35]"), QStringLiteral("Freq/kHz"));
-    case SoundRow::kChannel: return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[36]"), QStringLiteral("Channel"));
-    case SoundRow::kTime: return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[37]"), QStringLiteral("Time"));
-    default: return {};
+    case SoundRow::kOid:
+        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[32]"),
+                               QStringLiteral("OID"));
+    case SoundRow::kGroupA:
+        return QStringLiteral("A");
+    case SoundRow::kGroupB:
+        return QStringLiteral("B");
+    case SoundRow::kSize:
+        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[33]"),
+                               QStringLiteral("File Size"));
+    case SoundRow::kBitRate:
+        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[34]"),
+                               QStringLiteral("Rate/kbps"));
+    case SoundRow::kSampleRate:
+        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[35]"),
+                               QStringLiteral("Freq/kHz"));
+    case SoundRow::kChannel:
+        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[36]"),
+                               QStringLiteral("Channel"));
+    case SoundRow::kTime:
+        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[37]"),
+                               QStringLiteral("Time"));
+    default:
+        return {};
     }
 }
-

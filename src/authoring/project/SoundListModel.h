@@ -25,6 +25,10 @@ public:
     QVariant headerData(int nSection, Qt::Orientation orientation,
                         int nRole = Qt::DisplayRole) const override;
 
+    // Tells the views that the column headers changed: they are read from the catalogue, so after
+    // a change of language.
+    void AnnounceHeaderTexts();
+
     // The sort order of the list: column-0 texts compared without regard to letter case.
     static bool LessThan(const SoundRow& a, const SoundRow& b);
     // Column headers in the current language; "A", "B" and the hidden path column are fixed.

@@ -1,6 +1,10 @@
+#include "authoring/app/ControlEnum.h"
 #include "authoring/app/LexmoraDlg.h"
+#include "authoring/app/NewProjectControl.h"
 #include "authoring/app/NewProjectDlg.h"
+#include "authoring/app/ProgressControl.h"
 #include "authoring/app/ProgressDlg.h"
+#include "authoring/app/PutCodeControl.h"
 #include "authoring/app/PutCodeDialog.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
@@ -89,7 +93,7 @@ protected:
     }
 
     // The list as "name|size|time" rows.
-    static QStringList Rows(const CNewProject& dialog) {
+    static QStringList Rows(const CNewProjectDlg& dialog) {
         QStringList rows;
         const QTableWidget* pList = dialog.m_lstProjects;
         for (int nRow = 0; nRow < pList->rowCount(); ++nRow) {
@@ -99,9 +103,9 @@ protected:
         return rows;
     }
 
-    static void Click(const QWidget* pDialog, int nId) {
-        QPushButton* pButton = FindControl<QPushButton>(pDialog, nId);
-        ASSERT_NE(pButton, nullptr) << nId;
+    template <typename Id> static void Click(const QWidget* pDialog, Id id) {
+        QPushButton* pButton = FindControl<QPushButton>(pDialog, id);
+        ASSERT_NE(pButton, nullptr) << static_cast<int>(id);
         pButton->click();
     }
 
@@ -135,7 +139,8 @@ TEST(FileFilterTest, EachPatternIsShownOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pCatalogue);
-        EXPECT_EQ(QtFilterFromCatalogue(QString::fromUtf8(c.pCatalogue)).toStdString(), std::string(c.pQt));
+        EXPECT_EQ(QtFilterFromCatalogue(QString::fromUtf8(c.pCatalogue)).toStdString(),
+                  std::string(c.pQt));
     }
 }
 
@@ -171,11 +176,11 @@ TEST_F(DialogsTest, ProgressWindowHasItsControlsAndShowsTexts) {
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
 
-    auto* pHeading = FindControl<QLabel>(&dialog, 1055);
-    auto* pDetail = FindControl<QLabel>(&dialog, 1057);
+    auto* pHeading = FindControl<QLabel>(&dialog, ProgressControl::Heading);
+    auto* pDetail = FindControl<QLabel>(&dialog, ProgressControl::Detail);
     ASSERT_NE(pHeading, nullptr);
     ASSERT_NE(pDetail, nullptr);
-    EXPECT_EQ(FindControl<QProgressBar>(&dialog, 1056), dialog.m_progress);
+    EXPECT_EQ(FindControl<QProgressBar>(&dialog, ProgressControl::Bar), dialog.m_progress);
     EXPECT_FALSE(pHeading->wordWrap());
     EXPECT_TRUE(pDetail->wordWrap());
     EXPECT_GE(pDetail->height(), pDetail->fontMetrics().lineSpacing() * 3);
@@ -213,34 +218,40 @@ TEST_F(DialogsTest, PutCodeShowsMembersAndTexts) {
     dialog.show();
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enter OID"));
-    EXPECT_EQ(FindControl<QLabel>(&dialog, 6033)->text(), QStringLiteral("OID:"));
-    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 6029)->text(), QStringLiteral("00042"));
-    auto* pOverwrite = FindControl<QCheckBox>(&dialog, 6030);
+    EXPECT_EQ(FindControl<QLabel>(&dialog, PutCodeControl::OidLabel)->text(),
+              QStringLiteral("OID:"));
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, PutCodeControl::Oid)->text(),
+              QStringLiteral("00042"));
+    auto* pOverwrite = FindControl<QCheckBox>(&dialog, PutCodeControl::Overwrite);
     ASSERT_NE(pOverwrite, nullptr);
     EXPECT_EQ(pOverwrite->text(), QStringLiteral("OID already exists, overwrite it!"));
     EXPECT_FALSE(pOverwrite->isChecked());
-    EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1063)->text(), QStringLiteral("GroupA"));
-    EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1064)->text(), QStringLiteral("GroupB"));
-    EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 1063)->isChecked());
-    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1064)->isChecked());
-    EXPECT_EQ(FindControl<QPushButton>(&dialog, 1)->text(), QStringLiteral("&OK"));
-    EXPECT_EQ(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(FindControl<QRadioButton>(&dialog, PutCodeControl::GroupA)->text(),
+              QStringLiteral("GroupA"));
+    EXPECT_EQ(FindControl<QRadioButton>(&dialog, PutCodeControl::GroupB)->text(),
+              QStringLiteral("GroupB"));
+    EXPECT_FALSE(FindControl<QRadioButton>(&dialog, PutCodeControl::GroupA)->isChecked());
+    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, PutCodeControl::GroupB)->isChecked());
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, PutCodeControl::OK)->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, PutCodeControl::Cancel)->text(),
+              QStringLiteral("&Cancel"));
 }
 
 TEST_F(DialogsTest, PutCodeOkReadsTheControlsBack) {
     CPutCodeDialog dialog;
     dialog.show();
-    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1063)->isChecked()); // group 0
-    EXPECT_TRUE(FindControl<QCheckBox>(&dialog, 6030)->isChecked());    // overwrite 1
+    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, PutCodeControl::GroupA)->isChecked()); // group 0
+    EXPECT_TRUE(
+        FindControl<QCheckBox>(&dialog, PutCodeControl::Overwrite)->isChecked()); // overwrite 1
 
-    auto* pOid = FindControl<QLineEdit>(&dialog, 6029);
+    auto* pOid = FindControl<QLineEdit>(&dialog, PutCodeControl::Oid);
     pOid->clear();
     QTest::keyClicks(pOid, QStringLiteral("1a2-34567")); // digits only, five at most
     EXPECT_EQ(pOid->text(), QStringLiteral("12345"));
-    FindControl<QCheckBox>(&dialog, 6030)->click();
-    FindControl<QRadioButton>(&dialog, 1064)->click();
-    EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 1063)->isChecked());
-    Click(&dialog, 1);
+    FindControl<QCheckBox>(&dialog, PutCodeControl::Overwrite)->click();
+    FindControl<QRadioButton>(&dialog, PutCodeControl::GroupB)->click();
+    EXPECT_FALSE(FindControl<QRadioButton>(&dialog, PutCodeControl::GroupA)->isChecked());
+    Click(&dialog, PutCodeControl::OK);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
@@ -255,9 +266,9 @@ TEST_F(DialogsTest, PutCodeOkAcceptsAnEmptyOidAndGroupA) {
     dialog.m_nGroup = 1;
     // A modal run, as the callers use it.
     QTimer::singleShot(0, &dialog, [&] {
-        FindControl<QLineEdit>(&dialog, 6029)->clear();
-        FindControl<QRadioButton>(&dialog, 1063)->click();
-        Click(&dialog, 1);
+        FindControl<QLineEdit>(&dialog, PutCodeControl::Oid)->clear();
+        FindControl<QRadioButton>(&dialog, PutCodeControl::GroupA)->click();
+        Click(&dialog, PutCodeControl::OK);
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strOid, QString());
@@ -271,10 +282,10 @@ TEST_F(DialogsTest, PutCodeCancelLeavesTheMembers) {
     dialog.m_bOverwrite = 1;
     dialog.m_nGroup = 0;
     dialog.show();
-    FindControl<QLineEdit>(&dialog, 6029)->setText(QStringLiteral("999"));
-    FindControl<QCheckBox>(&dialog, 6030)->setChecked(false);
-    FindControl<QRadioButton>(&dialog, 1064)->setChecked(true);
-    Click(&dialog, 2);
+    FindControl<QLineEdit>(&dialog, PutCodeControl::Oid)->setText(QStringLiteral("999"));
+    FindControl<QCheckBox>(&dialog, PutCodeControl::Overwrite)->setChecked(false);
+    FindControl<QRadioButton>(&dialog, PutCodeControl::GroupB)->setChecked(true);
+    Click(&dialog, PutCodeControl::Cancel);
 
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.m_strOid, QStringLiteral("123"));
@@ -283,8 +294,8 @@ TEST_F(DialogsTest, PutCodeCancelLeavesTheMembers) {
 
     // Shown again, the window starts from the members, not from what was typed before.
     dialog.show();
-    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 6029)->text(), QStringLiteral("123"));
-    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1063)->isChecked());
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, PutCodeControl::Oid)->text(), QStringLiteral("123"));
+    EXPECT_TRUE(FindControl<QRadioButton>(&dialog, PutCodeControl::GroupA)->isChecked());
 }
 
 TEST_F(DialogsTest, PutCodeTextsFollowTheLanguage) {
@@ -292,13 +303,14 @@ TEST_F(DialogsTest, PutCodeTextsFollowTheLanguage) {
     CPutCodeDialog dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("输入 OID"));
-    EXPECT_EQ(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("取消(&C)"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, PutCodeControl::Cancel)->text(),
+              QStringLiteral("取消(&C)"));
 }
 
 TEST_F(DialogsTest, PutCodeAskedAgainShowsWhyAboveTheButtons) {
     CPutCodeDialog dialog;
     dialog.show();
-    EXPECT_FALSE(FindControl<QLabel>(&dialog, 6034)->isVisible());
+    EXPECT_FALSE(FindControl<QLabel>(&dialog, PutCodeControl::Reason)->isVisible());
     EXPECT_EQ(dialog.size(), QSize(179, 130));
     dialog.hide();
 
@@ -306,16 +318,17 @@ TEST_F(DialogsTest, PutCodeAskedAgainShowsWhyAboveTheButtons) {
     dialog.m_strOid = QStringLiteral("0");
     dialog.m_strReason = strReason;
     dialog.show();
-    auto* pReason = FindControl<QLabel>(&dialog, 6034);
+    auto* pReason = FindControl<QLabel>(&dialog, PutCodeControl::Reason);
     ASSERT_TRUE(pReason->isVisible());
     EXPECT_EQ(pReason->text(), strReason);
-    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 6029)->text(), QStringLiteral("0"));
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, PutCodeControl::Oid)->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog.width(), 179);
     // The window grows by what the wrapped reason needs, and nothing overlaps.
     EXPECT_GE(pReason->height(), pReason->heightForWidth(pReason->width()));
-    EXPECT_LT(pReason->geometry().bottom(), FindControl<QPushButton>(&dialog, 1)->geometry().top());
+    EXPECT_LT(pReason->geometry().bottom(),
+              FindControl<QPushButton>(&dialog, PutCodeControl::OK)->geometry().top());
     EXPECT_GT(pReason->geometry().top(),
-              FindControl<QRadioButton>(&dialog, 1063)->geometry().bottom());
+              FindControl<QRadioButton>(&dialog, PutCodeControl::GroupA)->geometry().bottom());
 }
 
 // --- about window ---------------------------------------------------------------------------
@@ -335,30 +348,34 @@ TEST_F(DialogsTest, AboutShowsNameAndVersion) {
 // --- new project window ---------------------------------------------------------------------
 
 TEST_F(DialogsTest, NewProjectStartsInSmartDataOfTheProgramFolder) {
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     EXPECT_EQ(dialog.size(), QSize(453, 372));
     dialog.show();
     const QString strDefault = ProgramFolder() + QStringLiteral("SmartData/");
     EXPECT_EQ(dialog.m_strLocation, strDefault);
     EXPECT_TRUE(QFileInfo(strDefault).isDir());
-    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1001)->text(), strDefault);
-    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1002)->text(), QString());
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, NewProjectControl::Location)->text(), strDefault);
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->text(), QString());
     EXPECT_EQ(dialog.m_lstProjects->rowCount(), 0);
     EXPECT_FALSE(StoredLocation().isValid()); // only Browse stores a location
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Project"));
-    EXPECT_EQ(FindControl<QLabel>(&dialog, 1024)->text(), QStringLiteral("Name:"));
-    EXPECT_EQ(FindControl<QLabel>(&dialog, 1025)->text(), QStringLiteral("Path:"));
-    EXPECT_EQ(FindControl<QPushButton>(&dialog, 1048)->text(), QStringLiteral("&Browse..."));
-    EXPECT_EQ(FindControl<QLabel>(&dialog, 1026)->text(),
+    EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::NameLabel)->text(),
+              QStringLiteral("Name:"));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::LocationLabel)->text(),
+              QStringLiteral("Path:"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, NewProjectControl::Browse)->text(),
+              QStringLiteral("&Browse..."));
+    EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::ListLabel)->text(),
               QStringLiteral("This location is already a list of projcts:"));
-    EXPECT_EQ(FindControl<QLabel>(&dialog, 1049)->text(), QString());
-    EXPECT_EQ(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("&Cancel"));
-    auto* pOK = FindControl<QPushButton>(&dialog, 1);
+    EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::Message)->text(), QString());
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, NewProjectControl::Cancel)->text(),
+              QStringLiteral("&Cancel"));
+    auto* pOK = FindControl<QPushButton>(&dialog, NewProjectControl::OK);
     EXPECT_EQ(pOK->text(), QStringLiteral("&OK"));
     EXPECT_TRUE(pOK->isDefault());
 
-    QTableWidget* pList = FindControl<QTableWidget>(&dialog, 1046);
+    QTableWidget* pList = FindControl<QTableWidget>(&dialog, NewProjectControl::Projects);
     ASSERT_EQ(pList, dialog.m_lstProjects);
     EXPECT_FALSE(pList->isSortingEnabled());
     EXPECT_TRUE(pList->showGrid());
@@ -369,7 +386,8 @@ TEST_F(DialogsTest, NewProjectStartsInSmartDataOfTheProgramFolder) {
     EXPECT_EQ(pList->horizontalHeaderItem(2)->text(), QStringLiteral("Update Time"));
     // Empty or full, the list never scrolls sideways.
     EXPECT_TRUE(QTest::qWaitFor([&] { return pList->columnWidth(0) > 0; }));
-    EXPECT_LE(pList->columnWidth(0) + pList->columnWidth(1) + pList->columnWidth(2), pList->viewport()->width());
+    EXPECT_LE(pList->columnWidth(0) + pList->columnWidth(1) + pList->columnWidth(2),
+              pList->viewport()->width());
     EXPECT_FALSE(pList->horizontalScrollBar()->isVisible());
 }
 
@@ -377,7 +395,7 @@ TEST_F(DialogsTest, NewProjectTakesTheInstalledLocationFromLanguageIni) {
     const QString strInstalled = m_dir.path() + QStringLiteral("/installed/");
     ASSERT_TRUE(WriteProfileString(QStringLiteral("Install"), QStringLiteral("Lexmora"),
                                    strInstalled, m_pCatalogue->m_strLanguageIni));
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     EXPECT_EQ(dialog.m_strLocation, strInstalled);
     EXPECT_TRUE(QFileInfo(strInstalled).isDir());
@@ -397,7 +415,7 @@ TEST_F(DialogsTest, NewProjectListsTheFoldersNewestFirst) {
     SetModified(Location() + QStringLiteral("Alpha/Alpha.LMP"), changed);
     StoreLocation(Location());
 
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     EXPECT_EQ(dialog.m_strLocation, Location());
     EXPECT_EQ(Rows(dialog), (QStringList{QStringLiteral("gamma|----|No project directory"),
@@ -408,7 +426,7 @@ TEST_F(DialogsTest, NewProjectListsTheFoldersNewestFirst) {
 TEST_F(DialogsTest, NewProjectShowsAnEmptyProjectWithoutSize) {
     ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("Empty/Empty.lmp"), QByteArray()));
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     ASSERT_EQ(dialog.m_lstProjects->rowCount(), 1);
     EXPECT_EQ(dialog.m_lstProjects->item(0, 0)->text(), QStringLiteral("Empty"));
@@ -418,10 +436,10 @@ TEST_F(DialogsTest, NewProjectShowsAnEmptyProjectWithoutSize) {
 
 TEST_F(DialogsTest, NewProjectOkIsEnabledOnlyWithAName) {
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
-    auto* pOK = FindControl<QPushButton>(&dialog, 1);
-    auto* pName = FindControl<QLineEdit>(&dialog, 1002);
+    auto* pOK = FindControl<QPushButton>(&dialog, NewProjectControl::OK);
+    auto* pName = FindControl<QLineEdit>(&dialog, NewProjectControl::Name);
     EXPECT_FALSE(pOK->isEnabled());
     QTest::keyClicks(pName, QStringLiteral("B"));
     EXPECT_TRUE(pOK->isEnabled());
@@ -436,10 +454,10 @@ TEST_F(DialogsTest, NewProjectOkIsEnabledOnlyWithAName) {
 
 TEST_F(DialogsTest, NewProjectMakesTheFolderWithGroupB) {
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
-    FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("My Book"));
-    Click(&dialog, 1);
+    FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("My Book"));
+    Click(&dialog, NewProjectControl::OK);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strName, QStringLiteral("My Book"));
     EXPECT_EQ(dialog.m_strLocation, Location());
@@ -451,12 +469,13 @@ TEST_F(DialogsTest, NewProjectUsesATypedLocationWithoutStoringIt) {
     StoreLocation(Location());
     const QString strTyped = m_dir.path() + QStringLiteral("/typed");
     ASSERT_TRUE(QDir().mkpath(strTyped));
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
-    FindControl<QLineEdit>(&dialog, 1001)->setText(strTyped); // without the final "/"
-    FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("Book"));
+    FindControl<QLineEdit>(&dialog, NewProjectControl::Location)
+        ->setText(strTyped); // without the final "/"
+    FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("Book"));
     EXPECT_EQ(dialog.m_lstProjects->rowCount(), 0);
-    Click(&dialog, 1);
+    Click(&dialog, NewProjectControl::OK);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strLocation, strTyped + u'/');
     EXPECT_TRUE(QFileInfo(strTyped + QStringLiteral("/Book/B")).isDir());
@@ -467,10 +486,10 @@ TEST_F(DialogsTest, NewProjectReusesAnExistingFolderAfterYes) {
     ASSERT_TRUE(WriteTestFile(Location() + QStringLiteral("Old/keep.mp3"), PatternBytes(300, 5)));
     StoreLocation(Location());
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
-    FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("Old"));
-    Click(&dialog, 1);
+    FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("Old"));
+    Click(&dialog, NewProjectControl::OK);
 
     EXPECT_EQ(
         m_prompts.m_asked,
@@ -486,15 +505,15 @@ TEST_F(DialogsTest, NewProjectStaysOpenAfterNo) {
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Old")));
     StoreLocation(Location());
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
-    auto* pName = FindControl<QLineEdit>(&dialog, 1002);
+    auto* pName = FindControl<QLineEdit>(&dialog, NewProjectControl::Name);
     pName->setText(QStringLiteral("Old"));
-    Click(&dialog, 1);
+    Click(&dialog, NewProjectControl::OK);
 
     EXPECT_EQ(m_prompts.m_asked.size(), 1);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(FindControl<QLabel>(&dialog, 1049)->text(),
+    EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::Message)->text(),
               QStringLiteral("Current directory already exists, please try again!"));
     EXPECT_EQ(dialog.focusWidget(), pName);
     EXPECT_FALSE(QFileInfo::exists(Location() + QStringLiteral("Old/B")));
@@ -503,18 +522,18 @@ TEST_F(DialogsTest, NewProjectStaysOpenAfterNo) {
 TEST_F(DialogsTest, NewProjectRefusesNamesThatAreNotOneFolder) {
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("a")));
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
-    auto* pName = FindControl<QLineEdit>(&dialog, 1002);
+    auto* pName = FindControl<QLineEdit>(&dialog, NewProjectControl::Name);
     for (const QString& strName :
          {QStringLiteral("a/b"), QStringLiteral("../escape"), QStringLiteral(".."),
           QStringLiteral("."), QString(QStringLiteral("nul") + QChar(u'\0') + u'x')}) {
         SCOPED_TRACE(strName.toStdString());
-        FindControl<QLabel>(&dialog, 1049)->clear();
+        FindControl<QLabel>(&dialog, NewProjectControl::Message)->clear();
         pName->setText(strName);
-        Click(&dialog, 1);
+        Click(&dialog, NewProjectControl::OK);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1049)->text(),
+        EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::Message)->text(),
                   QStringLiteral("Create project directory failed, please try again!"));
         EXPECT_EQ(dialog.focusWidget(), pName);
     }
@@ -528,19 +547,20 @@ TEST_F(DialogsTest, NewProjectBrowseStoresTheLocationForNextTime) {
     ASSERT_TRUE(QDir().mkpath(strChosen + QStringLiteral("Book")));
     m_prompts.QueueFolder(strChosen);
     {
-        CNewProject dialog;
+        CNewProjectDlg dialog;
         dialog.show();
-        FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("kept"));
-        Click(&dialog, 1048);
+        FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("kept"));
+        Click(&dialog, NewProjectControl::Browse);
         EXPECT_EQ(dialog.m_strLocation, strChosen);
-        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1001)->text(), strChosen);
-        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1002)->text(), QStringLiteral("kept"));
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, NewProjectControl::Location)->text(), strChosen);
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->text(),
+                  QStringLiteral("kept"));
         EXPECT_EQ(Rows(dialog), QStringList{QStringLiteral("Book|----|No project directory")});
         EXPECT_EQ(StoredLocation().toString(), strChosen);
-        Click(&dialog, 2);
+        Click(&dialog, NewProjectControl::Cancel);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
-    CNewProject next;
+    CNewProjectDlg next;
     next.show();
     EXPECT_EQ(next.m_strLocation, strChosen);
     EXPECT_EQ(next.m_lstProjects->rowCount(), 1);
@@ -550,11 +570,11 @@ TEST_F(DialogsTest, NewProjectKeepsTheLocationWhenBrowseIsCancelled) {
     StoreLocation(Location());
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Book")));
     m_prompts.QueueFolder(QString());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
-    Click(&dialog, 1048);
+    Click(&dialog, NewProjectControl::Browse);
     EXPECT_EQ(dialog.m_strLocation, Location());
-    EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1001)->text(), Location());
+    EXPECT_EQ(FindControl<QLineEdit>(&dialog, NewProjectControl::Location)->text(), Location());
     EXPECT_EQ(dialog.m_lstProjects->rowCount(), 1);
     EXPECT_EQ(StoredLocation().toString(), Location());
 }
@@ -563,7 +583,7 @@ TEST_F(DialogsTest, NewProjectTextsFollowTheLanguage) {
     UseLanguage(0);
     ASSERT_TRUE(QDir().mkpath(Location() + QStringLiteral("Book")));
     StoreLocation(Location());
-    CNewProject dialog;
+    CNewProjectDlg dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新建项目"));
     EXPECT_EQ(dialog.m_lstProjects->horizontalHeaderItem(0)->text(), QStringLiteral("项目名称"));

@@ -1,5 +1,7 @@
-#include "authoring/app/LexmoraApp.h"
 #include "authoring/app/LexmoraDlg.h"
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/LexmoraApp.h"
+#include "authoring/app/LexmoraControl.h"
 #include "package/PackageReader.h"
 #include "pen/Mirvane.h"
 #include "pen/PenList.h"
@@ -8,7 +10,6 @@
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
-#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 #include "support/TestFiles.h"
 #include "support/WholeText.h"
@@ -41,14 +42,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
         ASSERT_TRUE(WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, ProgramFolder(),
-                                                            m_dir.path() + u'/');
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora,
+                                                            ProgramFolder(), m_dir.path() + u'/');
         m_pCatalogue->ExtractLanguageFiles();
         SetCurrentCatalogue(m_pCatalogue.get());
         SetPrompts(&m_prompts);
         qputenv("TALI_PEN_ROOTS", QFile::encodeName(PenRoot()));
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
-                  QCoreApplication::applicationName()).clear();
+                  QCoreApplication::applicationName())
+            .clear();
     }
 
     void TearDown() override {
@@ -56,7 +58,8 @@ protected:
         SetPrompts(nullptr);
         SetCurrentCatalogue(nullptr);
         qunsetenv("TALI_PEN_ROOTS");
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
+            << m_prompts.m_unexpected.join(u'\n').toStdString();
     }
 
     QString MakeProject(const QString& strName, bool bCover = true) {
@@ -64,9 +67,11 @@ protected:
         EXPECT_TRUE(WriteTestFile(strFolder + strName + QStringLiteral(".lmp"),
                                   "[CONFIG]\r\nBOOKNAME=" + strName.toUtf8() + "\r\n"));
         EXPECT_TRUE(WriteTestFile(strFolder + QStringLiteral("00001.mp3"), Mp3Frames(4000)));
-        EXPECT_TRUE(WriteTestFile(strFolder + QStringLiteral("B/00002.mp3"), PatternBytes(3000, 2)));
+        EXPECT_TRUE(
+            WriteTestFile(strFolder + QStringLiteral("B/00002.mp3"), PatternBytes(3000, 2)));
         if (bCover) {
-            EXPECT_TRUE(WriteTestFile(strFolder + QStringLiteral("title.mp3"), PatternBytes(500, 3)));
+            EXPECT_TRUE(
+                WriteTestFile(strFolder + QStringLiteral("title.mp3"), PatternBytes(500, 3)));
         }
         return strFolder + strName + QStringLiteral(".lmp");
     }
@@ -76,9 +81,9 @@ protected:
         return *m_pWindow;
     }
 
-    bool Enabled(int nId) const { return FindControl(m_pWindow.get(), nId)->isEnabled(); }
-    QString TextOf(int nId) const {
-        QWidget* pControl = FindControl(m_pWindow.get(), nId);
+    bool Enabled(LexmoraControl id) const { return FindControl(m_pWindow.get(), id)->isEnabled(); }
+    QString TextOf(LexmoraControl id) const {
+        QWidget* pControl = FindControl(m_pWindow.get(), id);
         if (auto* pLabel = qobject_cast<QLabel*>(pControl))
             return pLabel->text();
         if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
@@ -87,8 +92,12 @@ protected:
             return pEdit->text();
         return {};
     }
-    void Click(int nId) { QTest::mouseClick(FindControl<QAbstractButton>(m_pWindow.get(), nId), Qt::LeftButton); }
-    void ClickLink(int nId) { Q_EMIT FindControl<QLabel>(m_pWindow.get(), nId)->linkActivated(QStringLiteral("#")); }
+    void Click(LexmoraControl id) {
+        QTest::mouseClick(FindControl<QAbstractButton>(m_pWindow.get(), id), Qt::LeftButton);
+    }
+    void ClickLink(LexmoraControl id) {
+        Q_EMIT FindControl<QLabel>(m_pWindow.get(), id)->linkActivated(QStringLiteral("#"));
+    }
 
     QTemporaryDir m_dir;
     std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
@@ -101,17 +110,19 @@ protected:
 TEST_F(LexmoraDlgTest, StartsWithoutAProjectAndWithOne) {
     CLexmoraDlg& empty = Window();
     EXPECT_EQ(empty.windowTitle(), QStringLiteral("Untitled - Lexmora Studio"));
-    EXPECT_EQ(TextOf(1023), QString());
-    EXPECT_EQ(FindControl<QComboBox>(&empty, 1017)->currentText(), QStringLiteral("Please connect Tali!"));
+    EXPECT_EQ(TextOf(LexmoraControl::Status), QString());
+    EXPECT_EQ(FindControl<QComboBox>(&empty, LexmoraControl::PenList)->currentText(),
+              QStringLiteral("Please connect Tali!"));
 
     const QString strProject = MakeProject(QStringLiteral("First Book"));
     CLexmoraDlg& opened = Window(strProject);
     EXPECT_EQ(opened.windowTitle(), QStringLiteral("First Book - Lexmora Studio"));
-    EXPECT_EQ(TextOf(1001), m_dir.path() + QStringLiteral("/First Book/"));
-    EXPECT_EQ(TextOf(1002), QStringLiteral("First Book"));
+    EXPECT_EQ(TextOf(LexmoraControl::ProjectFolder), m_dir.path() + QStringLiteral("/First Book/"));
+    EXPECT_EQ(TextOf(LexmoraControl::BookName), QStringLiteral("First Book"));
     EXPECT_EQ(opened.Project().m_lstSounds.Count(), 2);
-    EXPECT_EQ(TextOf(1003), QStringLiteral("Set"));
-    EXPECT_TRUE(TextOf(1023).startsWith(QStringLiteral("Current project have 2 sounds")));
+    EXPECT_EQ(TextOf(LexmoraControl::SetCover), QStringLiteral("Set"));
+    EXPECT_TRUE(
+        TextOf(LexmoraControl::Status).startsWith(QStringLiteral("Current project have 2 sounds")));
     EXPECT_EQ(opened.RecentFiles()[0], strProject);
 }
 
@@ -121,9 +132,11 @@ TEST_F(LexmoraDlgTest, StartUpOfTheApplication) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
     const QString strProject = MakeProject(QStringLiteral("Quoted Name"));
     CLexmoraApp app;
-    app.InitInstance({QStringLiteral("lexmora"), strProject, QStringLiteral("/second/ignored.lmp")});
+    app.InitInstance(
+        {QStringLiteral("lexmora"), strProject, QStringLiteral("/second/ignored.lmp")});
     EXPECT_EQ(app.m_strStartupProject, strProject);
-    EXPECT_TRUE(QFile::exists(m_dir.path() + QStringLiteral("/data/applications/quorvi-lmpfile.desktop")));
+    EXPECT_TRUE(
+        QFile::exists(m_dir.path() + QStringLiteral("/data/applications/quorvi-lmpfile.desktop")));
     CLexmoraApp missing;
     missing.InitInstance({QStringLiteral("lexmora"), m_dir.path() + QStringLiteral("/gone.lmp")});
     EXPECT_EQ(missing.m_strStartupProject, QString());
@@ -134,42 +147,67 @@ TEST_F(LexmoraDlgTest, StartUpOfTheApplication) {
 }
 
 TEST_F(LexmoraDlgTest, EnabledStatesFollowProjectAndPen) {
-    const int projectControls[] = {1001, 1000, 1002, 1060, 1003, 1063, 1064, 1006, 1007, 1009, 1010, 1056, 1055,
-                                   1054, 6032, 6033, 1062, 1065, 1066, 1067, 1068, 1019};
-    const int penControls[] = {1017, 1020, 1022, 1032, 1033, 1041, 1034};
+    using enum LexmoraControl;
+    const LexmoraControl projectControls[] = {ProjectFolder,
+                                              ProjectPath,
+                                              BookName,
+                                              CoverOid,
+                                              SetCover,
+                                              GroupA,
+                                              GroupB,
+                                              SoundList,
+                                              Oid,
+                                              BatchAdd,
+                                              Record,
+                                              SelectAll,
+                                              InvertSelection,
+                                              Refresh,
+                                              BitRate,
+                                              SampleRate,
+                                              VolumeLevel,
+                                              SmartBook,
+                                              SmartBookDiglossia,
+                                              LabelBook,
+                                              LabelBookEx,
+                                              Build};
+    const LexmoraControl penControls[] = {PenList,    TitleNumber, TitleSpin, TitleLabel,
+                                          TitleRange, AutoEject,   Eject};
     CLexmoraDlg& window = Window();
-    for (int nId : projectControls)
-        EXPECT_FALSE(Enabled(nId)) << nId;
-    for (int nId : penControls)
-        EXPECT_FALSE(Enabled(nId)) << nId;
-    for (int nId : {1004, 1005, 1011, 1008, 1015, 1021})
-        EXPECT_FALSE(Enabled(nId)) << nId;
-    for (int nId : {1012, 1013, 1050, 1, 1061})
-        EXPECT_TRUE(Enabled(nId)) << nId;
-    EXPECT_EQ(FindControl<QLabel>(&window, 1014)->textFormat(), Qt::PlainText);
+    for (LexmoraControl id : projectControls)
+        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+    for (LexmoraControl id : penControls)
+        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+    for (LexmoraControl id : {PlayCover, PlaySound, Delete, Update, Convert, Install})
+        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+    for (LexmoraControl id : {NewProjectLink, OpenProjectLink, RecentLink(0), Close, AdjustVolume})
+        EXPECT_TRUE(Enabled(id)) << ControlNumber(id);
+    EXPECT_EQ(FindControl<QLabel>(&window, LexmoraControl::SaveProjectLink)->textFormat(),
+              Qt::PlainText);
 
     // A pen arrives: the pen controls, but no Install without a project.
     ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
     window.RefreshPenList();
-    for (int nId : penControls)
-        EXPECT_TRUE(Enabled(nId)) << nId;
-    EXPECT_FALSE(Enabled(1021));
-    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
+    for (LexmoraControl id : penControls)
+        EXPECT_TRUE(Enabled(id)) << ControlNumber(id);
+    EXPECT_FALSE(Enabled(LexmoraControl::Install));
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("001"));
 
     ASSERT_TRUE(window.OpenProject(MakeProject(QStringLiteral("Book"))));
-    for (int nId : projectControls)
-        EXPECT_TRUE(Enabled(nId)) << nId;
-    EXPECT_TRUE(Enabled(1021));
-    EXPECT_TRUE(Enabled(1004)) << "the project has a cover";
-    EXPECT_EQ(FindControl<QLabel>(&window, 1014)->textFormat(), Qt::RichText);
+    for (LexmoraControl id : projectControls)
+        EXPECT_TRUE(Enabled(id)) << ControlNumber(id);
+    EXPECT_TRUE(Enabled(LexmoraControl::Install));
+    EXPECT_TRUE(Enabled(LexmoraControl::PlayCover)) << "the project has a cover";
+    EXPECT_EQ(FindControl<QLabel>(&window, LexmoraControl::SaveProjectLink)->textFormat(),
+              Qt::RichText);
 
     // The pen leaves.
     ASSERT_TRUE(QFile::remove(PenRoot() + QStringLiteral("TALIPEN.INI")));
     window.RefreshPenList();
-    for (int nId : penControls)
-        EXPECT_FALSE(Enabled(nId)) << nId;
-    EXPECT_FALSE(Enabled(1021));
-    EXPECT_EQ(FindControl<QComboBox>(&window, 1017)->currentText(), QStringLiteral("Please connect Tali!"));
+    for (LexmoraControl id : penControls)
+        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+    EXPECT_FALSE(Enabled(LexmoraControl::Install));
+    EXPECT_EQ(FindControl<QComboBox>(&window, LexmoraControl::PenList)->currentText(),
+              QStringLiteral("Please connect Tali!"));
 }
 
 TEST_F(LexmoraDlgTest, RecentProjects) {
@@ -183,15 +221,17 @@ TEST_F(LexmoraDlgTest, RecentProjects) {
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File0")).toString(), projects[0]);
     for (int i = 1; i < 4; ++i) {
         EXPECT_TRUE(settings.contains(QStringLiteral("Recent File List/File%1").arg(i)));
-        EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString(), QString());
+        EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString(),
+                  QString());
     }
     for (int i = 1; i < 5; ++i)
         ASSERT_TRUE(window.OpenProject(projects[i]));
-    EXPECT_EQ(TextOf(1050), QStringLiteral("<a href=\"#\">P4</a>"));
-    EXPECT_EQ(TextOf(1053), QStringLiteral("<a href=\"#\">P1</a>")) << "the oldest left the list";
+    EXPECT_EQ(TextOf(RecentLink(0)), QStringLiteral("<a href=\"#\">P4</a>"));
+    EXPECT_EQ(TextOf(RecentLink(3)), QStringLiteral("<a href=\"#\">P1</a>"))
+        << "the oldest left the list";
 
     // The third entry moves to the top without duplicates.
-    ClickLink(1052);
+    ClickLink(RecentLink(2));
     EXPECT_EQ(window.RecentFiles()[0], projects[2]);
     EXPECT_EQ(window.RecentFiles()[1], projects[4]);
     EXPECT_EQ(window.RecentFiles()[2], projects[3]);
@@ -199,17 +239,19 @@ TEST_F(LexmoraDlgTest, RecentProjects) {
 
     // A project that vanished is dropped when clicked.
     ASSERT_TRUE(QDir(m_dir.path() + QStringLiteral("/P3")).removeRecursively());
-    ClickLink(1052);
+    ClickLink(RecentLink(2));
     EXPECT_EQ(window.RecentFiles()[2], projects[1]);
     EXPECT_EQ(window.RecentFiles()[3], QString());
-    EXPECT_EQ(TextOf(1053), QString());
+    EXPECT_EQ(TextOf(RecentLink(3)), QString());
     EXPECT_EQ(window.Project().m_strProjectFile, projects[2]) << "the open project stays";
 
     // One too large to be a project file is refused with the reason in the status line.
     ASSERT_TRUE(WriteTestFile(projects[1], QByteArray(CIniFile::kMaxFileBytes + 1, ';')));
-    ClickLink(1052);
-    EXPECT_TRUE(TextOf(1023).contains(projects[1])) << TextOf(1023).toStdString();
-    EXPECT_TRUE(TextOf(1023).contains(QLatin1String("larger than 1024 KiB"))) << TextOf(1023).toStdString();
+    ClickLink(RecentLink(2));
+    EXPECT_TRUE(TextOf(LexmoraControl::Status).contains(projects[1]))
+        << TextOf(LexmoraControl::Status).toStdString();
+    EXPECT_TRUE(TextOf(LexmoraControl::Status).contains(QLatin1String("larger than 1024 KiB")))
+        << TextOf(LexmoraControl::Status).toStdString();
     EXPECT_EQ(window.Project().m_strProjectFile, projects[2]) << "the open project stays";
 
     // A new window reads the stored list; a letter case difference is another entry.
@@ -222,14 +264,16 @@ TEST_F(LexmoraDlgTest, RecentProjects) {
 TEST_F(LexmoraDlgTest, UnsavedChangesAreAskedOnBothWaysOfClosing) {
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
     window.show();
-    QTest::keyClicks(FindControl<QLineEdit>(&window, 1002), QStringLiteral(" Two"));
+    QTest::keyClicks(FindControl<QLineEdit>(&window, LexmoraControl::BookName),
+                     QStringLiteral(" Two"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Book - Lexmora Studio *"));
 
     // Close button: only the unsaved question; No keeps the window.
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
-    Click(1);
+    Click(LexmoraControl::Close);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(m_prompts.m_asked.takeLast(), QStringLiteral("Current project has not been saved, whether to continue operating?"));
+    EXPECT_EQ(m_prompts.m_asked.takeLast(),
+              QStringLiteral("Current project has not been saved, whether to continue operating?"));
     EXPECT_EQ(m_prompts.m_captions.last(), QStringLiteral("Lexmora Studio"));
 
     // Escape: the exit question first, then the unsaved one.
@@ -237,17 +281,20 @@ TEST_F(LexmoraDlgTest, UnsavedChangesAreAskedOnBothWaysOfClosing) {
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(m_prompts.m_asked.mid(m_prompts.m_asked.size() - 2),
-              (QStringList{QStringLiteral("Whether to exit the Lexmora?"),
-                           QStringLiteral("Current project has not been saved, whether to continue operating?")}));
+    EXPECT_EQ(
+        m_prompts.m_asked.mid(m_prompts.m_asked.size() - 2),
+        (QStringList{
+            QStringLiteral("Whether to exit the Lexmora?"),
+            QStringLiteral("Current project has not been saved, whether to continue operating?")}));
 
     // Saving clears the mark; Close then asks nothing.
-    ClickLink(1014);
+    ClickLink(LexmoraControl::SaveProjectLink);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Book - Lexmora Studio"));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("CONFIG"), QStringLiteral("BOOKNAME"), {}, window.Project().m_strProjectFile),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("CONFIG"), QStringLiteral("BOOKNAME"), {},
+                                window.Project().m_strProjectFile),
               QStringLiteral("Book Two"));
     const qsizetype nAsked = m_prompts.m_asked.size();
-    Click(1);
+    Click(LexmoraControl::Close);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(m_prompts.m_asked.size(), nAsked);
     EXPECT_EQ(window.result(), QDialog::Accepted);
@@ -267,42 +314,47 @@ TEST_F(LexmoraDlgTest, EscapeAsksBeforeExitingEvenWhenSaved) {
 
 TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
-    auto* pVolume = FindControl<QComboBox>(&window, 1062);
+    auto* pVolume = FindControl<QComboBox>(&window, LexmoraControl::VolumeLevel);
     EXPECT_EQ(pVolume->currentText(), QStringLiteral("Normal"));
     pVolume->setCurrentIndex(4);
-    EXPECT_EQ(TextOf(1019), QStringLiteral("&Build"));
+    EXPECT_EQ(TextOf(LexmoraControl::Build), QStringLiteral("&Build"));
 
     window.OnLanguageCommand(0x8002); // Simplified Chinese
-    EXPECT_EQ(TextOf(1019), QStringLiteral("生成(&B)"));
+    EXPECT_EQ(TextOf(LexmoraControl::Build), QStringLiteral("生成(&B)"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Book - Lexmora Studio"));
     EXPECT_EQ(pVolume->currentIndex(), 4);
     EXPECT_EQ(pVolume->currentText(), QStringLiteral("增大+2"));
-    EXPECT_EQ(window.Project().m_lstSounds.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID"));
-    EXPECT_EQ(window.Project().m_lstSounds.headerData(7, Qt::Horizontal).toString(), QStringLiteral("时长"));
-    EXPECT_EQ(FindControl<QComboBox>(&window, 1017)->currentText(), QStringLiteral("请连接 Tali 点读笔！"));
+    EXPECT_EQ(window.Project().m_lstSounds.headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("OID"));
+    EXPECT_EQ(window.Project().m_lstSounds.headerData(7, Qt::Horizontal).toString(),
+              QStringLiteral("时长"));
+    EXPECT_EQ(FindControl<QComboBox>(&window, LexmoraControl::PenList)->currentText(),
+              QStringLiteral("请连接 Tali 点读笔！"));
     // Qt's own buttons (the message boxes' Yes and No) follow the catalogue language too.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Language"), QStringLiteral("Default"), {}, m_pCatalogue->m_strLanguageIni),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Language"), QStringLiteral("Default"), {},
+                                m_pCatalogue->m_strLanguageIni),
               QStringLiteral("0"));
 
     // The menu holds About and the three languages.
     QStringList entries;
     for (QAction* pAction : window.SystemMenu()->actions())
         entries.append(pAction->text());
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
-                                    QStringLiteral("繁體中文"), QStringLiteral("English")}));
+    EXPECT_EQ(entries,
+              (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
+                           QStringLiteral("繁體中文"), QStringLiteral("English")}));
     window.OnLanguageCommand(0x8004);
-    EXPECT_EQ(TextOf(1019), QStringLiteral("&Build"));
+    EXPECT_EQ(TextOf(LexmoraControl::Build), QStringLiteral("&Build"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 TEST_F(LexmoraDlgTest, BuildWritesThePackageTheUserNames) {
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
-    FindControl<QRadioButton>(&window, 1066)->setChecked(true);
+    FindControl<QRadioButton>(&window, LexmoraControl::SmartBookDiglossia)->setChecked(true);
     const QString strOutput = m_dir.path() + QStringLiteral("/out/my book");
     ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/out")));
     m_prompts.QueueFile(strOutput);
-    Click(1019);
+    Click(LexmoraControl::Build);
     EXPECT_EQ(m_prompts.m_fileFilters.last(), QStringLiteral("Smart Tali File (*.dab)|*.dab||"));
     EXPECT_TRUE(m_prompts.m_strLastSaveName.endsWith(QStringLiteral("/Book/Book")));
 
@@ -315,8 +367,8 @@ TEST_F(LexmoraDlgTest, BuildWritesThePackageTheUserNames) {
 
     // Without a cover the status line says so and no dialog opens.
     ASSERT_TRUE(QFile::remove(window.Project().CoverFile()));
-    Click(1019);
-    EXPECT_EQ(TextOf(1023), QStringLiteral("Please set the cover of the sound!"));
+    Click(LexmoraControl::Build);
+    EXPECT_EQ(TextOf(LexmoraControl::Status), QStringLiteral("Please set the cover of the sound!"));
 }
 
 TEST_F(LexmoraDlgTest, InstallPutsTheBookOnThePenAndMovesTheNumberOn) {
@@ -324,36 +376,40 @@ TEST_F(LexmoraDlgTest, InstallPutsTheBookOnThePenAndMovesTheNumberOn) {
     pen.strCheckNum = QStringLiteral("BEEF");
     ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
     for (int n = 1; n <= 3; ++n)
-        ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".das"), "x"));
+        ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
+                                      QStringLiteral(".das"),
+                                  "x"));
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
-    EXPECT_EQ(TextOf(1020), QStringLiteral("004"));
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("004"));
 
-    Click(1021);
+    Click(LexmoraControl::Install);
     const QString strBook = PenRoot() + QStringLiteral("USER/CUSTOM/004.das");
     const auto prepared = CMirvane::GetPreparedFor(strBook);
     ASSERT_TRUE(prepared.has_value());
     EXPECT_EQ(prepared->strCheckNum, QStringLiteral("BEEF"));
     EXPECT_EQ(prepared->nTitleNumber, 4);
-    EXPECT_EQ(TextOf(1020), QStringLiteral("005"));
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("005"));
 
     // Replacing asks first; No leaves the pen alone.
-    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("004"));
+    FindControl<QLineEdit>(&window, LexmoraControl::TitleNumber)->setText(QStringLiteral("004"));
     const QByteArray before = ReadTestFile(strBook);
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
-    Click(1021);
-    EXPECT_EQ(m_prompts.m_asked.last(), QStringLiteral("Title OID already exist, whether overwrite the book?"));
+    Click(LexmoraControl::Install);
+    EXPECT_EQ(m_prompts.m_asked.last(),
+              QStringLiteral("Title OID already exist, whether overwrite the book?"));
     EXPECT_EQ(ReadTestFile(strBook), before);
 
     // Out of range.
-    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("101"));
-    Click(1021);
-    EXPECT_EQ(TextOf(1023), QStringLiteral("Title OID numbers to be between 1-100!"));
+    FindControl<QLineEdit>(&window, LexmoraControl::TitleNumber)->setText(QStringLiteral("101"));
+    Click(LexmoraControl::Install);
+    EXPECT_EQ(TextOf(LexmoraControl::Status),
+              QStringLiteral("Title OID numbers to be between 1-100!"));
 }
 
 TEST_F(LexmoraDlgTest, TitleNumberSteps) {
     ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
     CLexmoraDlg& window = Window();
-    auto* pTitle = FindControl<QLineEdit>(&window, 1020);
+    auto* pTitle = FindControl<QLineEdit>(&window, LexmoraControl::TitleNumber);
     pTitle->setText(QStringLiteral("100"));
     window.OnTitleSpin(1);
     EXPECT_EQ(pTitle->text(), QStringLiteral("001"));
@@ -372,7 +428,9 @@ TEST_F(LexmoraDlgTest, TitleNumberSteps) {
 
     // With all 90 numbers taken, a proposal leaves the box exactly as it is.
     for (int n = 1; n <= 90; ++n)
-        ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".das"), "x"));
+        ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
+                                      QStringLiteral(".das"),
+                                  "x"));
     pTitle->setText(QStringLiteral("7"));
     window.ProposeTitleNumber();
     EXPECT_EQ(pTitle->text(), QStringLiteral("7"));
@@ -381,19 +439,21 @@ TEST_F(LexmoraDlgTest, TitleNumberSteps) {
 TEST_F(LexmoraDlgTest, AFailedAutomaticEjectStillMovesTheNumberOn) {
     ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr)); // a folder: it cannot be ejected
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
-    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
-    FindControl<QCheckBox>(&window, 1041)->setChecked(true);
-    Click(1021);
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("001"));
+    FindControl<QCheckBox>(&window, LexmoraControl::AutoEject)->setChecked(true);
+    Click(LexmoraControl::Install);
     EXPECT_TRUE(QFile::exists(PenRoot() + QStringLiteral("USER/CUSTOM/001.das")));
-    EXPECT_EQ(TextOf(1023), QStringLiteral("Eject hardware failure, please try again later!"));
-    EXPECT_EQ(TextOf(1020), QStringLiteral("002"));
+    EXPECT_EQ(TextOf(LexmoraControl::Status),
+              QStringLiteral("Eject hardware failure, please try again later!"));
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("002"));
 }
 
 TEST_F(LexmoraDlgTest, EjectingAPenFolderFailsHonestly) {
     ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
     Window();
-    Click(1034);
-    EXPECT_EQ(TextOf(1023), QStringLiteral("Eject hardware failure, please try again later!"));
+    Click(LexmoraControl::Eject);
+    EXPECT_EQ(TextOf(LexmoraControl::Status),
+              QStringLiteral("Eject hardware failure, please try again later!"));
     EXPECT_FALSE(m_pWindow->IsBusy());
 }
 
@@ -409,28 +469,28 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
     ASSERT_TRUE(MakePen(strSecond, second, nullptr));
     ASSERT_TRUE(WriteTestFile(strSecond + QStringLiteral("USER/CUSTOM/001.das"), "x"));
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
-    auto* pPens = FindControl<QComboBox>(&window, 1017);
+    auto* pPens = FindControl<QComboBox>(&window, LexmoraControl::PenList);
     ASSERT_EQ(pPens->count(), 2);
-    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("001"));
 
     // The user chooses the second pen (its number moves to 002), types 007 and meets a refusal.
     pPens->setCurrentIndex(1);
     Q_EMIT pPens->activated(1);
     const QString strChosen = pPens->currentText();
-    EXPECT_EQ(TextOf(1020), QStringLiteral("002"));
-    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("101"));
-    Click(1021);
-    const QString strStatus = TextOf(1023);
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("002"));
+    FindControl<QLineEdit>(&window, LexmoraControl::TitleNumber)->setText(QStringLiteral("101"));
+    Click(LexmoraControl::Install);
+    const QString strStatus = TextOf(LexmoraControl::Status);
     ASSERT_EQ(strStatus, QStringLiteral("Title OID numbers to be between 1-100!"));
-    FindControl<QLineEdit>(&window, 1020)->setText(QStringLiteral("007"));
+    FindControl<QLineEdit>(&window, LexmoraControl::TitleNumber)->setText(QStringLiteral("007"));
 
     // What the mount watcher does on every notification.
     auto rescan = [&] { window.findChild<CPenWatcher*>()->Rescan(); };
     auto expectKept = [&] {
         EXPECT_EQ(pPens->currentText(), strChosen);
-        EXPECT_EQ(TextOf(1020), QStringLiteral("007"));
-        EXPECT_EQ(TextOf(1023), strStatus);
-        EXPECT_TRUE(Enabled(1021));
+        EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("007"));
+        EXPECT_EQ(TextOf(LexmoraControl::Status), strStatus);
+        EXPECT_TRUE(Enabled(LexmoraControl::Install));
     };
     ASSERT_TRUE(MakePen(strThird, {}, nullptr));
     rescan();
@@ -441,7 +501,7 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
     ASSERT_EQ(pPens->count(), 2);
     expectKept();
 
-    Click(1021);
+    Click(LexmoraControl::Install);
     const auto prepared =
         CMirvane::GetPreparedFor(strSecond + QStringLiteral("USER/CUSTOM/007.das"));
     ASSERT_TRUE(prepared.has_value());
@@ -454,19 +514,19 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
     ASSERT_TRUE(QFile::remove(strSecond + QStringLiteral("TALIPEN.INI")));
     rescan();
     ASSERT_EQ(pPens->count(), 1);
-    EXPECT_EQ(TextOf(1023), ChosenPenGoneText(strChosen, pPens->currentText()));
-    EXPECT_EQ(TextOf(1020), QStringLiteral("001"));
+    EXPECT_EQ(TextOf(LexmoraControl::Status), ChosenPenGoneText(strChosen, pPens->currentText()));
+    EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("001"));
     const QString strLast = pPens->currentText();
     ASSERT_TRUE(QFile::remove(strThird + QStringLiteral("TALIPEN.INI")));
     rescan();
     EXPECT_EQ(pPens->currentText(), QStringLiteral("Please connect Tali!"));
-    EXPECT_EQ(TextOf(1023), ChosenPenGoneText(strLast, QString()));
-    EXPECT_FALSE(Enabled(1021));
+    EXPECT_EQ(TextOf(LexmoraControl::Status), ChosenPenGoneText(strLast, QString()));
+    EXPECT_FALSE(Enabled(LexmoraControl::Install));
 }
 
 TEST_F(LexmoraDlgTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
     CLexmoraDlg& window = Window();
-    auto* pStatus = FindControl<QLabel>(&window, 1023);
+    auto* pStatus = FindControl<QLabel>(&window, LexmoraControl::Status);
     const QString strLongPath =
         QStringLiteral("/home/someone/Documents/Lexmora Studio/SmartData/A book with a long name/");
     for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
@@ -489,7 +549,7 @@ TEST_F(LexmoraDlgTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
         }
         for (const QString& strText : std::as_const(texts)) {
             window.SetStatusText(strText);
-            EXPECT_EQ(TextOf(1023), strText);
+            EXPECT_EQ(TextOf(LexmoraControl::Status), strText);
             EXPECT_TRUE(ShowsWholeText(pStatus)) << strText.toStdString();
         }
     }

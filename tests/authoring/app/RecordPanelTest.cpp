@@ -1,10 +1,12 @@
-#include "authoring/app/PutCodeDialog.h"
 #include "authoring/app/RecordPanel.h"
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/LevelView.h"
+#include "authoring/app/PutCodeDialog.h"
+#include "authoring/app/RecordControl.h"
 #include "authoring/audio/Sondrel.h"
 #include "authoring/project/Mp3StreamInfo.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
-#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 #include "support/PulseServer.h"
 #include "support/TestFiles.h"
@@ -50,12 +52,12 @@ int DeviceOf(const char* pSourceName) {
 
 // The server name of the source a panel captures from.
 QString CapturedSource(const CRecordPanel& panel) {
-    return Sondrel::SourceName(panel.m_soundIn.m_nDeviceId);
+    return Sondrel::SourceName(panel.Recorder().m_soundIn.m_nDeviceId);
 }
 
 // Chooses a device in the list as the user does.
 void ChooseDevice(CRecordPanel& panel, int nIndex) {
-    auto* pDevices = FindControl<QComboBox>(&panel, 1000);
+    auto* pDevices = FindControl<QComboBox>(&panel, RecordControl::Devices);
     pDevices->setCurrentIndex(nIndex);
     Q_EMIT pDevices->activated(nIndex);
 }
@@ -97,10 +99,12 @@ protected:
         // normal one, so that the samples arrive as played.
         Settings().setValue(QStringLiteral("Projects/Devices"), nPipe);
         m_pPanel = std::make_unique<CRecordPanel>(nGroup, Folder());
-        ASSERT_TRUE(m_pPanel->m_soundIn.IsRecording());
+        ASSERT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording());
     }
 
-    void Click(int nId) { QTest::mouseClick(FindControl<QPushButton>(m_pPanel.get(), nId), Qt::LeftButton); }
+    void Click(RecordControl id) {
+        QTest::mouseClick(FindControl<QPushButton>(m_pPanel.get(), id), Qt::LeftButton);
+    }
 
     CPulseServer m_server;
     CPulseServer::Feed m_feed = CPulseServer::Feed::Silence;
@@ -112,20 +116,22 @@ protected:
 TEST_F(RecordPanelTest, AManualTakeIsStoredUnderTheTypedOid) {
     START_PULSE_SERVER_OR_SKIP(m_server);
     OpenOnThePipe(1);
-    auto* pOid = FindControl<QLineEdit>(m_pPanel.get(), 6024);
+    auto* pOid = FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Oid);
     for (const char* pOid : {"0", "65233"}) {
-        FindControl<QLineEdit>(m_pPanel.get(), 6024)->setText(QString::fromLatin1(pOid));
-        Click(1003);
+        FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Oid)
+            ->setText(QString::fromLatin1(pOid));
+        Click(RecordControl::Record);
         EXPECT_EQ(m_pPanel->Status(), QStringLiteral("OID Limit"));
     }
     pOid->setText(QStringLiteral("7"));
-    Click(1003);
+    Click(RecordControl::Record);
     EXPECT_EQ(pOid->text(), QStringLiteral("00007"));
-    EXPECT_TRUE(FindControl(m_pPanel.get(), 1005)->isEnabled());
+    EXPECT_TRUE(FindControl(m_pPanel.get(), RecordControl::Stop)->isEnabled());
     m_server.Queue(ToneThenSilence(1.5, 4096));
     QTest::qWait(1600);
-    EXPECT_TRUE(m_pPanel->Status().startsWith(QStringLiteral("Recording(Time 00:0"))) << m_pPanel->Status().toStdString();
-    Click(1005);
+    EXPECT_TRUE(m_pPanel->Status().startsWith(QStringLiteral("Recording(Time 00:0")))
+        << m_pPanel->Status().toStdString();
+    Click(RecordControl::Stop);
     // The take waits for the sound of that moment that the server still held.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return m_pPanel->Status() == QStringLiteral("Ready to record"); }, 5000))
@@ -133,7 +139,7 @@ TEST_F(RecordPanelTest, AManualTakeIsStoredUnderTheTypedOid) {
     const auto header = ReadMp3Header(Folder() + QStringLiteral("B/00007.mp3"));
     ASSERT_TRUE(header.has_value()) << "B is made when it is missing";
     EXPECT_EQ(header->nBitRate, 64);
-    EXPECT_TRUE(m_pPanel->m_bRecorded);
+    EXPECT_TRUE(m_pPanel->Recorder().m_bRecorded);
     EXPECT_NE(m_pPanel->Voice().m_nLevelMax, 0);
 }
 
@@ -141,10 +147,11 @@ TEST_F(RecordPanelTest, VoiceActivationStoresALongTakeAndDropsAShortOne) {
     START_PULSE_SERVER_OR_SKIP(m_server);
     OpenOnThePipe(0);
     // Takes of two seconds or less are dropped: a take's length is counted in whole seconds.
-    FindControl<QSpinBox>(m_pPanel.get(), 6022)->setValue(2);
-    QTest::mouseClick(FindControl<QPushButton>(m_pPanel.get(), 6023), Qt::LeftButton);
+    FindControl<QSpinBox>(m_pPanel.get(), RecordControl::RecordLimit)->setValue(2);
+    QTest::mouseClick(FindControl<QPushButton>(m_pPanel.get(), RecordControl::AutoRecord),
+                      Qt::LeftButton);
     EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Automatic recording"));
-    EXPECT_FALSE(FindControl(m_pPanel.get(), 1003)->isEnabled());
+    EXPECT_FALSE(FindControl(m_pPanel.get(), RecordControl::Record)->isEnabled());
 
     // Some seconds of sound, then more than a second of silence: the OID is asked for.
     QString strPresetOid = QStringLiteral("unset");
@@ -155,13 +162,16 @@ TEST_F(RecordPanelTest, VoiceActivationStoresALongTakeAndDropsAShortOne) {
         return static_cast<int>(QDialog::Accepted);
     });
     m_server.PlayInRealTime(ToneThenSilence(2.5, 2 * 44100));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Folder() + QStringLiteral("00009.mp3")); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(Folder() + QStringLiteral("00009.mp3")); }, 20000));
     EXPECT_EQ(strPresetOid, QString());
     EXPECT_EQ(m_pPanel->m_strLastOid, QStringLiteral("00009"));
     const auto header = ReadMp3Header(Folder() + QStringLiteral("00009.mp3"));
     ASSERT_TRUE(header.has_value());
     EXPECT_EQ(header->nBitRate, 64); // the bit rate chosen in the window
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->Status() == QStringLiteral("Automatic recording"); }, 5000)) << m_pPanel->Status().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_pPanel->Status() == QStringLiteral("Automatic recording"); }, 5000))
+        << m_pPanel->Status().toStdString();
 
     // A click, then the silence that ends it, about a second in all, is dropped without a
     // question (no dialog is queued).
@@ -176,15 +186,16 @@ TEST_F(RecordPanelTest, WithoutAServerThePanelOpensEmptyAndCloses) {
     qputenv("PULSE_SERVER", "unix:/nonexistent/native");
     Sondrel::InitAll();
     CRecordPanel panel(0, Folder());
-    EXPECT_EQ(FindControl<QComboBox>(&panel, 1000)->count(), 0);
-    EXPECT_FALSE(panel.m_soundIn.IsRecording());
-    FindControl<QLineEdit>(&panel, 6024)->setText(QStringLiteral("3"));
-    QTest::mouseClick(FindControl<QPushButton>(&panel, 1003), Qt::LeftButton);
-    QTest::mouseClick(FindControl<QPushButton>(&panel, 1005), Qt::LeftButton);
+    EXPECT_EQ(FindControl<QComboBox>(&panel, RecordControl::Devices)->count(), 0);
+    EXPECT_FALSE(panel.Recorder().m_soundIn.IsRecording());
+    FindControl<QLineEdit>(&panel, RecordControl::Oid)->setText(QStringLiteral("3"));
+    QTest::mouseClick(FindControl<QPushButton>(&panel, RecordControl::Record), Qt::LeftButton);
+    QTest::mouseClick(FindControl<QPushButton>(&panel, RecordControl::Stop), Qt::LeftButton);
     // Nothing can be captured: no take starts, and the status says why.
-    EXPECT_FALSE(FindControl(&panel, 1005)->isEnabled());
+    EXPECT_FALSE(FindControl(&panel, RecordControl::Stop)->isEnabled());
     EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00003.mp3")));
-    EXPECT_EQ(panel.Status(), QStringLiteral("No capture device is open: nothing can be recorded."));
+    EXPECT_EQ(panel.Status(),
+              QStringLiteral("No capture device is open: nothing can be recorded."));
     panel.accept();
 }
 
@@ -196,12 +207,12 @@ TEST_F(RecordPanelTest, WithTheDefaultsTheSourceKeepsItsNormalVolumeAndAHalfScal
     Settings().setValue(QStringLiteral("Projects/Devices"), nPipe); // and nothing else
     m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
     ASSERT_EQ(CapturedSource(*m_pPanel), QStringLiteral("pipe"));
-    auto* pVolume = FindControl<QSlider>(m_pPanel.get(), 1002);
+    auto* pVolume = FindControl<QSlider>(m_pPanel.get(), RecordControl::Volume);
     EXPECT_EQ(pVolume->value(), 40);
     const QString strPipe = Sondrel::GetDevices().value(nPipe);
     EXPECT_EQ(Sondrel::GetInVol(strPipe), 100) << "the volume other programs hear stays as it was";
 
-    Click(6023);
+    Click(RecordControl::AutoRecord);
     // No silence follows: the take stays open until the window closes, and nothing is asked.
     m_server.PlayInRealTime(ToneThenSilence(1.0, 0, 16384));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->Voice().m_bAutoTake; }, 10000))
@@ -230,7 +241,8 @@ TEST_F(RecordPanelTest,
     ASSERT_TRUE(Sondrel::SetInVol(30));
 
     m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
-    EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), 1000)->currentIndex(), nPipe);
+    EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices)->currentIndex(),
+              nPipe);
     EXPECT_EQ(CapturedSource(*m_pPanel), QStringLiteral("pipe"));
     EXPECT_EQ(Sondrel::GetInVol(strSine), 30) << "a device not chosen is left alone";
 
@@ -245,7 +257,7 @@ TEST_F(RecordPanelTest, ADeviceWhoseNameStartsWithAnothersIsCapturedFromItself) 
     START_PULSE_SERVER_OR_SKIP(m_server);
     ASSERT_TRUE(Sondrel::InitAll());
     m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
-    auto* pDevices = FindControl<QComboBox>(m_pPanel.get(), 1000);
+    auto* pDevices = FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices);
     const struct {
         const char* pDevice;
         const char* pSource;
@@ -256,7 +268,7 @@ TEST_F(RecordPanelTest, ADeviceWhoseNameStartsWithAnothersIsCapturedFromItself) 
         ASSERT_GE(nIndex, 0) << choice.pDevice;
         ChooseDevice(*m_pPanel, nIndex);
         EXPECT_EQ(CapturedSource(*m_pPanel), QString::fromLatin1(choice.pSource)) << choice.pDevice;
-        EXPECT_TRUE(m_pPanel->m_soundIn.IsRecording()) << choice.pDevice;
+        EXPECT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording()) << choice.pDevice;
     }
 }
 
@@ -266,7 +278,7 @@ TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) 
         START_PULSE_SERVER_OR_SKIP(first);
         ASSERT_TRUE(Sondrel::InitAll());
         m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
-        ASSERT_EQ(FindControl<QComboBox>(m_pPanel.get(), 1000)->count(), 2);
+        ASSERT_EQ(FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices)->count(), 2);
         first.Kill();
         ASSERT_TRUE(QTest::qWaitFor([] { return Sondrel::GetDevices().isEmpty(); }, 10000));
     }
@@ -275,11 +287,11 @@ TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) 
     EXPECT_EQ(m_pPanel->Status(), kNoServer);
     {
         CRecordPanel panel(0, Folder());
-        EXPECT_EQ(FindControl<QComboBox>(&panel, 1000)->count(), 0);
+        EXPECT_EQ(FindControl<QComboBox>(&panel, RecordControl::Devices)->count(), 0);
         EXPECT_EQ(panel.Status(), kNoServer);
         // Longer than the box: it starts at its beginning and is whole in the tool tip.
-        EXPECT_EQ(FindControl<QLineEdit>(&panel, 6026)->toolTip(), kNoServer);
-        EXPECT_EQ(FindControl<QLineEdit>(&panel, 6026)->cursorPosition(), 0);
+        EXPECT_EQ(FindControl<QLineEdit>(&panel, RecordControl::Status)->toolTip(), kNoServer);
+        EXPECT_EQ(FindControl<QLineEdit>(&panel, RecordControl::Status)->cursorPosition(), 0);
         panel.accept();
     }
 
@@ -287,18 +299,19 @@ TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) 
     // opened now lists the devices.
     START_PULSE_SERVER_OR_SKIP(m_server);
     ChooseDevice(*m_pPanel, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPanel->m_soundIn.IsCapturing(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_pPanel->Recorder().m_soundIn.IsCapturing(); }, 5000));
     EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Ready to record"));
     m_pPanel.reset();
     m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
-    EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), 1000)->count(), 2);
-    EXPECT_TRUE(m_pPanel->m_soundIn.IsRecording());
+    EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices)->count(), 2);
+    EXPECT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording());
 }
 
 TEST_F(RecordPanelTest, AnInvalidOidIsAskedForAgainWithTheReasonAndTheTakeIsKept) {
     START_PULSE_SERVER_OR_SKIP(m_server);
     OpenOnThePipe(0);
-    Click(6023);
+    Click(RecordControl::AutoRecord);
     // What the question showed each time, and what the user typed.
     QStringList shownReasons;
     QStringList shownOids;
@@ -342,15 +355,15 @@ TEST_F(RecordPanelTest, AnInvalidOidIsAskedForAgainWithTheReasonAndTheTakeIsKept
 TEST_F(RecordPanelTest, PathShowsTheFolderOfTheNextTakeAndStatCarriesItsWholeText) {
     START_PULSE_SERVER_OR_SKIP(m_server);
     OpenOnThePipe(0);
-    auto* pPath = FindControl<QLineEdit>(m_pPanel.get(), 6025);
-    auto* pStatus = FindControl<QLineEdit>(m_pPanel.get(), 6026);
+    auto* pPath = FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Path);
+    auto* pStatus = FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Status);
     EXPECT_EQ(pPath->text(), Folder());
     EXPECT_EQ(pStatus->toolTip(), QStringLiteral("Ready to record"));
 
     // Smart A/B from group A proposes group B for the next automatic take.
-    FindControl<QCheckBox>(m_pPanel.get(), 1066)->click();
+    FindControl<QCheckBox>(m_pPanel.get(), RecordControl::SmartAB)->click();
     EXPECT_EQ(pPath->text(), Folder());
-    Click(6023);
+    Click(RecordControl::AutoRecord);
     EXPECT_EQ(pPath->text(), Folder() + QStringLiteral("B/"));
     EXPECT_EQ(pStatus->toolTip(), QStringLiteral("Automatic recording"));
     m_prompts.QueueDialog([](QDialog& dialog) {
@@ -366,7 +379,7 @@ TEST_F(RecordPanelTest, PathShowsTheFolderOfTheNextTakeAndStatCarriesItsWholeTex
     // last.
     EXPECT_TRUE(QTest::qWaitFor([&] { return pPath->text() == Folder(); }, 5000))
         << pPath->text().toStdString();
-    Click(6023);
+    Click(RecordControl::AutoRecord);
     EXPECT_EQ(pPath->text(), Folder() + QStringLiteral("B/"));
 }
 
@@ -384,10 +397,10 @@ TEST_P(RecordPanelFaultTest, ACaptureThatEndsDuringATakeKeepsTheEarlierSoundAndS
     OpenOnThePipe(0);
     const QString strSound = Folder() + QStringLiteral("00007.mp3");
     ASSERT_TRUE(WriteTestFile(strSound, "the earlier sound"));
-    FindControl<QLineEdit>(m_pPanel.get(), 6024)->setText(QStringLiteral("7"));
+    FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Oid)->setText(QStringLiteral("7"));
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes); // replace 00007.mp3
-    Click(1003);
-    ASSERT_TRUE(FindControl(m_pPanel.get(), 1005)->isEnabled());
+    Click(RecordControl::Record);
+    ASSERT_TRUE(FindControl(m_pPanel.get(), RecordControl::Stop)->isEnabled());
     QTest::qWait(1000);
     if (GetParam() == Fault::ServerKilled)
         m_server.Kill();
@@ -395,11 +408,11 @@ TEST_P(RecordPanelFaultTest, ACaptureThatEndsDuringATakeKeepsTheEarlierSoundAndS
         m_server.Freeze();
     // The panel learns of it by itself: the take ends, and Record and AutoRecord wait for a device
     // that works.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return !FindControl(m_pPanel.get(), 1005)->isEnabled(); }, 10000));
-    Click(1005);
-    EXPECT_FALSE(FindControl(m_pPanel.get(), 1003)->isEnabled());
-    EXPECT_FALSE(FindControl(m_pPanel.get(), 6023)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !FindControl(m_pPanel.get(), RecordControl::Stop)->isEnabled(); }, 10000));
+    Click(RecordControl::Stop);
+    EXPECT_FALSE(FindControl(m_pPanel.get(), RecordControl::Record)->isEnabled());
+    EXPECT_FALSE(FindControl(m_pPanel.get(), RecordControl::AutoRecord)->isEnabled());
     EXPECT_EQ(
         m_pPanel->Status(),
         GetParam() == Fault::ServerKilled
@@ -407,15 +420,15 @@ TEST_P(RecordPanelFaultTest, ACaptureThatEndsDuringATakeKeepsTheEarlierSoundAndS
                              "works again. The take was not stored.")
             : QStringLiteral("The capture device sent no sound for a second: nothing is "
                              "recorded until a device works again. The take was not stored."));
-    EXPECT_TRUE(FindControl<CLevelView>(m_pPanel.get(), 1043)->Image().isNull())
+    EXPECT_TRUE(FindControl<CLevelView>(m_pPanel.get(), RecordControl::Level)->Image().isNull())
         << "the level display stopped";
     EXPECT_EQ(ReadTestFile(strSound), QByteArray("the earlier sound"));
     if (GetParam() == Fault::FeedFrozen) {
         // The device sends again and is chosen: the panel records again.
         m_server.Freeze(false);
         m_pPanel->OnLineInChanged();
-        EXPECT_TRUE(FindControl(m_pPanel.get(), 1003)->isEnabled());
-        EXPECT_TRUE(FindControl(m_pPanel.get(), 6023)->isEnabled());
+        EXPECT_TRUE(FindControl(m_pPanel.get(), RecordControl::Record)->isEnabled());
+        EXPECT_TRUE(FindControl(m_pPanel.get(), RecordControl::AutoRecord)->isEnabled());
         EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Ready to record"));
     }
 }

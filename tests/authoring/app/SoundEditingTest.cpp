@@ -1,8 +1,9 @@
+#include "authoring/app/ControlEnum.h"
+#include "authoring/app/LexmoraControl.h"
 #include "authoring/app/LexmoraDlg.h"
 #include "authoring/app/PlayerView.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
-#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 #include "support/TestFiles.h"
 #include "support/WindowTest.h"
@@ -22,8 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -38,11 +39,13 @@ protected:
         qputenv("TALI_PEN_ROOTS", QByteArray());
         m_sound = ReadTestFile(TestDataPath(QStringLiteral("mp3/cbr128-44k-joint.mp3")));
         ASSERT_FALSE(m_sound.isEmpty());
-        ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("Book.lmp"), "[CONFIG]\r\nBOOKNAME=Book\r\n"));
+        ASSERT_TRUE(
+            WriteTestFile(Folder() + QStringLiteral("Book.lmp"), "[CONFIG]\r\nBOOKNAME=Book\r\n"));
         for (const char* pName : {"00001.mp3", "00002.mp3", "B/00002.mp3", "B/00003.mp3"})
             ASSERT_TRUE(WriteTestFile(Folder() + QLatin1String(pName), m_sound));
         ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/new.mp3"), m_sound));
-        m_pWindow = std::make_unique<CLexmoraDlg>(*m_pCatalogue, Folder() + QStringLiteral("Book.lmp"));
+        m_pWindow =
+            std::make_unique<CLexmoraDlg>(*m_pCatalogue, Folder() + QStringLiteral("Book.lmp"));
     }
 
     void TearDown() override {
@@ -54,18 +57,24 @@ protected:
     QStringList Oids() const {
         QStringList oids;
         for (const SoundRow& row : m_pWindow->Project().m_lstSounds.Rows())
-            oids.append(row.Oid() + u'|' + row.strColumns[SoundRow::kGroupA] + row.strColumns[SoundRow::kGroupB]);
+            oids.append(row.Oid() + u'|' + row.strColumns[SoundRow::kGroupA] +
+                        row.strColumns[SoundRow::kGroupB]);
         return oids;
     }
-    void Click(int nId) { QTest::mouseClick(FindControl<QAbstractButton>(m_pWindow.get(), nId), Qt::LeftButton); }
-    bool Enabled(int nId) const { return FindControl(m_pWindow.get(), nId)->isEnabled(); }
-    QString Caption(int nId) const { return FindControl<QAbstractButton>(m_pWindow.get(), nId)->text(); }
+    void Click(LexmoraControl id) {
+        QTest::mouseClick(FindControl<QAbstractButton>(m_pWindow.get(), id), Qt::LeftButton);
+    }
+    bool Enabled(LexmoraControl id) const { return FindControl(m_pWindow.get(), id)->isEnabled(); }
+    QString Caption(LexmoraControl id) const {
+        return FindControl<QAbstractButton>(m_pWindow.get(), id)->text();
+    }
     void Select(QList<int> rows) {
         QTableView* pList = m_pWindow->SoundList();
         pList->clearSelection();
         for (int nRow : rows)
             pList->selectionModel()->select(pList->model()->index(nRow, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
     }
 
     QByteArray m_sound;
@@ -75,125 +84,135 @@ protected:
 } // namespace
 
 TEST_F(SoundEditingTest, TypingAnOidAddsUnderThatNumber) {
-    EXPECT_EQ(Caption(1008), QStringLiteral("Update"));
+    EXPECT_EQ(Caption(LexmoraControl::Update), QStringLiteral("Update"));
     m_pWindow->show();
     m_pWindow->activateWindow();
-    auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), 1007);
+    auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), LexmoraControl::Oid);
     QTest::keyClicks(pOid, QStringLiteral("12"));
-    EXPECT_EQ(Caption(1008), QStringLiteral("Add"));
-    EXPECT_TRUE(Enabled(1008));
+    EXPECT_EQ(Caption(LexmoraControl::Update), QStringLiteral("Add"));
+    EXPECT_TRUE(Enabled(LexmoraControl::Update));
     m_prompts.QueueFile(m_dir.path() + QStringLiteral("/new.mp3"));
     QTest::keyClick(pOid, Qt::Key_Return); // the default button
     EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("00012.mp3")));
     EXPECT_EQ(pOid->text(), QString());
-    EXPECT_FALSE(Enabled(1008));
+    EXPECT_FALSE(Enabled(LexmoraControl::Update));
     EXPECT_TRUE(Oids().contains(QStringLiteral("00012|√")));
 
     // Out of range: nothing at all happens.
     for (const char* pText : {"0", "65233"}) {
         pOid->setText(QString::fromLatin1(pText));
-        Click(1008);
+        Click(LexmoraControl::Update);
     }
     EXPECT_TRUE(m_prompts.m_fileFilters.size() == 1);
 
     // An existing sound asks first; No empties the box.
     pOid->setText(QStringLiteral("1"));
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
-    Click(1008);
-    EXPECT_EQ(m_prompts.m_asked.last(), QStringLiteral("Project already exists audio file 00001.mp3, whether overwrite?"));
+    Click(LexmoraControl::Update);
+    EXPECT_EQ(m_prompts.m_asked.last(),
+              QStringLiteral("Project already exists audio file 00001.mp3, whether overwrite?"));
     EXPECT_EQ(pOid->text(), QString());
-    EXPECT_FALSE(Enabled(1008));
+    EXPECT_FALSE(Enabled(LexmoraControl::Update));
 }
 
 TEST_F(SoundEditingTest, UpdateReplacesTheSelectedRowsSound) {
     Select({0});
-    EXPECT_TRUE(Enabled(1008));
-    EXPECT_TRUE(Enabled(1005));
-    EXPECT_EQ(Caption(1008), QStringLiteral("Update"));
+    EXPECT_TRUE(Enabled(LexmoraControl::Update));
+    EXPECT_TRUE(Enabled(LexmoraControl::PlaySound));
+    EXPECT_EQ(Caption(LexmoraControl::Update), QStringLiteral("Update"));
     const QByteArray other = Mp3Frames(3000, 0xF3, 0x80, 0xC4);
     ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/other.mp3"), other));
     m_prompts.QueueFile(m_dir.path() + QStringLiteral("/other.mp3"));
-    Click(1008);
-    EXPECT_EQ(m_pWindow->Project().m_lstSounds.Row(0).strColumns[SoundRow::kBitRate], QStringLiteral("64"));
+    Click(LexmoraControl::Update);
+    EXPECT_EQ(m_pWindow->Project().m_lstSounds.Row(0).strColumns[SoundRow::kBitRate],
+              QStringLiteral("64"));
 
     // Several rows: no Update, no Play; Delete and Convert.
     Select({0, 1});
-    EXPECT_FALSE(Enabled(1008));
-    EXPECT_FALSE(Enabled(1005));
-    EXPECT_TRUE(Enabled(1011));
-    EXPECT_TRUE(Enabled(1015));
+    EXPECT_FALSE(Enabled(LexmoraControl::Update));
+    EXPECT_FALSE(Enabled(LexmoraControl::PlaySound));
+    EXPECT_TRUE(Enabled(LexmoraControl::Delete));
+    EXPECT_TRUE(Enabled(LexmoraControl::Convert));
 }
 
 TEST_F(SoundEditingTest, DeleteRemovesOnlyTheCurrentGroupsMark) {
     Select({1}); // 00002, in both groups
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    Click(1011);
-    EXPECT_EQ(Oids(), (QStringList{QStringLiteral("00001|√"), QStringLiteral("00002|√"), QStringLiteral("00003|√")}));
+    Click(LexmoraControl::Delete);
+    EXPECT_EQ(Oids(), (QStringList{QStringLiteral("00001|√"), QStringLiteral("00002|√"),
+                                   QStringLiteral("00003|√")}));
     EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00002.mp3")));
     EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("B/00002.mp3")));
-    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().endsWith(QStringLiteral("00002.mp3Delete the sounds successfully!")));
+    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)
+                    ->text()
+                    .endsWith(QStringLiteral("00002.mp3Delete the sounds successfully!")));
 
     Select({0});
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    Click(1011);
-    EXPECT_EQ(Oids(), (QStringList{QStringLiteral("00002|√"), QStringLiteral("00003|√")})) << "a row without marks goes";
+    Click(LexmoraControl::Delete);
+    EXPECT_EQ(Oids(), (QStringList{QStringLiteral("00002|√"), QStringLiteral("00003|√")}))
+        << "a row without marks goes";
 
     // Answering No deletes nothing.
     Select({0});
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
-    Click(1011);
+    Click(LexmoraControl::Delete);
     EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("B/00002.mp3")));
 }
 
 TEST_F(SoundEditingTest, GroupBWorksOnItsFolder) {
     ASSERT_TRUE(QDir(Folder() + QStringLiteral("B")).removeRecursively());
-    Click(1064);
+    Click(LexmoraControl::GroupB);
     EXPECT_TRUE(QFileInfo(Folder() + QStringLiteral("B")).isDir()) << "made when switching";
     EXPECT_EQ(m_pWindow->Project().m_nSoundGroup, 1);
-    auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), 1007);
+    auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), LexmoraControl::Oid);
     pOid->setText(QStringLiteral("7"));
     m_prompts.QueueFile(m_dir.path() + QStringLiteral("/new.mp3"));
-    Click(1008);
+    Click(LexmoraControl::Update);
     EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("B/00007.mp3")));
-    EXPECT_TRUE(m_pWindow->Project().m_lstSounds.Row(2).Path().endsWith(QStringLiteral("/B/00007.mp3")));
+    EXPECT_TRUE(
+        m_pWindow->Project().m_lstSounds.Row(2).Path().endsWith(QStringLiteral("/B/00007.mp3")));
 
     Select({2});
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    Click(1011);
+    Click(LexmoraControl::Delete);
     EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("B/00007.mp3")));
-    Click(1063);
+    Click(LexmoraControl::GroupA);
     EXPECT_EQ(m_pWindow->Project().m_nSoundGroup, 0);
-    EXPECT_FALSE(Enabled(1011));
+    EXPECT_FALSE(Enabled(LexmoraControl::Delete));
 }
 
 TEST_F(SoundEditingTest, SelectionButtonsAndCover) {
-    Click(1056);
+    Click(LexmoraControl::SelectAll);
     EXPECT_EQ(m_pWindow->SoundList()->selectionModel()->selectedRows().size(), 3);
     Select({0});
-    Click(1055);
+    Click(LexmoraControl::InvertSelection);
     EXPECT_EQ(m_pWindow->SoundList()->selectionModel()->selectedRows().size(), 2);
 
     // With a row selected, the cover is that row's sound after a question.
     Select({0});
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    Click(1003);
-    EXPECT_EQ(m_prompts.m_asked.last(), QStringLiteral("Make sure that the number [00001] audio is set to cover the sound?"));
+    Click(LexmoraControl::SetCover);
+    EXPECT_EQ(m_prompts.m_asked.last(),
+              QStringLiteral("Make sure that the number [00001] audio is set to cover the sound?"));
     EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("title.mp3")), m_sound);
-    EXPECT_EQ(Caption(1003), QStringLiteral("Set"));
+    EXPECT_EQ(Caption(LexmoraControl::SetCover), QStringLiteral("Set"));
     // Without a selection, a file dialog.
     m_pWindow->SoundList()->clearSelection();
     m_prompts.QueueFile(QString());
-    Click(1003);
+    Click(LexmoraControl::SetCover);
     EXPECT_EQ(m_prompts.m_fileFilters.last(), QStringLiteral("MP3 file (*.mp3)|*.mp3||"));
 }
 
 TEST_F(SoundEditingTest, PlayingOpensAPlayerOrSaysWhyNot) {
     Select({0});
-    Click(1005);
+    Click(LexmoraControl::PlaySound);
     if (!CPlayerView::HasSoundOutput()) {
         // No sound server: the status line says so and no bar appears.
         EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
-        EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().contains(QStringLiteral("no sound output")));
+        EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)
+                        ->text()
+                        .contains(QStringLiteral("no sound output")));
         return;
     }
     ASSERT_NE(m_pWindow->PlayWindow(), nullptr);
@@ -204,10 +223,12 @@ TEST_F(SoundEditingTest, PlayingOpensAPlayerOrSaysWhyNot) {
     // A file that cannot be played: the reason in the status line, no bar.
     m_pWindow->OnPlayCover();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWindow->PlayWindow() == nullptr; }, 5000));
-    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().startsWith(QStringLiteral("The sound cannot be played")));
+    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)
+                    ->text()
+                    .startsWith(QStringLiteral("The sound cannot be played")));
     Select({0});
-    Click(1005);
-    Click(1054); // refresh closes it
+    Click(LexmoraControl::PlaySound);
+    Click(LexmoraControl::Refresh); // refresh closes it
     EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
 }
 
@@ -218,10 +239,12 @@ TEST_F(SoundEditingTest, ThePlayerBarsAndTheListFitInEveryLanguage) {
         // The bars' places cover no other control.
         for (const QRect& bar : {m_pWindow->PlayerRect(true), m_pWindow->PlayerRect(false)}) {
             EXPECT_EQ(bar.size(), QSize(270, 25));
-            for (QWidget* pControl : m_pWindow->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (QWidget* pControl :
+                 m_pWindow->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (pControl->isWindow() || qobject_cast<CPlayerView*>(pControl))
                     continue;
-                EXPECT_FALSE(pControl->geometry().intersects(bar)) << pControl->objectName().toStdString();
+                EXPECT_FALSE(pControl->geometry().intersects(bar))
+                    << pControl->objectName().toStdString();
             }
         }
         // Every column of a full list shows without a sideways scroll bar.
@@ -229,8 +252,12 @@ TEST_F(SoundEditingTest, ThePlayerBarsAndTheListFitInEveryLanguage) {
         int nWidth = 0;
         for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn)
             nWidth += pList->columnWidth(nColumn);
-        EXPECT_LE(nWidth, pList->viewport()->width() - (pList->verticalScrollBar()->isVisible() ? 0 : pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
-        EXPECT_GE(pList->columnWidth(SoundRow::kTime), pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+        EXPECT_LE(nWidth, pList->viewport()->width() -
+                              (pList->verticalScrollBar()->isVisible()
+                                   ? 0
+                                   : pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+        EXPECT_GE(pList->columnWidth(SoundRow::kTime),
+                  pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
     }
 }
 
@@ -259,8 +286,8 @@ TEST_F(SoundEditingTest, NoCommandRunsOrChangesAControlDuringALongOperation) {
     for (const char* pName : {"10.mp3", "11.mp3"})
         ASSERT_TRUE(WriteTestFile(strImport + QLatin1String(pName), m_sound));
     m_pWindow->show();
-    auto* pGroupA = FindControl<QRadioButton>(m_pWindow.get(), 1063);
-    auto* pGroupB = FindControl<QRadioButton>(m_pWindow.get(), 1064);
+    auto* pGroupA = FindControl<QRadioButton>(m_pWindow.get(), LexmoraControl::GroupA);
+    auto* pGroupB = FindControl<QRadioButton>(m_pWindow.get(), LexmoraControl::GroupB);
     auto* pMenuButton = m_pWindow->findChild<QToolButton*>(QStringLiteral("systemMenuButton"));
     ASSERT_NE(pMenuButton, nullptr);
 
@@ -270,10 +297,10 @@ TEST_F(SoundEditingTest, NoCommandRunsOrChangesAControlDuringALongOperation) {
     DuringNextPump([&] {
         QTest::mouseClick(pGroupB, Qt::LeftButton);
         QTest::mouseClick(pMenuButton, Qt::LeftButton);
-        Click(1054);
-        Click(1019); // Build would ask for a file name
+        Click(LexmoraControl::Refresh);
+        Click(LexmoraControl::Build); // Build would ask for a file name
     });
-    Click(1009);
+    Click(LexmoraControl::BatchAdd);
     EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("00011.mp3")));
     EXPECT_TRUE(pGroupA->isChecked());
     EXPECT_FALSE(pGroupB->isChecked());
@@ -289,7 +316,7 @@ TEST_F(SoundEditingTest, NoCommandRunsOrChangesAControlDuringALongOperation) {
                        bClicked = true;
                        QTest::mouseClick(pGroupB, Qt::LeftButton);
                    });
-    Click(1054);
+    Click(LexmoraControl::Refresh);
     EXPECT_TRUE(bClicked);
     const int nGroup = m_pWindow->Project().m_nSoundGroup;
     EXPECT_EQ(pGroupB->isChecked(), nGroup == 1);
@@ -297,12 +324,13 @@ TEST_F(SoundEditingTest, NoCommandRunsOrChangesAControlDuringALongOperation) {
     const QString strGroupFolder = Folder() + (nGroup == 1 ? QStringLiteral("B/") : QString());
     for (const SoundRow& row : m_pWindow->Project().m_lstSounds.Rows()) {
         if (!row.Path().isEmpty()) {
-            EXPECT_EQ(QString(QFileInfo(row.Path()).path() + u'/').toStdString(), strGroupFolder.toStdString());
+            EXPECT_EQ(QString(QFileInfo(row.Path()).path() + u'/').toStdString(),
+                      strGroupFolder.toStdString());
         }
     }
     Select({1}); // 00002, in both groups
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    Click(1011);
+    Click(LexmoraControl::Delete);
     EXPECT_EQ(QFile::exists(Folder() + QStringLiteral("00002.mp3")), pGroupB->isChecked());
     EXPECT_EQ(QFile::exists(Folder() + QStringLiteral("B/00002.mp3")), pGroupA->isChecked());
 }
@@ -310,71 +338,74 @@ TEST_F(SoundEditingTest, NoCommandRunsOrChangesAControlDuringALongOperation) {
 TEST_F(SoundEditingTest, AFailedCoverCopyKeepsTheOldCover) {
     const QByteArray cover = Mp3Frames(2000, 0xF3, 0x80, 0xC4);
     ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("title.mp3"), cover));
-    Click(1054);
+    Click(LexmoraControl::Refresh);
     Select({2}); // 00003 has no sound in group A
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    Click(1003);
+    Click(LexmoraControl::SetCover);
     EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("title.mp3")), cover);
-    EXPECT_EQ(Caption(1003), QStringLiteral("Set"));
+    EXPECT_EQ(Caption(LexmoraControl::SetCover), QStringLiteral("Set"));
 }
 
 TEST_F(SoundEditingTest, ButtonsFollowTheSelectionAfterEveryReload) {
     auto expectNoSelectionButtons = [&](const char* pAfter) {
         SCOPED_TRACE(pAfter);
         EXPECT_TRUE(m_pWindow->SoundList()->selectionModel()->selectedRows().isEmpty());
-        for (int nId : {1008, 1005, 1011, 1015})
-            EXPECT_FALSE(Enabled(nId)) << nId;
+        for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::PlaySound,
+                                  LexmoraControl::Delete, LexmoraControl::Convert})
+            EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
     };
     Select({0});
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
-    Click(1003); // the cover from row 0, then a reload
+    Click(LexmoraControl::SetCover); // the cover from row 0, then a reload
     expectNoSelectionButtons("setting the cover");
 
     Select({0});
     m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId);
     m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + 2);
     expectNoSelectionButtons("a language switch");
-    EXPECT_EQ(Caption(1008), QStringLiteral("Update"));
+    EXPECT_EQ(Caption(LexmoraControl::Update), QStringLiteral("Update"));
 
     // Typed text keeps Add usable across a language switch.
-    FindControl<QLineEdit>(m_pWindow.get(), 1007)->setText(QStringLiteral("9"));
+    FindControl<QLineEdit>(m_pWindow.get(), LexmoraControl::Oid)->setText(QStringLiteral("9"));
     m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + 2);
-    EXPECT_EQ(Caption(1008), QStringLiteral("Add"));
-    EXPECT_TRUE(Enabled(1008));
+    EXPECT_EQ(Caption(LexmoraControl::Update), QStringLiteral("Add"));
+    EXPECT_TRUE(Enabled(LexmoraControl::Update));
 }
 
 TEST_F(SoundEditingTest, ConvertOfRowsWithoutAFileStillReportsAndReloads) {
     Select({2}); // 00003: group B only
-    FindControl<QLabel>(m_pWindow.get(), 1023)->setText(QStringLiteral("before"));
-    Click(1015);
-    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), 1023)->text().startsWith(QStringLiteral("Current project have 3 sounds")));
+    FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)->setText(QStringLiteral("before"));
+    Click(LexmoraControl::Convert);
+    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)
+                    ->text()
+                    .startsWith(QStringLiteral("Current project have 3 sounds")));
     EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("B/00003.mp3")), m_sound);
 }
 
 TEST_F(SoundEditingTest, PlayAndDeleteNeedASoundInTheCurrentGroup) {
     Select({2}); // 00003: group B only, and the window shows group A
-    EXPECT_FALSE(Enabled(1005));
-    EXPECT_FALSE(Enabled(1011));
-    EXPECT_TRUE(Enabled(1015));
+    EXPECT_FALSE(Enabled(LexmoraControl::PlaySound));
+    EXPECT_FALSE(Enabled(LexmoraControl::Delete));
+    EXPECT_TRUE(Enabled(LexmoraControl::Convert));
     Select({1, 2}); // one of them has a sound here: Delete works on it
-    EXPECT_TRUE(Enabled(1011));
-    EXPECT_FALSE(Enabled(1005));
+    EXPECT_TRUE(Enabled(LexmoraControl::Delete));
+    EXPECT_FALSE(Enabled(LexmoraControl::PlaySound));
     Select({0});
-    EXPECT_TRUE(Enabled(1005));
-    EXPECT_TRUE(Enabled(1011));
-    Click(1064); // in group B, row 0 (00001) has no sound
+    EXPECT_TRUE(Enabled(LexmoraControl::PlaySound));
+    EXPECT_TRUE(Enabled(LexmoraControl::Delete));
+    Click(LexmoraControl::GroupB); // in group B, row 0 (00001) has no sound
     Select({0});
-    EXPECT_FALSE(Enabled(1005));
-    EXPECT_FALSE(Enabled(1011));
+    EXPECT_FALSE(Enabled(LexmoraControl::PlaySound));
+    EXPECT_FALSE(Enabled(LexmoraControl::Delete));
 }
 
 TEST_F(SoundEditingTest, ConvertNamesTheSoundsItDidNotConvert) {
     ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("00001.mp3"),
                               QByteArray("ID3\x03\0\0\0\0\0\0", 10)));
-    Click(1054);
+    Click(LexmoraControl::Refresh);
     Select({0, 1});
-    Click(1015);
-    const QString strStatus = FindControl<QLabel>(m_pWindow.get(), 1023)->text();
+    Click(LexmoraControl::Convert);
+    const QString strStatus = FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)->text();
     EXPECT_TRUE(
         strStatus.startsWith(QStringLiteral("1 of 2 sounds failed: 00001.mp3: not an MP3 sound")))
         << strStatus.toStdString();
@@ -383,8 +414,8 @@ TEST_F(SoundEditingTest, ConvertNamesTheSoundsItDidNotConvert) {
 }
 
 TEST_F(SoundEditingTest, ABookNameTooLongIsRefusedWhereItIsTyped) {
-    auto* pName = FindControl<QLineEdit>(m_pWindow.get(), 1002);
-    auto* pStatus = FindControl<QLabel>(m_pWindow.get(), 1023);
+    auto* pName = FindControl<QLineEdit>(m_pWindow.get(), LexmoraControl::BookName);
+    auto* pStatus = FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status);
     // Text inserted as the input method or a paste inserts it.
     const auto type = [pName](const QString& strText) { pName->insert(strText); };
     // 47 Chinese characters are 94 bytes in the project file's encoding: one more byte fits, the

@@ -57,7 +57,8 @@ TEST_F(ProjectTest, ReloadReadsBothGroupsAndTheCover) {
                                              QStringLiteral("00002|√|√|00002.mp3|128"),
                                              QStringLiteral("00003||√||")}));
     EXPECT_EQ(view.m_strStatus,
-              QStringLiteral("Current project have 3 sounds, total size is 9.77 KB, total time is 00:00"));
+              QStringLiteral(
+                  "Current project have 3 sounds, total size is 9.77 KB, total time is 00:00"));
     EXPECT_EQ(totals.nTotalSize, 10000u);
     EXPECT_EQ(view.m_strCoverCaption, QStringLiteral("Set"));
     EXPECT_TRUE(view.m_bHasCover);
@@ -65,34 +66,34 @@ TEST_F(ProjectTest, ReloadReadsBothGroupsAndTheCover) {
 
     project.m_nSoundGroup = 1;
     totals = project.Reload(view);
-    EXPECT_EQ(Summary(project), (QStringList{QStringLiteral("00001|√|||"),
-                                             QStringLiteral("00002|√|√|00002.mp3|128"),
-                                             QStringLiteral("00003||√|00003.mp3|128")}));
+    EXPECT_EQ(Summary(project),
+              (QStringList{QStringLiteral("00001|√|||"), QStringLiteral("00002|√|√|00002.mp3|128"),
+                           QStringLiteral("00003||√|00003.mp3|128")}));
     EXPECT_EQ(project.m_lstSounds.Row(2).Path(), Folder() + QStringLiteral("B/00003.mp3"));
 }
 
 TEST_F(ProjectTest, NamesMatchWithoutRegardToLetterCase) {
-    AddSound(QStringLiteral("TITLE.MP3"), 100);     // the cover
-    AddSound(QStringLiteral("abcde.mp3"), 100);     // group A: upper case
-    AddSound(QStringLiteral("7.Mp3"), 100);         // one to five characters
-    AddSound(QStringLiteral("00007.mp3"), 100);     // the same number, another row
-    AddSound(QStringLiteral("123456.mp3"), 100);    // six characters: not a sound
+    AddSound(QStringLiteral("TITLE.MP3"), 100);  // the cover
+    AddSound(QStringLiteral("abcde.mp3"), 100);  // group A: upper case
+    AddSound(QStringLiteral("7.Mp3"), 100);      // one to five characters
+    AddSound(QStringLiteral("00007.mp3"), 100);  // the same number, another row
+    AddSound(QStringLiteral("123456.mp3"), 100); // six characters: not a sound
     AddSound(QStringLiteral("00008.wav"), 100);
     ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("00009.mp3"))); // a folder
     ASSERT_TRUE(QDir(Folder()).rmdir(QStringLiteral("B")));
-    AddSound(QStringLiteral("b/abcde.mp3"), 100);   // group B folder in lower case
-    AddSound(QStringLiteral("b/title.mp3"), 100);   // no cover test in group B
+    AddSound(QStringLiteral("b/abcde.mp3"), 100); // group B folder in lower case
+    AddSound(QStringLiteral("b/title.mp3"), 100); // no cover test in group B
 
     CProject project;
     ASSERT_TRUE(project.Open(File()));
     CSilentProjectView view;
     const ReloadTotals totals = project.Reload(view);
     EXPECT_TRUE(totals.bHasCover);
-    EXPECT_EQ(Summary(project), (QStringList{QStringLiteral("00007|√||00007.mp3|128"),
-                                             QStringLiteral("7|√||7.Mp3|128"),
-                                             QStringLiteral("ABCDE|√||abcde.mp3|128"),
-                                             QStringLiteral("abcde||√||"),
-                                             QStringLiteral("title||√||")}));
+    EXPECT_EQ(
+        Summary(project),
+        (QStringList{QStringLiteral("00007|√||00007.mp3|128"), QStringLiteral("7|√||7.Mp3|128"),
+                     QStringLiteral("ABCDE|√||abcde.mp3|128"), QStringLiteral("abcde||√||"),
+                     QStringLiteral("title||√||")}));
     EXPECT_EQ(project.CoverFile(), Folder() + QStringLiteral("TITLE.MP3"));
     EXPECT_EQ(project.GroupFolder(1), Folder() + QStringLiteral("b/"));
 }
@@ -104,8 +105,9 @@ TEST_F(ProjectTest, EmptyFolder) {
     CSilentProjectView view;
     project.Reload(view);
     EXPECT_EQ(project.m_lstSounds.Count(), 0);
-    EXPECT_EQ(view.m_strStatus,
-              QStringLiteral("Current project have 0 sounds, total size is 0 Byte, total time is 00:00"));
+    EXPECT_EQ(
+        view.m_strStatus,
+        QStringLiteral("Current project have 0 sounds, total size is 0 Byte, total time is 00:00"));
     EXPECT_EQ(view.m_strCoverCaption, QStringLiteral("Unset"));
     EXPECT_FALSE(view.m_bHasCover);
 }
@@ -118,10 +120,16 @@ TEST_F(ProjectTest, OpenReadsTheProjectFile) {
         const char* pCoverOid;
         bool bFreshGuid;
     } cases[] = {
-        {"all keys", "[config]\r\nbookname=  My Book \r\nBookGuid={11111111-2222-3333-4444-555555555555}\r\nBOOKOID=00007\r\n",
+        {"all keys",
+         "[config]\r\nbookname=  My Book "
+         "\r\nBookGuid={11111111-2222-3333-4444-555555555555}\r\nBOOKOID=00007\r\n",
          "My Book", "00007", false},
-        {"legacy encoding", LegacyEncoding::Encode(QStringLiteral("[CONFIG]\r\nBOOKNAME=我的书\r\n")), "我的书", "", true},
-        {"UTF-16", EncodeText(QStringLiteral("[CONFIG]\r\nBOOKNAME=我的书\r\n"), TextEncoding::Utf16LE), "我的书", "", true},
+        {"legacy encoding",
+         LegacyEncoding::Encode(QStringLiteral("[CONFIG]\r\nBOOKNAME=我的书\r\n")), "我的书", "",
+         true},
+        {"UTF-16",
+         EncodeText(QStringLiteral("[CONFIG]\r\nBOOKNAME=我的书\r\n"), TextEncoding::Utf16LE),
+         "我的书", "", true},
         {"no keys", "[OTHER]\r\nX=1\r\n", "Book", "", true},
         {"binary garbage", PatternBytes(3000, 7), "Book", "", true},
         {"empty", QByteArray(), "Book", "", true},
@@ -139,7 +147,8 @@ TEST_F(ProjectTest, OpenReadsTheProjectFile) {
         EXPECT_EQ(project.m_strCoverOid, QString::fromUtf8(c.pCoverOid));
         EXPECT_EQ(project.m_strBookGuid.size(), 38);
         if (!c.bFreshGuid) {
-            EXPECT_EQ(project.m_strBookGuid, QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
+            EXPECT_EQ(project.m_strBookGuid,
+                      QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
         }
     }
 }
@@ -158,7 +167,8 @@ TEST_F(ProjectTest, AProjectFileOverTheSizeLimitIsRefusedWithTheReason) {
     const Result refused = project.Open(strOver);
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.strError.contains(strOver)) << refused.strError.toStdString();
-    EXPECT_TRUE(refused.strError.contains(QLatin1String("larger than 1024 KiB"))) << refused.strError.toStdString();
+    EXPECT_TRUE(refused.strError.contains(QLatin1String("larger than 1024 KiB")))
+        << refused.strError.toStdString();
     EXPECT_EQ(project.m_strProjectFile, File()) << "a refused file changes nothing";
     EXPECT_EQ(project.m_strBookName, QStringLiteral("Book"));
 
@@ -235,4 +245,59 @@ TEST_F(ProjectTest, ModelShowsTheColumns) {
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OID"));
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("B"));
     EXPECT_EQ(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Time"));
+}
+
+TEST_F(ProjectTest, DeletingTakesOnlyTheCurrentGroupsSoundAndMark) {
+    AddSound(QStringLiteral("00001.mp3"), 1000);
+    AddSound(QStringLiteral("00002.mp3"), 2000);
+    AddSound(QStringLiteral("B/00002.mp3"), 3000);
+    AddSound(QStringLiteral("B/00003.mp3"), 4000);
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    CSilentProjectView view;
+    project.Reload(view);
+
+    // 00002 is in both groups: its row keeps the B mark and its columns; 00003 has no sound in
+    // group A and is left alone.
+    QList<SoundDeletion> results = project.DeleteSounds({1, 2});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].strPath, Folder() + QStringLiteral("00002.mp3"));
+    EXPECT_TRUE(results[0].bDeleted);
+    EXPECT_EQ(Summary(project), (QStringList{QStringLiteral("00001|√||00001.mp3|128"),
+                                             QStringLiteral("00002||√|00002.mp3|128"),
+                                             QStringLiteral("00003||√||")}));
+    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00002.mp3")));
+    EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("B/00002.mp3")));
+    EXPECT_TRUE(project.m_lstSounds.Row(1).strFileA.isEmpty());
+    EXPECT_FALSE(project.m_lstSounds.Row(1).strFileB.isEmpty());
+
+    // A row without marks goes.
+    results = project.DeleteSounds({0});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_TRUE(results[0].bDeleted);
+    EXPECT_EQ(Summary(project), (QStringList{QStringLiteral("00002||√|00002.mp3|128"),
+                                             QStringLiteral("00003||√||")}));
+
+    // A sound that cannot be deleted (gone meanwhile) keeps its row and mark.
+    project.m_nSoundGroup = 1;
+    project.Reload(view);
+    ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("B/00003.mp3")));
+    results = project.DeleteSounds({1});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].strPath, Folder() + QStringLiteral("B/00003.mp3"));
+    EXPECT_FALSE(results[0].bDeleted);
+    EXPECT_EQ(project.m_lstSounds.Count(), 2);
+    EXPECT_TRUE(project.m_lstSounds.Row(1).HasB());
+}
+
+TEST(SoundListModelTest, AnnouncesEveryHeaderAfterALanguageChange) {
+    CSoundListModel model;
+    QList<int> announced;
+    QObject::connect(&model, &QAbstractItemModel::headerDataChanged,
+                     [&](Qt::Orientation orientation, int nFirst, int nLast) {
+                         EXPECT_EQ(orientation, Qt::Horizontal);
+                         announced << nFirst << nLast;
+                     });
+    model.AnnounceHeaderTexts();
+    EXPECT_EQ(announced, (QList<int>{0, SoundRow::kColumnCount - 1}));
 }
