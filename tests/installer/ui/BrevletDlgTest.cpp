@@ -1,8 +1,8 @@
-#include "installer/BrevletApp.h"
-#include "installer/BrevletDlg.h"
+#include "installer/ui/BrevletDlg.h"
 #include "installer/BrevletText.h"
 #include "installer/TitleLabelPicture.h"
-#include "installer/TitleLabelView.h"
+#include "installer/ui/BrevletApp.h"
+#include "installer/ui/TitleLabelView.h"
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
 #include "shared/IniFile.h"
@@ -44,12 +44,16 @@ protected:
     QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
     QString Book() const { return m_dir.path() + QStringLiteral("/book.dcb"); }
     QString Root() const { return m_dir.path() + QStringLiteral("/pen/"); }
-    QString Target(int n) const { return Root() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".dcs"); }
+    QString Target(int n) const {
+        return Root() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
+               QStringLiteral(".dcs");
+    }
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
         ASSERT_TRUE(WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, ProgramFolder(), m_dir.path() + u'/');
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet,
+                                                            ProgramFolder(), m_dir.path() + u'/');
         m_pCatalogue->ExtractLanguageFiles();
         SetCurrentCatalogue(m_pCatalogue.get());
         SetPrompts(&m_prompts);
@@ -63,7 +67,8 @@ protected:
         qunsetenv("TALI_PEN_ROOTS");
         SetPrompts(nullptr);
         SetCurrentCatalogue(nullptr);
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
+            << m_prompts.m_unexpected.join(u'\n').toStdString();
     }
 
     void Open() {
@@ -71,7 +76,9 @@ protected:
         m_pWindow->show();
     }
 
-    template <typename T = QWidget> T* Control(int nId) const { return FindControl<T>(m_pWindow.get(), nId); }
+    template <typename T = QWidget> T* Control(int nId) const {
+        return FindControl<T>(m_pWindow.get(), nId);
+    }
     void Click(int nId) { QTest::mouseClick(Control<QAbstractButton>(nId), Qt::LeftButton); }
     QString Status() const { return Control<QLabel>(1006)->text(); }
     QStringList Column(int nColumn) const {
@@ -189,7 +196,8 @@ TEST_F(BrevletDlgTest, APictureBesideTheProgramReplacesTheBuiltInLabel) {
     ASSERT_TRUE(own.save(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "BMP"));
     EXPECT_EQ(CTitleLabelPicture::Load(ProgramFolder()).pixel(0, 0), QColor(Qt::blue).rgb());
     // Not a picture: the built-in label.
-    ASSERT_TRUE(WriteTestFile(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "not a picture"));
+    ASSERT_TRUE(
+        WriteTestFile(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "not a picture"));
     EXPECT_EQ(CTitleLabelPicture::Load(ProgramFolder()), CTitleLabelPicture::BuiltIn());
     EXPECT_EQ(CTitleLabelPicture::BuiltIn().size(), QSize(200, 110));
     EXPECT_EQ(CTitleLabelPicture::BuiltIn().depth(), 32); // 24-bit pixels, held as 32
@@ -198,7 +206,8 @@ TEST_F(BrevletDlgTest, APictureBesideTheProgramReplacesTheBuiltInLabel) {
 TEST_F(BrevletDlgTest, AdjustingThePageTable) {
     Open();
     ApplyLocal(1, QStringLiteral("2")); // its own paper
-    EXPECT_EQ(Status(), QStringLiteral("Coordinate paper has been used, please write the number of idle!"));
+    EXPECT_EQ(Status(),
+              QStringLiteral("Coordinate paper has been used, please write the number of idle!"));
     ApplyLocal(1, QStringLiteral("7")); // page 7's
     EXPECT_EQ(Column(2).mid(0, 4), QStringList({"1", "2", "3", "4"}));
     ApplyLocal(1, QStringLiteral("040"));
@@ -260,8 +269,8 @@ TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
     QTimer vanish;
     QObject::connect(&vanish, &QTimer::timeout, [&] {
         const QString strFolder = Root() + QStringLiteral("USER/CUSTOM/");
-        for (const QString& strName :
-             QDir(strFolder).entryList({QStringLiteral(".001.dcs.*.tmp")}, QDir::Files | QDir::Hidden)) {
+        for (const QString& strName : QDir(strFolder).entryList({QStringLiteral(".001.dcs.*.tmp")},
+                                                                QDir::Files | QDir::Hidden)) {
             QFile::remove(strFolder + strName);
             vanish.stop();
         }
@@ -280,7 +289,9 @@ TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
     });
     Click(1);
     EXPECT_TRUE(bCheckedWhileBusy);
-    EXPECT_EQ(m_prompts.m_asked, QStringList{QStringLiteral("Title label already exist, and whether the cover of the book?")});
+    EXPECT_EQ(m_prompts.m_asked,
+              QStringList{
+                  QStringLiteral("Title label already exist, and whether the cover of the book?")});
     EXPECT_TRUE(m_pWindow->isVisible());
     EXPECT_EQ(m_pWindow->m_bBusy, 0);
     EXPECT_EQ(Status(), QStringLiteral("Book files does not exist, check!"));
@@ -311,7 +322,8 @@ TEST_F(BrevletDlgTest, AutoEjectAfterInstallingKeepsThePenList) {
 TEST_F(BrevletDlgTest, PenModesDecideWhetherInstallIsOffered) {
     ASSERT_TRUE(MakeTestPen(Root(), 7, QStringLiteral("GENERAL:0|VARUDIRI:1|B:2"), 1));
     Open();
-    EXPECT_EQ(ComboItems(1025), QStringList({QStringLiteral("GENERAL"), QStringLiteral("Speical")}));
+    EXPECT_EQ(ComboItems(1025),
+              QStringList({QStringLiteral("GENERAL"), QStringLiteral("Speical")}));
     EXPECT_EQ(Control<QComboBox>(1025)->currentIndex(), 1);
     EXPECT_TRUE(Control(1)->isEnabled());
     ApplyLocal(0, QStringLiteral("9"));
@@ -321,7 +333,8 @@ TEST_F(BrevletDlgTest, PenModesDecideWhetherInstallIsOffered) {
     Q_EMIT Control<QComboBox>(1025)->activated(0);
     EXPECT_FALSE(Control(1)->isEnabled());
     EXPECT_EQ(Status(), QStringLiteral("Do not support the general mode of installation!"));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Current"), QString(), Root() + QStringLiteral("SWITCH.DAT")),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Current"), QString(),
+                                Root() + QStringLiteral("SWITCH.DAT")),
               QStringLiteral("0"));
     EXPECT_EQ(Column(2).front(), QStringLiteral("1"));
     Control<QComboBox>(1025)->setCurrentIndex(1);
@@ -349,11 +362,13 @@ TEST_F(BrevletDlgTest, ALanguageSwitchRebuildsTextsTableAndPens) {
     ApplyLocal(2, QStringLiteral("40"));
     ASSERT_EQ(Column(2)[2], QStringLiteral("40"));
     m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId); // Simplified Chinese
-    const QString strChineseTitle = m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Title"), QString());
+    const QString strChineseTitle = m_pCatalogue->GetLanguageText(
+        QStringLiteral("Brevlet"), QStringLiteral("Title"), QString());
     EXPECT_NE(strChineseTitle, QStringLiteral("Ruvare's Book Installation"));
     EXPECT_EQ(m_pWindow->windowTitle(), strChineseTitle + QStringLiteral(" V1.0.0.0"));
     EXPECT_EQ(Control<QPushButton>(1)->text(),
-              m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[12]"), QString()));
+              m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[12]"),
+                                            QString()));
     EXPECT_EQ(Column(2)[2], QStringLiteral("3")); // adjustments are lost
     EXPECT_EQ(Column(0)[2], CPageTable::PageLabel(3));
     EXPECT_NE(Column(0)[2], QStringLiteral("Page - 3"));
@@ -387,9 +402,15 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
         CBrevletApp::Ending ending;
         QStringList messages;
     } kCases[] = {
-        {{QStringLiteral("brevlet"), QStringLiteral("install")}, CBrevletApp::Ending::TypeRegistered, {strRegistered}},
-        {{QStringLiteral("brevlet"), QStringLiteral("Install")}, CBrevletApp::Ending::BookRefused, {strMissing}},
-        {{QStringLiteral("brevlet"), strShort, QStringLiteral("install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet"), QStringLiteral("install")},
+         CBrevletApp::Ending::TypeRegistered,
+         {strRegistered}},
+        {{QStringLiteral("brevlet"), QStringLiteral("Install")},
+         CBrevletApp::Ending::BookRefused,
+         {strMissing}},
+        {{QStringLiteral("brevlet"), strShort, QStringLiteral("install")},
+         CBrevletApp::Ending::BookRefused,
+         {strCorrupted}},
         {{QStringLiteral("brevlet"), strNoPages}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
         {{QStringLiteral("brevlet")}, CBrevletApp::Ending::FileDialogCancelled, {}},
         {{QStringLiteral("brevlet"), Book()}, CBrevletApp::Ending::DialogClosed, {}},
@@ -404,7 +425,8 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
         if (testCase.ending == CBrevletApp::Ending::DialogClosed) {
             QTimer::singleShot(0, [&] {
                 for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-                    if (auto* pDialog = qobject_cast<CBrevletDlg*>(pWindow); pDialog && pDialog->isVisible()) {
+                    if (auto* pDialog = qobject_cast<CBrevletDlg*>(pWindow);
+                        pDialog && pDialog->isVisible()) {
                         bShown = true;
                         pDialog->reject();
                     }
@@ -417,11 +439,13 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
         EXPECT_EQ(m_prompts.m_asked, testCase.messages);
         EXPECT_EQ(bShown, testCase.ending == CBrevletApp::Ending::DialogClosed);
         if (testCase.args.size() == 1) {
-            EXPECT_EQ(m_prompts.m_fileFilters, QStringList{QStringLiteral("Tali installation file (*.dcb)|*.dcb|")});
+            EXPECT_EQ(m_prompts.m_fileFilters,
+                      QStringList{QStringLiteral("Tali installation file (*.dcb)|*.dcb|")});
         }
     }
     // The registration made .dcb files open in this program.
-    const QString strDesktop = m_dir.path() + QStringLiteral("/data/applications/quorvi-dcbfile.desktop");
+    const QString strDesktop =
+        m_dir.path() + QStringLiteral("/data/applications/quorvi-dcbfile.desktop");
     EXPECT_TRUE(ReadTestFile(strDesktop).contains("%f") || ReadTestFile(strDesktop).contains("%F"))
         << ReadTestFile(strDesktop).toStdString();
     EXPECT_TRUE(QFile::exists(m_dir.path() + QStringLiteral("/data/mime/packages/dcbfile.xml")) ||

@@ -1,10 +1,10 @@
-#include "installer/BrevletDlg.h"
+#include "installer/ui/BrevletDlg.h"
 
 #include "installer/BookInstaller.h"
 #include "installer/BookLoader.h"
 #include "installer/BrevletText.h"
 #include "installer/TitleLabelPicture.h"
-#include "installer/TitleLabelView.h"
+#include "installer/ui/TitleLabelView.h"
 #include "pen/PenEject.h"
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
@@ -52,7 +52,8 @@ const struct {
     {1020, "Button[1]", "Title label:"},
     {1018, "Button[7]", "Range(001-999)"},
     {1021, "Button[2]",
-     "Select an idle title label, label on the cover of supplementary content, and above the title affixed corresponding."},
+     "Select an idle title label, label on the cover of supplementary content, and above the title "
+     "affixed corresponding."},
     {1027, "Button[8]", "Local adjustment"},
     {1028, "Button[9]", "Overall adjustment"},
     {1041, "Button[3]", "Paper:"},
@@ -88,7 +89,8 @@ public:
 
     void SetStatus(const QString& strText) override { m_pDialog->SetStatus(strText); }
     bool ConfirmReplace(const QString& strQuestion, const QString& strCaption) override {
-        return Prompts().AskYesNo(m_pDialog, strQuestion, strCaption, true) == IUserPrompts::Answer::Yes;
+        return Prompts().AskYesNo(m_pDialog, strQuestion, strCaption, true) ==
+               IUserPrompts::Answer::Yes;
     }
     void CopyStarted() override {
         m_bCopyStarted = true;
@@ -114,13 +116,15 @@ private:
 
 } // namespace
 
-CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath, QWidget* pParent)
+CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath,
+                         QWidget* pParent)
     : QDialog(pParent), m_strBookPath(strBookPath), m_catalogue(catalogue) {
     CreateControls();
 
     // The system menu's entries: About, then the languages.
     m_pSystemMenu = new QMenu(this);
-    QAction* pAbout = m_pSystemMenu->addAction(GlobalText("Text[2]", "About Brevlet"), this, &CBrevletDlg::OnAbout);
+    QAction* pAbout = m_pSystemMenu->addAction(GlobalText("Text[2]", "About Brevlet"), this,
+                                               &CBrevletDlg::OnAbout);
     pAbout->setData(kAboutCommand);
     m_pSystemMenu->addSeparator();
     AppendLanguageMenu(m_pSystemMenu, m_catalogue);
@@ -143,13 +147,14 @@ CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPa
 CBrevletDlg::~CBrevletDlg() = default;
 
 AboutTexts CBrevletDlg::AboutBoxTexts() {
-    return {GlobalText("Text[2]", "About Brevlet"), QStringLiteral("Brevlet 1.0"), GlobalText("Text[3]", "&OK")};
+    return {GlobalText("Text[2]", "About Brevlet"), QStringLiteral("Brevlet 1.0"),
+            GlobalText("Text[3]", "&OK")};
 }
 
 void CBrevletDlg::CreateControls() {
     setFixedSize(kWidth, kHeight);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
         if (!m_bBusy)
@@ -160,9 +165,15 @@ void CBrevletDlg::CreateControls() {
     auto place = [&](QWidget* pWidget, int nId, int x, int y, int w, int h) {
         return placer.Place(pWidget, nId, x, y, w, h);
     };
-    auto label = [&](int nId, int x, int y, int w, int h = 24) { return placer.Label(nId, x, y, w, h); };
-    auto button = [&](int nId, int x, int y, int w, int h = 26) { return placer.Button(nId, x, y, w, h); };
-    auto radio = [&](int nId, int x, int y, int w) { return placer.Place(new QRadioButton, nId, x, y, w, 22); };
+    auto label = [&](int nId, int x, int y, int w, int h = 24) {
+        return placer.Label(nId, x, y, w, h);
+    };
+    auto button = [&](int nId, int x, int y, int w, int h = 26) {
+        return placer.Button(nId, x, y, w, h);
+    };
+    auto radio = [&](int nId, int x, int y, int w) {
+        return placer.Place(new QRadioButton, nId, x, y, w, 22);
+    };
     auto digits = [&](int nId, int nMax, int x, int y, int w, int h = 24) {
         return placer.DigitsEdit(nId, nMax, x, y, w, h);
     };
@@ -192,16 +203,17 @@ void CBrevletDlg::CreateControls() {
     QLabel* pHint = label(1021, 20, 64, 252, 66);
     pHint->setWordWrap(true);
     pHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pTitleView = static_cast<CTitleLabelView*>(
-        place(new CTitleLabelView, 0, 280, 18, CTitleLabelPicture::kWidth, CTitleLabelPicture::kHeight));
+    m_pTitleView = static_cast<CTitleLabelView*>(place(
+        new CTitleLabelView, 0, 280, 18, CTitleLabelPicture::kWidth, CTitleLabelPicture::kHeight));
     m_pTitleView->setObjectName(QStringLiteral("titleLabelPicture"));
 
     m_pMenuButton = static_cast<QToolButton*>(place(new QToolButton, 0, 470, 0, 26, 20));
     m_pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
     m_pMenuButton->setText(QStringLiteral("\u2630"));
     m_pMenuButton->setAutoRaise(true);
-    connect(m_pMenuButton, &QToolButton::clicked, this,
-            [this] { m_pSystemMenu->popup(m_pMenuButton->mapToGlobal(QPoint(0, m_pMenuButton->height()))); });
+    connect(m_pMenuButton, &QToolButton::clicked, this, [this] {
+        m_pSystemMenu->popup(m_pMenuButton->mapToGlobal(QPoint(0, m_pMenuButton->height())));
+    });
 
     // The page table and its adjustments.
     auto* pKind = new QButtonGroup(this);
@@ -222,7 +234,8 @@ void CBrevletDlg::CreateControls() {
     m_pNoTitleLabel = static_cast<QCheckBox*>(place(new QCheckBox, 1008, 16, 346, 250, 22));
     m_pNoTitleLabel->hide(); // kept for installing without a label, never offered
 
-    m_lstPages = static_cast<QTableWidget*>(place(new QTableWidget(0, 3), 1000, 280, 146, 212, 196));
+    m_lstPages =
+        static_cast<QTableWidget*>(place(new QTableWidget(0, 3), 1000, 280, 146, 212, 196));
     m_lstPages->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstPages->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstPages->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -262,9 +275,12 @@ void CBrevletDlg::CreateControls() {
 
     connect(pInstall, &QPushButton::clicked, this, &CBrevletDlg::OnInstall);
     connect(FindControl<QPushButton>(this, 2), &QPushButton::clicked, this, &CBrevletDlg::reject);
-    connect(FindControl<QPushButton>(this, 1011), &QPushButton::clicked, this, &CBrevletDlg::OnEject);
-    connect(FindControl<QPushButton>(this, 1090), &QPushButton::clicked, this, &CBrevletDlg::OnApply);
-    connect(FindControl<QPushButton>(this, 1091), &QPushButton::clicked, this, &CBrevletDlg::LoadBook);
+    connect(FindControl<QPushButton>(this, 1011), &QPushButton::clicked, this,
+            &CBrevletDlg::OnEject);
+    connect(FindControl<QPushButton>(this, 1090), &QPushButton::clicked, this,
+            &CBrevletDlg::OnApply);
+    connect(FindControl<QPushButton>(this, 1091), &QPushButton::clicked, this,
+            &CBrevletDlg::LoadBook);
     connect(m_pNoTitleLabel, &QCheckBox::clicked, this, &CBrevletDlg::OnNoTitleLabel);
     connect(m_lstPages, &QTableWidget::itemSelectionChanged, this, &CBrevletDlg::OnPageRowChanged);
     connect(m_pTitleEdit, &QLineEdit::textChanged, this, &CBrevletDlg::OnTitleEdited);
@@ -389,7 +405,8 @@ void CBrevletDlg::OnApply() {
             return;
         refused = m_pages.ApplyLocal(m_cbPage->currentIndex(), m_strNewPaper);
     } else {
-        refused = m_pages.ApplyOverall(FindControl<QRadioButton>(this, 1023)->isChecked(), m_strInterval);
+        refused =
+            m_pages.ApplyOverall(FindControl<QRadioButton>(this, 1023)->isChecked(), m_strInterval);
     }
     if (refused) {
         SetStatus(*refused);
@@ -410,7 +427,8 @@ void CBrevletDlg::OnTitleEdited() {
 }
 
 void CBrevletDlg::OnTitleSpin(int nProposedChange) {
-    const int n = StepTitleNumber(ParseLeadingInt(m_pTitleEdit->text()), BrevletSpinStep(nProposedChange), 999);
+    const int n = StepTitleNumber(ParseLeadingInt(m_pTitleEdit->text()),
+                                  BrevletSpinStep(nProposedChange), 999);
     SetTitleNumber(n);
 }
 

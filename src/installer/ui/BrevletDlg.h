@@ -29,7 +29,8 @@ class QToolButton;
 class CBrevletDlg : public QDialog {
     Q_OBJECT
 public:
-    CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath, QWidget* pParent = nullptr);
+    CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath,
+                QWidget* pParent = nullptr);
     ~CBrevletDlg() override;
 
     void ApplyTexts();
