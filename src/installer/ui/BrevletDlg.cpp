@@ -11,12 +11,15 @@
 #include "pen/PenWatcher.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/TitleNumber.h"
 #include "shared/UiTranslation.h"
 #include "shared/ui/AppSupport.h"
 #include "shared/ui/ControlId.h"
 #include "shared/ui/ControlPlacer.h"
-#include "shared/ui/LanguageMenu.h"
+#include "shared/ui/ControlText.h"
 #include "shared/ui/StatusLine.h"
+#include "shared/ui/SystemMenuButton.h"
+#include "shared/ui/TitleNumberSpin.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QButtonGroup>
@@ -26,16 +29,13 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
-#include <QToolButton>
 
 namespace {
 
@@ -44,11 +44,7 @@ constexpr int kHeight = 472;
 constexpr unsigned kAboutCommand = 16;
 
 // Control ids and the catalogue keys of their texts.
-const struct {
-    BrevletControl id;
-    const char* pKey;
-    const char* pDefault;
-} kControlTexts[] = {
+const ControlText kControlTexts[] = {
     {BrevletControl::TitleGroup, "Button[0]", "Please specify the title label"},
     {BrevletControl::TitleCaption, "Button[1]", "Title label:"},
     {BrevletControl::TitleRange, "Button[7]", "Range(001-999)"},
@@ -72,15 +68,6 @@ const struct {
     {BrevletControl::Close, "Button[13]", "&Close"},
 };
 
-void SetControlText(QWidget* pControl, const QString& strText) {
-    if (auto* pLabel = qobject_cast<QLabel*>(pControl))
-        pLabel->setText(strText);
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
-        pButton->setText(strText);
-    else if (auto* pGroup = qobject_cast<QGroupBox*>(pControl))
-        pGroup->setTitle(strText);
-}
-
 // What an installation shows in the window: the status line, the question, the bar.
 class CWindowInstallView : public IBookInstallView {
 public:
@@ -95,7 +82,7 @@ public:
     }
     void CopyStarted() override {
         m_bCopyStarted = true;
-        m_pDialog->SetBusy(false);
+        m_pDialog->SetBusy(true);
         m_pBar->setRange(0, 100);
         m_pBar->setValue(0);
         m_pBar->show();
@@ -120,19 +107,13 @@ private:
 CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath,
                          QWidget* pParent)
     : QDialog(pParent), m_strBookPath(strBookPath), m_catalogue(catalogue) {
-    CreateControls();
+    // The system menu's entries: About, then the languages. Made first: the menu button opens it.
+    m_pSystemMenu = new CSystemMenu(GlobalText("Text[2]", "About Brevlet"), m_catalogue, this);
+    m_pSystemMenu->AboutAction()->setData(kAboutCommand);
+    connect(m_pSystemMenu, &CSystemMenu::AboutChosen, this, &CBrevletDlg::OnAbout);
+    connect(m_pSystemMenu, &CSystemMenu::LanguageChosen, this, &CBrevletDlg::OnLanguageCommand);
 
-    // The system menu's entries: About, then the languages.
-    m_pSystemMenu = new QMenu(this);
-    QAction* pAbout = m_pSystemMenu->addAction(GlobalText("Text[2]", "About Brevlet"), this,
-                                               &CBrevletDlg::OnAbout);
-    pAbout->setData(kAboutCommand);
-    m_pSystemMenu->addSeparator();
-    AppendLanguageMenu(m_pSystemMenu, m_catalogue);
-    connect(m_pSystemMenu, &QMenu::triggered, this, [this](QAction* pAction) {
-        if (const unsigned nId = LanguageCommandId(pAction))
-            OnLanguageCommand(nId);
-    });
+    CreateControls();
 
     setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
     m_pTitleView->SetPicture(CTitleLabelPicture::Load(m_catalogue.ProgramFolder()));
@@ -140,6 +121,7 @@ CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPa
     m_pTitleEdit->setText(m_strTitleNo);
 
     ApplyTexts();
+    ReloadBookAndPens();
 
     m_pWatcher = new CPenWatcher(this);
     connect(m_pWatcher, &CPenWatcher::PensChanged, this, &CBrevletDlg::OnDeviceChange);
@@ -189,18 +171,8 @@ void CBrevletDlg::CreateControls() {
     titleFont.setPixelSize(25);
     titleFont.setBold(true);
     m_pTitleEdit->setFont(titleFont);
-    auto* pSpin = place(new QWidget, BrevletControl::TitleSpin, 160, 22, 18, 36);
-    auto* pUp = new QToolButton(pSpin);
-    pUp->setArrowType(Qt::UpArrow);
-    pUp->setGeometry(0, 0, 18, 18);
-    pUp->setAutoRepeat(true);
-    auto* pDown = new QToolButton(pSpin);
-    pDown->setArrowType(Qt::DownArrow);
-    pDown->setGeometry(0, 18, 18, 18);
-    pDown->setAutoRepeat(true);
-    // The up-down control keeps its default range, which runs the other way: up reports -1.
-    connect(pUp, &QToolButton::clicked, this, [this] { OnTitleSpin(-1); });
-    connect(pDown, &QToolButton::clicked, this, [this] { OnTitleSpin(1); });
+    m_pTitleSpin = static_cast<CTitleNumberSpin*>(
+        place(new CTitleNumberSpin(m_pTitleEdit, 999), BrevletControl::TitleSpin, 160, 22, 18, 36));
     label(BrevletControl::TitleRange, 184, 28, 96);
     QLabel* pHint = label(BrevletControl::TitleHint, 20, 64, 252, 66);
     pHint->setWordWrap(true);
@@ -209,13 +181,8 @@ void CBrevletDlg::CreateControls() {
         new CTitleLabelView, 0, 280, 18, CTitleLabelPicture::kWidth, CTitleLabelPicture::kHeight));
     m_pTitleView->setObjectName(QStringLiteral("titleLabelPicture"));
 
-    m_pMenuButton = static_cast<QToolButton*>(placer.Place(new QToolButton, 0, 470, 0, 26, 20));
-    m_pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
-    m_pMenuButton->setText(QStringLiteral("\u2630"));
-    m_pMenuButton->setAutoRaise(true);
-    connect(m_pMenuButton, &QToolButton::clicked, this, [this] {
-        m_pSystemMenu->popup(m_pMenuButton->mapToGlobal(QPoint(0, m_pMenuButton->height())));
-    });
+    m_pMenuButton = static_cast<CSystemMenuButton*>(
+        placer.Place(new CSystemMenuButton(m_pSystemMenu), 0, 470, 0, 26, 20));
 
     // The page table and its adjustments.
     auto* pKind = new QButtonGroup(this);
@@ -304,7 +271,6 @@ void CBrevletDlg::CreateControls() {
     connect(m_cbMode, &QComboBox::activated, this, &CBrevletDlg::OnModeSelChange);
     m_pNewPaperEdit->installEventFilter(this);
     m_pIntervalEdit->installEventFilter(this);
-    m_pTitleEdit->installEventFilter(this);
 }
 
 bool CBrevletDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
@@ -314,12 +280,6 @@ bool CBrevletDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
             FindControl<QRadioButton>(this, BrevletControl::LocalAdjustment)->setChecked(true);
         else if (pWatched == m_pIntervalEdit)
             FindControl<QRadioButton>(this, BrevletControl::OverallAdjustment)->setChecked(true);
-    } else if (pWatched == m_pTitleEdit && pEvent->type() == QEvent::KeyPress) {
-        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
-        if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
-            OnTitleSpin(nKey == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
     }
     return QDialog::eventFilter(pWatched, pEvent);
 }
@@ -328,7 +288,7 @@ void CBrevletDlg::UpdateDataFromControls() {
     m_strTitleNo = m_pTitleEdit->text();
     m_strNewPaper = m_pNewPaperEdit->text();
     m_strInterval = m_pIntervalEdit->text();
-    m_bNoTitleLabel = m_pNoTitleLabel->isChecked() ? 1 : 0;
+    m_bNoTitleLabel = m_pNoTitleLabel->isChecked();
 }
 
 void CBrevletDlg::SetStatus(const QString& strText) {
@@ -336,13 +296,15 @@ void CBrevletDlg::SetStatus(const QString& strText) {
 }
 
 void CBrevletDlg::ApplyTexts() {
-    for (const auto& text : kControlTexts)
-        SetControlText(FindControl(this, text.id), BrevletText(text.pKey, text.pDefault));
+    ApplyControlTexts(this, QStringLiteral("Brevlet"), kControlTexts);
     m_lstPages->setHorizontalHeaderLabels(
         {BrevletText("Button[19]", "Pages"), BrevletText("Button[20]", "Paper"), QString()});
+    setWindowTitle(BrevletText("Title", "Ruvare's Book Installation") + GetVersionText());
+}
+
+void CBrevletDlg::ReloadBookAndPens() {
     LoadBook();
     RefreshPenList();
-    setWindowTitle(BrevletText("Title", "Ruvare's Book Installation") + GetVersionText());
 }
 
 void CBrevletDlg::SetTitleNumber(int nTitleNo) {
@@ -432,19 +394,13 @@ void CBrevletDlg::OnApply() {
 
 void CBrevletDlg::OnNoTitleLabel() {
     UpdateDataFromControls();
-    m_pTitleEdit->setEnabled(m_bNoTitleLabel == 0);
-    FindControl(this, BrevletControl::TitleSpin)->setEnabled(m_bNoTitleLabel == 0);
+    m_pTitleEdit->setEnabled(!m_bNoTitleLabel);
+    m_pTitleSpin->setEnabled(!m_bNoTitleLabel);
 }
 
 void CBrevletDlg::OnTitleEdited() {
     m_strTitleNo = m_pTitleEdit->text();
     m_pTitleView->SetNumber(m_strTitleNo);
-}
-
-void CBrevletDlg::OnTitleSpin(int nProposedChange) {
-    const int n = StepTitleNumber(ParseLeadingInt(m_pTitleEdit->text()),
-                                  BrevletSpinStep(nProposedChange), 999);
-    SetTitleNumber(n);
 }
 
 QString CBrevletDlg::SelectedPenText() const {
@@ -557,21 +513,33 @@ void CBrevletDlg::OnModeSelChange() {
 }
 
 void CBrevletDlg::OnEject() {
-    if (RemoveDriverByLetter(ChosenPenRoot()) == 1)
+    // The window stays painted while the pen writes out its cache, and takes the user's input
+    // once the eject is over, as it would after a call that held the window. A pen that goes
+    // meanwhile (this one) is looked at after the eject's message.
+    const QString strPen = SelectedPenText();
+    m_bEjecting = true;
+    const Result ejected =
+        EjectPenWhileEventsRun(ChosenPenRoot(), QEventLoop::ExcludeUserInputEvents);
+    m_bEjecting = false;
+    if (!ejected)
         SetStatus(BrevletText("Text[14]", "Eject Hardware failure, please try again later!"));
     else
-        SetStatus(BrevletText("Text[15]", "You can safely pull out ") + SelectedPenText());
+        SetStatus(BrevletText("Text[15]", "You can safely pull out ") + strPen);
+    if (m_bRefreshPending && !m_bBusy) {
+        m_bRefreshPending = false;
+        UpdatePenList(PenRefresh::DeviceChange);
+    }
 }
 
-void CBrevletDlg::SetBusy(bool bEnable) {
+void CBrevletDlg::SetBusy(bool bBusy) {
     for (BrevletControl id :
          {BrevletControl::TitleNumber, BrevletControl::TitleSpin, BrevletControl::PenList,
           BrevletControl::ModeList, BrevletControl::Install, BrevletControl::Close,
           BrevletControl::Eject})
-        FindControl(this, id)->setEnabled(bEnable);
+        FindControl(this, id)->setEnabled(!bBusy);
     // A language switch rebuilds the pen list and would offer Install again in the middle.
-    m_pMenuButton->setEnabled(bEnable);
-    m_bBusy = bEnable ? 0 : 1;
+    m_pMenuButton->setEnabled(!bBusy);
+    m_bBusy = bBusy;
 }
 
 void CBrevletDlg::OnInstall() {
@@ -582,7 +550,7 @@ void CBrevletDlg::OnInstall() {
     request.strBookPath = m_strBookPath;
     request.strPenRoot = m_strPenRoot;
     request.strTitleNo = m_strTitleNo;
-    request.bNoTitleLabel = m_bNoTitleLabel != 0;
+    request.bNoTitleLabel = m_bNoTitleLabel;
     request.pages = m_pages;
 
     CWindowInstallView view(this, m_progress, m_pAutoEject,
@@ -599,17 +567,17 @@ void CBrevletDlg::OnInstall() {
         WaitMilliseconds(500);
         PumpMessages();
         if (m_pAutoEject->isChecked()) {
-            m_bNoPenRefresh = 1;
+            m_bNoPenRefresh = true;
             OnEject();
             WaitMilliseconds(1000);
         }
-        SetBusy(true);
+        SetBusy(false);
         done(QDialog::Accepted);
         return;
     }
     if (view.m_bCopyStarted) {
         // The failure stays readable in the status line and the window usable.
-        SetBusy(true);
+        SetBusy(false);
         m_progress->hide();
         m_pAutoEject->show();
         FindControl(this, BrevletControl::Eject)->show();
@@ -626,7 +594,7 @@ void CBrevletDlg::OnInstall() {
 }
 
 void CBrevletDlg::OnDeviceChange() {
-    if (m_bBusy) {
+    if (m_bBusy || m_bEjecting) {
         m_bRefreshPending = true;
         return;
     }
@@ -644,6 +612,7 @@ void CBrevletDlg::OnLanguageCommand(unsigned nId) {
     if (m_catalogue.OnLanguageCommand(nId)) {
         InstallUiTranslation(m_catalogue);
         ApplyTexts();
+        ReloadBookAndPens();
     }
 }
 

@@ -165,14 +165,17 @@ TEST_F(BrevletDlgTest, TitleLabelStepsAndRedrawsThePicture) {
     const QImage before = m_pWindow->TitleLabel()->Rendered();
     const struct {
         const char* pTyped;
-        int nChange; // as the up-down control reports it: up is -1
+        Qt::Key key; // pressed in the number's edit
         const char* pResult;
-    } kCases[] = {{"001", 1, "999"}, {"999", -1, "001"}, {"7", -1, "008"}, {"", -1, "001"}};
+    } kCases[] = {{"001", Qt::Key_Down, "999"},
+                  {"999", Qt::Key_Up, "001"},
+                  {"7", Qt::Key_Up, "008"},
+                  {"", Qt::Key_Up, "001"}};
     for (const auto& testCase : kCases) {
         SCOPED_TRACE(testCase.pTyped);
         Control<QLineEdit>(BrevletControl::TitleNumber)
             ->setText(QString::fromLatin1(testCase.pTyped));
-        m_pWindow->OnTitleSpin(testCase.nChange);
+        QTest::keyClick(Control(BrevletControl::TitleNumber), testCase.key);
         EXPECT_EQ(m_pWindow->m_strTitleNo, QString::fromLatin1(testCase.pResult));
         EXPECT_EQ(m_pWindow->TitleLabel()->Number(), QString::fromLatin1(testCase.pResult));
     }
@@ -285,7 +288,7 @@ TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
     vanish.start(0);
     QTimer::singleShot(0, m_pWindow.get(), [&] {
         bCheckedWhileBusy = true;
-        EXPECT_EQ(m_pWindow->m_bBusy, 1);
+        EXPECT_TRUE(m_pWindow->m_bBusy);
         m_pWindow->reject();
         EXPECT_TRUE(m_pWindow->isVisible());
         m_pWindow->OnDeviceChange();
@@ -300,7 +303,7 @@ TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
               QStringList{
                   QStringLiteral("Title label already exist, and whether the cover of the book?")});
     EXPECT_TRUE(m_pWindow->isVisible());
-    EXPECT_EQ(m_pWindow->m_bBusy, 0);
+    EXPECT_FALSE(m_pWindow->m_bBusy);
     EXPECT_EQ(Status(), QStringLiteral("Book files does not exist, check!"));
     EXPECT_TRUE(Control(BrevletControl::Install)->isEnabled());
     EXPECT_TRUE(Control(BrevletControl::Close)->isEnabled());
@@ -317,7 +320,7 @@ TEST_F(BrevletDlgTest, AutoEjectAfterInstallingKeepsThePenList) {
     Control<QCheckBox>(BrevletControl::AutoEject)->setChecked(true);
     Click(BrevletControl::Install);
     EXPECT_EQ(m_pWindow->result(), QDialog::Accepted);
-    EXPECT_EQ(m_pWindow->m_bNoPenRefresh, 1);
+    EXPECT_TRUE(m_pWindow->m_bNoPenRefresh);
     // A folder is no mount: the eject fails and says so.
     EXPECT_EQ(Status(), QStringLiteral("Eject Hardware failure, please try again later!"));
     // The removal that follows an eject does not rebuild the list.
