@@ -1,6 +1,7 @@
 #include "pen/PenEject.h"
 
 #include "pen/MountTable.h"
+#include "platform/CallWhileEventsRun.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -209,6 +210,10 @@ Result EjectPen(const QString& strRoot) {
     if (std::optional<Result> result = EjectThroughUDisks(strRoot, strMountPoint))
         return *result;
     return UnmountDirectly(strRoot, strMountPoint);
+}
+
+Result EjectPenWhileEventsRun(const QString& strRoot, QEventLoop::ProcessEventsFlags flags) {
+    return CallWhileEventsRun([strRoot] { return EjectPen(strRoot); }, flags);
 }
 
 int RemoveDriverByLetter(const QString& strRoot) {

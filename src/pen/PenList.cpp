@@ -21,7 +21,8 @@ int ProposeFree(const QString& strRoot, int nCurrent, int nLast, const QString& 
     const QString strFolder = BookFolder(strRoot);
     for (int n = 1; n <= nLast; ++n) {
         // The folder's files are found without regard to letter case.
-        if (!Corvex::CheckFileExist(CTaliInfo::FindOnPen(strFolder, TitleNumberText(n) + strExtension)))
+        if (!Corvex::CheckFileExist(
+                CTaliInfo::FindOnPen(strFolder, TitleNumberText(n) + strExtension)))
             return n;
     }
     return nCurrent;
@@ -40,10 +41,6 @@ QList<PenEntry> BuildPenEntries(int nLanguage) {
     return entries;
 }
 
-QString TitleNumberText(int n) {
-    return QString::asprintf("%03d", n);
-}
-
 QString BookFolder(const QString& strRoot) {
     QString strFolder = CTaliInfo::FindOnPen(strRoot, QStringLiteral("USER/CUSTOM/"));
     if (!strFolder.endsWith(u'/'))
@@ -58,8 +55,9 @@ Result FolderProblem(const QString& strRoot, const QString& strFolder, int nErrn
     const QString strProblem = PenWriteProblem(nErrno, strRoot);
     if (!strProblem.isEmpty())
         return Result::Fail(strProblem);
-    return Result::Fail(QCoreApplication::translate("BookInstall", "The book folder %1 cannot be used: %2")
-                            .arg(strFolder, QString::fromLocal8Bit(std::strerror(nErrno))));
+    return Result::Fail(
+        QCoreApplication::translate("BookInstall", "The book folder %1 cannot be used: %2")
+            .arg(strFolder, QString::fromLocal8Bit(std::strerror(nErrno))));
 }
 
 } // namespace
@@ -76,9 +74,10 @@ Result CheckBookFolder(const QString& strRoot, QString* pFolder) {
         if (nErrno != ENOENT || ::lstat(path.constData(), &named) == 0)
             return FolderProblem(strRoot, strFolder, nErrno);
     } else if (!S_ISDIR(st.st_mode)) {
-        return Result::Fail(QCoreApplication::translate(
-                                "BookInstall", "%1 on the pen is a file, not a folder: it cannot hold books.")
-                                .arg(QStringLiteral("USER/CUSTOM")));
+        return Result::Fail(
+            QCoreApplication::translate(
+                "BookInstall", "%1 on the pen is a file, not a folder: it cannot hold books.")
+                .arg(QStringLiteral("USER/CUSTOM")));
     }
     if (pFolder)
         *pFolder = strFolder;
@@ -93,7 +92,8 @@ Result MakeBookFolder(const QString& strRoot, QString* pFolder) {
         // Made one level at a time, so that the system's reason of a failure is kept.
         const QString strRootFolder = QDir::cleanPath(strRoot);
         QString strMade = strRootFolder;
-        for (const QString& strPart : QDir::cleanPath(strFolder).mid(strRootFolder.size()).split(u'/', Qt::SkipEmptyParts)) {
+        for (const QString& strPart :
+             QDir::cleanPath(strFolder).mid(strRootFolder.size()).split(u'/', Qt::SkipEmptyParts)) {
             strMade += u'/' + strPart;
             if (::mkdir(QFile::encodeName(strMade).constData(), 0777) != 0 && errno != EEXIST)
                 return FolderProblem(strRoot, strFolder, errno);
@@ -117,17 +117,6 @@ int ProposeTitleLabel(const QString& strRoot, int nCurrent) {
     return ProposeFree(strRoot, nCurrent, 999, QStringLiteral(".dcs"));
 }
 
-int StepTitleNumber(int n, int nDelta, int nUpper) {
-    if (nDelta != 1 && nDelta != -1)
-        return n;
-    n += nDelta;
-    if (n > nUpper)
-        return 1;
-    if (n < 1)
-        return nUpper;
-    return n;
-}
-
 bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pError) {
     auto fail = [&](const QString& strText) {
         if (pError)
@@ -145,7 +134,8 @@ bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pEr
             bool bOk = nColon > 0;
             const int nType = bOk ? strModule.mid(nColon + 1).toInt(&bOk) : 0;
             if (!bOk || strModule.left(nColon).contains(u'='))
-                return fail(QStringLiteral("a module is NAME:TYPE with a number for TYPE: ") + strModule);
+                return fail(QStringLiteral("a module is NAME:TYPE with a number for TYPE: ") +
+                            strModule);
             modules.append({strModule.left(nColon), nType});
         }
         if (settings.nCurrent < 0 || settings.nCurrent >= modules.size())
@@ -156,8 +146,7 @@ bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pEr
 
     CIniFile identity;
     identity.encoding = TextEncoding::Utf8;
-    identity.lines = {QStringLiteral("[Pen]"),
-                      QStringLiteral("Name=") + settings.strName,
+    identity.lines = {QStringLiteral("[Pen]"), QStringLiteral("Name=") + settings.strName,
                       QStringLiteral("Version=") + settings.strVersion,
                       QStringLiteral("CheckNum=") + settings.strCheckNum,
                       QStringLiteral("Special=%1").arg(settings.nSpecial)};
@@ -182,7 +171,8 @@ bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pEr
         if (!list.Save(CTaliInfo::FindOnPen(strRoot, QStringLiteral("SWITCH.DAT"))))
             return fail(QStringLiteral("cannot write the module list"));
     }
-    if (!QFileInfo(BookFolder(strRoot)).isDir() && !QDir().mkpath(strRoot + QStringLiteral("USER/CUSTOM")))
+    if (!QFileInfo(BookFolder(strRoot)).isDir() &&
+        !QDir().mkpath(strRoot + QStringLiteral("USER/CUSTOM")))
         return fail(QStringLiteral("cannot create USER/CUSTOM"));
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Result.h"
+// The numbers proposed here are written and stepped as these say.
+#include "shared/TitleNumber.h"
 
 #include <QList>
 #include <QString>
@@ -22,15 +24,10 @@ int ProposeTitleNumber(const QString& strRoot, int nCurrent);
 // The first free title label from 1 to 999 ("USER/CUSTOM/%03d.dcs"), or nCurrent.
 int ProposeTitleLabel(const QString& strRoot, int nCurrent);
 
-// One step of the title number: nDelta +1 (up) or -1 (down), anything else leaves n. Above
-// nUpper becomes 1, below 1 becomes nUpper.
-int StepTitleNumber(int n, int nDelta, int nUpper);
-// The up-down controls report their arrows differently: Lexmora's up arrow is a change of +1,
-// Brevlet's (whose range runs the other way) -1. These give the step for each.
-inline int LexmoraSpinStep(int nProposedChange) { return nProposedChange; }
-inline int BrevletSpinStep(int nProposedChange) { return -nProposedChange; }
-// "%03d"
-QString TitleNumberText(int n);
+// Lexmora's up-down control reports its up arrow as a change of +1: the step itself.
+inline int LexmoraSpinStep(int nProposedChange) {
+    return nProposedChange;
+}
 
 // The folder of installed books on a pen, "USER/CUSTOM/" under its real spelling when present.
 QString BookFolder(const QString& strRoot);

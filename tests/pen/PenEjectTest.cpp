@@ -72,6 +72,14 @@ TEST_F(PenEjectTest, PlainFolderIsNoMountedVolume) {
     EXPECT_EQ(RemoveDriverByLetter(QString()), 1);
 }
 
+TEST_F(PenEjectTest, EjectWhileEventsRunGivesTheSameReason) {
+    const QString strRoot = m_dir.path() + u'/';
+    const Result result = EjectPenWhileEventsRun(strRoot, QEventLoop::ExcludeUserInputEvents);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.strError, EjectPen(strRoot).strError);
+    EXPECT_FALSE(EjectPenWhileEventsRun(QString()));
+}
+
 TEST_F(PenEjectTest, BusyPenIsReportedAndStaysMounted) {
     if (!MountPen())
         GTEST_SKIP() << "mounting is not allowed here";

@@ -28,6 +28,22 @@ public:
     QValidator* DigitsValidator(int nMax) const;
     QLineEdit* DigitsEdit(int nId, int nMax, int x, int y, int w, int h) const;
 
+    // The same, for a window whose ids are an enum.
+    template <typename T, ControlIdEnum Id>
+    T* Place(T* pControl, Id id, int x, int y, int w, int h) const {
+        return Place(pControl, ControlIdNumber(id), x, y, w, h);
+    }
+    template <ControlIdEnum Id> QLabel* Label(Id id, int x, int y, int w, int h) const {
+        return Label(ControlIdNumber(id), x, y, w, h);
+    }
+    template <ControlIdEnum Id> QPushButton* Button(Id id, int x, int y, int w, int h) const {
+        return Button(ControlIdNumber(id), x, y, w, h);
+    }
+    template <ControlIdEnum Id>
+    QLineEdit* DigitsEdit(Id id, int nMax, int x, int y, int w, int h) const {
+        return DigitsEdit(ControlIdNumber(id), nMax, x, y, w, h);
+    }
+
 private:
     QWidget* m_pWindow;
 };

@@ -1,8 +1,9 @@
-#include "installer/BrevletApp.h"
-#include "installer/BrevletDlg.h"
+#include "installer/ui/BrevletDlg.h"
 #include "installer/BrevletText.h"
 #include "installer/TitleLabelPicture.h"
-#include "installer/TitleLabelView.h"
+#include "installer/ui/BrevletApp.h"
+#include "installer/ui/BrevletControl.h"
+#include "installer/ui/TitleLabelView.h"
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
 #include "shared/IniFile.h"
@@ -44,12 +45,16 @@ protected:
     QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
     QString Book() const { return m_dir.path() + QStringLiteral("/book.dcb"); }
     QString Root() const { return m_dir.path() + QStringLiteral("/pen/"); }
-    QString Target(int n) const { return Root() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".dcs"); }
+    QString Target(int n) const {
+        return Root() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
+               QStringLiteral(".dcs");
+    }
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
         ASSERT_TRUE(WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, ProgramFolder(), m_dir.path() + u'/');
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet,
+                                                            ProgramFolder(), m_dir.path() + u'/');
         m_pCatalogue->ExtractLanguageFiles();
         SetCurrentCatalogue(m_pCatalogue.get());
         SetPrompts(&m_prompts);
@@ -63,7 +68,8 @@ protected:
         qunsetenv("TALI_PEN_ROOTS");
         SetPrompts(nullptr);
         SetCurrentCatalogue(nullptr);
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
+            << m_prompts.m_unexpected.join(u'\n').toStdString();
     }
 
     void Open() {
@@ -71,26 +77,30 @@ protected:
         m_pWindow->show();
     }
 
-    template <typename T = QWidget> T* Control(int nId) const { return FindControl<T>(m_pWindow.get(), nId); }
-    void Click(int nId) { QTest::mouseClick(Control<QAbstractButton>(nId), Qt::LeftButton); }
-    QString Status() const { return Control<QLabel>(1006)->text(); }
+    template <typename T = QWidget> T* Control(BrevletControl id) const {
+        return FindControl<T>(m_pWindow.get(), id);
+    }
+    void Click(BrevletControl id) {
+        QTest::mouseClick(Control<QAbstractButton>(id), Qt::LeftButton);
+    }
+    QString Status() const { return Control<QLabel>(BrevletControl::Status)->text(); }
     QStringList Column(int nColumn) const {
         QStringList texts;
         for (int r = 0; r < Table()->rowCount(); ++r)
             texts.append(Table()->item(r, nColumn)->text());
         return texts;
     }
-    QTableWidget* Table() const { return Control<QTableWidget>(1000); }
-    QStringList ComboItems(int nId) const {
+    QTableWidget* Table() const { return Control<QTableWidget>(BrevletControl::PageTable); }
+    QStringList ComboItems(BrevletControl id) const {
         QStringList items;
-        for (int i = 0; i < Control<QComboBox>(nId)->count(); ++i)
-            items.append(Control<QComboBox>(nId)->itemText(i));
+        for (int i = 0; i < Control<QComboBox>(id)->count(); ++i)
+            items.append(Control<QComboBox>(id)->itemText(i));
         return items;
     }
     void ApplyLocal(int nRow, const QString& strPaper) {
         Table()->selectRow(nRow);
-        Control<QLineEdit>(1003)->setText(strPaper);
-        Click(1090);
+        Control<QLineEdit>(BrevletControl::NewPaper)->setText(strPaper);
+        Click(BrevletControl::Apply);
     }
 
     QTemporaryDir m_dir;
@@ -113,17 +123,19 @@ TEST_F(BrevletDlgTest, OpensOnTheBookWithTheFirstFreeLabelAndItsPages) {
         ASSERT_TRUE(WriteTestFile(Target(n), "a book"));
     Open();
     EXPECT_EQ(m_pWindow->windowTitle(), QStringLiteral("Ruvare's Book Installation V1.0.0.0"));
-    EXPECT_EQ(Control<QGroupBox>(1019)->title(), QStringLiteral("Please specify the title label"));
-    EXPECT_EQ(Control<QPushButton>(1)->text(), QStringLiteral("&Install"));
+    EXPECT_EQ(Control<QGroupBox>(BrevletControl::TitleGroup)->title(),
+              QStringLiteral("Please specify the title label"));
+    EXPECT_EQ(Control<QPushButton>(BrevletControl::Install)->text(), QStringLiteral("&Install"));
     EXPECT_EQ(Table()->horizontalHeaderItem(0)->text(), QStringLiteral("Pages"));
     EXPECT_TRUE(Table()->isColumnHidden(2));
-    EXPECT_FALSE(Control(1008)->isVisible());
-    EXPECT_TRUE(Control<QRadioButton>(1027)->isChecked());
-    EXPECT_TRUE(Control<QRadioButton>(1023)->isChecked());
-    EXPECT_EQ(Control<QLineEdit>(1026)->text(), QStringLiteral("1"));
+    EXPECT_FALSE(Control(BrevletControl::NoTitleLabel)->isVisible());
+    EXPECT_TRUE(Control<QRadioButton>(BrevletControl::LocalAdjustment)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(BrevletControl::Backward)->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(BrevletControl::Interval)->text(), QStringLiteral("1"));
 
-    EXPECT_EQ(Control<QLabel>(1007)->text(), QStringLiteral("Farm Animals [2026-12-01][5.00 KB]"));
-    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("003"));
+    EXPECT_EQ(Control<QLabel>(BrevletControl::BookInfo)->text(),
+              QStringLiteral("Farm Animals [2026-12-01][5.00 KB]"));
+    EXPECT_EQ(Control<QLineEdit>(BrevletControl::TitleNumber)->text(), QStringLiteral("003"));
     EXPECT_EQ(m_pWindow->m_strTitleNo, QStringLiteral("003"));
     EXPECT_EQ(m_pWindow->TitleLabel()->Number(), QStringLiteral("003"));
 
@@ -134,16 +146,17 @@ TEST_F(BrevletDlgTest, OpensOnTheBookWithTheFirstFreeLabelAndItsPages) {
     EXPECT_EQ(Column(0), Numbered("Page - %1", pages));
     EXPECT_EQ(Column(1), Numbered("Paper - %1", pages));
     EXPECT_EQ(Column(2), Numbered("%1", pages));
-    EXPECT_EQ(ComboItems(1001), Numbered("Page - %1", pages));
-    EXPECT_EQ(Control<QComboBox>(1001)->currentIndex(), 0);
+    EXPECT_EQ(ComboItems(BrevletControl::Page), Numbered("Page - %1", pages));
+    EXPECT_EQ(Control<QComboBox>(BrevletControl::Page)->currentIndex(), 0);
     Table()->selectRow(9);
-    EXPECT_EQ(Control<QComboBox>(1001)->currentText(), QStringLiteral("Page - 10"));
+    EXPECT_EQ(Control<QComboBox>(BrevletControl::Page)->currentText(), QStringLiteral("Page - 10"));
 
     // The pen: listed and selected, Install and Eject usable.
-    EXPECT_EQ(ComboItems(1010), QStringList{Root() + QStringLiteral(" Tali (1.0)")});
-    EXPECT_EQ(ComboItems(1025), QStringList{QStringLiteral("Default")});
-    EXPECT_TRUE(Control(1)->isEnabled());
-    EXPECT_TRUE(Control(1011)->isEnabled());
+    EXPECT_EQ(ComboItems(BrevletControl::PenList),
+              QStringList{Root() + QStringLiteral(" Tali (1.0)")});
+    EXPECT_EQ(ComboItems(BrevletControl::ModeList), QStringList{QStringLiteral("Default")});
+    EXPECT_TRUE(Control(BrevletControl::Install)->isEnabled());
+    EXPECT_TRUE(Control(BrevletControl::Eject)->isEnabled());
     EXPECT_EQ(Status(), QString());
 }
 
@@ -152,13 +165,17 @@ TEST_F(BrevletDlgTest, TitleLabelStepsAndRedrawsThePicture) {
     const QImage before = m_pWindow->TitleLabel()->Rendered();
     const struct {
         const char* pTyped;
-        int nChange; // as the up-down control reports it: up is -1
+        Qt::Key key; // pressed in the number's edit
         const char* pResult;
-    } kCases[] = {{"001", 1, "999"}, {"999", -1, "001"}, {"7", -1, "008"}, {"", -1, "001"}};
+    } kCases[] = {{"001", Qt::Key_Down, "999"},
+                  {"999", Qt::Key_Up, "001"},
+                  {"7", Qt::Key_Up, "008"},
+                  {"", Qt::Key_Up, "001"}};
     for (const auto& testCase : kCases) {
         SCOPED_TRACE(testCase.pTyped);
-        Control<QLineEdit>(1002)->setText(QString::fromLatin1(testCase.pTyped));
-        m_pWindow->OnTitleSpin(testCase.nChange);
+        Control<QLineEdit>(BrevletControl::TitleNumber)
+            ->setText(QString::fromLatin1(testCase.pTyped));
+        QTest::keyClick(Control(BrevletControl::TitleNumber), testCase.key);
         EXPECT_EQ(m_pWindow->m_strTitleNo, QString::fromLatin1(testCase.pResult));
         EXPECT_EQ(m_pWindow->TitleLabel()->Number(), QString::fromLatin1(testCase.pResult));
     }
@@ -178,7 +195,7 @@ TEST_F(BrevletDlgTest, TitleLabelStepsAndRedrawsThePicture) {
     }
     EXPECT_TRUE(bChangedInside);
     EXPECT_EQ(before, after); // the same number again
-    Control<QLineEdit>(1002)->setText(QStringLiteral("008"));
+    Control<QLineEdit>(BrevletControl::TitleNumber)->setText(QStringLiteral("008"));
     EXPECT_NE(m_pWindow->TitleLabel()->Rendered(), after);
 }
 
@@ -189,7 +206,8 @@ TEST_F(BrevletDlgTest, APictureBesideTheProgramReplacesTheBuiltInLabel) {
     ASSERT_TRUE(own.save(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "BMP"));
     EXPECT_EQ(CTitleLabelPicture::Load(ProgramFolder()).pixel(0, 0), QColor(Qt::blue).rgb());
     // Not a picture: the built-in label.
-    ASSERT_TRUE(WriteTestFile(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "not a picture"));
+    ASSERT_TRUE(
+        WriteTestFile(ProgramFolder() + QStringLiteral("Language/stitle.bmp"), "not a picture"));
     EXPECT_EQ(CTitleLabelPicture::Load(ProgramFolder()), CTitleLabelPicture::BuiltIn());
     EXPECT_EQ(CTitleLabelPicture::BuiltIn().size(), QSize(200, 110));
     EXPECT_EQ(CTitleLabelPicture::BuiltIn().depth(), 32); // 24-bit pixels, held as 32
@@ -198,44 +216,45 @@ TEST_F(BrevletDlgTest, APictureBesideTheProgramReplacesTheBuiltInLabel) {
 TEST_F(BrevletDlgTest, AdjustingThePageTable) {
     Open();
     ApplyLocal(1, QStringLiteral("2")); // its own paper
-    EXPECT_EQ(Status(), QStringLiteral("Coordinate paper has been used, please write the number of idle!"));
+    EXPECT_EQ(Status(),
+              QStringLiteral("Coordinate paper has been used, please write the number of idle!"));
     ApplyLocal(1, QStringLiteral("7")); // page 7's
     EXPECT_EQ(Column(2).mid(0, 4), QStringList({"1", "2", "3", "4"}));
     ApplyLocal(1, QStringLiteral("040"));
     EXPECT_EQ(Column(2).mid(0, 4), QStringList({"1", "40", "3", "4"}));
     EXPECT_EQ(Table()->item(1, 1)->text(), QStringLiteral("Paper - 40"));
-    EXPECT_TRUE(Control<QRadioButton>(1027)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(BrevletControl::LocalAdjustment)->isChecked());
 
     // Overall: the whole book forward by 1 (the smallest paper is 1) is refused.
-    Control<QRadioButton>(1028)->setChecked(true);
-    Control<QRadioButton>(1024)->setChecked(true);
-    Control<QLineEdit>(1026)->setText(QStringLiteral("1"));
-    Click(1090);
+    Control<QRadioButton>(BrevletControl::OverallAdjustment)->setChecked(true);
+    Control<QRadioButton>(BrevletControl::Forward)->setChecked(true);
+    Control<QLineEdit>(BrevletControl::Interval)->setText(QStringLiteral("1"));
+    Click(BrevletControl::Apply);
     EXPECT_EQ(Status(), QStringLiteral("Beyond the limit of the number of coordinate paper!"));
-    Control<QRadioButton>(1023)->setChecked(true);
-    Control<QLineEdit>(1026)->setText(QStringLiteral("60"));
-    Click(1090);
+    Control<QRadioButton>(BrevletControl::Backward)->setChecked(true);
+    Control<QLineEdit>(BrevletControl::Interval)->setText(QStringLiteral("60"));
+    Click(BrevletControl::Apply);
     EXPECT_EQ(Column(2).mid(0, 3), QStringList({"61", "100", "63"}));
     EXPECT_EQ(Column(2).last(), QStringLiteral("72"));
-    Control<QLineEdit>(1026)->setText(QStringLiteral("1"));
-    Click(1090);
+    Control<QLineEdit>(BrevletControl::Interval)->setText(QStringLiteral("1"));
+    Click(BrevletControl::Apply);
     EXPECT_EQ(Column(2)[1], QStringLiteral("100")); // 101 would be beyond
     // The status line keeps the last refusal; a success does not clear it.
     EXPECT_EQ(Status(), QStringLiteral("Beyond the limit of the number of coordinate paper!"));
 
     // Default: every page back on its own paper, and the label proposed again.
-    Control<QLineEdit>(1002)->setText(QStringLiteral("050"));
-    Click(1091);
+    Control<QLineEdit>(BrevletControl::TitleNumber)->setText(QStringLiteral("050"));
+    Click(BrevletControl::Default);
     EXPECT_EQ(Column(2).mid(0, 3), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("001"));
+    EXPECT_EQ(Control<QLineEdit>(BrevletControl::TitleNumber)->text(), QStringLiteral("001"));
 }
 
 TEST_F(BrevletDlgTest, InstallingPutsThePreparedBookWithItsTableOnThePenAndCloses) {
     ASSERT_TRUE(MakeTestBook(Book(), 3, 100));
     Open();
     ApplyLocal(1, QStringLiteral("5"));
-    Control<QLineEdit>(1002)->setText(QStringLiteral("7"));
-    Click(1);
+    Control<QLineEdit>(BrevletControl::TitleNumber)->setText(QStringLiteral("7"));
+    Click(BrevletControl::Install);
     EXPECT_EQ(m_pWindow->result(), QDialog::Accepted);
     EXPECT_FALSE(m_pWindow->isVisible());
     EXPECT_EQ(m_pWindow->m_strTitleNo, QStringLiteral("007"));
@@ -252,7 +271,7 @@ TEST_F(BrevletDlgTest, InstallingPutsThePreparedBookWithItsTableOnThePenAndClose
 TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
     ASSERT_TRUE(WriteTestFile(Target(1), "the old book"));
     Open();
-    Control<QLineEdit>(1002)->setText(QStringLiteral("1"));
+    Control<QLineEdit>(BrevletControl::TitleNumber)->setText(QStringLiteral("1"));
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
     // Close, and a pen arriving, while the copy runs: neither takes effect.
     bool bCheckedWhileBusy = false;
@@ -260,8 +279,8 @@ TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
     QTimer vanish;
     QObject::connect(&vanish, &QTimer::timeout, [&] {
         const QString strFolder = Root() + QStringLiteral("USER/CUSTOM/");
-        for (const QString& strName :
-             QDir(strFolder).entryList({QStringLiteral(".001.dcs.*.tmp")}, QDir::Files | QDir::Hidden)) {
+        for (const QString& strName : QDir(strFolder).entryList({QStringLiteral(".001.dcs.*.tmp")},
+                                                                QDir::Files | QDir::Hidden)) {
             QFile::remove(strFolder + strName);
             vanish.stop();
         }
@@ -269,26 +288,28 @@ TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
     vanish.start(0);
     QTimer::singleShot(0, m_pWindow.get(), [&] {
         bCheckedWhileBusy = true;
-        EXPECT_EQ(m_pWindow->m_bBusy, 1);
+        EXPECT_TRUE(m_pWindow->m_bBusy);
         m_pWindow->reject();
         EXPECT_TRUE(m_pWindow->isVisible());
         m_pWindow->OnDeviceChange();
-        EXPECT_FALSE(Control(1)->isEnabled());
-        EXPECT_FALSE(Control(2)->isEnabled());
-        EXPECT_TRUE(Control<QProgressBar>(1004)->isVisible());
-        EXPECT_FALSE(Control(1012)->isVisible());
+        EXPECT_FALSE(Control(BrevletControl::Install)->isEnabled());
+        EXPECT_FALSE(Control(BrevletControl::Close)->isEnabled());
+        EXPECT_TRUE(Control<QProgressBar>(BrevletControl::Progress)->isVisible());
+        EXPECT_FALSE(Control(BrevletControl::AutoEject)->isVisible());
     });
-    Click(1);
+    Click(BrevletControl::Install);
     EXPECT_TRUE(bCheckedWhileBusy);
-    EXPECT_EQ(m_prompts.m_asked, QStringList{QStringLiteral("Title label already exist, and whether the cover of the book?")});
+    EXPECT_EQ(m_prompts.m_asked,
+              QStringList{
+                  QStringLiteral("Title label already exist, and whether the cover of the book?")});
     EXPECT_TRUE(m_pWindow->isVisible());
-    EXPECT_EQ(m_pWindow->m_bBusy, 0);
+    EXPECT_FALSE(m_pWindow->m_bBusy);
     EXPECT_EQ(Status(), QStringLiteral("Book files does not exist, check!"));
-    EXPECT_TRUE(Control(1)->isEnabled());
-    EXPECT_TRUE(Control(2)->isEnabled());
-    EXPECT_FALSE(Control<QProgressBar>(1004)->isVisible());
-    EXPECT_TRUE(Control(1012)->isVisible());
-    EXPECT_TRUE(Control(1011)->isVisible());
+    EXPECT_TRUE(Control(BrevletControl::Install)->isEnabled());
+    EXPECT_TRUE(Control(BrevletControl::Close)->isEnabled());
+    EXPECT_FALSE(Control<QProgressBar>(BrevletControl::Progress)->isVisible());
+    EXPECT_TRUE(Control(BrevletControl::AutoEject)->isVisible());
+    EXPECT_TRUE(Control(BrevletControl::Eject)->isVisible());
     EXPECT_EQ(ReadTestFile(Target(1)), QByteArray("the old book"));
     EXPECT_EQ(QDir(Root() + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("001.dcs")});
@@ -296,52 +317,57 @@ TEST_F(BrevletDlgTest, AFailedInstallLeavesTheWindowOpenAndTheOldBook) {
 
 TEST_F(BrevletDlgTest, AutoEjectAfterInstallingKeepsThePenList) {
     Open();
-    Control<QCheckBox>(1012)->setChecked(true);
-    Click(1);
+    Control<QCheckBox>(BrevletControl::AutoEject)->setChecked(true);
+    Click(BrevletControl::Install);
     EXPECT_EQ(m_pWindow->result(), QDialog::Accepted);
-    EXPECT_EQ(m_pWindow->m_bNoPenRefresh, 1);
+    EXPECT_TRUE(m_pWindow->m_bNoPenRefresh);
     // A folder is no mount: the eject fails and says so.
     EXPECT_EQ(Status(), QStringLiteral("Eject Hardware failure, please try again later!"));
     // The removal that follows an eject does not rebuild the list.
     qunsetenv("TALI_PEN_ROOTS");
     m_pWindow->OnDeviceChange();
-    EXPECT_EQ(ComboItems(1010), QStringList{Root() + QStringLiteral(" Tali (1.0)")});
+    EXPECT_EQ(ComboItems(BrevletControl::PenList),
+              QStringList{Root() + QStringLiteral(" Tali (1.0)")});
 }
 
 TEST_F(BrevletDlgTest, PenModesDecideWhetherInstallIsOffered) {
     ASSERT_TRUE(MakeTestPen(Root(), 7, QStringLiteral("GENERAL:0|VARUDIRI:1|B:2"), 1));
     Open();
-    EXPECT_EQ(ComboItems(1025), QStringList({QStringLiteral("GENERAL"), QStringLiteral("Speical")}));
-    EXPECT_EQ(Control<QComboBox>(1025)->currentIndex(), 1);
-    EXPECT_TRUE(Control(1)->isEnabled());
+    EXPECT_EQ(ComboItems(BrevletControl::ModeList),
+              QStringList({QStringLiteral("GENERAL"), QStringLiteral("Speical")}));
+    EXPECT_EQ(Control<QComboBox>(BrevletControl::ModeList)->currentIndex(), 1);
+    EXPECT_TRUE(Control(BrevletControl::Install)->isEnabled());
     ApplyLocal(0, QStringLiteral("9"));
 
     // Choosing the general mode: refused, the pen switched, the table loaded afresh.
-    Control<QComboBox>(1025)->setCurrentIndex(0);
-    Q_EMIT Control<QComboBox>(1025)->activated(0);
-    EXPECT_FALSE(Control(1)->isEnabled());
+    Control<QComboBox>(BrevletControl::ModeList)->setCurrentIndex(0);
+    Q_EMIT Control<QComboBox>(BrevletControl::ModeList)->activated(0);
+    EXPECT_FALSE(Control(BrevletControl::Install)->isEnabled());
     EXPECT_EQ(Status(), QStringLiteral("Do not support the general mode of installation!"));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Current"), QString(), Root() + QStringLiteral("SWITCH.DAT")),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Current"), QString(),
+                                Root() + QStringLiteral("SWITCH.DAT")),
               QStringLiteral("0"));
     EXPECT_EQ(Column(2).front(), QStringLiteral("1"));
-    Control<QComboBox>(1025)->setCurrentIndex(1);
-    Q_EMIT Control<QComboBox>(1025)->activated(1);
-    EXPECT_TRUE(Control(1)->isEnabled());
+    Control<QComboBox>(BrevletControl::ModeList)->setCurrentIndex(1);
+    Q_EMIT Control<QComboBox>(BrevletControl::ModeList)->activated(1);
+    EXPECT_TRUE(Control(BrevletControl::Install)->isEnabled());
     EXPECT_EQ(Status(), QString());
 
     // A plain reading pen, found by a refresh.
     ASSERT_TRUE(MakeTestPen(Root(), -1));
     m_pWindow->OnDeviceChange();
-    EXPECT_FALSE(Control(1)->isEnabled());
+    EXPECT_FALSE(Control(BrevletControl::Install)->isEnabled());
     EXPECT_EQ(Status(), QStringLiteral("No support Common Reading Pen!"));
-    EXPECT_TRUE(Control(1011)->isEnabled());
+    EXPECT_TRUE(Control(BrevletControl::Eject)->isEnabled());
 
     // No pen at all.
     qunsetenv("TALI_PEN_ROOTS");
     m_pWindow->OnDeviceChange();
-    EXPECT_EQ(ComboItems(1010), QStringList{QStringLiteral("Please connect Tali!")});
-    for (int nId : {1010, 1025, 1, 1011})
-        EXPECT_FALSE(Control(nId)->isEnabled()) << nId;
+    EXPECT_EQ(ComboItems(BrevletControl::PenList),
+              QStringList{QStringLiteral("Please connect Tali!")});
+    for (BrevletControl id : {BrevletControl::PenList, BrevletControl::ModeList,
+                              BrevletControl::Install, BrevletControl::Eject})
+        EXPECT_FALSE(Control(id)->isEnabled()) << ControlIdNumber(id);
 }
 
 TEST_F(BrevletDlgTest, ALanguageSwitchRebuildsTextsTableAndPens) {
@@ -349,17 +375,21 @@ TEST_F(BrevletDlgTest, ALanguageSwitchRebuildsTextsTableAndPens) {
     ApplyLocal(2, QStringLiteral("40"));
     ASSERT_EQ(Column(2)[2], QStringLiteral("40"));
     m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId); // Simplified Chinese
-    const QString strChineseTitle = m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Title"), QString());
+    const QString strChineseTitle = m_pCatalogue->GetLanguageText(
+        QStringLiteral("Brevlet"), QStringLiteral("Title"), QString());
     EXPECT_NE(strChineseTitle, QStringLiteral("Ruvare's Book Installation"));
     EXPECT_EQ(m_pWindow->windowTitle(), strChineseTitle + QStringLiteral(" V1.0.0.0"));
-    EXPECT_EQ(Control<QPushButton>(1)->text(),
-              m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[12]"), QString()));
+    EXPECT_EQ(Control<QPushButton>(BrevletControl::Install)->text(),
+              m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[12]"),
+                                            QString()));
     EXPECT_EQ(Column(2)[2], QStringLiteral("3")); // adjustments are lost
     EXPECT_EQ(Column(0)[2], CPageTable::PageLabel(3));
     EXPECT_NE(Column(0)[2], QStringLiteral("Page - 3"));
-    EXPECT_EQ(ComboItems(1010).size(), 1);
+    EXPECT_EQ(ComboItems(BrevletControl::PenList).size(), 1);
     // The book's Chinese title falls back to the English one.
-    EXPECT_TRUE(Control<QLabel>(1007)->text().startsWith(QStringLiteral("Farm Animals [")));
+    EXPECT_TRUE(Control<QLabel>(BrevletControl::BookInfo)
+                    ->text()
+                    .startsWith(QStringLiteral("Farm Animals [")));
 }
 
 // --- start-up -------------------------------------------------------------------------------
@@ -387,9 +417,15 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
         CBrevletApp::Ending ending;
         QStringList messages;
     } kCases[] = {
-        {{QStringLiteral("brevlet"), QStringLiteral("install")}, CBrevletApp::Ending::TypeRegistered, {strRegistered}},
-        {{QStringLiteral("brevlet"), QStringLiteral("Install")}, CBrevletApp::Ending::BookRefused, {strMissing}},
-        {{QStringLiteral("brevlet"), strShort, QStringLiteral("install")}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
+        {{QStringLiteral("brevlet"), QStringLiteral("install")},
+         CBrevletApp::Ending::TypeRegistered,
+         {strRegistered}},
+        {{QStringLiteral("brevlet"), QStringLiteral("Install")},
+         CBrevletApp::Ending::BookRefused,
+         {strMissing}},
+        {{QStringLiteral("brevlet"), strShort, QStringLiteral("install")},
+         CBrevletApp::Ending::BookRefused,
+         {strCorrupted}},
         {{QStringLiteral("brevlet"), strNoPages}, CBrevletApp::Ending::BookRefused, {strCorrupted}},
         {{QStringLiteral("brevlet")}, CBrevletApp::Ending::FileDialogCancelled, {}},
         {{QStringLiteral("brevlet"), Book()}, CBrevletApp::Ending::DialogClosed, {}},
@@ -404,7 +440,8 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
         if (testCase.ending == CBrevletApp::Ending::DialogClosed) {
             QTimer::singleShot(0, [&] {
                 for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-                    if (auto* pDialog = qobject_cast<CBrevletDlg*>(pWindow); pDialog && pDialog->isVisible()) {
+                    if (auto* pDialog = qobject_cast<CBrevletDlg*>(pWindow);
+                        pDialog && pDialog->isVisible()) {
                         bShown = true;
                         pDialog->reject();
                     }
@@ -417,11 +454,13 @@ TEST_F(BrevletDlgTest, StartupEndsInOneOfFourWays) {
         EXPECT_EQ(m_prompts.m_asked, testCase.messages);
         EXPECT_EQ(bShown, testCase.ending == CBrevletApp::Ending::DialogClosed);
         if (testCase.args.size() == 1) {
-            EXPECT_EQ(m_prompts.m_fileFilters, QStringList{QStringLiteral("Tali installation file (*.dcb)|*.dcb|")});
+            EXPECT_EQ(m_prompts.m_fileFilters,
+                      QStringList{QStringLiteral("Tali installation file (*.dcb)|*.dcb|")});
         }
     }
     // The registration made .dcb files open in this program.
-    const QString strDesktop = m_dir.path() + QStringLiteral("/data/applications/quorvi-dcbfile.desktop");
+    const QString strDesktop =
+        m_dir.path() + QStringLiteral("/data/applications/quorvi-dcbfile.desktop");
     EXPECT_TRUE(ReadTestFile(strDesktop).contains("%f") || ReadTestFile(strDesktop).contains("%F"))
         << ReadTestFile(strDesktop).toStdString();
     EXPECT_TRUE(QFile::exists(m_dir.path() + QStringLiteral("/data/mime/packages/dcbfile.xml")) ||
@@ -457,29 +496,29 @@ protected:
     // What the mount watcher does on every notification.
     void WatcherRescans() { m_pWindow->findChild<CPenWatcher*>()->Rescan(); }
     void ChoosePen(int nIndex) {
-        Control<QComboBox>(1010)->setCurrentIndex(nIndex);
-        Q_EMIT Control<QComboBox>(1010)->activated(nIndex);
+        Control<QComboBox>(BrevletControl::PenList)->setCurrentIndex(nIndex);
+        Q_EMIT Control<QComboBox>(BrevletControl::PenList)->activated(nIndex);
     }
     // The user's choice on the second pen: page 2 on paper 5, label 7, and a refusal in the
     // status line.
     void ChooseSecondPenAndAdjust() {
-        ChoosePen(static_cast<int>(ComboItems(1010).indexOf(Entry(Second()))));
-        ASSERT_EQ(Control<QComboBox>(1010)->currentText(), Entry(Second()));
+        ChoosePen(static_cast<int>(ComboItems(BrevletControl::PenList).indexOf(Entry(Second()))));
+        ASSERT_EQ(Control<QComboBox>(BrevletControl::PenList)->currentText(), Entry(Second()));
         ApplyLocal(1, QStringLiteral("5"));
         ApplyLocal(0, QStringLiteral("5"));
         ASSERT_EQ(Status(), kPaperUsed);
-        Control<QLineEdit>(1002)->setText(QStringLiteral("7"));
+        Control<QLineEdit>(BrevletControl::TitleNumber)->setText(QStringLiteral("7"));
     }
     void ExpectTheUsersChoiceKept() {
-        EXPECT_EQ(Control<QComboBox>(1010)->currentText(), Entry(Second()));
+        EXPECT_EQ(Control<QComboBox>(BrevletControl::PenList)->currentText(), Entry(Second()));
         EXPECT_EQ(Column(2), QStringList({"1", "5", "3"}));
-        EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("7"));
+        EXPECT_EQ(Control<QLineEdit>(BrevletControl::TitleNumber)->text(), QStringLiteral("7"));
         EXPECT_EQ(Status(), kPaperUsed);
-        EXPECT_TRUE(Control(1)->isEnabled());
+        EXPECT_TRUE(Control(BrevletControl::Install)->isEnabled());
     }
     // Installing puts the user's table, under the user's label, on the second pen only.
     void ExpectInstalledOnTheSecondPen() {
-        Click(1);
+        Click(BrevletControl::Install);
         EXPECT_EQ(m_pWindow->result(), QDialog::Accepted);
         ASSERT_TRUE(QFile::exists(SecondTarget(7)));
         EXPECT_EQ(CMirvane::GetPreparedFor(SecondTarget(7))->strCheckNum, QStringLiteral("5EC0D0"));
@@ -503,17 +542,18 @@ TEST_F(BrevletPenRefreshTest, PensComingAndGoingKeepThePenTableLabelAndStatusThe
     // A pen that arrives later is listed before the chosen one.
     SetPenFolders({Third(), Root(), Second()});
     Open();
-    ASSERT_EQ(ComboItems(1010), QStringList({Entry(Root()), Entry(Second())}));
+    ASSERT_EQ(ComboItems(BrevletControl::PenList), QStringList({Entry(Root()), Entry(Second())}));
     ChooseSecondPenAndAdjust();
 
     ASSERT_TRUE(MakeTestPen(Third()));
     WatcherRescans();
-    ASSERT_EQ(ComboItems(1010), QStringList({Entry(Third()), Entry(Root()), Entry(Second())}));
+    ASSERT_EQ(ComboItems(BrevletControl::PenList),
+              QStringList({Entry(Third()), Entry(Root()), Entry(Second())}));
     ExpectTheUsersChoiceKept();
 
     ASSERT_TRUE(QFile::remove(Root() + QStringLiteral("TALIPEN.INI")));
     WatcherRescans();
-    ASSERT_EQ(ComboItems(1010), QStringList({Entry(Third()), Entry(Second())}));
+    ASSERT_EQ(ComboItems(BrevletControl::PenList), QStringList({Entry(Third()), Entry(Second())}));
     ExpectTheUsersChoiceKept();
 
     ExpectInstalledOnTheSecondPen();
@@ -524,27 +564,29 @@ TEST_F(BrevletPenRefreshTest, WhenTheChosenPenGoesTheStatusLineSaysSo) {
     ASSERT_TRUE(WriteTestFile(Target(1), "a book")); // the first pen's free label is 002
     Open();
     ChooseSecondPenAndAdjust();
-    EXPECT_EQ(ComboItems(1025), QStringList{QStringLiteral("Default")});
+    EXPECT_EQ(ComboItems(BrevletControl::ModeList), QStringList{QStringLiteral("Default")});
 
     // The first pen is selected in its place, with its own free label; the table stays.
     ASSERT_TRUE(QFile::remove(Second() + QStringLiteral("TALIPEN.INI")));
     WatcherRescans();
-    EXPECT_EQ(ComboItems(1010), QStringList{Entry(Root())});
+    EXPECT_EQ(ComboItems(BrevletControl::PenList), QStringList{Entry(Root())});
     EXPECT_EQ(Status(), ChosenPenGoneText(Entry(Second()), Entry(Root())));
     EXPECT_EQ(Status(), QStringLiteral("The pen %1 is no longer connected; now selected: %2.")
                             .arg(Entry(Second()), Entry(Root())));
-    EXPECT_EQ(Control<QLineEdit>(1002)->text(), QStringLiteral("002"));
+    EXPECT_EQ(Control<QLineEdit>(BrevletControl::TitleNumber)->text(), QStringLiteral("002"));
     EXPECT_EQ(Column(2), QStringList({"1", "5", "3"}));
-    EXPECT_TRUE(Control(1)->isEnabled());
-    EXPECT_TRUE(Control(1010)->isEnabled());
+    EXPECT_TRUE(Control(BrevletControl::Install)->isEnabled());
+    EXPECT_TRUE(Control(BrevletControl::PenList)->isEnabled());
 
     // The last pen goes: nothing to install on.
     ASSERT_TRUE(QFile::remove(Root() + QStringLiteral("TALIPEN.INI")));
     WatcherRescans();
-    EXPECT_EQ(ComboItems(1010), QStringList{QStringLiteral("Please connect Tali!")});
+    EXPECT_EQ(ComboItems(BrevletControl::PenList),
+              QStringList{QStringLiteral("Please connect Tali!")});
     EXPECT_EQ(Status(), ChosenPenGoneText(Entry(Root()), QString()));
-    for (int nId : {1010, 1025, 1, 1011})
-        EXPECT_FALSE(Control(nId)->isEnabled()) << nId;
+    for (BrevletControl id : {BrevletControl::PenList, BrevletControl::ModeList,
+                              BrevletControl::Install, BrevletControl::Eject})
+        EXPECT_FALSE(Control(id)->isEnabled()) << ControlIdNumber(id);
 }
 
 TEST_F(BrevletPenRefreshTest, AStickAndAPenMountedHalfwayChangeNothingTheUserChose) {
@@ -582,8 +624,9 @@ TEST_F(BrevletPenRefreshTest, AStickAndAPenMountedHalfwayChangeNothingTheUserCho
                            QFile::encodeName(strPoint).constData(), nullptr, MS_BIND, nullptr),
                    QStringLiteral("a bind mount on ") + strPoint));
     const CMountGuard penGuard(strPoint);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ComboItems(1010).size() == 3; }, 10000));
-    EXPECT_EQ(ComboItems(1010).front(), Entry(strPoint + u'/'));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ComboItems(BrevletControl::PenList).size() == 3; }, 10000));
+    EXPECT_EQ(ComboItems(BrevletControl::PenList).front(), Entry(strPoint + u'/'));
     ExpectTheUsersChoiceKept();
 
     ExpectInstalledOnTheSecondPen();
@@ -593,17 +636,17 @@ TEST_F(BrevletPenRefreshTest, AStickAndAPenMountedHalfwayChangeNothingTheUserCho
 TEST_F(BrevletDlgTest, ThePageListIsRebuiltWheneverTheTableIsLoaded) {
     ASSERT_TRUE(MakeTestPen(Root(), 7, QStringLiteral("GENERAL:1|VARUDIRI:1"), 1));
     Open();
-    auto* pPages = Control<QComboBox>(1001);
+    auto* pPages = Control<QComboBox>(BrevletControl::Page);
     const struct {
         const char* pWhat;
         std::function<void()> reload;
     } kCases[] = {
-        {"Default", [&] { Click(1091); }},
-        {"a pen chosen", [&] { Q_EMIT Control<QComboBox>(1010)->activated(0); }},
+        {"Default", [&] { Click(BrevletControl::Default); }},
+        {"a pen chosen", [&] { Q_EMIT Control<QComboBox>(BrevletControl::PenList)->activated(0); }},
         {"a mode chosen",
          [&] {
-             Control<QComboBox>(1025)->setCurrentIndex(0);
-             Q_EMIT Control<QComboBox>(1025)->activated(0);
+             Control<QComboBox>(BrevletControl::ModeList)->setCurrentIndex(0);
+             Q_EMIT Control<QComboBox>(BrevletControl::ModeList)->activated(0);
          }},
     };
     for (const auto& testCase : kCases) {
@@ -622,11 +665,11 @@ TEST_F(BrevletDlgTest, ThePageListIsRebuiltWheneverTheTableIsLoaded) {
         QStringList labels;
         for (int p = 1; p <= 12; ++p)
             labels.append(CPageTable::PageLabel(p));
-        EXPECT_EQ(ComboItems(1001), labels);
+        EXPECT_EQ(ComboItems(BrevletControl::Page), labels);
         EXPECT_EQ(Column(0), labels);
         EXPECT_EQ(pPages->currentIndex(), 0);
     }
-    EXPECT_EQ(ComboItems(1001).front(), QStringLiteral("Page - 1"));
+    EXPECT_EQ(ComboItems(BrevletControl::Page).front(), QStringLiteral("Page - 1"));
 }
 
 // --- the status line ------------------------------------------------------------------------
@@ -635,7 +678,7 @@ TEST_F(BrevletPenRefreshTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
     SetPenFolders({Root(), Second()});
     Open();
     ChooseSecondPenAndAdjust();
-    auto* pStatus = Control<QLabel>(1006);
+    auto* pStatus = Control<QLabel>(BrevletControl::Status);
     for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
         SCOPED_TRACE(nLanguage);
         m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
@@ -645,9 +688,9 @@ TEST_F(BrevletPenRefreshTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
                   BrevletText("Text[21]",
                               "Coordinate paper has been used, please write the number of idle!"));
         EXPECT_TRUE(ShowsWholeText(pStatus)) << Status().toStdString();
-        Control<QRadioButton>(1028)->setChecked(true);
-        Control<QLineEdit>(1026)->setText(QStringLiteral("99"));
-        Click(1090);
+        Control<QRadioButton>(BrevletControl::OverallAdjustment)->setChecked(true);
+        Control<QLineEdit>(BrevletControl::Interval)->setText(QStringLiteral("99"));
+        Click(BrevletControl::Apply);
         EXPECT_EQ(Status(),
                   BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!"));
         EXPECT_TRUE(ShowsWholeText(pStatus)) << Status().toStdString();

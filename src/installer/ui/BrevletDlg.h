@@ -4,6 +4,7 @@
 #include "installer/PenModeCheck.h"
 #include "pen/PenList.h"
 #include "shared/ui/AboutDlg.h"
+#include "shared/ui/SystemMenu.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,7 +13,9 @@
 class CLanguageCatalogue;
 class CPenWatcher;
 class CStatusLine;
+class CSystemMenuButton;
 class CTitleLabelView;
+class CTitleNumberSpin;
 class QCheckBox;
 class QComboBox;
 class QFont;
@@ -21,7 +24,6 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTableWidget;
-class QToolButton;
 
 // Brevlet's window: the title label (number, picture), the page-to-paper table with its local
 // and overall adjustments, the pen with its module, and Install. It installs one book, named at
@@ -29,14 +31,20 @@ class QToolButton;
 class CBrevletDlg : public QDialog {
     Q_OBJECT
 public:
-    CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath, QWidget* pParent = nullptr);
+    CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath,
+                QWidget* pParent = nullptr);
     ~CBrevletDlg() override;
 
+    // The controls' texts, the table's headings and the title in the current language.
     void ApplyTexts();
+    // The book and the pen list read afresh, so that their texts speak the current language too.
+    void ReloadBookAndPens();
     void LoadBook();
     void RefreshPenList();
     void CheckPenMode();
-    void SetBusy(bool bEnable);
+    // While busy (an installation runs) the controls that would start or stop something are
+    // disabled and Close, the menu and language switches are refused.
+    void SetBusy(bool bBusy);
     // The status line along the bottom.
     void SetStatus(const QString& strText);
 
@@ -46,7 +54,6 @@ public:
     void OnPageRowChanged();
     void OnNoTitleLabel();
     void OnModeSelChange();
-    void OnTitleSpin(int nProposedChange);
     void OnTitleEdited();
     void OnEject();
     void OnAbout();
@@ -61,9 +68,10 @@ public:
     QString m_strPenRoot;
     QString m_strNewPaper;
     QString m_strInterval = QStringLiteral("1");
-    int m_bBusy = 0;
-    int m_bNoPenRefresh = 0;
-    int m_bNoTitleLabel = 0;
+    bool m_bBusy = false;
+    // After an eject at the end of an installation: the pen list stays as it was.
+    bool m_bNoPenRefresh = false;
+    bool m_bNoTitleLabel = false;
 
     const CPageTable& Pages() const { return m_pages; }
     int ModuleType() const { return m_modeCheck.m_nModuleType; }
@@ -100,13 +108,16 @@ private:
     PenModeView m_modeView;
     QList<PenEntry> m_pens;
     CPenWatcher* m_pWatcher = nullptr;
-    // A pen came or went while an installation ran: the list is rebuilt once it is over.
+    // A pen came or went while an installation or an eject ran: the list is rebuilt once it is
+    // over.
     bool m_bRefreshPending = false;
+    bool m_bEjecting = false;
 
-    QMenu* m_pSystemMenu = nullptr;
-    QToolButton* m_pMenuButton = nullptr;
+    CSystemMenu* m_pSystemMenu = nullptr;
+    CSystemMenuButton* m_pMenuButton = nullptr;
     CTitleLabelView* m_pTitleView = nullptr;
     QLineEdit* m_pTitleEdit = nullptr;
+    CTitleNumberSpin* m_pTitleSpin = nullptr;
     QLineEdit* m_pNewPaperEdit = nullptr;
     QLineEdit* m_pIntervalEdit = nullptr;
     QComboBox* m_cbPage = nullptr;

@@ -1,21 +1,25 @@
-#include "installer/BrevletDlg.h"
+#include "installer/ui/BrevletDlg.h"
 
 #include "installer/BookInstaller.h"
 #include "installer/BookLoader.h"
 #include "installer/BrevletText.h"
 #include "installer/TitleLabelPicture.h"
-#include "installer/TitleLabelView.h"
+#include "installer/ui/BrevletControl.h"
+#include "installer/ui/TitleLabelView.h"
 #include "pen/PenEject.h"
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/TitleNumber.h"
 #include "shared/UiTranslation.h"
 #include "shared/ui/AppSupport.h"
 #include "shared/ui/ControlId.h"
 #include "shared/ui/ControlPlacer.h"
-#include "shared/ui/LanguageMenu.h"
+#include "shared/ui/ControlText.h"
 #include "shared/ui/StatusLine.h"
+#include "shared/ui/SystemMenuButton.h"
+#include "shared/ui/TitleNumberSpin.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QButtonGroup>
@@ -25,16 +29,13 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
-#include <QToolButton>
 
 namespace {
 
@@ -43,41 +44,29 @@ constexpr int kHeight = 472;
 constexpr unsigned kAboutCommand = 16;
 
 // Control ids and the catalogue keys of their texts.
-const struct {
-    int nId;
-    const char* pKey;
-    const char* pDefault;
-} kControlTexts[] = {
-    {1019, "Button[0]", "Please specify the title label"},
-    {1020, "Button[1]", "Title label:"},
-    {1018, "Button[7]", "Range(001-999)"},
-    {1021, "Button[2]",
-     "Select an idle title label, label on the cover of supplementary content, and above the title affixed corresponding."},
-    {1027, "Button[8]", "Local adjustment"},
-    {1028, "Button[9]", "Overall adjustment"},
-    {1041, "Button[3]", "Paper:"},
-    {1042, "Button[4]", "Modify:"},
-    {1043, "Button[5]", "Direction:"},
-    {1023, "Button[14]", "Backward"},
-    {1024, "Button[15]", "Forward"},
-    {1044, "Button[6]", "Interval:"},
-    {1091, "Button[17]", "Default"},
-    {1090, "Button[18]", "Apply"},
-    {1008, "Button[16]", "No use the title label"},
-    {1012, "Button[11]", "Auto Eject Complete"},
-    {1011, "Button[10]", "&Eject"},
-    {1, "Button[12]", "&Install"},
-    {2, "Button[13]", "&Close"},
+const ControlText kControlTexts[] = {
+    {BrevletControl::TitleGroup, "Button[0]", "Please specify the title label"},
+    {BrevletControl::TitleCaption, "Button[1]", "Title label:"},
+    {BrevletControl::TitleRange, "Button[7]", "Range(001-999)"},
+    {BrevletControl::TitleHint, "Button[2]",
+     "Select an idle title label, label on the cover of supplementary content, and above the title "
+     "affixed corresponding."},
+    {BrevletControl::LocalAdjustment, "Button[8]", "Local adjustment"},
+    {BrevletControl::OverallAdjustment, "Button[9]", "Overall adjustment"},
+    {BrevletControl::PaperCaption, "Button[3]", "Paper:"},
+    {BrevletControl::ModifyCaption, "Button[4]", "Modify:"},
+    {BrevletControl::DirectionCaption, "Button[5]", "Direction:"},
+    {BrevletControl::Backward, "Button[14]", "Backward"},
+    {BrevletControl::Forward, "Button[15]", "Forward"},
+    {BrevletControl::IntervalCaption, "Button[6]", "Interval:"},
+    {BrevletControl::Default, "Button[17]", "Default"},
+    {BrevletControl::Apply, "Button[18]", "Apply"},
+    {BrevletControl::NoTitleLabel, "Button[16]", "No use the title label"},
+    {BrevletControl::AutoEject, "Button[11]", "Auto Eject Complete"},
+    {BrevletControl::Eject, "Button[10]", "&Eject"},
+    {BrevletControl::Install, "Button[12]", "&Install"},
+    {BrevletControl::Close, "Button[13]", "&Close"},
 };
-
-void SetControlText(QWidget* pControl, const QString& strText) {
-    if (auto* pLabel = qobject_cast<QLabel*>(pControl))
-        pLabel->setText(strText);
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
-        pButton->setText(strText);
-    else if (auto* pGroup = qobject_cast<QGroupBox*>(pControl))
-        pGroup->setTitle(strText);
-}
 
 // What an installation shows in the window: the status line, the question, the bar.
 class CWindowInstallView : public IBookInstallView {
@@ -88,11 +77,12 @@ public:
 
     void SetStatus(const QString& strText) override { m_pDialog->SetStatus(strText); }
     bool ConfirmReplace(const QString& strQuestion, const QString& strCaption) override {
-        return Prompts().AskYesNo(m_pDialog, strQuestion, strCaption, true) == IUserPrompts::Answer::Yes;
+        return Prompts().AskYesNo(m_pDialog, strQuestion, strCaption, true) ==
+               IUserPrompts::Answer::Yes;
     }
     void CopyStarted() override {
         m_bCopyStarted = true;
-        m_pDialog->SetBusy(false);
+        m_pDialog->SetBusy(true);
         m_pBar->setRange(0, 100);
         m_pBar->setValue(0);
         m_pBar->show();
@@ -114,20 +104,16 @@ private:
 
 } // namespace
 
-CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath, QWidget* pParent)
+CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath,
+                         QWidget* pParent)
     : QDialog(pParent), m_strBookPath(strBookPath), m_catalogue(catalogue) {
-    CreateControls();
+    // The system menu's entries: About, then the languages. Made first: the menu button opens it.
+    m_pSystemMenu = new CSystemMenu(GlobalText("Text[2]", "About Brevlet"), m_catalogue, this);
+    m_pSystemMenu->AboutAction()->setData(kAboutCommand);
+    connect(m_pSystemMenu, &CSystemMenu::AboutChosen, this, &CBrevletDlg::OnAbout);
+    connect(m_pSystemMenu, &CSystemMenu::LanguageChosen, this, &CBrevletDlg::OnLanguageCommand);
 
-    // The system menu's entries: About, then the languages.
-    m_pSystemMenu = new QMenu(this);
-    QAction* pAbout = m_pSystemMenu->addAction(GlobalText("Text[2]", "About Brevlet"), this, &CBrevletDlg::OnAbout);
-    pAbout->setData(kAboutCommand);
-    m_pSystemMenu->addSeparator();
-    AppendLanguageMenu(m_pSystemMenu, m_catalogue);
-    connect(m_pSystemMenu, &QMenu::triggered, this, [this](QAction* pAction) {
-        if (const unsigned nId = LanguageCommandId(pAction))
-            OnLanguageCommand(nId);
-    });
+    CreateControls();
 
     setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
     m_pTitleView->SetPicture(CTitleLabelPicture::Load(m_catalogue.ProgramFolder()));
@@ -135,6 +121,7 @@ CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPa
     m_pTitleEdit->setText(m_strTitleNo);
 
     ApplyTexts();
+    ReloadBookAndPens();
 
     m_pWatcher = new CPenWatcher(this);
     connect(m_pWatcher, &CPenWatcher::PensChanged, this, &CBrevletDlg::OnDeviceChange);
@@ -143,13 +130,14 @@ CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPa
 CBrevletDlg::~CBrevletDlg() = default;
 
 AboutTexts CBrevletDlg::AboutBoxTexts() {
-    return {GlobalText("Text[2]", "About Brevlet"), QStringLiteral("Brevlet 1.0"), GlobalText("Text[3]", "&OK")};
+    return {GlobalText("Text[2]", "About Brevlet"), QStringLiteral("Brevlet 1.0"),
+            GlobalText("Text[3]", "&OK")};
 }
 
 void CBrevletDlg::CreateControls() {
     setFixedSize(kWidth, kHeight);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
         if (!m_bBusy)
@@ -157,72 +145,72 @@ void CBrevletDlg::CreateControls() {
     });
 
     const CControlPlacer placer(this);
-    auto place = [&](QWidget* pWidget, int nId, int x, int y, int w, int h) {
-        return placer.Place(pWidget, nId, x, y, w, h);
+    auto place = [&](QWidget* pWidget, BrevletControl id, int x, int y, int w, int h) {
+        return placer.Place(pWidget, id, x, y, w, h);
     };
-    auto label = [&](int nId, int x, int y, int w, int h = 24) { return placer.Label(nId, x, y, w, h); };
-    auto button = [&](int nId, int x, int y, int w, int h = 26) { return placer.Button(nId, x, y, w, h); };
-    auto radio = [&](int nId, int x, int y, int w) { return placer.Place(new QRadioButton, nId, x, y, w, 22); };
-    auto digits = [&](int nId, int nMax, int x, int y, int w, int h = 24) {
-        return placer.DigitsEdit(nId, nMax, x, y, w, h);
+    auto label = [&](BrevletControl id, int x, int y, int w, int h = 24) {
+        return placer.Label(id, x, y, w, h);
+    };
+    auto button = [&](BrevletControl id, int x, int y, int w, int h = 26) {
+        return placer.Button(id, x, y, w, h);
+    };
+    auto radio = [&](BrevletControl id, int x, int y, int w) {
+        return placer.Place(new QRadioButton, id, x, y, w, 22);
+    };
+    auto digits = [&](BrevletControl id, int nMax, int x, int y, int w, int h = 24) {
+        return placer.DigitsEdit(id, nMax, x, y, w, h);
     };
 
     // The title label.
-    place(new QGroupBox, 1019, 8, 4, 484, 134);
-    label(1020, 16, 28, 76)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pTitleEdit = digits(1002, 3, 96, 22, 64, 36);
+    place(new QGroupBox, BrevletControl::TitleGroup, 8, 4, 484, 134);
+    label(BrevletControl::TitleCaption, 16, 28, 76)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pTitleEdit = digits(BrevletControl::TitleNumber, 3, 96, 22, 64, 36);
     m_pTitleEdit->setAlignment(Qt::AlignCenter);
     QFont titleFont(QStringLiteral("Liberation Sans")); // the metric stand-in for "Arial"
     titleFont.setPixelSize(25);
     titleFont.setBold(true);
     m_pTitleEdit->setFont(titleFont);
-    auto* pSpin = place(new QWidget, 1005, 160, 22, 18, 36);
-    auto* pUp = new QToolButton(pSpin);
-    pUp->setArrowType(Qt::UpArrow);
-    pUp->setGeometry(0, 0, 18, 18);
-    pUp->setAutoRepeat(true);
-    auto* pDown = new QToolButton(pSpin);
-    pDown->setArrowType(Qt::DownArrow);
-    pDown->setGeometry(0, 18, 18, 18);
-    pDown->setAutoRepeat(true);
-    // The up-down control keeps its default range, which runs the other way: up reports -1.
-    connect(pUp, &QToolButton::clicked, this, [this] { OnTitleSpin(-1); });
-    connect(pDown, &QToolButton::clicked, this, [this] { OnTitleSpin(1); });
-    label(1018, 184, 28, 96);
-    QLabel* pHint = label(1021, 20, 64, 252, 66);
+    m_pTitleSpin = static_cast<CTitleNumberSpin*>(
+        place(new CTitleNumberSpin(m_pTitleEdit, 999), BrevletControl::TitleSpin, 160, 22, 18, 36));
+    label(BrevletControl::TitleRange, 184, 28, 96);
+    QLabel* pHint = label(BrevletControl::TitleHint, 20, 64, 252, 66);
     pHint->setWordWrap(true);
     pHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pTitleView = static_cast<CTitleLabelView*>(
-        place(new CTitleLabelView, 0, 280, 18, CTitleLabelPicture::kWidth, CTitleLabelPicture::kHeight));
+    m_pTitleView = static_cast<CTitleLabelView*>(placer.Place(
+        new CTitleLabelView, 0, 280, 18, CTitleLabelPicture::kWidth, CTitleLabelPicture::kHeight));
     m_pTitleView->setObjectName(QStringLiteral("titleLabelPicture"));
 
-    m_pMenuButton = static_cast<QToolButton*>(place(new QToolButton, 0, 470, 0, 26, 20));
-    m_pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
-    m_pMenuButton->setText(QStringLiteral("\u2630"));
-    m_pMenuButton->setAutoRaise(true);
-    connect(m_pMenuButton, &QToolButton::clicked, this,
-            [this] { m_pSystemMenu->popup(m_pMenuButton->mapToGlobal(QPoint(0, m_pMenuButton->height()))); });
+    m_pMenuButton = static_cast<CSystemMenuButton*>(
+        placer.Place(new CSystemMenuButton(m_pSystemMenu), 0, 470, 0, 26, 20));
 
     // The page table and its adjustments.
     auto* pKind = new QButtonGroup(this);
-    pKind->addButton(radio(1027, 16, 146, 256));
-    label(1041, 32, 172, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_cbPage = static_cast<QComboBox*>(place(new QComboBox, 1001, 100, 172, 120, 24));
-    label(1042, 32, 200, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pNewPaperEdit = digits(1003, 3, 100, 200, 60);
-    pKind->addButton(radio(1028, 16, 230, 256));
-    label(1043, 32, 256, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pKind->addButton(radio(BrevletControl::LocalAdjustment, 16, 146, 256));
+    label(BrevletControl::PaperCaption, 32, 172, 64)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_cbPage =
+        static_cast<QComboBox*>(place(new QComboBox, BrevletControl::Page, 100, 172, 120, 24));
+    label(BrevletControl::ModifyCaption, 32, 200, 64)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pNewPaperEdit = digits(BrevletControl::NewPaper, 3, 100, 200, 60);
+    pKind->addButton(radio(BrevletControl::OverallAdjustment, 16, 230, 256));
+    label(BrevletControl::DirectionCaption, 32, 256, 64)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* pDirection = new QButtonGroup(this);
-    pDirection->addButton(radio(1023, 100, 257, 84));
-    pDirection->addButton(radio(1024, 186, 257, 90));
-    label(1044, 32, 284, 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pIntervalEdit = digits(1026, 2, 100, 284, 40);
-    button(1091, 100, 316, 82);
-    button(1090, 188, 316, 82);
-    m_pNoTitleLabel = static_cast<QCheckBox*>(place(new QCheckBox, 1008, 16, 346, 250, 22));
+    pDirection->addButton(radio(BrevletControl::Backward, 100, 257, 84));
+    pDirection->addButton(radio(BrevletControl::Forward, 186, 257, 90));
+    label(BrevletControl::IntervalCaption, 32, 284, 64)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pIntervalEdit = digits(BrevletControl::Interval, 2, 100, 284, 40);
+    button(BrevletControl::Default, 100, 316, 82);
+    button(BrevletControl::Apply, 188, 316, 82);
+    m_pNoTitleLabel = static_cast<QCheckBox*>(
+        place(new QCheckBox, BrevletControl::NoTitleLabel, 16, 346, 250, 22));
     m_pNoTitleLabel->hide(); // kept for installing without a label, never offered
 
-    m_lstPages = static_cast<QTableWidget*>(place(new QTableWidget(0, 3), 1000, 280, 146, 212, 196));
+    m_lstPages = static_cast<QTableWidget*>(
+        place(new QTableWidget(0, 3), BrevletControl::PageTable, 280, 146, 212, 196));
     m_lstPages->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstPages->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstPages->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -238,33 +226,43 @@ void CBrevletDlg::CreateControls() {
     m_lstPages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The pen.
-    m_cbPen = static_cast<QComboBox*>(place(new QComboBox, 1010, 8, 352, 270, 24));
-    m_cbMode = static_cast<QComboBox*>(place(new QComboBox, 1025, 284, 352, 110, 24));
-    button(1011, 400, 351, 92);
-    m_pAutoEject = static_cast<QCheckBox*>(place(new QCheckBox, 1012, 8, 382, 300, 22));
-    m_progress = static_cast<QProgressBar*>(place(new QProgressBar, 1004, 8, 383, 386, 20));
+    m_cbPen =
+        static_cast<QComboBox*>(place(new QComboBox, BrevletControl::PenList, 8, 352, 270, 24));
+    m_cbMode =
+        static_cast<QComboBox*>(place(new QComboBox, BrevletControl::ModeList, 284, 352, 110, 24));
+    button(BrevletControl::Eject, 400, 351, 92);
+    m_pAutoEject =
+        static_cast<QCheckBox*>(place(new QCheckBox, BrevletControl::AutoEject, 8, 382, 300, 22));
+    m_progress = static_cast<QProgressBar*>(
+        place(new QProgressBar, BrevletControl::Progress, 8, 383, 386, 20));
     m_progress->setTextVisible(false);
     m_progress->hide();
-    m_pInfo = label(1007, 8, 406, 484, 22);
+    m_pInfo = label(BrevletControl::BookInfo, 8, 406, 484, 22);
     m_pInfo->setTextFormat(Qt::PlainText);
     // Two lines of room: most messages are longer than the line is wide.
-    m_pStatus = static_cast<CStatusLine*>(place(new CStatusLine, 1006, 8, 432, 286, 36));
-    QPushButton* pInstall = button(1, 300, 437, 92, 28);
+    m_pStatus =
+        static_cast<CStatusLine*>(place(new CStatusLine, BrevletControl::Status, 8, 432, 286, 36));
+    QPushButton* pInstall = button(BrevletControl::Install, 300, 437, 92, 28);
     pInstall->setDefault(true);
     pInstall->setAutoDefault(true);
-    button(2, 400, 437, 92, 28);
+    button(BrevletControl::Close, 400, 437, 92, 28);
 
-    for (int nId : {1010, 1025, 1011, 1})
-        FindControl(this, nId)->setEnabled(false);
-    FindControl<QRadioButton>(this, 1027)->setChecked(true);
-    FindControl<QRadioButton>(this, 1023)->setChecked(true);
+    for (BrevletControl id : {BrevletControl::PenList, BrevletControl::ModeList,
+                              BrevletControl::Eject, BrevletControl::Install})
+        FindControl(this, id)->setEnabled(false);
+    FindControl<QRadioButton>(this, BrevletControl::LocalAdjustment)->setChecked(true);
+    FindControl<QRadioButton>(this, BrevletControl::Backward)->setChecked(true);
     m_pIntervalEdit->setText(m_strInterval);
 
     connect(pInstall, &QPushButton::clicked, this, &CBrevletDlg::OnInstall);
-    connect(FindControl<QPushButton>(this, 2), &QPushButton::clicked, this, &CBrevletDlg::reject);
-    connect(FindControl<QPushButton>(this, 1011), &QPushButton::clicked, this, &CBrevletDlg::OnEject);
-    connect(FindControl<QPushButton>(this, 1090), &QPushButton::clicked, this, &CBrevletDlg::OnApply);
-    connect(FindControl<QPushButton>(this, 1091), &QPushButton::clicked, this, &CBrevletDlg::LoadBook);
+    connect(FindControl<QPushButton>(this, BrevletControl::Close), &QPushButton::clicked, this,
+            &CBrevletDlg::reject);
+    connect(FindControl<QPushButton>(this, BrevletControl::Eject), &QPushButton::clicked, this,
+            &CBrevletDlg::OnEject);
+    connect(FindControl<QPushButton>(this, BrevletControl::Apply), &QPushButton::clicked, this,
+            &CBrevletDlg::OnApply);
+    connect(FindControl<QPushButton>(this, BrevletControl::Default), &QPushButton::clicked, this,
+            &CBrevletDlg::LoadBook);
     connect(m_pNoTitleLabel, &QCheckBox::clicked, this, &CBrevletDlg::OnNoTitleLabel);
     connect(m_lstPages, &QTableWidget::itemSelectionChanged, this, &CBrevletDlg::OnPageRowChanged);
     connect(m_pTitleEdit, &QLineEdit::textChanged, this, &CBrevletDlg::OnTitleEdited);
@@ -273,22 +271,15 @@ void CBrevletDlg::CreateControls() {
     connect(m_cbMode, &QComboBox::activated, this, &CBrevletDlg::OnModeSelChange);
     m_pNewPaperEdit->installEventFilter(this);
     m_pIntervalEdit->installEventFilter(this);
-    m_pTitleEdit->installEventFilter(this);
 }
 
 bool CBrevletDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
     // Typing a new paper number is a local adjustment, typing an interval an overall one.
     if (pEvent->type() == QEvent::FocusIn) {
         if (pWatched == m_pNewPaperEdit)
-            FindControl<QRadioButton>(this, 1027)->setChecked(true);
+            FindControl<QRadioButton>(this, BrevletControl::LocalAdjustment)->setChecked(true);
         else if (pWatched == m_pIntervalEdit)
-            FindControl<QRadioButton>(this, 1028)->setChecked(true);
-    } else if (pWatched == m_pTitleEdit && pEvent->type() == QEvent::KeyPress) {
-        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
-        if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
-            OnTitleSpin(nKey == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
+            FindControl<QRadioButton>(this, BrevletControl::OverallAdjustment)->setChecked(true);
     }
     return QDialog::eventFilter(pWatched, pEvent);
 }
@@ -297,7 +288,7 @@ void CBrevletDlg::UpdateDataFromControls() {
     m_strTitleNo = m_pTitleEdit->text();
     m_strNewPaper = m_pNewPaperEdit->text();
     m_strInterval = m_pIntervalEdit->text();
-    m_bNoTitleLabel = m_pNoTitleLabel->isChecked() ? 1 : 0;
+    m_bNoTitleLabel = m_pNoTitleLabel->isChecked();
 }
 
 void CBrevletDlg::SetStatus(const QString& strText) {
@@ -305,13 +296,15 @@ void CBrevletDlg::SetStatus(const QString& strText) {
 }
 
 void CBrevletDlg::ApplyTexts() {
-    for (const auto& text : kControlTexts)
-        SetControlText(FindControl(this, text.nId), BrevletText(text.pKey, text.pDefault));
+    ApplyControlTexts(this, QStringLiteral("Brevlet"), kControlTexts);
     m_lstPages->setHorizontalHeaderLabels(
         {BrevletText("Button[19]", "Pages"), BrevletText("Button[20]", "Paper"), QString()});
+    setWindowTitle(BrevletText("Title", "Ruvare's Book Installation") + GetVersionText());
+}
+
+void CBrevletDlg::ReloadBookAndPens() {
     LoadBook();
     RefreshPenList();
-    setWindowTitle(BrevletText("Title", "Ruvare's Book Installation") + GetVersionText());
 }
 
 void CBrevletDlg::SetTitleNumber(int nTitleNo) {
@@ -377,19 +370,20 @@ void CBrevletDlg::OnPageRowChanged() {
     m_cbPage->setCurrentIndex(ranges.front().topRow());
     m_pNewPaperEdit->setFocus();
     // Also when the window is not the active one and takes no focus now.
-    FindControl<QRadioButton>(this, 1027)->setChecked(true);
+    FindControl<QRadioButton>(this, BrevletControl::LocalAdjustment)->setChecked(true);
 }
 
 void CBrevletDlg::OnApply() {
     UpdateDataFromControls();
     std::optional<QString> refused;
-    if (FindControl<QRadioButton>(this, 1027)->isChecked()) {
+    if (FindControl<QRadioButton>(this, BrevletControl::LocalAdjustment)->isChecked()) {
         m_strNewPaper = QString::number(ParseLeadingInt(m_strNewPaper));
         if (m_cbPage->currentIndex() < 0)
             return;
         refused = m_pages.ApplyLocal(m_cbPage->currentIndex(), m_strNewPaper);
     } else {
-        refused = m_pages.ApplyOverall(FindControl<QRadioButton>(this, 1023)->isChecked(), m_strInterval);
+        refused = m_pages.ApplyOverall(
+            FindControl<QRadioButton>(this, BrevletControl::Backward)->isChecked(), m_strInterval);
     }
     if (refused) {
         SetStatus(*refused);
@@ -400,18 +394,13 @@ void CBrevletDlg::OnApply() {
 
 void CBrevletDlg::OnNoTitleLabel() {
     UpdateDataFromControls();
-    m_pTitleEdit->setEnabled(m_bNoTitleLabel == 0);
-    FindControl(this, 1005)->setEnabled(m_bNoTitleLabel == 0);
+    m_pTitleEdit->setEnabled(!m_bNoTitleLabel);
+    m_pTitleSpin->setEnabled(!m_bNoTitleLabel);
 }
 
 void CBrevletDlg::OnTitleEdited() {
     m_strTitleNo = m_pTitleEdit->text();
     m_pTitleView->SetNumber(m_strTitleNo);
-}
-
-void CBrevletDlg::OnTitleSpin(int nProposedChange) {
-    const int n = StepTitleNumber(ParseLeadingInt(m_pTitleEdit->text()), BrevletSpinStep(nProposedChange), 999);
-    SetTitleNumber(n);
 }
 
 QString CBrevletDlg::SelectedPenText() const {
@@ -464,8 +453,8 @@ void CBrevletDlg::UpdatePenList(PenRefresh refresh) {
     m_cbPen->clear();
     m_cbMode->setEnabled(false);
     SetStatus(QString());
-    FindControl(this, 1)->setEnabled(false);
-    FindControl(this, 1011)->setEnabled(false);
+    FindControl(this, BrevletControl::Install)->setEnabled(false);
+    FindControl(this, BrevletControl::Eject)->setEnabled(false);
     if (pens.isEmpty()) {
         m_strPenRoot.clear();
         m_cbPen->addItem(BrevletText("Text[13]", "Please connect Tali!"));
@@ -487,7 +476,7 @@ void CBrevletDlg::UpdatePenList(PenRefresh refresh) {
     }
     m_cbPen->setEnabled(true);
     m_cbMode->setEnabled(true);
-    FindControl(this, 1011)->setEnabled(true);
+    FindControl(this, BrevletControl::Eject)->setEnabled(true);
     if (selection.bChosenGone) {
         const QString strGone = ChosenPenGoneText(strChosenText, pens[selection.nIndex].strText);
         const QString strMode = m_pStatus->text();
@@ -499,7 +488,7 @@ void CBrevletDlg::ShowModeView() {
     m_cbMode->clear();
     m_cbMode->addItems(m_modeView.modes);
     m_cbMode->setCurrentIndex(m_modeView.nSelected);
-    FindControl(this, 1)->setEnabled(m_modeView.bInstallEnabled);
+    FindControl(this, BrevletControl::Install)->setEnabled(m_modeView.bInstallEnabled);
     SetStatus(m_modeView.strStatus);
 }
 
@@ -524,18 +513,33 @@ void CBrevletDlg::OnModeSelChange() {
 }
 
 void CBrevletDlg::OnEject() {
-    if (RemoveDriverByLetter(ChosenPenRoot()) == 1)
+    // The window stays painted while the pen writes out its cache, and takes the user's input
+    // once the eject is over, as it would after a call that held the window. A pen that goes
+    // meanwhile (this one) is looked at after the eject's message.
+    const QString strPen = SelectedPenText();
+    m_bEjecting = true;
+    const Result ejected =
+        EjectPenWhileEventsRun(ChosenPenRoot(), QEventLoop::ExcludeUserInputEvents);
+    m_bEjecting = false;
+    if (!ejected)
         SetStatus(BrevletText("Text[14]", "Eject Hardware failure, please try again later!"));
     else
-        SetStatus(BrevletText("Text[15]", "You can safely pull out ") + SelectedPenText());
+        SetStatus(BrevletText("Text[15]", "You can safely pull out ") + strPen);
+    if (m_bRefreshPending && !m_bBusy) {
+        m_bRefreshPending = false;
+        UpdatePenList(PenRefresh::DeviceChange);
+    }
 }
 
-void CBrevletDlg::SetBusy(bool bEnable) {
-    for (int nId : {1002, 1005, 1010, 1025, 1, 2, 1011})
-        FindControl(this, nId)->setEnabled(bEnable);
+void CBrevletDlg::SetBusy(bool bBusy) {
+    for (BrevletControl id :
+         {BrevletControl::TitleNumber, BrevletControl::TitleSpin, BrevletControl::PenList,
+          BrevletControl::ModeList, BrevletControl::Install, BrevletControl::Close,
+          BrevletControl::Eject})
+        FindControl(this, id)->setEnabled(!bBusy);
     // A language switch rebuilds the pen list and would offer Install again in the middle.
-    m_pMenuButton->setEnabled(bEnable);
-    m_bBusy = bEnable ? 0 : 1;
+    m_pMenuButton->setEnabled(!bBusy);
+    m_bBusy = bBusy;
 }
 
 void CBrevletDlg::OnInstall() {
@@ -546,10 +550,11 @@ void CBrevletDlg::OnInstall() {
     request.strBookPath = m_strBookPath;
     request.strPenRoot = m_strPenRoot;
     request.strTitleNo = m_strTitleNo;
-    request.bNoTitleLabel = m_bNoTitleLabel != 0;
+    request.bNoTitleLabel = m_bNoTitleLabel;
     request.pages = m_pages;
 
-    CWindowInstallView view(this, m_progress, m_pAutoEject, FindControl(this, 1011));
+    CWindowInstallView view(this, m_progress, m_pAutoEject,
+                            FindControl(this, BrevletControl::Eject));
     const BookInstallResult result = InstallBook(request, view);
     if (result.nTitleNo > 0) {
         m_nTitleNo = result.nTitleNo;
@@ -562,20 +567,20 @@ void CBrevletDlg::OnInstall() {
         WaitMilliseconds(500);
         PumpMessages();
         if (m_pAutoEject->isChecked()) {
-            m_bNoPenRefresh = 1;
+            m_bNoPenRefresh = true;
             OnEject();
             WaitMilliseconds(1000);
         }
-        SetBusy(true);
+        SetBusy(false);
         done(QDialog::Accepted);
         return;
     }
     if (view.m_bCopyStarted) {
         // The failure stays readable in the status line and the window usable.
-        SetBusy(true);
+        SetBusy(false);
         m_progress->hide();
         m_pAutoEject->show();
-        FindControl(this, 1011)->show();
+        FindControl(this, BrevletControl::Eject)->show();
     }
     if (m_bRefreshPending) {
         // The install's message stays readable; a pen that went away meanwhile is said after it.
@@ -589,7 +594,7 @@ void CBrevletDlg::OnInstall() {
 }
 
 void CBrevletDlg::OnDeviceChange() {
-    if (m_bBusy) {
+    if (m_bBusy || m_bEjecting) {
         m_bRefreshPending = true;
         return;
     }
@@ -607,6 +612,7 @@ void CBrevletDlg::OnLanguageCommand(unsigned nId) {
     if (m_catalogue.OnLanguageCommand(nId)) {
         InstallUiTranslation(m_catalogue);
         ApplyTexts();
+        ReloadBookAndPens();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "installer/TitleLabelView.h"
+#include "installer/ui/TitleLabelView.h"
 
 #include "installer/TitleLabelPicture.h"
 

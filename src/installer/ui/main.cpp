@@ -1,5 +1,5 @@
 // brevlet: installs a coordinate book on the talking pen.
-#include "installer/BrevletApp.h"
+#include "installer/ui/BrevletApp.h"
 
 #include <QApplication>
 #include <QFont>

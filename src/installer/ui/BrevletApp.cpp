@@ -1,8 +1,8 @@
-#include "installer/BrevletApp.h"
+#include "installer/ui/BrevletApp.h"
 
 #include "installer/BookLoader.h"
-#include "installer/BrevletDlg.h"
 #include "installer/BrevletText.h"
+#include "installer/ui/BrevletDlg.h"
 #include "platform/Corvex.h"
 #include "shared/FileTypeAssociation.h"
 #include "shared/LanguageSettings.h"
@@ -24,8 +24,7 @@ namespace {
 const QString kProgramName = QStringLiteral("Brevlet");
 } // namespace
 
-CBrevletApp::CBrevletApp(const QString& strProgramFolder)
-    : m_strProgramFolder(strProgramFolder) {
+CBrevletApp::CBrevletApp(const QString& strProgramFolder) : m_strProgramFolder(strProgramFolder) {
     LoadIconResources();
     QCoreApplication::setApplicationVersion(QStringLiteral(BREVLET_VERSION));
 }
@@ -45,11 +44,12 @@ int CBrevletApp::Run(const QStringList& args) {
     // The language comes first, so that every message below speaks it.
     if (m_strProgramFolder.isEmpty()) {
         const QString strData = Corvex::GetAppDataPath();
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, strData, Corvex::GetAppTempPath(),
-                                                            LanguageSettingsFile(Corvex::GetAppFilePath(), strData));
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(
+            CatalogueProgram::Brevlet, strData, Corvex::GetAppTempPath(),
+            LanguageSettingsFile(Corvex::GetAppFilePath(), strData));
     } else {
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet, m_strProgramFolder,
-                                                            Corvex::GetAppTempPath());
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(
+            CatalogueProgram::Brevlet, m_strProgramFolder, Corvex::GetAppTempPath());
     }
     m_pCatalogue->ExtractLanguageFiles();
     SetCurrentCatalogue(m_pCatalogue.get());
@@ -57,15 +57,18 @@ int CBrevletApp::Run(const QStringList& args) {
 
     QString strBookPath;
     if (args.size() < 2) {
-        strBookPath = Prompts().OpenFile(nullptr, GlobalText("Text[1]", "Tali installation file (*.dcb)|*.dcb|"), QString());
+        strBookPath = Prompts().OpenFile(
+            nullptr, GlobalText("Text[1]", "Tali installation file (*.dcb)|*.dcb|"), QString());
         if (strBookPath.isEmpty()) {
             m_ending = Ending::FileDialogCancelled;
             return 0;
         }
     } else if (args[1] == QLatin1String("install")) {
         QString strProgId = QStringLiteral("dcbfile");
-        RegisterFileType(QStringLiteral(".dcb"), strProgId, IconFile(), MakeOpenCommand(Corvex::GetAppFileName()), true);
-        Prompts().ShowMessage(nullptr, GlobalText("Text[0]", "Registered File Types Success!"), kProgramName);
+        RegisterFileType(QStringLiteral(".dcb"), strProgId, IconFile(),
+                         MakeOpenCommand(Corvex::GetAppFileName()), true);
+        Prompts().ShowMessage(nullptr, GlobalText("Text[0]", "Registered File Types Success!"),
+                              kProgramName);
         m_ending = Ending::TypeRegistered;
         return 0;
     } else {

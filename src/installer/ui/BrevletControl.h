@@ -1,0 +1,36 @@
+#pragma once
+
+// The ids of Brevlet's controls. The numbers are those the window has always been described by
+// (catalogue texts and tests name the same controls), so none of them may change.
+enum class BrevletControl {
+    Install = 1,
+    Close = 2,
+    PageTable = 1000,
+    Page = 1001,
+    TitleNumber = 1002,
+    NewPaper = 1003,
+    Progress = 1004,
+    TitleSpin = 1005,
+    Status = 1006,
+    BookInfo = 1007,
+    NoTitleLabel = 1008,
+    PenList = 1010,
+    Eject = 1011,
+    AutoEject = 1012,
+    TitleRange = 1018,
+    TitleGroup = 1019,
+    TitleCaption = 1020,
+    TitleHint = 1021,
+    Backward = 1023,
+    Forward = 1024,
+    ModeList = 1025,
+    Interval = 1026,
+    LocalAdjustment = 1027,
+    OverallAdjustment = 1028,
+    PaperCaption = 1041,
+    ModifyCaption = 1042,
+    DirectionCaption = 1043,
+    IntervalCaption = 1044,
+    Apply = 1090,
+    Default = 1091,
+};

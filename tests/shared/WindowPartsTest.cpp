@@ -1,0 +1,123 @@
+#include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
+#include "shared/ui/ControlId.h"
+#include "shared/ui/ControlText.h"
+#include "shared/ui/SystemMenu.h"
+#include "shared/ui/SystemMenuButton.h"
+#include "shared/ui/TitleNumberSpin.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class SampleControl { Caption = 5, Go = 6, Box = 7, Edit = 8 };
+
+} // namespace
+
+TEST(TitleNumberSpin, ArrowsAndKeysStepRoundWithinTheRange) {
+    for (int nMax : {100, 999}) {
+        SCOPED_TRACE(nMax);
+        QWidget window;
+        auto* pEdit = new QLineEdit(&window);
+        auto* pSpin = new CTitleNumberSpin(pEdit, nMax, &window);
+        pSpin->setGeometry(0, 0, 18, 34);
+        window.show();
+        QSignalSpy stepped(pSpin, &CTitleNumberSpin::Stepped);
+        const QString strMax = QString::number(nMax).rightJustified(3, u'0');
+
+        pEdit->setText(QStringLiteral("5"));
+        QTest::mouseClick(pSpin->UpButton(), Qt::LeftButton);
+        EXPECT_EQ(pEdit->text(), QStringLiteral("006"));
+        QTest::mouseClick(pSpin->DownButton(), Qt::LeftButton);
+        EXPECT_EQ(pEdit->text(), QStringLiteral("005"));
+        pEdit->setText(strMax);
+        QTest::keyClick(pEdit, Qt::Key_Up);
+        EXPECT_EQ(pEdit->text(), QStringLiteral("001"));
+        QTest::keyClick(pEdit, Qt::Key_Down);
+        EXPECT_EQ(pEdit->text(), strMax);
+        pEdit->setText(QString());
+        pSpin->Step(1);
+        EXPECT_EQ(pEdit->text(), QStringLiteral("001"));
+        pSpin->Step(2);
+        EXPECT_EQ(pEdit->text(), QStringLiteral("001"));
+        EXPECT_EQ(stepped.count(), 6);
+
+        // The arrows share the height, one above the other.
+        EXPECT_EQ(pSpin->UpButton()->geometry(), QRect(0, 0, 18, 17));
+        EXPECT_EQ(pSpin->DownButton()->geometry(), QRect(0, 17, 18, 17));
+
+        // A disabled edit takes no step.
+        pEdit->setEnabled(false);
+        pSpin->Step(1);
+        EXPECT_EQ(pEdit->text(), QStringLiteral("001"));
+    }
+}
+
+TEST(SystemMenu, AboutThenTheLanguagesEachWithItsCommand) {
+    QTemporaryDir dir;
+    const QString strFolder = dir.path() + u'/';
+    ASSERT_TRUE(WriteProfileString(QStringLiteral("Language"), QStringLiteral("LangMax"),
+                                   QStringLiteral("3"), strFolder + QStringLiteral("Language.ini"),
+                                   TextEncoding::Utf16LE));
+    CLanguageCatalogue catalogue(CatalogueProgram::Brevlet, strFolder, strFolder);
+
+    QWidget window;
+    CSystemMenu menu(QStringLiteral("About Brevlet"), catalogue, &window);
+    ASSERT_EQ(menu.actions().size(), 5);
+    EXPECT_EQ(menu.actions()[0], menu.AboutAction());
+    EXPECT_EQ(menu.AboutAction()->text(), QStringLiteral("About Brevlet"));
+    EXPECT_TRUE(menu.actions()[1]->isSeparator());
+
+    QSignalSpy about(&menu, &CSystemMenu::AboutChosen);
+    QSignalSpy language(&menu, &CSystemMenu::LanguageChosen);
+    menu.actions()[4]->trigger();
+    ASSERT_EQ(language.count(), 1);
+    EXPECT_EQ(language[0][0].toUInt(), 0x8004u);
+    EXPECT_EQ(about.count(), 0);
+    menu.AboutAction()->trigger();
+    EXPECT_EQ(about.count(), 1);
+    EXPECT_EQ(language.count(), 1);
+
+    CSystemMenuButton button(&menu, &window);
+    EXPECT_EQ(button.objectName(), QStringLiteral("systemMenuButton"));
+    EXPECT_EQ(button.text(), QStringLiteral("\u2630"));
+    EXPECT_TRUE(button.autoRaise());
+}
+
+TEST(ControlText, LabelsButtonsAndGroupBoxesTakeTheirTexts) {
+    QWidget window;
+    auto* pCaption = new QLabel(&window);
+    auto* pGo = new QPushButton(&window);
+    auto* pBox = new QGroupBox(&window);
+    auto* pEdit = new QLineEdit(&window);
+    SetControlId(pCaption, SampleControl::Caption);
+    SetControlId(pGo, SampleControl::Go);
+    SetControlId(pBox, SampleControl::Box);
+    SetControlId(pEdit, SampleControl::Edit);
+    EXPECT_EQ(FindControl<QPushButton>(&window, SampleControl::Go), pGo);
+    EXPECT_EQ(ControlIdOf(pBox), 7);
+
+    // Without a catalogue every control shows its default.
+    const ControlText kTexts[] = {
+        {SampleControl::Caption, "Button[0]", "Title:"},
+        {SampleControl::Go, "Button[1]", "&Install"},
+        {SampleControl::Box, "Button[2]", "Pen"},
+        {SampleControl::Edit, "Button[3]", "never shown"},
+        {99, "Button[4]", "no such control"},
+    };
+    ApplyControlTexts(&window, QStringLiteral("Brevlet"), kTexts);
+    EXPECT_EQ(pCaption->text(), QStringLiteral("Title:"));
+    EXPECT_EQ(pGo->text(), QStringLiteral("&Install"));
+    EXPECT_EQ(pBox->title(), QStringLiteral("Pen"));
+    EXPECT_EQ(pEdit->text(), QString());
+}
