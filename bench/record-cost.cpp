@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                               (static_cast<double>(timer.elapsed()) / 1000.0);
         std::printf("window open %d s: %.1f %% of one core (extremes %d-%d)%s\n", nOpen,
                     100.0 * dShare, panel.Voice().m_nLevelMin, panel.Voice().m_nLevelMax,
-                    panel.m_soundIn.IsRecording() ? "" : ", BUT THE CAPTURE ENDED");
+                    panel.Recorder().m_soundIn.IsRecording() ? "" : ", BUT THE CAPTURE ENDED");
     }
 
     // A minute's take from the FIFO source, fed at the pace of the sound with numbered samples:
@@ -127,10 +127,12 @@ int main(int argc, char** argv) {
     while (nFirst < nTaken && !startsHere(nFirst))
         ++nFirst;
     qint64 nInOrder = 0;
-    while (nFirst + nInOrder < nTaken && nInOrder < nExpected && pTake[nFirst + nInOrder] == nInOrder % 30000 + 1)
+    while (nFirst + nInOrder < nTaken && nInOrder < nExpected &&
+           pTake[nFirst + nInOrder] == nInOrder % 30000 + 1)
         ++nInOrder;
-    std::printf("take of %d s: %lld of %lld numbered samples in order, %s\n", nTake, static_cast<long long>(nInOrder),
-                static_cast<long long>(nExpected), nInOrder == nExpected ? "no block dropped" : "BLOCKS DROPPED");
+    std::printf("take of %d s: %lld of %lld numbered samples in order, %s\n", nTake,
+                static_cast<long long>(nInOrder), static_cast<long long>(nExpected),
+                nInOrder == nExpected ? "no block dropped" : "BLOCKS DROPPED");
     const bool bCapturing = recorder.m_soundIn.IsRecording();
     if (!bCapturing)
         std::printf("the capture ended during the take\n");

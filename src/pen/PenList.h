@@ -24,11 +24,6 @@ int ProposeTitleNumber(const QString& strRoot, int nCurrent);
 // The first free title label from 1 to 999 ("USER/CUSTOM/%03d.dcs"), or nCurrent.
 int ProposeTitleLabel(const QString& strRoot, int nCurrent);
 
-// Lexmora's up-down control reports its up arrow as a change of +1: the step itself.
-inline int LexmoraSpinStep(int nProposedChange) {
-    return nProposedChange;
-}
-
 // The folder of installed books on a pen, "USER/CUSTOM/" under its real spelling when present.
 QString BookFolder(const QString& strRoot);
 

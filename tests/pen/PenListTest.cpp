@@ -36,7 +36,7 @@ TEST(PenList, StepsWrapAround) {
         SCOPED_TRACE(testing::Message() << c.n << " " << c.nDelta << " " << c.nUpper);
         EXPECT_EQ(StepTitleNumber(c.n, c.nDelta, c.nUpper), c.nExpected);
     }
-    EXPECT_EQ(StepTitleNumber(5, LexmoraSpinStep(1), 100), 6);
+    EXPECT_EQ(StepTitleNumber(5, 1, 100), 6);
     EXPECT_EQ(StepTitleNumber(5, 1, 999), 6); // Brevlet's up arrow
     EXPECT_EQ(TitleNumberText(7), QStringLiteral("007"));
 }

@@ -1,7 +1,6 @@
 #include "authoring/app/LexmoraDlg.h"
 
 #include "authoring/app/Busy.h"
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/NewProjectDlg.h"
 #include "authoring/app/PlayerView.h"
@@ -26,8 +25,11 @@
 #include "shared/ui/AppSupport.h"
 #include "shared/ui/ControlId.h"
 #include "shared/ui/ControlPlacer.h"
-#include "shared/ui/LanguageMenu.h"
+#include "shared/ui/ControlText.h"
 #include "shared/ui/StatusLine.h"
+#include "shared/ui/SystemMenu.h"
+#include "shared/ui/SystemMenuButton.h"
+#include "shared/ui/TitleNumberSpin.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QButtonGroup>
@@ -53,12 +55,9 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <memory>
 
 namespace {
@@ -68,11 +67,6 @@ QString LinkText(const QString& strText) {
 }
 
 // The texts of the controls, in the order the window puts them in.
-struct ControlText {
-    LexmoraControl id;
-    const char* pKey;
-    const char* pText;
-};
 const ControlText kControlTexts[] = {
     {LexmoraControl::PathLabel, "Button[0]", "Path:"},
     {LexmoraControl::NameLabel, "Button[1]", "Name:"},
@@ -153,19 +147,14 @@ const LexmoraControl kPenControls[] = {LexmoraControl::Eject,      LexmoraContro
 CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject,
                          QWidget* pParent)
     : QDialog(pParent), m_catalogue(catalogue), m_strStartupProject(strStartupProject) {
-    CreateControls();
-
     // The system menu's entries: About, then the languages, labelled once at start-up.
-    m_pSystemMenu = new QMenu(this);
-    m_pSystemMenu->addAction(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
-                                             QStringLiteral("About Lexmora")),
-                             this, &CLexmoraDlg::OnAbout);
-    m_pSystemMenu->addSeparator();
-    AppendLanguageMenu(m_pSystemMenu, m_catalogue);
-    connect(m_pSystemMenu, &QMenu::triggered, this, [this](QAction* pAction) {
-        if (const unsigned nId = LanguageCommandId(pAction))
-            OnLanguageCommand(nId);
-    });
+    m_pSystemMenu =
+        new CSystemMenu(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
+                                        QStringLiteral("About Lexmora")),
+                        m_catalogue, this);
+    connect(m_pSystemMenu, &CSystemMenu::AboutChosen, this, &CLexmoraDlg::OnAbout);
+    connect(m_pSystemMenu, &CSystemMenu::LanguageChosen, this, &CLexmoraDlg::OnLanguageCommand);
+    CreateControls();
 
     UpdateControlsFromData();
     ApplyLanguage();
@@ -222,13 +211,6 @@ bool CLexmoraDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
         // control sees it; the progress window and message boxes are windows of their own.
         if (m_bBusy && IsUserInput(pEvent->type()) && pWidget->window() == this)
             return true;
-        if (pWidget == m_pTitleEdit && pEvent->type() == QEvent::KeyPress) {
-            const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
-            if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
-                OnTitleSpin(nKey == Qt::Key_Up ? 1 : -1);
-                return true;
-            }
-        }
     }
     return QDialog::eventFilter(pWatched, pEvent);
 }
@@ -243,13 +225,13 @@ void CLexmoraDlg::CreateControls() {
 
     const CControlPlacer placer(this);
     auto place = [&](QWidget* pWidget, LexmoraControl id, int x, int y, int w, int h) {
-        return placer.Place(pWidget, ControlNumber(id), x, y, w, h);
+        return placer.Place(pWidget, ControlIdNumber(id), x, y, w, h);
     };
     auto label = [&](LexmoraControl id, int x, int y, int w, int h = 22) {
-        return placer.Label(ControlNumber(id), x, y, w, h);
+        return placer.Label(ControlIdNumber(id), x, y, w, h);
     };
     auto button = [&](LexmoraControl id, int x, int y, int w, int h = 26) {
-        return placer.Button(ControlNumber(id), x, y, w, h);
+        return placer.Button(ControlIdNumber(id), x, y, w, h);
     };
     auto link = [&](LexmoraControl id, int x, int y, int w) {
         QLabel* pLink = label(id, x, y, w, 18);
@@ -338,13 +320,7 @@ void CLexmoraDlg::CreateControls() {
     QFont heading = font();
     heading.setBold(true);
     label(LexmoraControl::ProjectHeading, 452, 6, 164, 20)->setFont(heading);
-    auto* pMenuButton = placer.Place(new QToolButton, 0, 620, 4, 26, 22);
-    pMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
-    pMenuButton->setText(QStringLiteral("\u2630"));
-    pMenuButton->setAutoRaise(true);
-    connect(pMenuButton, &QToolButton::clicked, this, [this, pMenuButton] {
-        m_pSystemMenu->popup(pMenuButton->mapToGlobal(QPoint(0, pMenuButton->height())));
-    });
+    placer.Place(new CSystemMenuButton(m_pSystemMenu), 0, 620, 4, 26, 22);
     connect(link(LexmoraControl::NewProjectLink, 462, 28, 182), &QLabel::linkActivated, this,
             &CLexmoraDlg::OnNewProject);
     connect(link(LexmoraControl::OpenProjectLink, 462, 46, 182), &QLabel::linkActivated, this,
@@ -378,17 +354,10 @@ void CLexmoraDlg::CreateControls() {
     titleFont.setPixelSize(25);
     titleFont.setBold(true);
     m_pTitleEdit->setFont(titleFont);
-    auto* pSpin = place(new QWidget, LexmoraControl::TitleSpin, 596, 368, 18, 34);
-    auto* pUp = new QToolButton(pSpin);
-    pUp->setArrowType(Qt::UpArrow);
-    pUp->setGeometry(0, 0, 18, 17);
-    pUp->setAutoRepeat(true);
-    auto* pDown = new QToolButton(pSpin);
-    pDown->setArrowType(Qt::DownArrow);
-    pDown->setGeometry(0, 17, 18, 17);
-    pDown->setAutoRepeat(true);
-    connect(pUp, &QToolButton::clicked, this, [this] { OnTitleSpin(1); });
-    connect(pDown, &QToolButton::clicked, this, [this] { OnTitleSpin(-1); });
+    auto* pSpin = static_cast<CTitleNumberSpin*>(place(
+        new CTitleNumberSpin(m_pTitleEdit, 100), LexmoraControl::TitleSpin, 596, 368, 18, 34));
+    connect(pSpin, &CTitleNumberSpin::Stepped, this,
+            [this] { m_strTitleNo = m_pTitleEdit->text(); });
     label(LexmoraControl::TitleRange, 452, 403, 192, 18)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pAutoEject =
@@ -494,16 +463,7 @@ void CLexmoraDlg::SetLink(LexmoraControl id, const QString& strText, bool bLink)
 
 void CLexmoraDlg::ApplyTexts() {
     setWindowTitle(QStringLiteral("Untitled - ") + LexmoraMessageTitle());
-    for (const ControlText& text : kControlTexts) {
-        const QString strText = LexmoraText(text.pKey, text.pText);
-        QWidget* pControl = FindControl(this, text.id);
-        if (auto* pLabel = qobject_cast<QLabel*>(pControl))
-            pLabel->setText(strText);
-        else if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
-            pButton->setText(strText);
-        else if (auto* pBox = qobject_cast<QGroupBox*>(pControl))
-            pBox->setTitle(strText);
-    }
+    ApplyControlTexts(this, QStringLiteral("Lexmora"), kControlTexts);
     SetLink(LexmoraControl::NewProjectLink, LexmoraText("Button[6]", "New Project..."), true);
     SetLink(LexmoraControl::OpenProjectLink, LexmoraText("Button[7]", "Open Project..."), true);
 
@@ -883,11 +843,7 @@ bool CLexmoraDlg::OnEject() {
     // Unmounting writes out what the pen still caches and can take a while: the window keeps
     // painting meanwhile and takes no other command.
     CBusy busy(m_bBusy);
-    std::future<int> ejected =
-        std::async(std::launch::async, [strRoot] { return RemoveDriverByLetter(strRoot); });
-    while (ejected.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        ::PumpMessages();
-    if (ejected.get() == 1) {
+    if (!EjectPenWhileEventsRun(strRoot)) {
         SetStatusText(LexmoraText("Text[4]", "Eject hardware failure, please try again later!"));
         return false;
     }
@@ -955,15 +911,6 @@ void CLexmoraDlg::ProposeTitleNumber() {
 
 void CLexmoraDlg::OnPenSelChange() {
     ProposeTitleNumber();
-}
-
-void CLexmoraDlg::OnTitleSpin(int nProposedChange) {
-    if (!m_pTitleEdit->isEnabled())
-        return;
-    const int n = ParseLeadingInt(m_pTitleEdit->text());
-    m_pTitleEdit->setText(
-        TitleNumberText(StepTitleNumber(n, LexmoraSpinStep(nProposedChange), 100)));
-    m_strTitleNo = m_pTitleEdit->text();
 }
 
 void CLexmoraDlg::OnLanguageCommand(unsigned nId) {

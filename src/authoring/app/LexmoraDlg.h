@@ -6,6 +6,7 @@
 #include "package/PackageBuilder.h"
 #include "pen/PenList.h"
 #include "shared/ui/AboutDlg.h"
+#include "shared/ui/SystemMenu.h"
 
 #include <QDialog>
 #include <QList>
@@ -66,7 +67,6 @@ public:
     void OnInstall();
     bool OnEject(); // true when the pen was ejected
     void OnPenSelChange();
-    void OnTitleSpin(int nProposedChange);
     void OnClose();
     void OnAbout();
     static AboutTexts AboutBoxTexts();
@@ -141,7 +141,7 @@ private:
     bool m_bAdjustVolume = false;
     bool m_bPenPresent = false;
     bool m_bBusy = false;
-    QMenu* m_pSystemMenu = nullptr;
+    CSystemMenu* m_pSystemMenu = nullptr;
     CPlayerView* m_hPlayWnd = nullptr;
 
     QLineEdit* m_pFolderEdit = nullptr;

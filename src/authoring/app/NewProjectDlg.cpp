@@ -1,12 +1,12 @@
 #include "authoring/app/NewProjectDlg.h"
 
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/NewProjectControl.h"
 #include "authoring/project/ProjectList.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
 #include "shared/ui/AppSupport.h"
+#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "authoring/app/ProgressDlg.h"
 
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/ProgressControl.h"
+#include "shared/ui/ControlId.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "authoring/app/PutCodeDialog.h"
 
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/PutCodeControl.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
+#include "shared/ui/ControlId.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

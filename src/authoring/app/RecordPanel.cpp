@@ -1,6 +1,5 @@
 #include "authoring/app/RecordPanel.h"
 
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/LevelView.h"
 #include "authoring/app/PutCodeDialog.h"
 #include "authoring/app/RecordControl.h"
@@ -169,7 +168,7 @@ void CRecordPanel::CreateControls() {
     auto place = [this](auto* pWidget, QWidget* pParent, RecordControl id, int x, int y, int w,
                         int h) {
         return CControlPlacer(pParent ? pParent : this)
-            .Place(pWidget, ControlNumber(id), x, y, w, h);
+            .Place(pWidget, ControlIdNumber(id), x, y, w, h);
     };
     auto group = [&](RecordControl id, const char* pKey, const char* pText, int x, int y, int w,
                      int h) {
@@ -179,13 +178,13 @@ void CRecordPanel::CreateControls() {
     };
     auto label = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText, int x,
                      int y, int w) {
-        QLabel* pLabel = CControlPlacer(pParent).Label(ControlNumber(id), x, y, w, 24);
+        QLabel* pLabel = CControlPlacer(pParent).Label(ControlIdNumber(id), x, y, w, 24);
         pLabel->setText(Text(pKey, pText));
         return pLabel;
     };
     auto button = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText,
                       int x, int y, int w) {
-        QPushButton* pButton = CControlPlacer(pParent).Button(ControlNumber(id), x, y, w, 26);
+        QPushButton* pButton = CControlPlacer(pParent).Button(ControlIdNumber(id), x, y, w, 26);
         pButton->setText(Text(pKey, pText));
         return pButton;
     };
@@ -238,7 +237,7 @@ void CRecordPanel::CreateControls() {
         group(RecordControl::ManualBox, "Button[11]", "Manual Recording", 296, 162, 296, 62);
     label(pManual, RecordControl::OidLabel, "Button[12]", "OID:", 10, 24, 40);
     m_pOid =
-        CControlPlacer(pManual).DigitsEdit(ControlNumber(RecordControl::Oid), 5, 52, 24, 70, 24);
+        CControlPlacer(pManual).DigitsEdit(ControlIdNumber(RecordControl::Oid), 5, 52, 24, 70, 24);
     m_pRecord = button(pManual, RecordControl::Record, "Button[20]", "Record", 130, 23, 76);
     m_pStop = button(pManual, RecordControl::Stop, "Button[21]", "Stop", 210, 23, 76);
     m_pStop->setEnabled(false);

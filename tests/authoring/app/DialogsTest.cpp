@@ -1,4 +1,3 @@
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/LexmoraDlg.h"
 #include "authoring/app/NewProjectControl.h"
 #include "authoring/app/NewProjectDlg.h"

@@ -1,5 +1,4 @@
 #include "authoring/app/LexmoraDlg.h"
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/LexmoraApp.h"
 #include "authoring/app/LexmoraControl.h"
 #include "package/PackageReader.h"
@@ -10,6 +9,8 @@
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
+#include "shared/ui/ControlId.h"
+#include "shared/ui/TitleNumberSpin.h"
 #include "shared/ui/UserPrompts.h"
 #include "support/TestFiles.h"
 #include "support/WholeText.h"
@@ -174,13 +175,13 @@ TEST_F(LexmoraDlgTest, EnabledStatesFollowProjectAndPen) {
                                           TitleRange, AutoEject,   Eject};
     CLexmoraDlg& window = Window();
     for (LexmoraControl id : projectControls)
-        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+        EXPECT_FALSE(Enabled(id)) << ControlIdNumber(id);
     for (LexmoraControl id : penControls)
-        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+        EXPECT_FALSE(Enabled(id)) << ControlIdNumber(id);
     for (LexmoraControl id : {PlayCover, PlaySound, Delete, Update, Convert, Install})
-        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+        EXPECT_FALSE(Enabled(id)) << ControlIdNumber(id);
     for (LexmoraControl id : {NewProjectLink, OpenProjectLink, RecentLink(0), Close, AdjustVolume})
-        EXPECT_TRUE(Enabled(id)) << ControlNumber(id);
+        EXPECT_TRUE(Enabled(id)) << ControlIdNumber(id);
     EXPECT_EQ(FindControl<QLabel>(&window, LexmoraControl::SaveProjectLink)->textFormat(),
               Qt::PlainText);
 
@@ -188,13 +189,13 @@ TEST_F(LexmoraDlgTest, EnabledStatesFollowProjectAndPen) {
     ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
     window.RefreshPenList();
     for (LexmoraControl id : penControls)
-        EXPECT_TRUE(Enabled(id)) << ControlNumber(id);
+        EXPECT_TRUE(Enabled(id)) << ControlIdNumber(id);
     EXPECT_FALSE(Enabled(LexmoraControl::Install));
     EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("001"));
 
     ASSERT_TRUE(window.OpenProject(MakeProject(QStringLiteral("Book"))));
     for (LexmoraControl id : projectControls)
-        EXPECT_TRUE(Enabled(id)) << ControlNumber(id);
+        EXPECT_TRUE(Enabled(id)) << ControlIdNumber(id);
     EXPECT_TRUE(Enabled(LexmoraControl::Install));
     EXPECT_TRUE(Enabled(LexmoraControl::PlayCover)) << "the project has a cover";
     EXPECT_EQ(FindControl<QLabel>(&window, LexmoraControl::SaveProjectLink)->textFormat(),
@@ -204,7 +205,7 @@ TEST_F(LexmoraDlgTest, EnabledStatesFollowProjectAndPen) {
     ASSERT_TRUE(QFile::remove(PenRoot() + QStringLiteral("TALIPEN.INI")));
     window.RefreshPenList();
     for (LexmoraControl id : penControls)
-        EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+        EXPECT_FALSE(Enabled(id)) << ControlIdNumber(id);
     EXPECT_FALSE(Enabled(LexmoraControl::Install));
     EXPECT_EQ(FindControl<QComboBox>(&window, LexmoraControl::PenList)->currentText(),
               QStringLiteral("Please connect Tali!"));
@@ -410,13 +411,14 @@ TEST_F(LexmoraDlgTest, TitleNumberSteps) {
     ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
     CLexmoraDlg& window = Window();
     auto* pTitle = FindControl<QLineEdit>(&window, LexmoraControl::TitleNumber);
+    auto* pSpin = FindControl<CTitleNumberSpin>(&window, LexmoraControl::TitleSpin);
     pTitle->setText(QStringLiteral("100"));
-    window.OnTitleSpin(1);
+    pSpin->Step(1);
     EXPECT_EQ(pTitle->text(), QStringLiteral("001"));
-    window.OnTitleSpin(-1);
+    pSpin->Step(-1);
     EXPECT_EQ(pTitle->text(), QStringLiteral("100"));
     pTitle->setText(QStringLiteral("7"));
-    window.OnTitleSpin(1);
+    pSpin->Step(1);
     EXPECT_EQ(pTitle->text(), QStringLiteral("008"));
 
     // The arrow keys in the box step it as the arrows do.

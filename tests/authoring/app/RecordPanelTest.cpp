@@ -1,5 +1,4 @@
 #include "authoring/app/RecordPanel.h"
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/LevelView.h"
 #include "authoring/app/PutCodeDialog.h"
 #include "authoring/app/RecordControl.h"
@@ -7,6 +6,7 @@
 #include "authoring/project/Mp3StreamInfo.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
+#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 #include "support/PulseServer.h"
 #include "support/TestFiles.h"

@@ -1,9 +1,9 @@
-#include "authoring/app/ControlEnum.h"
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/LexmoraDlg.h"
 #include "authoring/app/PlayerView.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
+#include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 #include "support/TestFiles.h"
 #include "support/WindowTest.h"
@@ -352,7 +352,7 @@ TEST_F(SoundEditingTest, ButtonsFollowTheSelectionAfterEveryReload) {
         EXPECT_TRUE(m_pWindow->SoundList()->selectionModel()->selectedRows().isEmpty());
         for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::PlaySound,
                                   LexmoraControl::Delete, LexmoraControl::Convert})
-            EXPECT_FALSE(Enabled(id)) << ControlNumber(id);
+            EXPECT_FALSE(Enabled(id)) << ControlIdNumber(id);
     };
     Select({0});
     m_prompts.QueueAnswer(IUserPrompts::Answer::Yes);
