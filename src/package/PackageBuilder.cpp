@@ -122,12 +122,15 @@ public:
     bool Commit(const QString& strOutput) {
         if (!Flush())
             return false;
-        if (::fsync(m_nFd) != 0 || !Corvex::RenameFile(QFile::decodeName(m_tempPath), strOutput)) {
-            m_nErrno = errno;
+        int nErrno = 0;
+        const MoveOutcome moved =
+            MoveIntoPlace(m_nFd, QFile::decodeName(m_tempPath), strOutput, true, &nErrno);
+        if (moved != MoveOutcome::Moved && moved != MoveOutcome::MovedUnflushed) {
+            m_nErrno = nErrno;
             return false;
         }
+        // A folder that could not be flushed fails no build: the package is whole under its name.
         m_tempPath.clear();
-        Corvex::SyncFolder(QFileInfo(strOutput).absolutePath());
         const int nClosed = ::close(m_nFd);
         m_nFd = -1;
         if (nClosed != 0) {

@@ -13,6 +13,7 @@
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
 #include "platform/Corvex.h"
+#include "platform/SafeFile.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/TextFormat.h"
@@ -1054,7 +1055,7 @@ void CLexmoraDlg::OnSetCover() {
         strOid = row.Oid();
     }
     // Written beside the cover and renamed into place: a failed copy keeps the old cover.
-    const bool bCopied = ReplaceFile(strSource, strCover);
+    const bool bCopied = static_cast<bool>(ReplaceFile(strSource, strCover));
     ReloadProject();
     if (!bCopied) {
         SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The cover was not changed: %1 could not be copied.")

@@ -20,7 +20,8 @@ QString RunMp3Gain(const QString& strFile, int nOffset);
 // temporary of its own in the private temporary folder, which replaces the file only when the
 // encoder finished it in this run. Runs may go side by side.
 // Returns what the tool printed; bReplaced (when given) tells whether the file was replaced.
-QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz, bool* pReplaced = nullptr);
+QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz,
+                bool* pReplaced = nullptr);
 
 // Where a long sound operation shows its progress: the progress window's heading, bar and detail
 // line, and the message pump.
@@ -88,12 +89,6 @@ struct ConvertItem {
 SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKbps,
                            const QString& strKhz, bool bAdjustVolume, int nVolumeStep,
                            ISoundProgress& progress, int nJobs = 0);
-
-// Copies strSource over strTarget through a file beside the target that then takes its name in
-// one step, on the disk first, so that a failed copy or a power cut leaves the old file as it was
-// or the new one whole. Only a plain file is read. True when the target now holds the source's
-// bytes.
-bool ReplaceFile(const QString& strSource, const QString& strTarget);
 
 // Copies strSource to strTarget and normalises it with offset 6, with the texts of adding
 // (bUpdate false) or updating a sound; the success text only when it was done, otherwise the
