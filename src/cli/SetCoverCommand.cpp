@@ -2,14 +2,9 @@
 
 #include "authoring/project/Project.h"
 #include "cli/CommandLine.h"
-#include "platform/Corvex.h"
-#include "platform/FileCopy.h"
 #include "platform/SafeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <unistd.h>
 
 QString CSetCoverCommand::Usage() const {
     return QStringLiteral(
@@ -43,20 +38,8 @@ int CSetCoverCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     }
     // Through a file beside the cover that replaces it in one step: a failed copy keeps the
     // old cover.
-    TemporaryFile part;
-    Result result = CreateTemporaryBeside(strCover, &part);
-    if (result)
-        result = CopyFileWithProgress(source.absoluteFilePath(), part.nFd, part.strPath);
-    // Held open, and so locked, until it has the cover's name: another run's clean-up leaves it.
-    const bool bPlaced = result && Corvex::RenameFileDurably(part.strPath, strCover);
-    if (part.nFd >= 0 && ::close(part.nFd) != 0 && result && !bPlaced)
-        result = Result::Fail(strCover + QStringLiteral(": cannot be written"));
-    if (!bPlaced) {
-        if (!part.strPath.isEmpty())
-            QFile::remove(part.strPath);
-        err << "lexmora-cli set-cover: "
-            << (result ? strCover + QStringLiteral(": cannot be written") : result.strError)
-            << '\n';
+    if (const Result replaced = ReplaceFile(source.absoluteFilePath(), strCover); !replaced) {
+        err << "lexmora-cli set-cover: " << replaced.strError << '\n';
         return 1;
     }
     out << strCover << '\n';

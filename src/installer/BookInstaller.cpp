@@ -1,22 +1,11 @@
 #include "installer/BookInstaller.h"
 
 #include "installer/BrevletText.h"
-#include "pen/BookTemporary.h"
+#include "pen/InstallCopy.h"
 #include "pen/Mirvane.h"
 #include "pen/PenList.h"
-#include "pen/TaliInfo.h"
-#include "platform/Corvex.h"
-#include "platform/FileCopy.h"
 #include "platform/SafeFile.h"
 #include "shared/IniFile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,7 +13,8 @@ constexpr std::uint64_t kFreeSpaceUnit = 1048576;
 
 } // namespace
 
-std::optional<QString> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo, int* pTitleNo) {
+std::optional<QString> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo,
+                                         int* pTitleNo) {
     if (strBookPath.isEmpty())
         return BrevletText("Text[0]", "Not yet selected a book files!");
     if (strTitleNo.isEmpty())
@@ -47,14 +37,16 @@ BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallVie
     };
 
     int nTitleNo = 0;
-    if (const std::optional<QString> refused = CheckInstallInput(request.strBookPath, request.strTitleNo, &nTitleNo))
+    if (const std::optional<QString> refused =
+            CheckInstallInput(request.strBookPath, request.strTitleNo, &nTitleNo))
         return finish(BookInstallOutcome::Refused, *refused);
     result.nTitleNo = nTitleNo;
     view.SetStatus(QString());
 
     const std::optional<std::uint64_t> nBookSize = PlainFileSize(request.strBookPath);
     if (!nBookSize)
-        return finish(BookInstallOutcome::Refused, BrevletText("Text[4]", "Book files does not exist, check!"));
+        return finish(BookInstallOutcome::Refused,
+                      BrevletText("Text[4]", "Book files does not exist, check!"));
     const std::uint64_t nSize = *nBookSize;
     const QString strBookError = BrevletText("Text[5]", "Book files error, please re-download!");
     if (nSize < 1024)
@@ -64,72 +56,78 @@ BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallVie
         return finish(BookInstallOutcome::Refused, strBookError);
 
     const QString strCopyError = BrevletText("Text[11]", "Book file copy error, please try again!");
-    auto because = [](const QString& strText, const QString& strReason) {
-        return strReason.isEmpty() ? strText : strText + u' ' + strReason;
-    };
-    // A link on the pen must not carry the book, or the folders made for it, off the pen.
-    QString strFolder;
-    const Result inside = MakeBookFolder(request.strPenRoot, &strFolder);
-    if (!inside)
-        return finish(BookInstallOutcome::Refused, because(strCopyError, inside.strError));
+    const QString strExists =
+        BrevletText("Text[6]", "Title label already exist, and whether the cover of the book?");
 
-    const QString strName = (request.bNoTitleLabel ? QStringLiteral("000") : TitleNumberText(nTitleNo)) +
-                            QStringLiteral(".dcs");
-    const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
-    result.strTarget = strTarget;
-    const bool bReplacing = Corvex::CheckFileExist(strTarget);
-    const QString strExists = BrevletText("Text[6]", "Title label already exist, and whether the cover of the book?");
-    if (bReplacing && !view.ConfirmReplace(strExists, BrevletText("Button[0]", "Please specify the title label"))) {
-        result.outcome = BookInstallOutcome::Declined;
-        return result;
-    }
-
-    const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);
-    if (const std::optional<QString> problem = CheckValueProblem(strCheckNum))
-        return finish(BookInstallOutcome::Refused, *problem);
-
-    // The old book stays beside the copy until the copy takes its name, so that a failed copy
-    // leaves it. A pen too full for both still takes the new book in the old one's place, which
-    // the user agreed to give up: then the old book goes first.
-    const std::uint64_t nFree = Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot, kFreeSpaceUnit);
-    const QString strNoSpace = BrevletText("Text[7]", "Tali insufficient space, allow enough space to store the book!");
-    const BookRoom room = FindBookRoom(request.strBookPath, nSize, nFree, strTarget, bReplacing);
-    if (room == BookRoom::None)
-        return finish(BookInstallOutcome::Refused, strNoSpace);
-    if (room == BookRoom::SourceOnly)
-        return finish(BookInstallOutcome::Refused, because(strNoSpace, SourceOnlyProblem()));
-
-    view.SetStatus(BrevletText("Text[10]", "Installing Ruvare's book ..."));
-    view.CopyStarted();
-
-    if (room == BookRoom::OldPlace && ::unlink(QFile::encodeName(strTarget).constData()) != 0)
-        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, PenWriteProblem(errno, strFolder)));
-    // A fresh name of our own: whatever the pen holds under a fixed one (a link, a pipe, an
-    // earlier "NNN.dcs.tmp") is neither followed nor reused.
-    CBookTemporary temporary;
-    if (const Result created = temporary.Create(strFolder + strName, QStringLiteral(".tmp")); !created)
-        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, created.strError));
-    const Result copied = temporary.CopyFrom(request.strBookPath, [&](std::int64_t nTotal, std::int64_t nCopied) {
-        view.CopyProgress(nTotal, nCopied);
+    InstallCopyRequest copyRequest;
+    copyRequest.strPenRoot = request.strPenRoot;
+    copyRequest.strName =
+        (request.bNoTitleLabel ? QStringLiteral("000") : TitleNumberText(nTitleNo)) +
+        QStringLiteral(".dcs");
+    copyRequest.nTitleNumber = nTitleNo;
+    copyRequest.strTemporarySuffix = QStringLiteral(".tmp");
+    // The pen reports its free space in whole MiB.
+    copyRequest.nFreeSpaceUnit = kFreeSpaceUnit;
+    CInstallCopy copy(copyRequest);
+    const std::optional<InstallCopyResult> stopped = copy.Begin([&] {
+        return view.ConfirmReplace(strExists,
+                                   BrevletText("Button[0]", "Please specify the title label"));
     });
-    if (!copied)
-        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, copied.strError));
-    if (CMirvane::SetSmartBookInfo(temporary.Path(), strCheckNum, nTitleNo) == 0)
-        return finish(BookInstallOutcome::PrepareFailed, BrevletText("Text[4]", "Book files does not exist, check!"));
-    if (CMirvane::SetRuvareBookPageInfo(temporary.Path(), request.pages.InstallTable(nSpan)) == 0)
-        return finish(BookInstallOutcome::CopyFailed, strCopyError);
-    QString strProblem;
-    switch (temporary.Place(strTarget, bReplacing, &strProblem)) {
-    case MoveOutcome::Moved:
-        break;
-    case MoveOutcome::MovedUnflushed:
-        result.strWarning = UnconfirmedWarning(strProblem);
-        return finish(BookInstallOutcome::Installed,
-                      because(BrevletText("Text[12]", "Book file add successful!"), result.strWarning));
-    case MoveOutcome::NameTaken:
-        return finish(BookInstallOutcome::TitleTaken, because(strExists, TakenMeanwhileProblem()));
-    case MoveOutcome::Failed:
-        return finish(BookInstallOutcome::CopyFailed, because(strCopyError, strProblem));
+    result.strTarget = copy.Target();
+    if (stopped) {
+        switch (stopped->outcome) {
+        case InstallCopyOutcome::Declined:
+            result.outcome = BookInstallOutcome::Declined;
+            return result;
+        case InstallCopyOutcome::BadCheckValue:
+            return finish(BookInstallOutcome::Refused, stopped->strReason);
+        default:
+            return finish(BookInstallOutcome::Refused,
+                          WithReason(strCopyError, stopped->strReason));
+        }
     }
-    return finish(BookInstallOutcome::Installed, BrevletText("Text[12]", "Book file add successful!"));
+
+    class CSteps : public IInstallCopySteps {
+    public:
+        CSteps(const BookInstallRequest& request, IBookInstallView& view, int nSpan)
+            : m_request(request), m_view(view), m_nSpan(nSpan) {}
+        void CopyStarting() override {
+            m_view.SetStatus(BrevletText("Text[10]", "Installing Ruvare's book ..."));
+            m_view.CopyStarted();
+        }
+        void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) override {
+            m_view.CopyProgress(nTotal, nCopied);
+        }
+        bool FinishCopy(const QString& strCopy) override {
+            return CMirvane::SetRuvareBookPageInfo(strCopy,
+                                                   m_request.pages.InstallTable(m_nSpan)) != 0;
+        }
+
+    private:
+        const BookInstallRequest& m_request;
+        IBookInstallView& m_view;
+        int m_nSpan;
+    } steps(request, view, nSpan);
+    const InstallCopyResult copied = copy.Copy(request.strBookPath, nSize, steps);
+    switch (copied.outcome) {
+    case InstallCopyOutcome::Installed:
+        result.strWarning = copied.strWarning;
+        return finish(
+            BookInstallOutcome::Installed,
+            WithReason(BrevletText("Text[12]", "Book file add successful!"), copied.strWarning));
+    case InstallCopyOutcome::NoSpace:
+        return finish(
+            BookInstallOutcome::Refused,
+            WithReason(
+                BrevletText("Text[7]",
+                            "Tali insufficient space, allow enough space to store the book!"),
+                copied.strReason));
+    case InstallCopyOutcome::PrepareFailed:
+        return finish(BookInstallOutcome::PrepareFailed,
+                      BrevletText("Text[4]", "Book files does not exist, check!"));
+    case InstallCopyOutcome::TitleTaken:
+        return finish(BookInstallOutcome::TitleTaken, WithReason(strExists, copied.strReason));
+    default:
+        return finish(BookInstallOutcome::CopyFailed, WithReason(strCopyError, copied.strReason));
+    }
 }

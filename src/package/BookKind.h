@@ -1,8 +1,8 @@
 #pragma once
 
+#include "package/PackageLayout.h"
+
 #include <QString>
-#include <QtGlobal>
-#include <cstdint>
 
 // The four kinds of book a package can hold, in the order of the main window's radio buttons.
 enum BookKind {
@@ -22,15 +22,9 @@ inline int KindByte(BookKind kind) {
     return IsTwoSoundKind(kind) ? 3 : 2;
 }
 inline int IndexEntrySize(BookKind kind) {
-    return IsTwoSoundKind(kind) ? 16 : 8;
+    return static_cast<int>(IsTwoSoundKind(kind) ? 2 * PackageLayout::kRecordRefSize
+                                                 : PackageLayout::kRecordRefSize);
 }
-
-// The package scramble constant: odd positions of every sound are also xor-ed with it.
-inline constexpr unsigned char kPackageScramble = 0x6B;
-
-// Undoes (or applies: it is its own inverse) the scramble of a record's bytes. nPosition is the
-// position of data[0] within the sound, so that a record can be handled in pieces.
-void ScrambleBytes(char* pData, qsizetype nSize, unsigned char nKey, std::int64_t nPosition);
 
 // "smart", "diglossia", "label", "label-ex" and back.
 QString BookKindName(BookKind kind);

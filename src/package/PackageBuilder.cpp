@@ -18,11 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace PackageLayout;
+
 namespace {
 
-constexpr std::int64_t kHeaderSize = 1024;
-constexpr std::int64_t kMaxPackage = 0xFFFFFFFFll; // offsets and lengths are 32-bit
-constexpr std::size_t kChunk = 1024 * 1024;        // even, so odd positions stay odd
+constexpr std::size_t kChunk = 1024 * 1024; // even, so odd positions stay odd
 
 QString Text(const char* pKey, const char* pDefault) {
     return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
@@ -108,7 +108,9 @@ public:
         m_nUsed += nSize;
         m_nPosition += static_cast<std::int64_t>(nSize);
     }
-    bool Append(const QByteArray& bytes) { return Append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+    bool Append(const QByteArray& bytes) {
+        return Append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
 
     bool WriteAt(std::int64_t nOffset, const char* pData, std::size_t nSize) {
         return Flush() && WriteAll(pData, nSize, nOffset);
@@ -120,12 +122,15 @@ public:
     bool Commit(const QString& strOutput) {
         if (!Flush())
             return false;
-        if (::fsync(m_nFd) != 0 || !Corvex::RenameFile(QFile::decodeName(m_tempPath), strOutput)) {
-            m_nErrno = errno;
+        int nErrno = 0;
+        const MoveOutcome moved =
+            MoveIntoPlace(m_nFd, QFile::decodeName(m_tempPath), strOutput, true, &nErrno);
+        if (moved != MoveOutcome::Moved && moved != MoveOutcome::MovedUnflushed) {
+            m_nErrno = nErrno;
             return false;
         }
+        // A folder that could not be flushed fails no build: the package is whole under its name.
         m_tempPath.clear();
-        Corvex::SyncFolder(QFileInfo(strOutput).absolutePath());
         const int nClosed = ::close(m_nFd);
         m_nFd = -1;
         if (nClosed != 0) {
@@ -149,7 +154,8 @@ private:
     // At the current position, or at nOffset when it is given.
     bool WriteAll(const char* pData, std::size_t nSize, std::int64_t nOffset = -1) {
         while (nSize > 0) {
-            const ssize_t n = nOffset < 0 ? ::write(m_nFd, pData, nSize) : ::pwrite(m_nFd, pData, nSize, nOffset);
+            const ssize_t n =
+                nOffset < 0 ? ::write(m_nFd, pData, nSize) : ::pwrite(m_nFd, pData, nSize, nOffset);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -177,6 +183,22 @@ struct RecordRef {
     std::uint32_t nLength = 0;
 };
 
+// Why a record could not be written.
+enum class RecordFailure {
+    None,
+    Write,      // the package could not be written: the system's reason is the writer's
+    Unreadable, // the sound cannot be opened or read ("Open the sound fail" and the reason)
+    TooLarge,   // the package would pass 4 GiB
+};
+
+// A record written, or why not (with the text the user sees, empty for Write).
+struct RecordResult {
+    RecordRef ref;
+    RecordFailure failure = RecordFailure::None;
+    QString strError;
+    explicit operator bool() const { return failure == RecordFailure::None; }
+};
+
 // The files one row contributes, by book kind.
 struct RowFiles {
     QString strFirst;
@@ -185,13 +207,14 @@ struct RowFiles {
 
 RowFiles FilesOfRow(const PackageSource& source, const PackageSound& row) {
     auto fileA = [&] {
-        return row.strFileA.isEmpty() ? source.strProjectFolder + row.strOid + QStringLiteral(".mp3")
-                                      : row.strFileA;
+        return row.strFileA.isEmpty()
+                   ? source.strProjectFolder + row.strOid + QStringLiteral(".mp3")
+                   : row.strFileA;
     };
     auto fileB = [&] {
-        return row.strFileB.isEmpty()
-                   ? source.strProjectFolder + QStringLiteral("B/") + row.strOid + QStringLiteral(".mp3")
-                   : row.strFileB;
+        return row.strFileB.isEmpty() ? source.strProjectFolder + QStringLiteral("B/") +
+                                            row.strOid + QStringLiteral(".mp3")
+                                      : row.strFileB;
     };
     if (!IsTwoSoundKind(source.kind))
         return {row.bHasA ? fileA() : fileB(), {}};
@@ -216,84 +239,93 @@ private:
         return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' +
                     SystemError(m_writer.Errno()));
     }
-    // Writes one record from an open file; nullopt on a read or write failure (m_strError set).
-    std::optional<RecordRef> WriteRecord(const QString& strFile, const QString& strShownName);
+    // Writes one record from an open file.
+    RecordResult WriteRecord(const QString& strFile, const QString& strShownName);
+    Result RecordFailed(const RecordResult& record) {
+        return record.failure == RecordFailure::Write ? WriteFailed() : Fail(record.strError);
+    }
     QByteArray Header(int nLowest, int nCoverOid, int nRows) const;
 
     const PackageSource& m_source;
     IBuildProgress& m_progress;
     CPackageWriter m_writer;
-    QString m_strError;
 };
 
 QByteArray CBuild::Header(int nLowest, int nCoverOid, int nRows) const {
     QByteArray header(kHeaderSize, '\xFF');
     qsizetype nAt = 0;
     if (HasMagic(m_source.kind)) {
-        header.replace(0, 4, "deb3");
-        nAt = 4;
+        header.replace(0, kMagicSize, QByteArray(kSmartMagic, kMagicSize));
+        nAt = kMagicSize;
     }
     const QByteArray name = LegacyEncoding::Encode(m_source.strBookName);
     header.replace(nAt, name.size(), name);
     const QByteArray guid = LegacyEncoding::Encode(m_source.strBookGuid);
-    header.replace(200, guid.size(), guid);
-    const QByteArray user = LegacyEncoding::Encode(LoggedOnUserName()).left(30);
-    header.replace(300, user.size(), user);
-    PutU16(header, 330, 1);
-    PutU32(header, 332, static_cast<std::uint32_t>(nCoverOid));
-    PutU32(header, 336, 65534);
-    header[340] = static_cast<char>(KindByte(m_source.kind));
-    for (int i = 0; i < 36; ++i)
-        header[341 + i] = RandomByte();
-    header[377] = 0;
-    header[378] = 0;
-    PutU32(header, 379, static_cast<std::uint32_t>(nLowest));
-    // 383 and 387 (cover offset and length) stay 0xFF until the cover is written.
+    header.replace(kGuidAt, guid.size(), guid);
+    const QByteArray user = LegacyEncoding::Encode(LoggedOnUserName()).left(kUserMaxSize);
+    header.replace(kUserAt, user.size(), user);
+    PutU16(header, kFormatWordAt, kFormatWord);
+    PutU32(header, kCoverOidAt, static_cast<std::uint32_t>(nCoverOid));
+    PutU32(header, kMarkerAt, kMarker);
+    header[kKindByteAt] = static_cast<char>(KindByte(m_source.kind));
+    for (qsizetype i = 0; i < kFillerSize; ++i)
+        header[kFillerAt + i] = RandomByte();
+    header[kZerosAt] = 0;
+    header[kZerosAt + 1] = 0;
+    PutU32(header, kLowestOidAt, static_cast<std::uint32_t>(nLowest));
+    // The cover's offset and length stay 0xFF until the cover is written.
     const QByteArray created =
-        LegacyEncoding::Encode(QStringLiteral("Create by Lexmora ") + Corvex::GetDateTimeString()).left(40);
-    header.replace(391, created.size(), created);
-    PutU32(header, 431, static_cast<std::uint32_t>(nRows));
-    for (int i = 0; i < 589; ++i)
-        header[435 + i] = RandomByte();
+        LegacyEncoding::Encode(QStringLiteral("Create by Lexmora ") + Corvex::GetDateTimeString())
+            .left(kCreatedMaxSize);
+    header.replace(kCreatedAt, created.size(), created);
+    PutU32(header, kRowCountAt, static_cast<std::uint32_t>(nRows));
+    for (qsizetype i = 0; i < kTailFillerSize; ++i)
+        header[kTailFillerAt + i] = RandomByte();
     return header;
 }
 
-std::optional<RecordRef> CBuild::WriteRecord(const QString& strFile, const QString& strShownName) {
+RecordResult CBuild::WriteRecord(const QString& strFile, const QString& strShownName) {
+    auto failed = [](RecordFailure failure, const QString& strError = {}) {
+        RecordResult result;
+        result.failure = failure;
+        result.strError = strError;
+        return result;
+    };
     QFile file;
-    if (const Result opened = OpenPlainFile(file, strFile, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (const Result opened =
+            OpenPlainFile(file, strFile, QIODevice::ReadOnly | QIODevice::Unbuffered);
         !opened) {
-        m_strError = Text("Text[45]", "Open the sound fail") + strShownName + QStringLiteral(": ") +
-                     opened.strError;
-        return std::nullopt;
+        return failed(RecordFailure::Unreadable, Text("Text[45]", "Open the sound fail") +
+                                                     strShownName + QStringLiteral(": ") +
+                                                     opened.strError);
     }
     const std::int64_t nOffset = m_writer.Position();
     const std::int64_t nLength = file.size();
     if (nOffset + 1 + nLength > kMaxPackage) {
-        m_strError =
+        return failed(
+            RecordFailure::TooLarge,
             QCoreApplication::translate(
                 "PackageBuilder", "The package would pass 4 GiB at %1; it cannot hold more sounds.")
-                .arg(strShownName);
-        return std::nullopt;
+                .arg(strShownName));
     }
     const char nKey = RandomByte();
     if (!m_writer.Append(&nKey, 1)) {
-        m_strError.clear();
-        return std::nullopt;
+        return failed(RecordFailure::Write);
     }
     std::int64_t nDone = 0;
     while (nDone < nLength) {
         std::size_t nRoom = 0;
         char* pTo = m_writer.Room(&nRoom);
         if (!pTo) {
-            m_strError.clear();
-            return std::nullopt;
+            return failed(RecordFailure::Write);
         }
-        const std::size_t nWant = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(nRoom), nLength - nDone));
+        const std::size_t nWant = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(nRoom), nLength - nDone));
         const qint64 nRead = file.read(pTo, static_cast<qint64>(nWant));
         if (nRead < 0) {
-            m_strError = Text("Text[45]", "Open the sound fail") + strShownName + QStringLiteral(": ") +
-                         file.errorString();
-            return std::nullopt;
+            return failed(RecordFailure::Unreadable, Text("Text[45]", "Open the sound fail") +
+                                                         strShownName + QStringLiteral(": ") +
+                                                         file.errorString());
         }
         // A file that turned out shorter than its length leaves zero bytes in the rest.
         std::memset(pTo + nRead, 0, nWant - static_cast<std::size_t>(nRead));
@@ -301,7 +333,9 @@ std::optional<RecordRef> CBuild::WriteRecord(const QString& strFile, const QStri
         m_writer.Filled(nWant);
         nDone += static_cast<std::int64_t>(nWant);
     }
-    return RecordRef{static_cast<std::uint32_t>(nOffset), static_cast<std::uint32_t>(nLength)};
+    RecordResult written;
+    written.ref = {static_cast<std::uint32_t>(nOffset), static_cast<std::uint32_t>(nLength)};
+    return written;
 }
 
 Result CBuild::Run(const QString& strOutput) {
@@ -315,7 +349,7 @@ Result CBuild::Run(const QString& strOutput) {
     const auto [nHighest, nLowest] = ScanOidRange(m_source.rows, bitmap);
     for (const PackageSound& row : m_source.rows) {
         const int nOid = ParseLeadingInt(row.strOid);
-        if (nOid < 0 || nOid > 65535)
+        if (nOid < 0 || nOid > kHighestOid)
             return Fail(QCoreApplication::translate(
                             "PackageBuilder",
                             "The OID of %1.mp3 is outside 0 to 65535; rename or remove the file.")
@@ -325,7 +359,8 @@ Result CBuild::Run(const QString& strOutput) {
     const std::int64_t nEntrySize = IndexEntrySize(m_source.kind);
 
     // Refuse a package that cannot be addressed before writing any of it.
-    std::int64_t nTotal = kHeaderSize + nSpan * nEntrySize + 1 + QFileInfo(m_source.strCoverFile).size() + 8200;
+    std::int64_t nTotal =
+        kHeaderSize + nSpan * nEntrySize + 1 + QFileInfo(m_source.strCoverFile).size() + kTailSize;
     for (const PackageSound& row : m_source.rows) {
         const RowFiles files = FilesOfRow(m_source, row);
         nTotal += 1 + QFileInfo(files.strFirst).size();
@@ -340,7 +375,8 @@ Result CBuild::Run(const QString& strOutput) {
 
     m_progress.SetRange(nRows);
     if (!m_writer.Create(strOutput))
-        return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' + SystemError(m_writer.Errno()));
+        return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' +
+                    SystemError(m_writer.Errno()));
 
     const QByteArray bookName = LegacyEncoding::Encode(m_source.strBookName);
     if (!BookNameFits(m_source.strBookName))
@@ -362,48 +398,47 @@ Result CBuild::Run(const QString& strOutput) {
         m_progress.PumpMessages();
 
         const RowFiles files = FilesOfRow(m_source, row);
-        const std::optional<RecordRef> first = WriteRecord(files.strFirst, strShown);
+        const RecordResult first = WriteRecord(files.strFirst, strShown);
         if (!first)
-            return m_strError.isEmpty() ? WriteFailed() : Fail(m_strError);
-        std::optional<RecordRef> second = first;
+            return RecordFailed(first);
+        RecordResult second = first;
         if (!files.strSecond.isEmpty()) {
             second = WriteRecord(files.strSecond, strShown);
             if (!second)
-                return m_strError.isEmpty() ? WriteFailed() : Fail(m_strError);
+                return RecordFailed(second);
         }
         char* pEntry = index.data() + (ParseLeadingInt(row.strOid) - nLowest) * nEntrySize;
-        PutU32(pEntry, first->nOffset);
-        PutU32(pEntry + 4, first->nLength);
+        PutU32(pEntry, first.ref.nOffset);
+        PutU32(pEntry + 4, first.ref.nLength);
         if (IsTwoSoundKind(m_source.kind)) {
-            PutU32(pEntry + 8, second->nOffset);
-            PutU32(pEntry + 12, second->nLength);
+            PutU32(pEntry + kRecordRefSize, second.ref.nOffset);
+            PutU32(pEntry + kRecordRefSize + 4, second.ref.nLength);
         }
     }
 
     if (!QFile::exists(m_source.strCoverFile))
         return Fail(Text("Text[46]", "Unable to open the cover sound."));
-    const std::optional<RecordRef> cover = WriteRecord(m_source.strCoverFile, QStringLiteral("title.mp3"));
+    const RecordResult cover = WriteRecord(m_source.strCoverFile, QStringLiteral("title.mp3"));
     if (!cover) {
-        if (m_strError.isEmpty())
-            return WriteFailed();
-        return Fail(m_strError.startsWith(Text("Text[45]", "Open the sound fail"))
-                        ? Text("Text[46]", "Unable to open the cover sound.")
-                        : m_strError);
+        return cover.failure == RecordFailure::Unreadable
+                   ? Fail(Text("Text[46]", "Unable to open the cover sound."))
+                   : RecordFailed(cover);
     }
-    if (!m_writer.Append("BOID", 4) ||
+    if (!m_writer.Append(kBitmapBegins, kMarkSize) ||
         !m_writer.Append(reinterpret_cast<const char*>(bitmap.data()), bitmap.size()) ||
-        !m_writer.Append("EOID", 4))
+        !m_writer.Append(kBitmapEnds, kMarkSize))
         return WriteFailed();
 
     char coverField[8];
-    PutU32(coverField, cover->nOffset);
-    PutU32(coverField + 4, cover->nLength);
-    if (!m_writer.WriteAt(383, coverField, sizeof coverField))
+    PutU32(coverField, cover.ref.nOffset);
+    PutU32(coverField + 4, cover.ref.nLength);
+    static_assert(kCoverLengthAt == kCoverOffsetAt + 4);
+    if (!m_writer.WriteAt(kCoverOffsetAt, coverField, sizeof coverField))
         return WriteFailed();
 
     m_progress.SetDetailText(Text("Text[47]", "Import index information to package"));
     m_progress.PumpMessages();
-    if (!m_writer.WriteAt(kHeaderSize, index.constData(), static_cast<std::size_t>(index.size())) ||
+    if (!m_writer.WriteAt(kIndexAt, index.constData(), static_cast<std::size_t>(index.size())) ||
         !m_writer.Commit(strOutput))
         return WriteFailed();
     return Result::Ok();
@@ -419,13 +454,14 @@ std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows, OidBitma
         const int nOid = ParseLeadingInt(row.strOid);
         nHighest = std::max(nHighest, nOid);
         nLowest = std::min(nLowest, nOid);
-        if (nOid >= 0 && nOid <= 65535)
-            bitmap[static_cast<std::size_t>(nOid / 8)] |= static_cast<unsigned char>(0x80 >> (nOid % 8));
+        if (nOid >= 0 && nOid <= kHighestOid)
+            MarkOid(bitmap, nOid);
     }
     return {nHighest, nLowest};
 }
 
-Result BuildPackage(const PackageSource& source, const QString& strOutput, IBuildProgress& progress) {
+Result BuildPackage(const PackageSource& source, const QString& strOutput,
+                    IBuildProgress& progress) {
     return CBuild(source, progress).Run(strOutput);
 }
 

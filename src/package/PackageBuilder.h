@@ -1,10 +1,10 @@
 #pragma once
 
 #include "package/BookKind.h"
+#include "package/PackageLayout.h"
 #include "platform/Result.h"
 
 #include <QString>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -39,19 +39,19 @@ struct PackageSource {
     QString strBookName;
     QString strBookGuid;
     QString strCoverOid;
-    QString strCoverFile;     // the cover sound, under its real name
+    QString strCoverFile; // the cover sound, under its real name
     BookKind kind = BOOK_SMART;
     std::vector<PackageSound> rows; // the sound list, in its order
 };
 
-using OidBitmap = std::array<unsigned char, 8192>;
-
 // Highest and lowest OID over the rows (0 and 99999 when there are none), and the bitmap with a
 // bit for every row. OIDs outside 0 to 65535 get no bit.
-std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows, OidBitmap& bitmap);
+std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows,
+                                 PackageLayout::OidBitmap& bitmap);
 
 // Writes the package of the project to strOutput. The package is written beside the output
 // under a temporary name and takes the output's place only when it is complete, so a failed
 // build leaves whatever was at strOutput untouched. A failure's text has also been shown on the
 // detail line.
-Result BuildPackage(const PackageSource& source, const QString& strOutput, IBuildProgress& progress);
+Result BuildPackage(const PackageSource& source, const QString& strOutput,
+                    IBuildProgress& progress);

@@ -8,14 +8,12 @@
 #include <cstring>
 #include <vector>
 
+using namespace PackageLayout;
+
 namespace {
 
-constexpr std::int64_t kHeaderSize = 1024;
-constexpr std::int64_t kBitmapSize = 8192;
-constexpr std::int64_t kTailSize = 4 + kBitmapSize + 4; // "BOID", bitmap, "EOID"
 // A header, one index entry, one key byte and the tail: nothing shorter can be a package.
-constexpr std::int64_t kSmallestPackage = kHeaderSize + 8 + 1 + kTailSize;
-constexpr std::int64_t kHighestOid = 65535;
+constexpr std::int64_t kSmallestPackage = kHeaderSize + kRecordRefSize + 1 + kTailSize;
 // Sounds are read and restored in pieces of this size, so no single read is huge.
 constexpr std::int64_t kReadPiece = 1 << 20;
 
@@ -99,7 +97,7 @@ struct StructureReader {
     QIODevice& device;
     PackageHeader& header;
     QList<PackageEntry>& entries;
-    std::array<unsigned char, 8192>& bitmap;
+    OidBitmap& bitmap;
     QString* pError;
 
     std::int64_t nFileSize = 0;
@@ -134,27 +132,29 @@ struct StructureReader {
         if (!ReadBytes(0, raw.data(), kHeaderSize))
             return false;
         const char* h = raw.constData();
-        const bool bMagic = std::memcmp(h, "deb3", 4) == 0;
-        header.nKindByte = static_cast<unsigned char>(h[340]);
+        const bool bMagic = std::memcmp(h, kSmartMagic, kMagicSize) == 0;
+        header.nKindByte = static_cast<unsigned char>(h[kKindByteAt]);
         if (header.nKindByte != 2 && header.nKindByte != 3)
-            return Fail(QStringLiteral("kind byte at offset 340 is %1, expected 2 or 3")
+            return Fail(QStringLiteral("kind byte at offset %1 is %2, expected 2 or 3")
+                            .arg(kKindByteAt)
                             .arg(header.nKindByte));
         const bool bTwo = header.nKindByte == 3;
         header.kind = bMagic ? (bTwo ? BOOK_SMART_DIGLOSSIA : BOOK_SMART)
                              : (bTwo ? BOOK_LABEL_EX : BOOK_LABEL);
-        header.strBookName = TextAt(raw, bMagic ? 4 : 0, 95);
-        header.strBookGuid = TextAt(raw, 200, 49);
-        header.strUserName = TextAt(raw, 300, 30);
-        header.nFormatWord = U16At(h + 330);
-        header.nCoverOid = I32At(h + 332);
-        header.nMarker = U32At(h + 336);
-        header.nLowestOid = I32At(h + 379);
-        header.nCoverOffset = U32At(h + 383);
-        header.nCoverLength = U32At(h + 387);
-        header.strCreated = TextAt(raw, 391, 40);
-        header.nRowCount = I32At(h + 431);
+        header.strBookName = TextAt(raw, bMagic ? kMagicSize : 0, kNameMaxSize);
+        header.strBookGuid = TextAt(raw, kGuidAt, kGuidMaxSize);
+        header.strUserName = TextAt(raw, kUserAt, kUserMaxSize);
+        header.nFormatWord = U16At(h + kFormatWordAt);
+        header.nCoverOid = I32At(h + kCoverOidAt);
+        header.nMarker = U32At(h + kMarkerAt);
+        header.nLowestOid = I32At(h + kLowestOidAt);
+        header.nCoverOffset = U32At(h + kCoverOffsetAt);
+        header.nCoverLength = U32At(h + kCoverLengthAt);
+        header.strCreated = TextAt(raw, kCreatedAt, kCreatedMaxSize);
+        header.nRowCount = I32At(h + kRowCountAt);
         if (header.nLowestOid < 0 || header.nLowestOid > kHighestOid)
-            return Fail(QStringLiteral("lowest OID at offset 379 is %1, outside 0 to %2")
+            return Fail(QStringLiteral("lowest OID at offset %1 is %2, outside 0 to %3")
+                            .arg(kLowestOidAt)
                             .arg(header.nLowestOid)
                             .arg(kHighestOid));
         return true;
@@ -166,7 +166,7 @@ struct StructureReader {
     bool ReadSpan() {
         int nHighest = -1;
         for (int nOid = kHighestOid; nOid >= 0 && nHighest < 0; --nOid) {
-            if (bitmap[static_cast<size_t>(nOid / 8)] & (0x80 >> (nOid % 8)))
+            if (IsOidMarked(bitmap, nOid))
                 nHighest = nOid;
         }
         if (nHighest < 0)
@@ -174,11 +174,11 @@ struct StructureReader {
         if (nHighest < header.nLowestOid)
             return Fail(QStringLiteral("the bitmap marks no OID from the lowest OID %1 on")
                             .arg(header.nLowestOid));
-        if (!(bitmap[static_cast<size_t>(header.nLowestOid / 8)] & (0x80 >> (header.nLowestOid % 8))))
+        if (!IsOidMarked(bitmap, header.nLowestOid))
             return Fail(QStringLiteral("the bitmap does not mark the lowest OID %1")
                             .arg(header.nLowestOid));
         const std::int64_t nSpan = nHighest - header.nLowestOid + 1;
-        nRecordsStart = kHeaderSize + nSpan * nEntrySize;
+        nRecordsStart = kIndexAt + nSpan * nEntrySize;
         if (std::int64_t{header.nCoverOffset} < nRecordsStart)
             return Fail(QStringLiteral("cover record at offset %1 lies inside the header or the "
                                        "index (the records start at %2)")
@@ -191,7 +191,7 @@ struct StructureReader {
     // The cover record, "BOID", the bitmap and "EOID" close the file.
     bool ReadTail() {
         nEntrySize = IndexEntrySize(header.kind);
-        nRecordsStart = kHeaderSize + nEntrySize; // at least one index entry; ReadSpan knows more
+        nRecordsStart = kIndexAt + nEntrySize; // at least one index entry; ReadSpan knows more
         const std::int64_t nCoverOffset = header.nCoverOffset;
         const std::int64_t nCoverEnd = nCoverOffset + 1 + std::int64_t{header.nCoverLength};
         if (nCoverOffset < nRecordsStart)
@@ -205,21 +205,22 @@ struct StructureReader {
                             .arg(RecordText(nCoverOffset, header.nCoverLength))
                             .arg(nCoverEnd + kTailSize)
                             .arg(nFileSize));
-        char mark[4];
-        if (!ReadBytes(nCoverEnd, mark, 4))
+        char mark[kMarkSize];
+        if (!ReadBytes(nCoverEnd, mark, kMarkSize))
             return false;
-        if (std::memcmp(mark, "BOID", 4) != 0)
+        if (std::memcmp(mark, kBitmapBegins, kMarkSize) != 0)
             return Fail(QStringLiteral("missing \"BOID\" after the cover record (%1) at offset %2")
                             .arg(RecordText(nCoverOffset, header.nCoverLength))
                             .arg(nCoverEnd));
-        if (!ReadBytes(nCoverEnd + 4, reinterpret_cast<char*>(bitmap.data()), kBitmapSize))
+        const std::int64_t nBitmapAt = nCoverEnd + kMarkSize;
+        if (!ReadBytes(nBitmapAt, reinterpret_cast<char*>(bitmap.data()), kBitmapSize))
             return false;
-        if (!ReadBytes(nCoverEnd + 4 + kBitmapSize, mark, 4))
+        if (!ReadBytes(nBitmapAt + kBitmapSize, mark, kMarkSize))
             return false;
-        if (std::memcmp(mark, "EOID", 4) != 0)
+        if (std::memcmp(mark, kBitmapEnds, kMarkSize) != 0)
             return Fail(QStringLiteral("file does not end with \"EOID\": offset %1, after the "
                                        "bitmap, holds other bytes")
-                            .arg(nCoverEnd + 4 + kBitmapSize));
+                            .arg(nBitmapAt + kBitmapSize));
         if (nCoverEnd + kTailSize != nFileSize)
             return Fail(QStringLiteral("file does not end with \"EOID\": %1 follow%2 it")
                             .arg(ByteCount(nFileSize - nCoverEnd - kTailSize))
@@ -246,7 +247,7 @@ struct StructureReader {
     bool ReadIndex() {
         // At most 65536 entries of 16 bytes, and ReadTail has shown that they lie in the file.
         QByteArray index(header.nSpan * nEntrySize, Qt::Uninitialized);
-        if (!ReadBytes(kHeaderSize, index.data(), index.size()))
+        if (!ReadBytes(kIndexAt, index.data(), index.size()))
             return false;
         for (std::int64_t i = 0; i < header.nSpan; ++i) {
             const int nOid = static_cast<int>(header.nLowestOid + i);
@@ -255,19 +256,22 @@ struct StructureReader {
                 continue;
             PackageEntry entry;
             entry.nOid = nOid;
-            if (nEntrySize == 16 && (AllFF(pEntry, 8) || AllFF(pEntry + 8, 8)))
+            if (nEntrySize == 2 * kRecordRefSize &&
+                (AllFF(pEntry, kRecordRefSize) || AllFF(pEntry + kRecordRefSize, kRecordRefSize)))
                 return Fail(QStringLiteral("index entry of OID %1 has sound %2 unused but sound "
                                            "%3 in use")
                                 .arg(nOid)
-                                .arg(AllFF(pEntry, 8) ? QStringLiteral("A") : QStringLiteral("B"))
-                                .arg(AllFF(pEntry, 8) ? QStringLiteral("B") : QStringLiteral("A")));
+                                .arg(AllFF(pEntry, kRecordRefSize) ? QStringLiteral("A")
+                                                                   : QStringLiteral("B"))
+                                .arg(AllFF(pEntry, kRecordRefSize) ? QStringLiteral("B")
+                                                                   : QStringLiteral("A")));
             if (!CheckRecord(nOid, pEntry, &entry.first))
                 return false;
-            if (nEntrySize == 16) {
+            if (nEntrySize == 2 * kRecordRefSize) {
                 // An OID with one sound has both halves naming its one record.
                 PackageRecordRef second = entry.first;
-                if (std::memcmp(pEntry, pEntry + 8, 8) != 0 &&
-                    !CheckRecord(nOid, pEntry + 8, &second))
+                if (std::memcmp(pEntry, pEntry + kRecordRefSize, kRecordRefSize) != 0 &&
+                    !CheckRecord(nOid, pEntry + kRecordRefSize, &second))
                     return false;
                 entry.second = second;
             }
@@ -305,8 +309,7 @@ struct StructureReader {
             used[static_cast<size_t>(entry.nOid)] = true;
         const std::int64_t nHighest = std::int64_t{header.nLowestOid} + header.nSpan - 1;
         for (int nOid = 0; nOid <= kHighestOid; ++nOid) {
-            const bool bMarked =
-                (bitmap[static_cast<size_t>(nOid / 8)] & (0x80 >> (nOid % 8))) != 0;
+            const bool bMarked = IsOidMarked(bitmap, nOid);
             if (bMarked == used[static_cast<size_t>(nOid)])
                 continue;
             if (!bMarked)
@@ -329,8 +332,9 @@ struct StructureReader {
     // one indexed, so there may be more rows than entries, never fewer.
     bool CheckRowCount() {
         if (header.nRowCount < entries.size())
-            return Fail(QStringLiteral("row count at offset 431 is %1, fewer than the %2 index "
+            return Fail(QStringLiteral("row count at offset %1 is %2, fewer than the %3 index "
                                        "entries in use")
+                            .arg(kRowCountAt)
                             .arg(header.nRowCount)
                             .arg(entries.size()));
         return true;

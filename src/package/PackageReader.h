@@ -1,11 +1,11 @@
 #pragma once
 
 #include "package/BookKind.h"
+#include "package/PackageLayout.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -30,16 +30,16 @@ struct PackageHeader {
     QString strBookName;
     QString strBookGuid;
     QString strUserName;
-    int nFormatWord = 0;       // offset 330, 1
+    int nFormatWord = 0; // offset 330, 1
     int nCoverOid = 0;
     std::uint32_t nMarker = 0; // offset 336, 65534
     int nKindByte = 0;
     int nLowestOid = 0;
     std::uint32_t nCoverOffset = 0;
     std::uint32_t nCoverLength = 0;
-    QString strCreated;        // "Create by Lexmora ..."
+    QString strCreated; // "Create by Lexmora ..."
     int nRowCount = 0;
-    int nSpan = 0;             // index entries, S
+    int nSpan = 0; // index entries, S
 };
 
 // Reads a package back and checks its whole structure: magic and kind byte, every index entry
@@ -55,7 +55,7 @@ public:
 
     const PackageHeader& Header() const { return m_header; }
     const QList<PackageEntry>& Entries() const { return m_entries; } // ascending OID
-    const std::array<unsigned char, 8192>& Bitmap() const { return m_bitmap; }
+    const PackageLayout::OidBitmap& Bitmap() const { return m_bitmap; }
 
     // The sound of a record, restored; nullopt (and ErrorString) when it cannot be read.
     std::optional<QByteArray> ReadSound(const PackageRecordRef& ref);
@@ -70,5 +70,5 @@ private:
     QString m_strError;
     PackageHeader m_header;
     QList<PackageEntry> m_entries;
-    std::array<unsigned char, 8192> m_bitmap{};
+    PackageLayout::OidBitmap m_bitmap{};
 };

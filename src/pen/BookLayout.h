@@ -4,6 +4,7 @@
 // those bytes that the book library and the check of installed copies share. Layouts:
 // docs/book-format.md. Every reader here looks only at a header of kHeaderSize bytes.
 
+#include "package/PackageLayout.h"
 #include "pen/Mirvane.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@ static_assert(kPageTableAt + kPageTableEntries * 4 == kHeaderSize);
 static_assert(kTitlesAt + kLanguages * kTitleSize == kBookPreparationAt);
 
 // A package keeps its preparation block where its own header has only 0xFF padding.
-constexpr qsizetype kPackagePreparationAt = 100;
+constexpr qsizetype kPackagePreparationAt = PackageLayout::kUnusedAt;
 
 // Preparation block: marker, title number, check value.
 constexpr char kPreparedMarker[4] = {'P', 'R', 'E', 'P'};
@@ -49,7 +50,7 @@ constexpr qsizetype kCheckValueInBlock = 8;
 constexpr qsizetype kCheckValueSize = 64;
 constexpr qsizetype kPreparationSize = 4 + 4 + kCheckValueSize;
 static_assert(kBookPreparationAt + kPreparationSize == kPageTableAt);
-static_assert(kPackagePreparationAt + kPreparationSize <= 200); // the package's GUID is at 200
+static_assert(kPackagePreparationAt + kPreparationSize <= PackageLayout::kUnusedEnd);
 
 constexpr int kMaxBookTitleNumber = 999;
 constexpr int kMaxPackageTitleNumber = 100;

@@ -1,5 +1,8 @@
 #include "platform/SafeFile.h"
 
+#include "platform/Corvex.h"
+#include "platform/FileCopy.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,7 +25,8 @@ QString SystemText(int nErrno) {
 }
 
 QString CannotOpen(const QString& strPath, int nErrno) {
-    return QCoreApplication::translate("FileCopy", "Cannot open %1: %2").arg(strPath, SystemText(nErrno));
+    return QCoreApplication::translate("FileCopy", "Cannot open %1: %2")
+        .arg(strPath, SystemText(nErrno));
 }
 
 // The process's umask, read without changing it: setting it to read it back would give files
@@ -63,7 +67,7 @@ int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
             *pError = CannotOpen(strPath, errno);
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     const int nStat = ::fstat(nFd, &st);
     const int nErrno = errno;
     if (nStat != 0 || !S_ISREG(st.st_mode)) {
@@ -110,14 +114,16 @@ std::optional<std::uint64_t> PlainFileSize(const QString& strPath) {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix) {
+Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile,
+                             const QString& strSuffix) {
     const QFileInfo target(strTarget);
     const QString strPattern = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                                QStringLiteral(".XXXXXX") + strSuffix;
     const int nSuffix = static_cast<int>(QFile::encodeName(strSuffix).size());
     auto fail = [&](int nErrno) {
-        const Result failed = Result::Fail(QCoreApplication::translate("FileCopy", "Cannot create %1: %2")
-                                               .arg(strPattern, SystemText(nErrno)));
+        const Result failed =
+            Result::Fail(QCoreApplication::translate("FileCopy", "Cannot create %1: %2")
+                             .arg(strPattern, SystemText(nErrno)));
         errno = nErrno; // for callers that show the system's reason in their own words
         return failed;
     };
@@ -155,7 +161,8 @@ namespace {
 
 // Opens a plain file to take its lock: never a link, never waiting on a pipe. -1 otherwise.
 int OpenToLock(const QByteArray& path) {
-    const int nFd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int nFd =
+        ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (nFd < 0)
         return -1;
     struct stat st {};
@@ -221,7 +228,8 @@ int LinkIntoPlace(const QString& strFrom, const QString& strTo) {
     return 0;
 }
 
-MoveOutcome MoveIntoPlace(int nFd, const QString& strFrom, const QString& strTo, bool bReplace, int* pErrno) {
+MoveOutcome MoveIntoPlace(int nFd, const QString& strFrom, const QString& strTo, bool bReplace,
+                          int* pErrno) {
     auto failed = [&](int nErrno) {
         if (pErrno)
             *pErrno = nErrno;
@@ -234,7 +242,8 @@ MoveOutcome MoveIntoPlace(int nFd, const QString& strFrom, const QString& strTo,
     if (bReplace) {
         if (::rename(from.constData(), to.constData()) != 0)
             return failed(errno);
-    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                           RENAME_NOREPLACE) != 0) {
         const int nErrno = errno;
         if (nErrno != EINVAL && nErrno != ENOSYS)
             return failed(nErrno);
@@ -292,6 +301,96 @@ LeftoverRemoval RemoveUnlockedFile(const QString& strPath, qint64 nMinAgeSeconds
     }
     ::close(nFd);
     return removal;
+}
+
+Result ReplaceFile(const QString& strSource, const QString& strTarget) {
+    struct stat source {};
+    struct stat target {};
+    if (::stat(QFile::encodeName(strSource).constData(), &source) == 0 &&
+        ::stat(QFile::encodeName(strTarget).constData(), &target) == 0 &&
+        source.st_dev == target.st_dev && source.st_ino == target.st_ino)
+        return Result::Ok();
+    TemporaryFile temporary;
+    if (const Result created = CreateTemporaryBeside(strTarget, &temporary); !created)
+        return created;
+    Result result = CopyFileWithProgress(strSource, temporary.nFd, temporary.strPath);
+    // Held open, and so locked, until it has the target's name: a clean-up of leftovers in
+    // another run leaves it alone.
+    if (result && !Corvex::RenameFileDurably(temporary.strPath, strTarget))
+        result = Result::Fail(strTarget + QStringLiteral(": cannot be written"));
+    if (!result)
+        ::unlink(QFile::encodeName(temporary.strPath).constData());
+    ::close(temporary.nFd);
+    return result;
+}
+
+namespace {
+
+// Writes all of bytes at the current position of nFd: 0, or the errno of the failure.
+int WriteAll(int nFd, const QByteArray& bytes) {
+    const char* pData = bytes.constData();
+    qsizetype nLeft = bytes.size();
+    while (nLeft > 0) {
+        const ssize_t nWritten = ::write(nFd, pData, static_cast<size_t>(nLeft));
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+            return nWritten < 0 ? errno : EIO;
+        pData += nWritten;
+        nLeft -= nWritten;
+    }
+    return 0;
+}
+
+Result CannotWrite(const QString& strPath, int nErrno) {
+    return Result::Fail(QCoreApplication::translate("FileCopy", "Cannot write %1: %2")
+                            .arg(strPath, SystemText(nErrno)));
+}
+
+Result WriteInPlace(const QString& strPath, const QByteArray& bytes) {
+    const int nFd = ::open(QFile::encodeName(strPath).constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (nFd < 0)
+        return Result::Fail(CannotOpen(strPath, errno));
+    int nErrno = WriteAll(nFd, bytes);
+    if (::close(nFd) != 0 && nErrno == 0)
+        nErrno = errno;
+    return nErrno == 0 ? Result::Ok() : CannotWrite(strPath, nErrno);
+}
+
+} // namespace
+
+Result WriteFileSafely(const QString& strPath, const QByteArray& bytes,
+                       bool bInPlaceWhenFolderLocked) {
+    // The file a link names is the one replaced, however many links lead to it.
+    QFileInfo target(strPath);
+    for (int nDepth = 0; nDepth < 128 && target.isSymLink(); ++nDepth)
+        target.setFile(target.symLinkTarget());
+    const QString strTarget = target.isSymLink() ? strPath : target.filePath();
+
+    TemporaryFile temporary;
+    if (const Result created = CreateTemporaryBeside(strTarget, &temporary); !created) {
+        if (bInPlaceWhenFolderLocked && errno == EACCES)
+            return WriteInPlace(strTarget, bytes);
+        return created;
+    }
+    struct stat existing {};
+    if (::stat(QFile::encodeName(strTarget).constData(), &existing) == 0)
+        ::fchmod(temporary.nFd, existing.st_mode & 07777);
+    int nErrno = WriteAll(temporary.nFd, bytes);
+    if (nErrno == 0) {
+        const MoveOutcome moved =
+            MoveIntoPlace(temporary.nFd, temporary.strPath, strTarget, true, &nErrno);
+        // A folder that could not be flushed still holds the whole new file under its name.
+        if (moved == MoveOutcome::Moved || moved == MoveOutcome::MovedUnflushed)
+            nErrno = 0;
+        else if (nErrno == 0)
+            nErrno = EIO;
+    }
+    if (nErrno != 0)
+        ::unlink(QFile::encodeName(temporary.strPath).constData());
+    ::close(temporary.nFd);
+    return nErrno == 0 ? Result::Ok() : CannotWrite(strTarget, nErrno);
 }
 
 std::uint64_t SpaceFreedByRemoving(const QString& strFile) {

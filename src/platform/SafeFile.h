@@ -33,7 +33,8 @@ struct TemporaryFile {
     int nFd = -1;
     QString strPath;
 };
-Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile, const QString& strSuffix = {});
+Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile,
+                             const QString& strSuffix = {});
 
 // Whether a running write holds the lock of the plain file strPath (opened without following a
 // link or waiting). A link, a missing file or anything else that cannot be locked is not in use.
@@ -71,6 +72,25 @@ int LinkIntoPlace(const QString& strFrom, const QString& strTo);
 // least that long ago.
 enum class LeftoverRemoval { Removed, NotALeftover, InUse, Failed };
 LeftoverRemoval RemoveUnlockedFile(const QString& strPath, qint64 nMinAgeSeconds = 0);
+
+// Copies strSource over strTarget through a fresh temporary beside the target (as
+// CreateTemporaryBeside makes it, so that a name nobody vouches for is neither followed nor
+// reused) that is flushed to the disk and then takes the target's name in one step, the folder
+// flushed after: a failed copy or a power cut leaves the old file as it was or the new one whole.
+// Only a plain file is read; a source that is the target itself is done at once. The new file
+// has the permissions a new file of the user gets. Failure: the reason (nothing is left beside
+// the target).
+Result ReplaceFile(const QString& strSource, const QString& strTarget);
+
+// Writes bytes as the whole new content of strPath through a fresh temporary beside it (as
+// ReplaceFile), flushed to the disk before it takes the name in one step, the folder flushed
+// after; a failure leaves the old file as it was and nothing beside it. A link at strPath is
+// followed to the file it names, which is the one replaced, and a file replaced keeps its
+// permissions (a new one gets those of a new file of the user). bInPlaceWhenFolderLocked: when
+// the folder refuses a new file (EACCES) but the file itself may be written, it is overwritten in
+// place instead. Failure: the reason.
+Result WriteFileSafely(const QString& strPath, const QByteArray& bytes,
+                       bool bInPlaceWhenFolderLocked = false);
 
 // The room removing strFile gives back: its size when it is a plain file with no other name, else 0
 // (removing a link, or one name of several, frees nothing).

@@ -1,10 +1,10 @@
 #include "shared/IniFile.h"
 
 #include "platform/LegacyEncoding.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,13 +31,15 @@ QString CannotRead(const QString& strPath, int nErrno) {
 
 QString TooLarge(const QString& strPath) {
     return QCoreApplication::translate(
-               "CIniFile", "Cannot read %1: it is larger than %2 KiB, more than any settings file holds")
+               "CIniFile",
+               "Cannot read %1: it is larger than %2 KiB, more than any settings file holds")
         .arg(strPath)
         .arg(CIniFile::kMaxFileBytes / 1024);
 }
 
 QString NotAFile(const QString& strPath) {
-    return QCoreApplication::translate("CIniFile", "Cannot read %1: it is not a regular file").arg(strPath);
+    return QCoreApplication::translate("CIniFile", "Cannot read %1: it is not a regular file")
+        .arg(strPath);
 }
 
 struct Fd {
@@ -53,7 +55,8 @@ struct Fd {
 std::optional<QByteArray> ReadLimited(const QString& strPath, QString* pError) {
     Fd fd;
     // Non-blocking, so that a FIFO put in place of a settings file cannot hang the open.
-    fd.n = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd.n = ::open(QFile::encodeName(strPath).constData(),
+                  O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd.n < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             *pError = CannotRead(strPath, errno);
@@ -80,7 +83,8 @@ std::optional<QByteArray> ReadLimited(const QString& strPath, QString* pError) {
                 break;
             bytes.resize(CIniFile::kMaxFileBytes + 1);
         }
-        const ssize_t nRead = ::read(fd.n, bytes.data() + nHave, static_cast<size_t>(bytes.size() - nHave));
+        const ssize_t nRead =
+            ::read(fd.n, bytes.data() + nHave, static_cast<size_t>(bytes.size() - nHave));
         if (nRead < 0 && errno == EINTR)
             continue;
         if (nRead < 0) {
@@ -271,16 +275,9 @@ QByteArray CIniFile::ToBytes() const {
 }
 
 bool CIniFile::Save(const QString& strPath) const {
-    QSaveFile f(strPath);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ToBytes();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // A folder that takes no new file (a project folder shared read-only) still lets a file the
+    // user may write be saved in place.
+    return static_cast<bool>(WriteFileSafely(strPath, ToBytes(), true));
 }
 
 QString ReadProfileString(const QString& strSection, const QString& strKey,

@@ -1,5 +1,5 @@
-#include "authoring/project/Project.h"
 #include "package/PackageBuilder.h"
+#include "authoring/project/Project.h"
 #include "package/PackageReader.h"
 #include "platform/Corvex.h"
 #include "support/TestFiles.h"
@@ -42,8 +42,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("B")));
-        ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("Book.lmp"),
-                                  "[CONFIG]\r\nBOOKNAME=My Book\r\nBOOKGUID={01234567-89AB-CDEF-0123-456789ABCDEF}\r\nBOOKOID=00009\r\n"));
+        ASSERT_TRUE(WriteTestFile(
+            Folder() + QStringLiteral("Book.lmp"),
+            "[CONFIG]\r\nBOOKNAME=My "
+            "Book\r\nBOOKGUID={01234567-89AB-CDEF-0123-456789ABCDEF}\r\nBOOKOID=00009\r\n"));
         AddSound(QStringLiteral("title.mp3"), 777, 99);
     }
 
@@ -71,7 +73,8 @@ protected:
         ASSERT_TRUE(reader.Read(&file)) << reader.ErrorString().toStdString();
         EXPECT_EQ(reader.Header().kind, kind);
         for (const PackageEntry& entry : reader.Entries()) {
-            const QString strName = QStringLiteral("%1.mp3").arg(entry.nOid, 5, 10, QLatin1Char('0'));
+            const QString strName =
+                QStringLiteral("%1.mp3").arg(entry.nOid, 5, 10, QLatin1Char('0'));
             const QByteArray a = m_sounds.value(strName);
             const QByteArray b = m_sounds.value(QStringLiteral("B/") + strName);
             SCOPED_TRACE(strName.toStdString());
@@ -100,7 +103,7 @@ TEST_F(PackageBuilderTest, EveryKindRoundTripsByteForByte) {
     AddSound(QStringLiteral("00005.mp3"), 1500, 1);
     AddSound(QStringLiteral("00007.mp3"), 2048, 2);
     AddSound(QStringLiteral("B/00007.mp3"), 3001, 3);
-    AddSound(QStringLiteral("B/00010.mp3"), 0, 4);      // only in group B, and empty
+    AddSound(QStringLiteral("B/00010.mp3"), 0, 4); // only in group B, and empty
     AddSound(QStringLiteral("00012.mp3"), 1, 5);
     for (BookKind kind : {BOOK_SMART, BOOK_SMART_DIGLOSSIA, BOOK_LABEL, BOOK_LABEL_EX}) {
         SCOPED_TRACE(BookKindName(kind).toStdString());
@@ -155,7 +158,8 @@ TEST_F(PackageBuilderTest, SmartBookLayout) {
     EXPECT_LE(nKey, 254);
     const QByteArray sound = m_sounds.value(QStringLiteral("00005.mp3"));
     EXPECT_EQ(static_cast<unsigned char>(bytes[1049]), static_cast<unsigned char>(sound[0]) ^ nKey);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[1050]), static_cast<unsigned char>(sound[1]) ^ nKey ^ 0x6B);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1050]),
+              static_cast<unsigned char>(sound[1]) ^ nKey ^ 0x6B);
 
     // Progress: one step per row, each row named on the detail line.
     EXPECT_EQ(m_progress.m_nMax, 2);
@@ -215,7 +219,8 @@ TEST_F(PackageBuilderTest, FailuresLeaveAnEarlierPackageAlone) {
     // No rows: nothing is written at all.
     PackageSource empty = Source(BOOK_SMART);
     empty.rows.clear();
-    EXPECT_EQ(Build(empty).strError, QStringLiteral("No content, unable to generate Smart Tali file!"));
+    EXPECT_EQ(Build(empty).strError,
+              QStringLiteral("No content, unable to generate Smart Tali file!"));
 
     // The cover vanished after the caller's check: the build fails after the sounds.
     PackageSource source = Source(BOOK_SMART);
@@ -237,12 +242,14 @@ TEST_F(PackageBuilderTest, FailuresLeaveAnEarlierPackageAlone) {
     AddSound(QStringLiteral("70000.mp3"), 10, 3);
     ASSERT_TRUE(QDir(Folder()).rmdir(QStringLiteral("00001.mp3")));
     const Result range = Build(Source(BOOK_SMART));
-    EXPECT_TRUE(range.strError.contains(QStringLiteral("70000.mp3"))) << range.strError.toStdString();
+    EXPECT_TRUE(range.strError.contains(QStringLiteral("70000.mp3")))
+        << range.strError.toStdString();
 
     // The output folder does not exist.
     QFile::remove(Folder() + QStringLiteral("70000.mp3"));
     AddSound(QStringLiteral("00001.mp3"), 10, 1);
-    const Result folder = BuildPackage(Source(BOOK_SMART), m_dir.path() + QStringLiteral("/no/out.dab"), m_progress);
+    const Result folder =
+        BuildPackage(Source(BOOK_SMART), m_dir.path() + QStringLiteral("/no/out.dab"), m_progress);
     EXPECT_TRUE(folder.strError.startsWith(QStringLiteral("Create Smart Tali file failed!")));
 
     EXPECT_EQ(ReadTestFile(Output()), QByteArray("an earlier package"));
@@ -257,8 +264,8 @@ TEST_F(PackageBuilderTest, AFullOrReadOnlyDiskFailsCleanly) {
     if (::mount("tmpfs", QFile::encodeName(strMount).constData(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small file system here";
     const QByteArray mountPoint = QFile::encodeName(strMount);
-    const std::unique_ptr<const char, void (*)(const char*)> unmount(mountPoint.constData(),
-                                                                     [](const char* p) { ::umount(p); });
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(
+        mountPoint.constData(), [](const char* p) { ::umount(p); });
     AddSound(QStringLiteral("00001.mp3"), 200000, 1);
     const QString strOutput = strMount + QStringLiteral("/book.dab");
     ASSERT_TRUE(WriteTestFile(strOutput, "earlier"));
@@ -267,10 +274,13 @@ TEST_F(PackageBuilderTest, AFullOrReadOnlyDiskFailsCleanly) {
     EXPECT_TRUE(result.strError.startsWith(QStringLiteral("Create Smart Tali file failed!")))
         << result.strError.toStdString();
     EXPECT_EQ(ReadTestFile(strOutput), QByteArray("earlier"));
-    EXPECT_EQ(QDir(strMount).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.dab")});
+    EXPECT_EQ(QDir(strMount).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("book.dab")});
 
     // The same folder read-only (root can write anywhere else): refused before anything is written.
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(strMount).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(strMount).constData(), "tmpfs",
+                      MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
     const Result readOnly = BuildPackage(Source(BOOK_SMART), strOutput, m_progress);
     EXPECT_TRUE(readOnly.strError.startsWith(QStringLiteral("Create Smart Tali file failed!")))
         << readOnly.strError.toStdString();
@@ -313,7 +323,7 @@ TEST(ScanOidRange, HighLowAndBits) {
     rows[1].strOid = QStringLiteral("ABCDE"); // no digits: OID 0
     rows[2].strOid = QStringLiteral("65535");
     rows[3].strOid = QStringLiteral("70000"); // no bit
-    OidBitmap bitmap;
+    PackageLayout::OidBitmap bitmap;
     bitmap.fill(0xAA);
     const auto [nHigh, nLow] = ScanOidRange(rows, bitmap);
     EXPECT_EQ(nHigh, 70000);

@@ -476,7 +476,8 @@ TEST(PackageReader, DamagedPackagesAreRefusedWithTheReason) {
         {"kind byte 0xFF", BOOK_LABEL, [](TestPackage& p) { p.bytes[340] = '\xFF'; },
          "kind byte at offset 340 is 255, expected 2 or 3"},
         {"kind byte 3 with 8-byte entries", BOOK_SMART, [](TestPackage& p) { p.bytes[340] = 3; },
-         "index entry of OID 10 points outside the sound records (offset 1064, length 1500; the records lie from offset 1104"},
+         "index entry of OID 10 points outside the sound records (offset 1064, length 1500; the "
+         "records lie from offset 1104"},
         {"negative lowest OID", BOOK_SMART, SetU32(379, 0xFFFFFFFFu),
          "lowest OID at offset 379 is -1, outside 0 to 65535"},
         {"index past OID 65535", BOOK_LABEL, SetU32(379, 65533),
@@ -572,7 +573,8 @@ TEST(PackageReader, DamagedPackagesAreRefusedWithTheReason) {
         {"bitmap bit without entry", BOOK_SMART, FlipBit(12),
          "bitmap marks OID 12 but its index entry is empty"},
         {"bitmap bit outside the index", BOOK_LABEL, FlipBit(40000),
-         "cover record at offset 2641 lies inside the header or the index (the records start at 320952)"},
+         "cover record at offset 2641 lies inside the header or the index (the records start at "
+         "320952)"},
         {"bitmap bit of OID 0", BOOK_LABEL, FlipBit(0),
          "bitmap marks OID 0, which lies outside the index"},
         {"entry without bitmap bit", BOOK_SMART_DIGLOSSIA, FlipBit(13),
@@ -759,11 +761,11 @@ TEST(ScrambleBytes, TwiceRestoresTheData) {
             SCOPED_TRACE(std::to_string(nSize) + " bytes at " + std::to_string(nPosition));
             const QByteArray original = Pattern(nSize, static_cast<int>(nSize));
             QByteArray data = original;
-            ScrambleBytes(data.data(), data.size(), 0xA5, nPosition);
+            PackageLayout::ScrambleBytes(data.data(), data.size(), 0xA5, nPosition);
             if (nSize > 0) {
                 EXPECT_NE(data, original);
             }
-            ScrambleBytes(data.data(), data.size(), 0xA5, nPosition);
+            PackageLayout::ScrambleBytes(data.data(), data.size(), 0xA5, nPosition);
             EXPECT_EQ(data, original);
         }
     }
@@ -774,7 +776,7 @@ TEST(ScrambleBytes, OddPositionsAlsoTakeTheConstant) {
         for (qint64 nPosition : {0, 1}) {
             SCOPED_TRACE(std::to_string(nKey) + " at " + std::to_string(nPosition));
             QByteArray zeros(37, '\0');
-            ScrambleBytes(zeros.data(), zeros.size(), nKey, nPosition);
+            PackageLayout::ScrambleBytes(zeros.data(), zeros.size(), nKey, nPosition);
             for (qsizetype i = 0; i < zeros.size(); ++i) {
                 const bool bOdd = (nPosition + i) % 2 == 1;
                 EXPECT_EQ(static_cast<unsigned char>(zeros[i]),
@@ -783,13 +785,13 @@ TEST(ScrambleBytes, OddPositionsAlsoTakeTheConstant) {
             }
         }
     }
-    EXPECT_EQ(kPackageScramble, 0x6B);
+    EXPECT_EQ(PackageLayout::kScramble, 0x6B);
 }
 
 TEST(ScrambleBytes, PiecesEqualTheWhole) {
     const QByteArray original = Pattern(1000, 3);
     QByteArray whole = original;
-    ScrambleBytes(whole.data(), whole.size(), 0x3C, 0);
+    PackageLayout::ScrambleBytes(whole.data(), whole.size(), 0x3C, 0);
     EXPECT_EQ(whole, Record(original, 0x3C).mid(1)) << "agrees with the byte-by-byte scramble";
     const std::vector<std::vector<qsizetype>> splits = {
         {500, 500}, {1, 999}, {3, 5, 992}, {7, 8, 9, 976}, {999, 1}, {8, 8, 984}, {13, 0, 987}};
@@ -798,7 +800,7 @@ TEST(ScrambleBytes, PiecesEqualTheWhole) {
         QByteArray data = original;
         qsizetype nDone = 0;
         for (qsizetype nPiece : pieces) {
-            ScrambleBytes(data.data() + nDone, nPiece, 0x3C, nDone);
+            PackageLayout::ScrambleBytes(data.data() + nDone, nPiece, 0x3C, nDone);
             nDone += nPiece;
         }
         ASSERT_EQ(nDone, original.size());

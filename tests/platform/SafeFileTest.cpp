@@ -4,10 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 TEST(SafeFile, OnlyAPlainFileOpensAndNothingWaits) {
@@ -22,13 +23,18 @@ TEST(SafeFile, OnlyAPlainFileOpensAndNothingWaits) {
     const struct {
         const char* pName;
         bool bOpens;
-    } cases[] = {{"plain", true}, {"pipe", false}, {"link to pipe", false}, {".", false}, {"missing", false}};
+    } cases[] = {{"plain", true},
+                 {"pipe", false},
+                 {"link to pipe", false},
+                 {".", false},
+                 {"missing", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         QFile file;
         Result result;
         EXPECT_FALSE(BlockedOnPipe(strPipe, [&] {
-            result = OpenPlainFile(file, dir.filePath(QString::fromLatin1(c.pName)), QIODevice::ReadOnly);
+            result = OpenPlainFile(file, dir.filePath(QString::fromLatin1(c.pName)),
+                                   QIODevice::ReadOnly);
         }));
         EXPECT_EQ(result.bOk, c.bOpens) << result.strError.toStdString();
         EXPECT_EQ(result.strError.isEmpty(), c.bOpens);
@@ -60,8 +66,8 @@ TEST(SafeFile, AFolderMustStayInsideItsRoot) {
     QTemporaryDir dir;
     const QString strRoot = dir.filePath(QStringLiteral("pen"));
     const QString strOutside = dir.filePath(QStringLiteral("outside"));
-    ASSERT_TRUE(QDir().mkpath(strRoot + QStringLiteral("/inner/CUSTOM")) && QDir().mkpath(strOutside) &&
-                QDir().mkpath(strRoot + QStringLiteral("2")));
+    ASSERT_TRUE(QDir().mkpath(strRoot + QStringLiteral("/inner/CUSTOM")) &&
+                QDir().mkpath(strOutside) && QDir().mkpath(strRoot + QStringLiteral("2")));
     ASSERT_TRUE(QFile::link(strOutside, strRoot + QStringLiteral("/away")));
     ASSERT_TRUE(QFile::link(strRoot + QStringLiteral("/inner"), strRoot + QStringLiteral("/USER")));
     ASSERT_TRUE(QFile::link(QStringLiteral("../outside"), strRoot + QStringLiteral("/up")));
@@ -69,13 +75,20 @@ TEST(SafeFile, AFolderMustStayInsideItsRoot) {
         const char* pFolder;
         bool bInside;
     } cases[] = {
-        {"/", true},           {"/inner/CUSTOM/", true}, {"/USER/CUSTOM/", true}, {"/USER/NEW/MORE/", true},
-        {"/away/", false},     {"/away/NEW/", false},    {"/up/CUSTOM/", false},  {"/../outside/", false},
+        {"/", true},
+        {"/inner/CUSTOM/", true},
+        {"/USER/CUSTOM/", true},
+        {"/USER/NEW/MORE/", true},
+        {"/away/", false},
+        {"/away/NEW/", false},
+        {"/up/CUSTOM/", false},
+        {"/../outside/", false},
         {"/../pen2/", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pFolder);
-        const Result result = CheckFolderInsideRoot(strRoot + QLatin1String(c.pFolder), strRoot + u'/');
+        const Result result =
+            CheckFolderInsideRoot(strRoot + QLatin1String(c.pFolder), strRoot + u'/');
         EXPECT_EQ(result.bOk, c.bInside) << result.strError.toStdString();
     }
 }
@@ -84,7 +97,8 @@ TEST(SafeFile, AFolderMustStayInsideItsRoot) {
 TEST(SafeFile, ATemporaryIsInUseWhileItIsOpen) {
     QTemporaryDir dir;
     TemporaryFile temporary;
-    ASSERT_TRUE(CreateTemporaryBeside(dir.filePath(QStringLiteral("001.dcs")), &temporary, QStringLiteral(".tmp")));
+    ASSERT_TRUE(CreateTemporaryBeside(dir.filePath(QStringLiteral("001.dcs")), &temporary,
+                                      QStringLiteral(".tmp")));
     EXPECT_TRUE(IsInUse(temporary.strPath));
     bool bInUse = false;
     EXPECT_TRUE(RemoveUnlessInUse(temporary.strPath, &bInUse));
@@ -112,7 +126,8 @@ TEST(SafeFile, MovingIntoPlaceReplacesOnlyWhenAsked) {
     auto written = [&](const QByteArray& bytes) {
         TemporaryFile temporary;
         EXPECT_TRUE(CreateTemporaryBeside(strTarget, &temporary));
-        EXPECT_EQ(::write(temporary.nFd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+        EXPECT_EQ(::write(temporary.nFd, bytes.constData(), static_cast<size_t>(bytes.size())),
+                  bytes.size());
         return temporary;
     };
     TemporaryFile first = written("first");
@@ -122,7 +137,8 @@ TEST(SafeFile, MovingIntoPlaceReplacesOnlyWhenAsked) {
 
     TemporaryFile second = written("second");
     int nErrno = 0;
-    EXPECT_EQ(MoveIntoPlace(second.nFd, second.strPath, strTarget, false, &nErrno), MoveOutcome::NameTaken);
+    EXPECT_EQ(MoveIntoPlace(second.nFd, second.strPath, strTarget, false, &nErrno),
+              MoveOutcome::NameTaken);
     EXPECT_EQ(nErrno, EEXIST);
     EXPECT_EQ(LinkIntoPlace(second.strPath, strTarget), EEXIST);
     EXPECT_EQ(ReadTestFile(strTarget), QByteArray("first"));
@@ -137,4 +153,91 @@ TEST(SafeFile, MovingIntoPlaceReplacesOnlyWhenAsked) {
     ::close(third.nFd);
     EXPECT_EQ(ReadTestFile(strNew), QByteArray("third"));
     EXPECT_FALSE(QFile::exists(third.strPath));
+}
+
+// A replacement reads only a plain file, lands whole under the target's name and leaves nothing
+// beside it; a failed one keeps the old file.
+TEST(SafeFile, ReplaceFile) {
+    QTemporaryDir dir;
+    const QString strSource = dir.filePath(QStringLiteral("new.mp3"));
+    const QString strTarget = dir.filePath(QStringLiteral("title.mp3"));
+    ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(300 * 1024, 3)));
+    ASSERT_TRUE(WriteTestFile(strTarget, "the old cover"));
+    auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    EXPECT_TRUE(ReplaceFile(strSource, strTarget));
+    EXPECT_EQ(ReadTestFile(strTarget), PatternBytes(300 * 1024, 3));
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("new.mp3"), QStringLiteral("title.mp3")}));
+
+    // The file itself: done at once.
+    EXPECT_TRUE(ReplaceFile(strTarget, strTarget));
+    EXPECT_EQ(ReadTestFile(strTarget), PatternBytes(300 * 1024, 3));
+
+    // A missing source and a pipe fail without waiting, and the old file stays.
+    const QString strPipe = dir.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_TRUE(MakePipe(strPipe));
+    for (const QString& strFrom : {dir.filePath(QStringLiteral("missing.mp3")), strPipe}) {
+        SCOPED_TRACE(strFrom.toStdString());
+        Result replaced;
+        EXPECT_FALSE(BlockedOnPipe(strPipe, [&] { replaced = ReplaceFile(strFrom, strTarget); }));
+        EXPECT_FALSE(replaced);
+        EXPECT_FALSE(replaced.strError.isEmpty());
+        EXPECT_EQ(ReadTestFile(strTarget), PatternBytes(300 * 1024, 3));
+    }
+    ASSERT_TRUE(QFile::remove(strPipe));
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("new.mp3"), QStringLiteral("title.mp3")}));
+
+    // A link at the target is replaced itself: what it named stays.
+    const QString strNamed = dir.filePath(QStringLiteral("named"));
+    ASSERT_TRUE(WriteTestFile(strNamed, "named"));
+    const QString strLink = dir.filePath(QStringLiteral("link.mp3"));
+    ASSERT_TRUE(QFile::link(strNamed, strLink));
+    EXPECT_TRUE(ReplaceFile(strSource, strLink));
+    EXPECT_FALSE(QFileInfo(strLink).isSymLink());
+    EXPECT_EQ(ReadTestFile(strNamed), QByteArray("named"));
+}
+
+// A whole new content replaces the file in one step, keeping its permissions; a link leads to
+// the file replaced.
+TEST(SafeFile, WriteFileSafely) {
+    QTemporaryDir dir;
+    const QString strFile = dir.filePath(QStringLiteral("Book.lmp"));
+    ASSERT_TRUE(WriteFileSafely(strFile, "[CONFIG]\r\n"));
+    EXPECT_EQ(ReadTestFile(strFile), QByteArray("[CONFIG]\r\n"));
+
+    ASSERT_TRUE(QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(WriteFileSafely(strFile, "[CONFIG]\r\nBOOKNAME=x\r\n"));
+    EXPECT_EQ(ReadTestFile(strFile), QByteArray("[CONFIG]\r\nBOOKNAME=x\r\n"));
+    EXPECT_EQ(QFile::permissions(strFile),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    const QString strLink = dir.filePath(QStringLiteral("link.lmp"));
+    ASSERT_TRUE(QFile::link(strFile, strLink));
+    ASSERT_TRUE(WriteFileSafely(strLink, "through the link"));
+    EXPECT_TRUE(QFileInfo(strLink).isSymLink());
+    EXPECT_EQ(ReadTestFile(strFile), QByteArray("through the link"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("Book.lmp"), QStringLiteral("link.lmp")}));
+}
+
+// A folder that takes no new file still lets a file the user may write be written in place, when
+// that is asked for.
+TEST(SafeFile, WriteFileSafelyInPlaceWhenTheFolderIsLocked) {
+    QTemporaryDir dir;
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    const QString strLocked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(strLocked));
+    const QString strInLocked = strLocked + QStringLiteral("/Book.lmp");
+    ASSERT_TRUE(WriteTestFile(strInLocked, "old"));
+    ASSERT_TRUE(QFile::setPermissions(strLocked, QFile::ReadOwner | QFile::ExeOwner));
+    const Result refused = WriteFileSafely(strInLocked, "new");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(ReadTestFile(strInLocked), QByteArray("old"));
+    EXPECT_TRUE(WriteFileSafely(strInLocked, "new", true));
+    EXPECT_EQ(ReadTestFile(strInLocked), QByteArray("new"));
+    ASSERT_TRUE(
+        QFile::setPermissions(strLocked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }

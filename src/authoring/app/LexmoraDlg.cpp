@@ -16,6 +16,7 @@
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
 #include "platform/Corvex.h"
+#include "platform/SafeFile.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
@@ -1036,7 +1037,7 @@ void CLexmoraDlg::OnSetCover() {
         strOid = row.Oid();
     }
     // Written beside the cover and renamed into place: a failed copy keeps the old cover.
-    const bool bCopied = ReplaceFile(strSource, strCover);
+    const bool bCopied = static_cast<bool>(ReplaceFile(strSource, strCover));
     ReloadProject();
     if (!bCopied) {
         SetStatusText(QCoreApplication::translate(

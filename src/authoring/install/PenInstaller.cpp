@@ -1,23 +1,13 @@
 #include "authoring/install/PenInstaller.h"
 
-#include "pen/BookTemporary.h"
-#include "pen/Mirvane.h"
+#include "pen/InstallCopy.h"
 #include "pen/PenList.h"
-#include "pen/TaliInfo.h"
 #include "platform/Corvex.h"
-#include "platform/FileCopy.h"
-#include "platform/SafeFile.h"
 #include "shared/LanguageCatalogue.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -56,29 +46,29 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
         view.SetDetailText(strText);
         return result;
     };
-    auto because = [](const QString& strText, const QString& strReason) {
-        return strReason.isEmpty() ? strText : strText + u' ' + strReason;
-    };
     const QString strCopyError = Text("Text[17]", "Smart Tali file copy error, please try again!");
+    const QString strExists =
+        Text("Text[9]", "Title OID already exist, whether overwrite the book?");
 
-    // A link on the pen must not carry the book, or the folders made for it, off the pen.
-    QString strFolder;
-    const Result inside = MakeBookFolder(request.strPenRoot, &strFolder);
-    if (!inside)
-        return finish(InstallOutcome::CopyFailed, because(strCopyError, inside.strError));
-    const QString strName = TitleNumberText(request.nTitleNumber) + QStringLiteral(".das");
-    const QString strTarget = CTaliInfo::FindOnPen(strFolder, strName);
-    result.strTarget = strTarget;
-
-    const bool bReplacing = Corvex::CheckFileExist(strTarget);
-    const QString strExists = Text("Text[9]", "Title OID already exist, whether overwrite the book?");
-    if (bReplacing && !view.ConfirmReplace(strExists)) {
-        result.outcome = InstallOutcome::Declined;
-        return result;
+    InstallCopyRequest copyRequest;
+    copyRequest.strPenRoot = request.strPenRoot;
+    copyRequest.strName = TitleNumberText(request.nTitleNumber) + QStringLiteral(".das");
+    copyRequest.nTitleNumber = request.nTitleNumber;
+    CInstallCopy copy(copyRequest);
+    const std::optional<InstallCopyResult> stopped =
+        copy.Begin([&] { return view.ConfirmReplace(strExists); });
+    result.strTarget = copy.Target();
+    if (stopped) {
+        switch (stopped->outcome) {
+        case InstallCopyOutcome::Declined:
+            result.outcome = InstallOutcome::Declined;
+            return result;
+        case InstallCopyOutcome::BadCheckValue:
+            return finish(InstallOutcome::PrepareFailed, stopped->strReason);
+        default:
+            return finish(InstallOutcome::CopyFailed, WithReason(strCopyError, stopped->strReason));
+        }
     }
-    const QString strCheckNum = CTaliInfo::GetBookCheckNum(request.strPenRoot);
-    if (const std::optional<QString> problem = CheckValueProblem(strCheckNum))
-        return finish(InstallOutcome::PrepareFailed, *problem);
 
     view.SetHeading(Text("Text[12]", "Generate Smart Tali file"));
     view.SetDetailText(Text("Text[13]", "Building Smart Tali file"));
@@ -99,45 +89,35 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     view.SetDetailText(Text("Text[16]", "Installing Smart Tali file"));
     view.PumpMessages();
 
-    // The copy and any old book stand side by side until the copy takes the book's name, so that
-    // a failed copy leaves the old book. A pen too full for both still takes the new book in the
-    // old one's place, which the user agreed to give up: then the old book goes first.
+    class CSteps : public IInstallCopySteps {
+    public:
+        explicit CSteps(IInstallView& view) : m_view(view) {}
+        void CopyProgress(std::int64_t nTotal, std::int64_t nCopied) override {
+            m_view.CopyProgress(nTotal, nCopied);
+        }
+
+    private:
+        IInstallView& m_view;
+    } steps(view);
     const auto nSize =
         static_cast<std::uint64_t>(std::max<std::int64_t>(QFileInfo(strPackage).size(), 0));
-    const std::uint64_t nFree = Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot);
-    const QString strNoSpace = Text("Text[10]", "Tali is insufficient space, allow enough space to store the book!");
-    const BookRoom room = FindBookRoom(strPackage, nSize, nFree, strTarget, bReplacing);
-    if (room == BookRoom::None)
-        return finish(InstallOutcome::NoSpace, strNoSpace);
-    if (room == BookRoom::SourceOnly)
-        return finish(InstallOutcome::NoSpace, because(strNoSpace, SourceOnlyProblem()));
-    if (room == BookRoom::OldPlace && ::unlink(QFile::encodeName(strTarget).constData()) != 0)
-        return finish(InstallOutcome::CopyFailed, because(strCopyError, PenWriteProblem(errno, strFolder)));
-
-    // A fresh name of our own: whatever the pen holds under a fixed one (a link, a pipe) is
-    // neither followed nor reused.
-    CBookTemporary temporary;
-    if (const Result created = temporary.Create(strFolder + strName); !created)
-        return finish(InstallOutcome::CopyFailed, because(strCopyError, created.strError));
-    const Result copied = temporary.CopyFrom(strPackage, [&](std::int64_t nTotal, std::int64_t nCopied) {
-        view.CopyProgress(nTotal, nCopied);
-    });
-    if (!copied)
-        return finish(InstallOutcome::CopyFailed, because(strCopyError, copied.strError));
-    if (CMirvane::SetSmartBookInfo(temporary.Path(), strCheckNum, request.nTitleNumber) == 0)
-        return finish(InstallOutcome::PrepareFailed, Text("Text[18]", "Smart Tali file encryption failed!"));
+    const InstallCopyResult copied = copy.Copy(strPackage, nSize, steps);
     const QString strInstalled = Text("Text[19]", "Install Smart Tali file successfully.");
-    QString strProblem;
-    switch (temporary.Place(strTarget, bReplacing, &strProblem)) {
-    case MoveOutcome::Moved:
-        break;
-    case MoveOutcome::MovedUnflushed:
-        result.strWarning = UnconfirmedWarning(strProblem);
-        return finish(InstallOutcome::Installed, because(strInstalled, result.strWarning));
-    case MoveOutcome::NameTaken:
-        return finish(InstallOutcome::TitleTaken, because(strExists, TakenMeanwhileProblem()));
-    case MoveOutcome::Failed:
-        return finish(InstallOutcome::CopyFailed, because(strCopyError, strProblem));
+    switch (copied.outcome) {
+    case InstallCopyOutcome::Installed:
+        result.strWarning = copied.strWarning;
+        return finish(InstallOutcome::Installed, WithReason(strInstalled, copied.strWarning));
+    case InstallCopyOutcome::NoSpace:
+        return finish(InstallOutcome::NoSpace,
+                      WithReason(Text("Text[10]", "Tali is insufficient space, allow enough space "
+                                                  "to store the book!"),
+                                 copied.strReason));
+    case InstallCopyOutcome::PrepareFailed:
+        return finish(InstallOutcome::PrepareFailed,
+                      Text("Text[18]", "Smart Tali file encryption failed!"));
+    case InstallCopyOutcome::TitleTaken:
+        return finish(InstallOutcome::TitleTaken, WithReason(strExists, copied.strReason));
+    default:
+        return finish(InstallOutcome::CopyFailed, WithReason(strCopyError, copied.strReason));
     }
-    return finish(InstallOutcome::Installed, strInstalled);
 }

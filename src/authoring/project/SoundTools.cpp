@@ -178,25 +178,6 @@ QString CopyBeside(const QString& strSource, const QString& strTarget, SideFile*
     return strError;
 }
 
-// The copy into place of a single file: beside the target under a fresh name, taking the
-// target's name only when it is complete and on the disk, so that a failure or a power cut
-// leaves the old sound or the new one.
-bool CopyIntoPlace(const QString& strSource, const QString& strTarget) {
-    if (IsSameFile(strSource, strTarget))
-        return true;
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strTarget, &temporary))
-        return false;
-    SideFile side{temporary.strPath, temporary.nFd};
-    if (CopyBytes(strSource, side.nFd, true, QFileInfo(strTarget).absolutePath()).isEmpty() &&
-        Corvex::RenameFileDurably(side.strPath, strTarget)) {
-        KeepSide(side);
-        return true;
-    }
-    DropSide(side);
-    return false;
-}
-
 // Normalises a side copy with mp3gain. mp3gain puts a new file in the copy's place, which is
 // then held instead of the old one. Empty on success, otherwise the reason.
 QString NormaliseSide(SideFile& side, int nOffset) {
@@ -262,11 +243,6 @@ void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStrin
 }
 
 } // namespace
-
-// The side file's name is not a sound's name, so a project reload never lists it.
-bool ReplaceFile(const QString& strSource, const QString& strTarget) {
-    return CopyIntoPlace(strSource, strTarget);
-}
 
 QString RunMp3Gain(const QString& strFile, int nOffset) {
     const QStringList args{QStringLiteral("/r"), QStringLiteral("/c"), QStringLiteral("/d"),
@@ -360,7 +336,7 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
     const QString strTemp =
         EncodeToTemporary(strFile, strKbps, strKhz, &strOutput, nullptr, &nHeld);
     if (!strTemp.isEmpty()) {
-        const bool bReplaced = ReplaceFile(strTemp, strFile);
+        const bool bReplaced = static_cast<bool>(ReplaceFile(strTemp, strFile));
         if (pReplaced)
             *pReplaced = bReplaced;
         QFile::remove(strTemp);

@@ -99,12 +99,6 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
                            const QString& strKhz, bool bAdjustVolume, int nVolumeStep,
                            ISoundProgress& progress, int nJobs = 0);
 
-// Copies strSource over strTarget through a file beside the target that then takes its name in
-// one step, on the disk first, so that a failed copy or a power cut leaves the old file as it was
-// or the new one whole. Only a plain file is read. True when the target now holds the source's
-// bytes.
-bool ReplaceFile(const QString& strSource, const QString& strTarget);
-
 // Copies strSource to strTarget and normalises it with offset 6, with the texts of adding
 // (bUpdate false) or updating a sound; the success text only when it was done, otherwise the
 // reason, which the result holds too. The copy is normalised before it takes the target's name.
