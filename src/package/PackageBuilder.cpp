@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,11 +24,6 @@ using namespace PackageLayout;
 namespace {
 
 constexpr std::size_t kChunk = 1024 * 1024; // even, so odd positions stay odd
-
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
-                           QString::fromUtf8(pDefault));
-}
 
 QString SystemError(int nErrno) {
     return QString::fromLocal8Bit(std::strerror(nErrno));
@@ -236,7 +232,7 @@ private:
         return Result::Fail(strText);
     }
     Result WriteFailed() {
-        return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' +
+        return Fail(LexmoraText("Text[41]", "Create Smart Tali file failed!") + u' ' +
                     SystemError(m_writer.Errno()));
     }
     // Writes one record from an open file.
@@ -295,7 +291,7 @@ RecordResult CBuild::WriteRecord(const QString& strFile, const QString& strShown
     if (const Result opened =
             OpenPlainFile(file, strFile, QIODevice::ReadOnly | QIODevice::Unbuffered);
         !opened) {
-        return failed(RecordFailure::Unreadable, Text("Text[45]", "Open the sound fail") +
+        return failed(RecordFailure::Unreadable, LexmoraText("Text[45]", "Open the sound fail") +
                                                      strShownName + QStringLiteral(": ") +
                                                      opened.strError);
     }
@@ -323,9 +319,9 @@ RecordResult CBuild::WriteRecord(const QString& strFile, const QString& strShown
             std::min<std::int64_t>(static_cast<std::int64_t>(nRoom), nLength - nDone));
         const qint64 nRead = file.read(pTo, static_cast<qint64>(nWant));
         if (nRead < 0) {
-            return failed(RecordFailure::Unreadable, Text("Text[45]", "Open the sound fail") +
-                                                         strShownName + QStringLiteral(": ") +
-                                                         file.errorString());
+            return failed(RecordFailure::Unreadable,
+                          LexmoraText("Text[45]", "Open the sound fail") + strShownName +
+                              QStringLiteral(": ") + file.errorString());
         }
         // A file that turned out shorter than its length leaves zero bytes in the rest.
         std::memset(pTo + nRead, 0, nWant - static_cast<std::size_t>(nRead));
@@ -342,8 +338,9 @@ Result CBuild::Run(const QString& strOutput) {
     const int nCoverOid = ParseLeadingInt(m_source.strCoverOid);
     const int nRows = static_cast<int>(m_source.rows.size());
     if (nRows < 1)
-        return Fail(Text("Text[39]", "No content, unable to generate Smart Tali file!"));
-    m_progress.SetDetailText(Text("Text[40]", "Import the file header information to package"));
+        return Fail(LexmoraText("Text[39]", "No content, unable to generate Smart Tali file!"));
+    m_progress.SetDetailText(
+        LexmoraText("Text[40]", "Import the file header information to package"));
 
     OidBitmap bitmap;
     const auto [nHighest, nLowest] = ScanOidRange(m_source.rows, bitmap);
@@ -375,21 +372,21 @@ Result CBuild::Run(const QString& strOutput) {
 
     m_progress.SetRange(nRows);
     if (!m_writer.Create(strOutput))
-        return Fail(Text("Text[41]", "Create Smart Tali file failed!") + u' ' +
+        return Fail(LexmoraText("Text[41]", "Create Smart Tali file failed!") + u' ' +
                     SystemError(m_writer.Errno()));
 
     const QByteArray bookName = LegacyEncoding::Encode(m_source.strBookName);
     if (!BookNameFits(m_source.strBookName))
-        return Fail(Text("Text[42]", "Book name length can not be over 96!"));
+        return Fail(LexmoraText("Text[42]", "Book name length can not be over 96!"));
     if (LegacyEncoding::Encode(m_source.strBookGuid).size() >= 50)
-        return Fail(Text("Text[43]", "GUID exception!"));
+        return Fail(LexmoraText("Text[43]", "GUID exception!"));
 
     if (!m_writer.Append(Header(nLowest, nCoverOid, nRows)) ||
         !m_writer.Append(QByteArray(nSpan * nEntrySize, '\xFF')))
         return WriteFailed();
 
     QByteArray index(nSpan * nEntrySize, '\xFF');
-    const QString strImporting = Text("Text[44]", "Importing ");
+    const QString strImporting = LexmoraText("Text[44]", "Importing ");
     for (const PackageSound& row : m_source.rows) {
         const QString strShown = row.strOid + QStringLiteral(".mp3");
         m_progress.StepIt();
@@ -417,11 +414,11 @@ Result CBuild::Run(const QString& strOutput) {
     }
 
     if (!QFile::exists(m_source.strCoverFile))
-        return Fail(Text("Text[46]", "Unable to open the cover sound."));
+        return Fail(LexmoraText("Text[46]", "Unable to open the cover sound."));
     const RecordResult cover = WriteRecord(m_source.strCoverFile, QStringLiteral("title.mp3"));
     if (!cover) {
         return cover.failure == RecordFailure::Unreadable
-                   ? Fail(Text("Text[46]", "Unable to open the cover sound."))
+                   ? Fail(LexmoraText("Text[46]", "Unable to open the cover sound."))
                    : RecordFailed(cover);
     }
     if (!m_writer.Append(kBitmapBegins, kMarkSize) ||
@@ -436,7 +433,7 @@ Result CBuild::Run(const QString& strOutput) {
     if (!m_writer.WriteAt(kCoverOffsetAt, coverField, sizeof coverField))
         return WriteFailed();
 
-    m_progress.SetDetailText(Text("Text[47]", "Import index information to package"));
+    m_progress.SetDetailText(LexmoraText("Text[47]", "Import index information to package"));
     m_progress.PumpMessages();
     if (!m_writer.WriteAt(kIndexAt, index.constData(), static_cast<std::size_t>(index.size())) ||
         !m_writer.Commit(strOutput))

@@ -297,9 +297,8 @@ void CLexmoraDlg::CreateControls() {
         static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::VolumeLevel, 32, 397, 96, 24));
     m_cbBitRate =
         static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::BitRate, 132, 397, 96, 24));
-    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"),
-                           QStringLiteral("96 kbps"), QStringLiteral("128 kbps"),
-                           QStringLiteral("192 kbps")});
+    for (const QString& strKbps : BitRateChoices())
+        m_cbBitRate->addItem(strKbps + QStringLiteral(" kbps"));
     m_cbSampleRate =
         static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::SampleRate, 232, 397, 96, 24));
     m_cbSampleRate->addItems(
@@ -533,14 +532,14 @@ bool CLexmoraDlg::OpenProject(const QString& strPath) {
 
 bool CLexmoraDlg::SaveProject() {
     ClosePlayWindow();
-    SetSavedState(1);
+    SetSavedState(true);
     UpdateDataFromControls();
     m_project.Save();
     return true;
 }
 
 bool CLexmoraDlg::ConfirmDiscardChanges() {
-    if (m_project.m_bSaved == 1)
+    if (m_project.m_bSaved)
         return true;
     return Prompts().AskYesNo(
                this,
@@ -549,7 +548,7 @@ bool CLexmoraDlg::ConfirmDiscardChanges() {
                LexmoraMessageTitle()) != IUserPrompts::Answer::No;
 }
 
-void CLexmoraDlg::SetSavedState(int bSaved) {
+void CLexmoraDlg::SetSavedState(bool bSaved) {
     if (bSaved == m_project.m_bSaved)
         return;
     m_project.m_bSaved = bSaved;
@@ -572,7 +571,7 @@ void CLexmoraDlg::OnBookNameChanged() {
         m_pBookNameEdit->setCursorPosition(std::max(0, nCursor - nGrowth));
         SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
     }
-    SetSavedState(0);
+    SetSavedState(false);
 }
 
 bool CLexmoraDlg::ReloadProject() {

@@ -45,7 +45,7 @@ public:
     bool OpenProject(const QString& strPath);
     bool SaveProject();
     bool ConfirmDiscardChanges();
-    void SetSavedState(int bSaved);
+    void SetSavedState(bool bSaved);
     bool ReloadProject();
     void SetStatusText(const QString& strText) override;
     void RefreshPenList();

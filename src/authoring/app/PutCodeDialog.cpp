@@ -155,7 +155,7 @@ void CPutCodeDialog::showEvent(QShowEvent* pEvent) {
                                            QStringLiteral("&Cancel")));
 
         m_pOid->setText(m_strOid);
-        m_pOverwrite->setChecked(m_bOverwrite != 0);
+        m_pOverwrite->setChecked(m_bOverwrite);
         (m_nGroup != 0 ? m_pGroupB : m_pGroupA)->setChecked(true);
         m_pOid->setFocus();
         m_pOid->selectAll();
@@ -178,6 +178,6 @@ void CPutCodeDialog::showEvent(QShowEvent* pEvent) {
 void CPutCodeDialog::OnOK() {
     m_nGroup = m_pGroupB->isChecked() ? 1 : 0;
     m_strOid = m_pOid->text();
-    m_bOverwrite = m_pOverwrite->isChecked() ? 1 : 0;
+    m_bOverwrite = m_pOverwrite->isChecked();
     accept();
 }

@@ -21,7 +21,7 @@ public:
     explicit CPutCodeDialog(QWidget* pParent = nullptr);
 
     QString m_strOid;
-    int m_bOverwrite = 1;
+    bool m_bOverwrite = true;
     int m_nGroup = 0; // 0 group A, 1 group B
     QString m_strReason;
 

@@ -6,6 +6,7 @@
 #include "authoring/audio/PulseWait.h"
 #include "authoring/audio/Sondrel.h"
 #include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundTools.h"
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
@@ -252,9 +253,8 @@ void CRecordPanel::CreateControls() {
     m_pStatus->setReadOnly(true);
     label(pInfo, RecordControl::BitRateLabel, "Button[16]", "Rate:", 10, 82, 50);
     m_cbBitRate = place(new QComboBox, pInfo, RecordControl::BitRate, 62, 82, 110, 24);
-    m_cbBitRate->addItems({QStringLiteral("48 kbps"), QStringLiteral("64 kbps"),
-                           QStringLiteral("96 kbps"), QStringLiteral("128 kbps"),
-                           QStringLiteral("192 kbps")});
+    for (const QString& strKbps : BitRateChoices())
+        m_cbBitRate->addItem(strKbps + QStringLiteral(" kbps"));
 
     auto* pClose = place(new QPushButton, nullptr, RecordControl::Close, 498, 392, 94, 28);
     pClose->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"),
@@ -586,7 +586,7 @@ void CRecordPanel::EndTakeAndSave() {
             const int nOid = ParseLeadingInt(m_strLastOid);
             m_nGroup = dialog.m_nGroup;
             const TakeStored result =
-                m_recorder.StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite != 0);
+                m_recorder.StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite);
             if (result != TakeStored::Stored) {
                 ShowStoreResult(result, CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup),
                                 strStatus);

@@ -2,7 +2,7 @@
 
 #include <new>
 
-CBuffer::CBuffer(int nCapacity, bool bOwns) : m_bOwns(bOwns ? 1 : 0) {
+CBuffer::CBuffer(int nCapacity, bool bOwns) : m_bOwns(bOwns) {
     if (nCapacity > 0)
         m_pData = new (std::nothrow) char[static_cast<unsigned>(nCapacity)]();
     m_nLength = m_pData ? nCapacity : 0;

@@ -16,6 +16,6 @@ public:
 
     char* m_pData = nullptr;
     int m_nLength = 0;
-    int m_bValid = 0;
-    int m_bOwns = 0;
+    bool m_bValid = false;
+    bool m_bOwns = false;
 };

@@ -130,7 +130,7 @@ void CPipe::OnInput(const CBuffer& block) {
             if (slot.m_pData && block.m_pData)
                 std::memcpy(slot.m_pData, block.m_pData, static_cast<std::size_t>(nBytes));
             slot.m_nLength = nBytes;
-            slot.m_bValid = 1;
+            slot.m_bValid = true;
             m_nWriteIndex = (m_nWriteIndex + 1) % kRingSlots;
         }
         const std::int64_t nStart = m_nPosition;

@@ -4,25 +4,17 @@
 #include "pen/PenList.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
-namespace {
-
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
-                           QString::fromUtf8(pDefault));
-}
-
-} // namespace
-
 std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitleNumber) {
     if (!Corvex::CheckFileExist(source.strCoverFile))
-        return Text("Text[6]", "Please set the cover of the sound!");
+        return LexmoraText("Text[6]", "Please set the cover of the sound!");
     if (nTitleNumber < 1 || nTitleNumber > 100)
-        return Text("Text[7]", "Title OID numbers to be between 1-100!");
+        return LexmoraText("Text[7]", "Title OID numbers to be between 1-100!");
     return std::nullopt;
 }
 
@@ -46,9 +38,10 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
         view.SetDetailText(strText);
         return result;
     };
-    const QString strCopyError = Text("Text[17]", "Smart Tali file copy error, please try again!");
+    const QString strCopyError =
+        LexmoraText("Text[17]", "Smart Tali file copy error, please try again!");
     const QString strExists =
-        Text("Text[9]", "Title OID already exist, whether overwrite the book?");
+        LexmoraText("Text[9]", "Title OID already exist, whether overwrite the book?");
 
     InstallCopyRequest copyRequest;
     copyRequest.strPenRoot = request.strPenRoot;
@@ -70,8 +63,8 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
         }
     }
 
-    view.SetHeading(Text("Text[12]", "Generate Smart Tali file"));
-    view.SetDetailText(Text("Text[13]", "Building Smart Tali file"));
+    view.SetHeading(LexmoraText("Text[12]", "Generate Smart Tali file"));
+    view.SetDetailText(LexmoraText("Text[13]", "Building Smart Tali file"));
     view.PumpMessages();
     const QString strPackage = PackagePath(request.source);
     const Result built = BuildPackage(request.source, strPackage, view);
@@ -81,12 +74,12 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
         return result;
     }
     result.bBuilt = true;
-    view.SetDetailText(Text("Text[14]", "Generate Smart Tali file successfully!"));
+    view.SetDetailText(LexmoraText("Text[14]", "Generate Smart Tali file successfully!"));
 
     view.SetRange(100);
     view.SetPosition(0);
-    view.SetHeading(Text("Text[15]", "Install Smart Tali file"));
-    view.SetDetailText(Text("Text[16]", "Installing Smart Tali file"));
+    view.SetHeading(LexmoraText("Text[15]", "Install Smart Tali file"));
+    view.SetDetailText(LexmoraText("Text[16]", "Installing Smart Tali file"));
     view.PumpMessages();
 
     class CSteps : public IInstallCopySteps {
@@ -102,19 +95,20 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
     const auto nSize =
         static_cast<std::uint64_t>(std::max<std::int64_t>(QFileInfo(strPackage).size(), 0));
     const InstallCopyResult copied = copy.Copy(strPackage, nSize, steps);
-    const QString strInstalled = Text("Text[19]", "Install Smart Tali file successfully.");
+    const QString strInstalled = LexmoraText("Text[19]", "Install Smart Tali file successfully.");
     switch (copied.outcome) {
     case InstallCopyOutcome::Installed:
         result.strWarning = copied.strWarning;
         return finish(InstallOutcome::Installed, WithReason(strInstalled, copied.strWarning));
     case InstallCopyOutcome::NoSpace:
-        return finish(InstallOutcome::NoSpace,
-                      WithReason(Text("Text[10]", "Tali is insufficient space, allow enough space "
-                                                  "to store the book!"),
-                                 copied.strReason));
+        return finish(
+            InstallOutcome::NoSpace,
+            WithReason(LexmoraText("Text[10]", "Tali is insufficient space, allow enough space "
+                                               "to store the book!"),
+                       copied.strReason));
     case InstallCopyOutcome::PrepareFailed:
         return finish(InstallOutcome::PrepareFailed,
-                      Text("Text[18]", "Smart Tali file encryption failed!"));
+                      LexmoraText("Text[18]", "Smart Tali file encryption failed!"));
     case InstallCopyOutcome::TitleTaken:
         return finish(InstallOutcome::TitleTaken, WithReason(strExists, copied.strReason));
     default:

@@ -150,7 +150,7 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
                     "Current project have %d sounds, total size is %s, total time is %s"),
         {totals.nRows, FormatSizeText(totals.nTotalSize), FormatTimeText(totals.nTotalSeconds)});
     view.SetStatusText(totals.strStatus);
-    m_bSaved = 1;
+    m_bSaved = true;
     return totals;
 }
 

@@ -46,7 +46,7 @@ public:
     QString m_strBookName;
     QString m_strBookGuid;
     QString m_strCoverOid;
-    int m_bSaved = 1;
+    bool m_bSaved = true;
     int m_nSoundGroup = 0; // 0 group A, 1 group B
 
     CSoundListModel m_lstSounds;

@@ -1,6 +1,7 @@
 #include "authoring/project/SoundListModel.h"
 
 #include "shared/LanguageCatalogue.h"
+#include "shared/LexmoraText.h"
 
 #include <algorithm>
 
@@ -48,27 +49,21 @@ QVariant CSoundListModel::headerData(int nSection, Qt::Orientation orientation, 
 QString CSoundListModel::HeaderText(int nColumn) {
     switch (nColumn) {
     case SoundRow::kOid:
-        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[32]"),
-                               QStringLiteral("OID"));
+        return LexmoraText("Button[32]", "OID");
     case SoundRow::kGroupA:
         return QStringLiteral("A");
     case SoundRow::kGroupB:
         return QStringLiteral("B");
     case SoundRow::kSize:
-        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[33]"),
-                               QStringLiteral("File Size"));
+        return LexmoraText("Button[33]", "File Size");
     case SoundRow::kBitRate:
-        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[34]"),
-                               QStringLiteral("Rate/kbps"));
+        return LexmoraText("Button[34]", "Rate/kbps");
     case SoundRow::kSampleRate:
-        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[35]"),
-                               QStringLiteral("Freq/kHz"));
+        return LexmoraText("Button[35]", "Freq/kHz");
     case SoundRow::kChannel:
-        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[36]"),
-                               QStringLiteral("Channel"));
+        return LexmoraText("Button[36]", "Channel");
     case SoundRow::kTime:
-        return GetLanguageText(QStringLiteral("Lexmora"), QStringLiteral("Button[37]"),
-                               QStringLiteral("Time"));
+        return LexmoraText("Button[37]", "Time");
     default:
         return {};
     }

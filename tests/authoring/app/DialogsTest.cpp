@@ -212,7 +212,7 @@ TEST_F(DialogsTest, PutCodeShowsMembersAndTexts) {
     CPutCodeDialog dialog;
     EXPECT_EQ(dialog.size(), QSize(179, 130));
     dialog.m_strOid = QStringLiteral("00042");
-    dialog.m_bOverwrite = 0;
+    dialog.m_bOverwrite = false;
     dialog.m_nGroup = 1;
     dialog.show();
 
@@ -255,7 +255,7 @@ TEST_F(DialogsTest, PutCodeOkReadsTheControlsBack) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.m_strOid, QStringLiteral("12345"));
-    EXPECT_EQ(dialog.m_bOverwrite, 0);
+    EXPECT_FALSE(dialog.m_bOverwrite);
     EXPECT_EQ(dialog.m_nGroup, 1);
 }
 
@@ -272,13 +272,13 @@ TEST_F(DialogsTest, PutCodeOkAcceptsAnEmptyOidAndGroupA) {
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strOid, QString());
     EXPECT_EQ(dialog.m_nGroup, 0);
-    EXPECT_EQ(dialog.m_bOverwrite, 1);
+    EXPECT_TRUE(dialog.m_bOverwrite);
 }
 
 TEST_F(DialogsTest, PutCodeCancelLeavesTheMembers) {
     CPutCodeDialog dialog;
     dialog.m_strOid = QStringLiteral("123");
-    dialog.m_bOverwrite = 1;
+    dialog.m_bOverwrite = true;
     dialog.m_nGroup = 0;
     dialog.show();
     FindControl<QLineEdit>(&dialog, PutCodeControl::Oid)->setText(QStringLiteral("999"));
@@ -288,7 +288,7 @@ TEST_F(DialogsTest, PutCodeCancelLeavesTheMembers) {
 
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.m_strOid, QStringLiteral("123"));
-    EXPECT_EQ(dialog.m_bOverwrite, 1);
+    EXPECT_TRUE(dialog.m_bOverwrite);
     EXPECT_EQ(dialog.m_nGroup, 0);
 
     // Shown again, the window starts from the members, not from what was typed before.
