@@ -159,8 +159,9 @@ TEST_F(CliTest, APipeNamedLikeASoundOrAPackageIsAnErrorNotAWait) {
         ASSERT_TRUE(MakePipe(strPipe));
         const CliRun run = RunCli(c.args, {}, kPatience);
         EXPECT_EQ(run.nExit, c.nExit) << run.strErr.toStdString();
-        if (c.pError)
+        if (c.pError) {
             EXPECT_TRUE(run.strErr.startsWith(QString::fromUtf8(c.pError))) << run.strErr.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(strBook));
         QFile::remove(strPipe);
     }

@@ -37,8 +37,9 @@ TEST(ProjectListTest, DefaultLocationIsBesideTheProgramUnlessItCannotBeMade) {
         const QString strLocation = DefaultProjectLocation(dir.path() + QLatin1String(c.pProgramFolder),
                                                            dir.path() + QLatin1String(c.pLanguageIni));
         EXPECT_EQ(strLocation.toStdString(), c.strExpected.toStdString());
-        if (!c.strExpected.startsWith(QStringLiteral("/srv")))
+        if (!c.strExpected.startsWith(QStringLiteral("/srv"))) {
             EXPECT_TRUE(QFileInfo(strLocation).isDir());
+        }
     }
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);

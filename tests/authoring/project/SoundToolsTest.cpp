@@ -518,9 +518,10 @@ TEST_F(SoundToolsTest, AKilledNormaliserNeverLosesASound) {
             EXPECT_EQ(results.nDone, 0);
             EXPECT_EQ(results.failures.size(), 1);
             EXPECT_EQ(ReadTestFile(strTarget), nOperation == 2 ? old : ReadTestFile(strSource));
-            if (nOperation != 2)
+            if (nOperation != 2) {
                 EXPECT_TRUE(results.failures[0].strReason.endsWith(
                     QStringLiteral("the sound was taken without normalising")));
+            }
             EXPECT_EQ(HiddenFiles(strGroup), QStringList())
                 << HiddenFiles(strGroup).join(u' ').toStdString();
         }
