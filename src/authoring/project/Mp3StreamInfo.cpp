@@ -2,13 +2,12 @@
 
 #include "authoring/project/SoundRow.h"
 #include "authoring/project/TextHelpers.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,24 +148,16 @@ std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device) {
 std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
                                            std::optional<std::uint64_t>* pFileSize) {
     // The sound list reads every sound of a project through here, so it costs one open, one
-    // fstat, one read and one close for an ordinary file. O_NONBLOCK keeps the open of a pipe
-    // without a writer from waiting; it is left on, since reads of a plain file never wait on it.
-    const int nFd = ::open(QFile::encodeName(strPath).constData(),
-                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // fstat, one read and one close for an ordinary file.
+    struct stat st {};
+    const int nFd = OpenPlainFileToRead(strPath, &st, nullptr);
     if (nFd < 0)
         return std::nullopt;
     const CFdCloser closer(nFd);
-    struct stat st {};
-    if (::fstat(nFd, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     if (pFileSize)
         *pFileSize = static_cast<std::uint64_t>(st.st_size);
     auto fill = [nFd](char* pData, qint64 nMax) -> qint64 {
-        for (;;) {
-            const ssize_t nRead = ::read(nFd, pData, static_cast<std::size_t>(nMax));
-            if (nRead >= 0 || errno != EINTR)
-                return nRead;
-        }
+        return ReadPlainFile(nFd, pData, static_cast<long>(nMax));
     };
     CByteReader<decltype(fill)> reader(fill);
     return ScanBytes(reader, st.st_size);
