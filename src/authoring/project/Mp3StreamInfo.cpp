@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +124,24 @@ std::optional<Mp3StreamInfo> ScanBytes(Reader& reader, std::int64_t nFileSize) {
     return info;
 }
 
+// The sample rate in kHz with one decimal. The few rates a header can give are formatted once:
+// a reload shows thousands of sounds.
+QString SampleRateText(int nSampleRate) {
+    static const auto texts = [] {
+        std::vector<std::pair<int, QString>> list;
+        for (const auto& rates : kSampleRates) {
+            for (int nRate : rates)
+                list.emplace_back(nRate, QString::asprintf("%.1f", nRate / 1000.0));
+        }
+        return list;
+    }();
+    for (const auto& [nRate, strText] : texts) {
+        if (nRate == nSampleRate)
+            return strText;
+    }
+    return QString::asprintf("%.1f", nSampleRate / 1000.0);
+}
+
 // Closes a descriptor when it goes out of scope.
 class CFdCloser {
 public:
@@ -170,7 +190,7 @@ std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
         return 0;
     row.strColumns[SoundRow::kSize] = FormatSizeText(static_cast<std::uint64_t>(info->nFileSize));
     row.strColumns[SoundRow::kBitRate] = QString::number(info->nBitRate);
-    row.strColumns[SoundRow::kSampleRate] = QString::asprintf("%.1f", info->nSampleRate / 1000.0);
+    row.strColumns[SoundRow::kSampleRate] = SampleRateText(info->nSampleRate);
     row.strColumns[SoundRow::kChannel] = strCaptions.value(info->nChannelMode);
     row.strColumns[SoundRow::kTime] = FormatTimeText(static_cast<std::uint64_t>(info->nSeconds));
     return info->nSeconds;

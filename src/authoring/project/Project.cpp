@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 const QString kSection = QStringLiteral("CONFIG");
@@ -143,7 +146,20 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
             row.strColumns[SoundRow::kPath] = entry.strPath;
     }
 
-    std::stable_sort(rows.begin(), rows.end(), CSoundListModel::LessThan);
+    {
+        // Sorted by their positions: a row is a dozen texts, and moving each once is cheaper
+        // than moving them about while sorting.
+        std::vector<std::size_t> order(rows.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+            return CSoundListModel::LessThan(rows[a], rows[b]);
+        });
+        std::vector<SoundRow> sorted;
+        sorted.reserve(rows.size());
+        for (std::size_t i : order)
+            sorted.push_back(std::move(rows[i]));
+        rows = std::move(sorted);
+    }
     for (SoundRow& row : rows) {
         if (bStreamInfo) {
             // Listed without sizes: the read gives the size of the file it opens, and every other
