@@ -31,7 +31,7 @@ QString CannotOpen(const QString& strPath, int nErrno) {
 
 // The process's umask, read without changing it: setting it to read it back would give files
 // that another thread creates meanwhile the wrong permissions.
-mode_t CurrentUmask() {
+mode_t ReadUmask() {
     if (FILE* pStatus = std::fopen("/proc/self/status", "re")) {
         char line[256];
         unsigned nMask = 0;
@@ -43,6 +43,13 @@ mode_t CurrentUmask() {
             return static_cast<mode_t>(nMask);
     }
     return 022;
+}
+
+// Nothing in the programs sets the umask, so the first read holds for the whole run: a batch
+// makes thousands of new files.
+mode_t CurrentUmask() {
+    static const mode_t nMask = ReadUmask();
+    return nMask;
 }
 
 // A folder with its links resolved, or an empty text when it cannot be resolved.
@@ -57,7 +64,10 @@ QString Resolved(const QString& strPath) {
 
 } // namespace
 
-int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
+namespace {
+
+// Opens strPath only when it is a plain file; the descriptor is still non-blocking.
+int OpenPlainNonBlocking(const QString& strPath, bool bWrite, struct stat* pStat, QString* pError) {
     // O_NONBLOCK lets the open of a pipe without a writer return at once; the check that follows
     // runs on what was opened, so nothing can be swapped in between.
     const int nFd = ::open(QFile::encodeName(strPath).constData(),
@@ -67,10 +77,9 @@ int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
             *pError = CannotOpen(strPath, errno);
         return -1;
     }
-    struct stat st {};
-    const int nStat = ::fstat(nFd, &st);
+    const int nStat = ::fstat(nFd, pStat);
     const int nErrno = errno;
-    if (nStat != 0 || !S_ISREG(st.st_mode)) {
+    if (nStat != 0 || !S_ISREG(pStat->st_mode)) {
         ::close(nFd);
         if (pError)
             *pError = nStat != 0 ? CannotOpen(strPath, nErrno)
@@ -79,8 +88,22 @@ int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
                                        .arg(strPath);
         return -1;
     }
+    return nFd;
+}
+
+bool MakeBlocking(int nFd) {
     const int nFlags = ::fcntl(nFd, F_GETFL);
-    if (nFlags < 0 || ::fcntl(nFd, F_SETFL, nFlags & ~O_NONBLOCK) != 0) {
+    return nFlags >= 0 && ::fcntl(nFd, F_SETFL, nFlags & ~O_NONBLOCK) == 0;
+}
+
+} // namespace
+
+int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
+    struct stat st {};
+    const int nFd = OpenPlainNonBlocking(strPath, bWrite, &st, pError);
+    if (nFd < 0)
+        return -1;
+    if (!MakeBlocking(nFd)) {
         const int nErr = errno;
         ::close(nFd);
         if (pError)
@@ -88,6 +111,22 @@ int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
         return -1;
     }
     return nFd;
+}
+
+int OpenPlainFileToRead(const QString& strPath, struct stat* pStat, QString* pError) {
+    return OpenPlainNonBlocking(strPath, false, pStat, pError);
+}
+
+long ReadPlainFile(int nFd, char* pData, long nMax) {
+    for (;;) {
+        const ssize_t nRead = ::read(nFd, pData, static_cast<size_t>(nMax));
+        if (nRead >= 0)
+            return static_cast<long>(nRead);
+        if (errno == EAGAIN && MakeBlocking(nFd))
+            continue;
+        if (errno != EINTR)
+            return -1;
+    }
 }
 
 Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mode) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <sys/stat.h>
+
 class QFile;
 
 // Files from places nobody vouches for (a pen, a project folder someone sent) are opened so that
@@ -19,6 +21,13 @@ class QFile;
 int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError);
 // The same handed to file, which then owns the descriptor. mode is ReadOnly or ReadWrite.
 Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mode);
+// Opens strPath for reading as OpenPlainFile does, for readers that go through ReadPlainFile: the
+// descriptor stays non-blocking (a plain file's reads never wait on that), which spares two calls
+// per file to those that read thousands. *pStat gets what the descriptor is.
+int OpenPlainFileToRead(const QString& strPath, struct stat* pStat, QString* pError);
+// read(2) on a descriptor from OpenPlainFileToRead: again when interrupted, and blocking from then
+// on should a file system make a plain file's reader wait.
+long ReadPlainFile(int nFd, char* pData, long nMax);
 
 // The size of strPath when it is a plain file (opened as OpenPlainFile opens it), else nullopt.
 std::optional<std::uint64_t> PlainFileSize(const QString& strPath);

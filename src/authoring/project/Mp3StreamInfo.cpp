@@ -6,6 +6,13 @@
 
 #include <QFile>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kBitRates[2][16] = {
@@ -18,27 +25,38 @@ constexpr int kSampleRates[2][4] = {{22050, 24000, 16000, 0}, {44100, 48000, 320
 // without any frame sync would otherwise be read to its end, however large it is.
 constexpr std::int64_t kSyncSearchLimit = 1024 * 1024;
 
-// Where an ID3v2 tag at the stream's start ends (its header, its size and a footer when flagged);
-// 0 without a tag. The size is four bytes of seven bits each.
-std::int64_t Id3v2TagEnd(QIODevice& device) {
-    const QByteArray header = device.read(10);
-    if (header.size() < 10 || !header.startsWith("ID3"))
+// Where an ID3v2 tag that starts with these ten bytes ends (its header, its size and a footer
+// when flagged); 0 without a tag. The size is four bytes of seven bits each.
+std::int64_t Id3v2TagEnd(const char* pHeader, qint64 nHeader) {
+    if (nHeader < 10 || std::memcmp(pHeader, "ID3", 3) != 0)
         return 0;
     std::int64_t nSize = 0;
     for (int i = 6; i < 10; ++i)
-        nSize = (nSize << 7) | (static_cast<unsigned char>(header[i]) & 0x7F);
-    const bool bFooter = (static_cast<unsigned char>(header[5]) & 0x10) != 0;
+        nSize = (nSize << 7) | (static_cast<unsigned char>(pHeader[i]) & 0x7F);
+    const bool bFooter = (static_cast<unsigned char>(pHeader[5]) & 0x10) != 0;
     return 10 + nSize + (bFooter ? 10 : 0);
 }
 
-// Reads a device a buffer at a time, handing out single bytes. The first read is small: the
-// header of an ordinary MP3 sits in its first bytes, and a reload reads thousands of files.
-class CByteReader {
+// Hands out a stream's bytes one at a time from a buffer that Fill (a read of up to nMax bytes;
+// 0 at the end, -1 on an error) refills. The first read is small: the header of an ordinary MP3
+// sits in its first bytes, and a reload reads thousands of files.
+template <typename Fill> class CByteReader {
 public:
-    explicit CByteReader(QIODevice& device) : m_device(device) {}
+    explicit CByteReader(Fill fill) : m_fill(fill) {}
+    // The stream's first ten bytes, or fewer when it is shorter; read before any Next.
+    qint64 PeekStart(const char** ppBytes) {
+        while (m_nFilled < 10) {
+            const qint64 nRead = m_fill(m_buffer + m_nFilled, kFirstRead - m_nFilled);
+            if (nRead <= 0)
+                break;
+            m_nFilled += nRead;
+        }
+        *ppBytes = m_buffer;
+        return m_nFilled;
+    }
     int Next() {
         if (m_nPos == m_nFilled) {
-            m_nFilled = m_device.read(m_buffer, m_nConsumed == 0 ? 4096 : qint64(sizeof m_buffer));
+            m_nFilled = m_fill(m_buffer, m_nConsumed == 0 ? kFirstRead : qint64(sizeof m_buffer));
             m_nPos = 0;
             if (m_nFilled <= 0) {
                 m_nFilled = 0;
@@ -51,27 +69,25 @@ public:
     std::int64_t Consumed() const { return m_nConsumed; }
 
 private:
-    QIODevice& m_device;
+    static constexpr qint64 kFirstRead = 4096;
+    Fill m_fill;
     char m_buffer[64 * 1024];
     qint64 m_nFilled = 0;
     qint64 m_nPos = 0;
     std::int64_t m_nConsumed = 0;
 };
 
-} // namespace
-
-std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device) {
+// The scan of ScanMp3Stream on any byte reader positioned at the stream's start.
+template <typename Reader>
+std::optional<Mp3StreamInfo> ScanBytes(Reader& reader, std::int64_t nFileSize) {
     Mp3StreamInfo info;
-    info.nFileSize = device.size();
-    if (!device.seek(0))
-        return std::nullopt;
-
-    const std::int64_t nLimit = Id3v2TagEnd(device) + kSyncSearchLimit;
-    if (!device.seek(0))
-        return std::nullopt;
-    CByteReader reader(device);
+    info.nFileSize = nFileSize;
+    const char* pStart = nullptr;
+    const qint64 nStart = reader.PeekStart(&pStart);
+    const std::int64_t nLimit = Id3v2TagEnd(pStart, nStart) + kSyncSearchLimit;
     int nByte1 = -1;
-    for (int nByte = reader.Next(); nByte >= 0 && reader.Consumed() <= nLimit; nByte = reader.Next()) {
+    for (int nByte = reader.Next(); nByte >= 0 && reader.Consumed() <= nLimit;
+         nByte = reader.Next()) {
         if (nByte != 0xFF)
             continue;
         const int nNext = reader.Next();
@@ -108,21 +124,73 @@ std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device) {
     return info;
 }
 
-std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath) {
-    QFile file;
-    if (!OpenPlainFile(file, strPath, QIODevice::ReadOnly | QIODevice::Unbuffered))
+// The sample rate in kHz with one decimal. The few rates a header can give are formatted once:
+// a reload shows thousands of sounds.
+QString SampleRateText(int nSampleRate) {
+    static const auto texts = [] {
+        std::vector<std::pair<int, QString>> list;
+        for (const auto& rates : kSampleRates) {
+            for (int nRate : rates)
+                list.emplace_back(nRate, QString::asprintf("%.1f", nRate / 1000.0));
+        }
+        return list;
+    }();
+    for (const auto& [nRate, strText] : texts) {
+        if (nRate == nSampleRate)
+            return strText;
+    }
+    return QString::asprintf("%.1f", nSampleRate / 1000.0);
+}
+
+// Closes a descriptor when it goes out of scope.
+class CFdCloser {
+public:
+    explicit CFdCloser(int nFd) : m_nFd(nFd) {}
+    ~CFdCloser() { ::close(m_nFd); }
+    CFdCloser(const CFdCloser&) = delete;
+    CFdCloser& operator=(const CFdCloser&) = delete;
+
+private:
+    int m_nFd;
+};
+
+} // namespace
+
+std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device) {
+    const std::int64_t nFileSize = device.size();
+    if (!device.seek(0))
         return std::nullopt;
-    return ScanMp3Stream(file);
+    auto fill = [&device](char* pData, qint64 nMax) { return device.read(pData, nMax); };
+    CByteReader<decltype(fill)> reader(fill);
+    return ScanBytes(reader, nFileSize);
+}
+
+std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
+                                           std::optional<std::uint64_t>* pFileSize) {
+    // The sound list reads every sound of a project through here, so it costs one open, one
+    // fstat, one read and one close for an ordinary file.
+    struct stat st {};
+    const int nFd = OpenPlainFileToRead(strPath, &st, nullptr);
+    if (nFd < 0)
+        return std::nullopt;
+    const CFdCloser closer(nFd);
+    if (pFileSize)
+        *pFileSize = static_cast<std::uint64_t>(st.st_size);
+    auto fill = [nFd](char* pData, qint64 nMax) -> qint64 {
+        return ReadPlainFile(nFd, pData, static_cast<long>(nMax));
+    };
+    CByteReader<decltype(fill)> reader(fill);
+    return ScanBytes(reader, st.st_size);
 }
 
 std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
-                               const QString& strPath) {
-    const std::optional<Mp3StreamInfo> info = ReadMp3Header(strPath);
+                               const QString& strPath, std::optional<std::uint64_t>* pFileSize) {
+    const std::optional<Mp3StreamInfo> info = ReadMp3Header(strPath, pFileSize);
     if (!info)
         return 0;
     row.strColumns[SoundRow::kSize] = FormatSizeText(static_cast<std::uint64_t>(info->nFileSize));
     row.strColumns[SoundRow::kBitRate] = QString::number(info->nBitRate);
-    row.strColumns[SoundRow::kSampleRate] = QString::asprintf("%.1f", info->nSampleRate / 1000.0);
+    row.strColumns[SoundRow::kSampleRate] = SampleRateText(info->nSampleRate);
     row.strColumns[SoundRow::kChannel] = strCaptions.value(info->nChannelMode);
     row.strColumns[SoundRow::kTime] = FormatTimeText(static_cast<std::uint64_t>(info->nSeconds));
     return info->nSeconds;

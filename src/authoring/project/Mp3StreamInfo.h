@@ -17,8 +17,8 @@ struct Mp3StreamInfo {
     int nBitRate = 0;               // kbit/s; 0 for the free-format and the invalid index
     int nSampleRate = 0;            // Hz; 0 for the reserved index
     int nPadding = 0;
-    int nChannelMode = 0;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel
-    std::int64_t nSeconds = 0;      // every frame counted as 26 ms
+    int nChannelMode = 0;      // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel
+    std::int64_t nSeconds = 0; // every frame counted as 26 ms
 };
 
 // Scans a stream from its start for the first 0xFF followed by a byte of 0xF0 or above and decodes
@@ -27,10 +27,14 @@ struct Mp3StreamInfo {
 // (within the first 1 MiB without a tag): the scan stops there. The stream is read through a
 // buffer.
 std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device);
-// The same for a file; nullopt too when it cannot be opened or is not a plain file.
-std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath);
+// The same for a file; nullopt too when it cannot be opened or is not a plain file. When it is a
+// plain file, *pFileSize (when given) receives its size, whether or not a header was found.
+std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
+                                           std::optional<std::uint64_t>* pFileSize = nullptr);
 
 // Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption
 // of strCaptions[mode], time) and returns the seconds; 0 and the row unchanged when the file is
-// not a Layer III stream.
-std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row, const QString& strPath);
+// not a Layer III stream. *pFileSize as ReadMp3Header gives it.
+std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
+                               const QString& strPath,
+                               std::optional<std::uint64_t>* pFileSize = nullptr);

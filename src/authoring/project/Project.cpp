@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 const QString kSection = QStringLiteral("CONFIG");
@@ -90,7 +93,20 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     std::vector<SoundRow> rows;
     QHash<QString, std::size_t> rowOfOid; // the first row of each column-0 text
 
-    for (const FolderEntry& entry : ProjectFolder::ListSoundFiles(m_strProjectFolder)) {
+    // The sizes of the sounds whose stream information is read come with that read: the folders
+    // are listed without looking at each file, and only the others are looked at afterwards.
+    QString strFolderB;
+    const QList<FolderEntry> entriesA =
+        ProjectFolder::ListProjectFolder(m_strProjectFolder, !bStreamInfo, &strFolderB);
+    const QList<FolderEntry> entriesB = ProjectFolder::ListSoundFiles(strFolderB, !bStreamInfo);
+    std::vector<std::uint64_t> unknownSizeOf; // per row, a group's file whose size is still due
+    rows.reserve(static_cast<std::size_t>(entriesA.size() + entriesB.size()));
+    auto addSize = [&](const FolderEntry& entry) {
+        if (!entry.bSizeUnknown)
+            totals.nTotalSize += entry.nSize;
+    };
+
+    for (const FolderEntry& entry : entriesA) {
         const QString strTitle = entry.strTitle.toLower().toUpper();
         if (strTitle == QLatin1String("TITLE")) {
             totals.bHasCover = true;
@@ -102,15 +118,14 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
         row.strFileA = entry.strPath;
         if (m_nSoundGroup == 0)
             row.strColumns[SoundRow::kPath] = entry.strPath;
-        totals.nTotalSize += entry.nSize;
+        addSize(entry);
         rows.push_back(std::move(row));
     }
     // Group B joins the first row of an equal text.
     for (std::size_t i = rows.size(); i-- > 0;)
         rowOfOid.insert(rows[i].Oid(), i);
 
-    const QString strFolderB = ProjectFolder::GroupBFolder(m_strProjectFolder);
-    for (const FolderEntry& entry : ProjectFolder::ListSoundFiles(strFolderB)) {
+    for (const FolderEntry& entry : entriesB) {
         const QString strTitle = entry.strTitle.toLower();
         auto it = rowOfOid.constFind(strTitle);
         std::size_t nRow = 0;
@@ -124,18 +139,46 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
             nRow = *it;
         }
         SoundRow& row = rows[nRow];
-        totals.nTotalSize += entry.nSize;
+        addSize(entry);
         row.strColumns[SoundRow::kGroupB] = kGroupMark;
         row.strFileB = entry.strPath;
         if (m_nSoundGroup == 1)
             row.strColumns[SoundRow::kPath] = entry.strPath;
     }
 
-    std::stable_sort(rows.begin(), rows.end(), CSoundListModel::LessThan);
+    {
+        // Sorted by their positions: a row is a dozen texts, and moving each once is cheaper
+        // than moving them about while sorting.
+        std::vector<std::size_t> order(rows.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+            return CSoundListModel::LessThan(rows[a], rows[b]);
+        });
+        std::vector<SoundRow> sorted;
+        sorted.reserve(rows.size());
+        for (std::size_t i : order)
+            sorted.push_back(std::move(rows[i]));
+        rows = std::move(sorted);
+    }
     for (SoundRow& row : rows) {
-        if (bStreamInfo && !row.Path().isEmpty())
-            totals.nTotalSeconds +=
-                static_cast<std::uint64_t>(ReadMp3StreamInfo(captions, row, row.Path()));
+        if (bStreamInfo) {
+            // Listed without sizes: the read gives the size of the file it opens, and every other
+            // file is looked at on its own (one that vanished since the listing counts nothing).
+            const QString& strShown = row.Path();
+            std::optional<std::uint64_t> shownSize;
+            if (!strShown.isEmpty())
+                totals.nTotalSeconds += static_cast<std::uint64_t>(
+                    ReadMp3StreamInfo(captions, row, strShown, &shownSize));
+            const QString* pShownFile = m_nSoundGroup == 0 ? &row.strFileA : &row.strFileB;
+            for (const QString* pFile : {&row.strFileA, &row.strFileB}) {
+                if (pFile->isEmpty())
+                    continue;
+                if (pFile == pShownFile && shownSize)
+                    totals.nTotalSize += *shownSize;
+                else
+                    totals.nTotalSize += ProjectFolder::FileSize(*pFile);
+            }
+        }
         view.PumpMessages();
     }
     totals.nRows = static_cast<int>(rows.size());

@@ -7,13 +7,51 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Calls visit(name, isDir, size) for every entry of the folder but "." and "..".
+// One entry of a folder being listed. What the listing itself says of the entry's type is
+// trusted; the entry is looked at (through a link, as its users see it) only when the listing
+// does not say, or when its size is asked for.
+class CDirEntry {
+public:
+    CDirEntry(int nDirFd, const dirent& entry) : m_nDirFd(nDirFd), m_entry(entry) {}
+    const char* Name() const { return m_entry.d_name; }
+    // False for a dangling link or an entry that vanished.
+    bool Exists() { return !NeedsStat() || Stat(); }
+    bool IsDir() {
+        if (!NeedsStat())
+            return m_entry.d_type == DT_DIR;
+        return Stat() && S_ISDIR(m_st.st_mode);
+    }
+    std::optional<std::uint64_t> Size() {
+        if (!Stat())
+            return std::nullopt;
+        return static_cast<std::uint64_t>(m_st.st_size);
+    }
+
+private:
+    bool NeedsStat() const { return m_entry.d_type == DT_UNKNOWN || m_entry.d_type == DT_LNK; }
+    bool Stat() {
+        if (m_nStat < 0)
+            m_nStat = ::fstatat(m_nDirFd, m_entry.d_name, &m_st, 0) == 0 ? 1 : 0;
+        return m_nStat == 1;
+    }
+    int m_nDirFd;
+    const dirent& m_entry;
+    struct stat m_st {};
+    int m_nStat = -1;
+};
+
+// Calls visit(entry) for every entry of the folder but "." and "..", until visit returns false.
 template <typename Visit> void ForEachEntry(const QString& strFolder, Visit visit) {
     const QByteArray folder = QFile::encodeName(strFolder);
     DIR* pDir = ::opendir(folder.constData());
@@ -24,27 +62,68 @@ template <typename Visit> void ForEachEntry(const QString& strFolder, Visit visi
         const char* pName = pEntry->d_name;
         if (pName[0] == '.' && (pName[1] == 0 || (pName[1] == '.' && pName[2] == 0)))
             continue;
-        struct stat st{};
-        if (::fstatat(nDirFd, pName, &st, 0) != 0)
-            continue; // a dangling link or an entry that vanished
-        if (!visit(QFile::decodeName(pName), S_ISDIR(st.st_mode), static_cast<std::uint64_t>(st.st_size)))
+        CDirEntry entry(nDirFd, *pEntry);
+        if (!visit(entry))
             break;
     }
     ::closedir(pDir);
 }
 
+// Whether a file name's bytes end with ".mp3" in any letter case: the name then does too, since
+// these ASCII bytes stand for themselves whatever comes before them.
+bool HasMp3Ending(const char* pName) {
+    const std::size_t nLength = std::strlen(pName);
+    return nLength >= 4 && ::strcasecmp(pName + nLength - 4, ".mp3") == 0;
+}
+
+// Whether the name is "B" in either letter case, and no other character folds to it.
+bool IsGroupBName(const char* pName) {
+    return (pName[0] == 'B' || pName[0] == 'b') && pName[1] == 0;
+}
+
 } // namespace
 
-QList<FolderEntry> ProjectFolder::ListSoundFiles(const QString& strFolder) {
+QList<FolderEntry> ProjectFolder::ListSoundFiles(const QString& strFolder, bool bSizes) {
+    return ListProjectFolder(strFolder, bSizes, nullptr);
+}
+
+QList<FolderEntry> ProjectFolder::ListProjectFolder(const QString& strFolder, bool bSizes,
+                                                    QString* pGroupBFolder) {
     QList<FolderEntry> entries;
-    ForEachEntry(strFolder, [&](const QString& strName, bool bDir, std::uint64_t nSize) {
-        if (bDir || strName.size() < 5 || strName.size() > 9 ||
-            !strName.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive))
+    QString strGroupB;
+    bool bExactB = false;
+    ForEachEntry(strFolder, [&](CDirEntry& entry) {
+        const char* pName = entry.Name();
+        if (pGroupBFolder && !bExactB && IsGroupBName(pName) && entry.IsDir()) {
+            strGroupB = QString::fromLatin1(pName);
+            bExactB = pName[0] == 'B'; // the exact spelling wins
             return true;
-        entries.append({strName.chopped(4), strFolder + strName, nSize});
+        }
+        if (!HasMp3Ending(pName) || !entry.Exists() || entry.IsDir())
+            return true; // a dangling link is passed over too
+        const QString strName = QFile::decodeName(pName);
+        if (strName.size() < 5 || strName.size() > 9)
+            return true;
+        FolderEntry found{strName.chopped(4), strFolder + strName, 0, !bSizes};
+        if (bSizes) {
+            const std::optional<std::uint64_t> size = entry.Size();
+            if (!size)
+                return true; // vanished since it was listed
+            found.nSize = *size;
+        }
+        entries.append(std::move(found));
         return true;
     });
+    if (pGroupBFolder)
+        *pGroupBFolder = strFolder + (strGroupB.isEmpty() ? QStringLiteral("B") : strGroupB) + u'/';
     return entries;
+}
+
+std::uint64_t ProjectFolder::FileSize(const QString& strPath) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(strPath).constData(), &st) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 QString ProjectFolder::OidDigits(int nOid) {
@@ -66,10 +145,10 @@ bool ProjectFolder::MakeGroupBFolder(const QString& strFolder) {
 
 QString ProjectFolder::GroupBFolder(const QString& strFolder) {
     QString strFound;
-    ForEachEntry(strFolder, [&](const QString& strName, bool bDir, std::uint64_t) {
-        if (bDir && strName.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
-            strFound = strName;
-            return strName != QLatin1String("B"); // the exact spelling wins
+    ForEachEntry(strFolder, [&](CDirEntry& entry) {
+        if (IsGroupBName(entry.Name()) && entry.IsDir()) {
+            strFound = QString::fromLatin1(entry.Name());
+            return strFound != QLatin1String("B"); // the exact spelling wins
         }
         return true;
     });
@@ -80,8 +159,10 @@ QString ProjectFolder::FindFile(const QString& strFolder, const QString& strName
     if (QFile::exists(strFolder + strName))
         return strFolder + strName;
     QString strFound;
-    ForEachEntry(strFolder, [&](const QString& strEntry, bool bDir, std::uint64_t) {
-        if (!bDir && strEntry.compare(strName, Qt::CaseInsensitive) == 0) {
+    ForEachEntry(strFolder, [&](CDirEntry& entry) {
+        const QString strEntry = QFile::decodeName(entry.Name());
+        if (strEntry.compare(strName, Qt::CaseInsensitive) == 0 && entry.Exists() &&
+            !entry.IsDir()) {
             strFound = strEntry;
             return false;
         }
@@ -108,12 +189,22 @@ const QRegularExpression& LeftoverPattern() {
 }
 
 void RemoveLeftoversIn(const QString& strFolder, QStringList* pKept) {
-    const QStringList names =
-        QDir(strFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Every file but folders (a dangling link or a pipe included) whose name is a leftover's, in
+    // the order of their names. Only hidden names can be one, and a project folder holds
+    // thousands of sounds: the others are passed over before anything else is done with them.
+    QStringList names;
+    ForEachEntry(strFolder, [&](CDirEntry& entry) {
+        if (entry.Name()[0] != '.')
+            return true;
+        const QString strName = QFile::decodeName(entry.Name());
+        if (LeftoverPattern().match(strName).hasMatch() && !entry.IsDir())
+            names.append(strName);
+        return true;
+    });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     for (const QString& strName : names) {
         const QRegularExpressionMatch match = LeftoverPattern().match(strName);
-        if (!match.hasMatch())
-            continue;
         const QString strPath = strFolder + strName;
         // The normaliser's file belongs to the copy it works on: while that copy is held, so is it.
         if (match.captured(2).compare(QStringLiteral(".TMP"), Qt::CaseInsensitive) == 0 &&

@@ -10,6 +10,7 @@ struct FolderEntry {
     QString strTitle; // the name without ".mp3"
     QString strPath;  // full path, under the file's real name
     std::uint64_t nSize = 0;
+    bool bSizeUnknown = false; // listed without its size: nSize is 0
 };
 
 // The project folder's fixed names, found without regard to letter case.
@@ -17,7 +18,9 @@ namespace ProjectFolder {
 
 // A sound's OID runs from 1 to kLastOid; the pen reserves the numbers above.
 constexpr int kLastOid = 65232;
-constexpr bool IsSoundOid(long long nOid) { return nOid >= 1 && nOid <= kLastOid; }
+constexpr bool IsSoundOid(long long nOid) {
+    return nOid >= 1 && nOid <= kLastOid;
+}
 // The five digits a sound's name starts with ("00007") and its file name ("00007.mp3").
 QString OidDigits(int nOid);
 QString SoundName(int nOid);
@@ -25,11 +28,16 @@ QString SoundName(int nOid);
 QString SoundFile(const QString& strGroupFolder, int nOid);
 
 // Files of one to five characters followed by ".mp3" (any letter case), in listing order;
-// folders are skipped. strFolder ends with "/".
-QList<FolderEntry> ListSoundFiles(const QString& strFolder);
+// folders are skipped. strFolder ends with "/". Without bSizes the files are not looked at one by
+// one where the listing says what they are, and come without their sizes.
+QList<FolderEntry> ListSoundFiles(const QString& strFolder, bool bSizes = true);
+// The same, and in the same pass the group B folder as GroupBFolder gives it, in *pGroupBFolder.
+QList<FolderEntry> ListProjectFolder(const QString& strFolder, bool bSizes, QString* pGroupBFolder);
 // The group B folder "B/" under the project folder, under its real name; strFolder + "B/" when
 // there is none yet.
 QString GroupBFolder(const QString& strFolder);
+// The size of a file (through a link); 0 when it is not there.
+std::uint64_t FileSize(const QString& strPath);
 // Makes the group B folder when there is none; false when it cannot be made.
 bool MakeGroupBFolder(const QString& strFolder);
 // The cover "title.mp3" under its real name, or strFolder + "title.mp3" when there is none.

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 void CSoundListModel::SetRows(std::vector<SoundRow> rows) {
-    std::stable_sort(rows.begin(), rows.end(), LessThan);
+    // A reload hands its rows over sorted already: sorting them again would only move them.
+    if (!std::is_sorted(rows.begin(), rows.end(), LessThan))
+        std::stable_sort(rows.begin(), rows.end(), LessThan);
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -32,8 +33,19 @@ namespace {
 
 // Sounds copied beside their targets before one flush of the file system puts them all on the
 // disk: each side copy stays open (and locked) until it takes its name, so a batch goes in parts
-// that stay well inside the open-file limit.
-constexpr int kBatchPart = 256;
+// that stay well inside the open-file limit. Each part costs a flush of the whole file system,
+// so a part takes a quarter of the limit when that is more than the usual 256 files.
+int BatchPart() {
+    static const int nPart = [] {
+        constexpr int kLeast = 256;
+        constexpr int kMost = 4096;
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return kLeast;
+        return static_cast<int>(std::clamp<rlim_t>(limit.rlim_cur / 4, kLeast, kMost));
+    }();
+    return nPart;
+}
 
 // The tools run in the program folder, so a relative name would be looked up there; the full
 // path also never starts with "-", which the tools would take for an option.
@@ -121,20 +133,18 @@ void KeepSide(SideFile& side) {
     side = {};
 }
 
-// Copies the bytes of a plain file into a file the caller made, flushed to the disk when bFlush
-// says so. QFile::copy is not used: a batch flushes all its copies in one go. Empty on success,
-// otherwise the reason.
-QString CopyBytes(const QString& strSource, int nOut, bool bFlush, const QString& strFolder) {
+// Copies the bytes of a plain file opened by OpenPlainFileToRead (closed here) into a file the
+// caller made, flushed to the disk when bFlush says so. QFile::copy is not used: a batch flushes
+// all its copies in one go. Empty on success, otherwise the reason.
+QString CopyOpenFile(const QString& strSource, int nIn, std::int64_t nSize, int nOut, bool bFlush,
+                     const QString& strFolder) {
     QString strError;
-    const int nIn = OpenPlainFile(strSource, false, &strError);
-    if (nIn < 0)
-        return strError;
     // One buffer for every copy: a batch import copies thousands of small files.
     static thread_local std::vector<char> buffer(256 * 1024);
+    const long nBuffer = static_cast<long>(buffer.size());
+    std::int64_t nCopied = 0;
     for (;;) {
-        const ssize_t nRead = ::read(nIn, buffer.data(), buffer.size());
-        if (nRead < 0 && errno == EINTR)
-            continue;
+        const long nRead = ReadPlainFile(nIn, buffer.data(), nBuffer);
         if (nRead < 0) {
             strError = QCoreApplication::translate("SoundTools", "cannot read %1: %2")
                            .arg(strSource, SystemText(errno));
@@ -154,11 +164,25 @@ QString CopyBytes(const QString& strSource, int nOut, bool bFlush, const QString
         }
         if (!strError.isEmpty())
             break;
+        nCopied += nRead;
+        // A short read that reaches the size the file had when it was opened is its end: the
+        // read that would say so is spared.
+        if (nRead < nBuffer && nCopied >= nSize)
+            break;
     }
     ::close(nIn);
     if (strError.isEmpty() && bFlush && ::fsync(nOut) != 0)
         strError = CannotWriteText(strFolder, errno);
     return strError;
+}
+
+QString CopyBytes(const QString& strSource, int nOut, bool bFlush, const QString& strFolder) {
+    QString strError;
+    struct stat st {};
+    const int nIn = OpenPlainFileToRead(strSource, &st, &strError);
+    if (nIn < 0)
+        return strError;
+    return CopyOpenFile(strSource, nIn, st.st_size, nOut, bFlush, strFolder);
 }
 
 // The first half of a copy into place: the copy beside the target, held, not yet flushed. Its
@@ -176,6 +200,45 @@ QString CopyBeside(const QString& strSource, const QString& strTarget, SideFile*
     if (!strError.isEmpty())
         DropSide(*pSide);
     return strError;
+}
+
+// CopyBeside from a source already open (by OpenPlainFileToRead; closed here).
+QString CopyOpenBeside(const QString& strSource, int nIn, std::int64_t nSize,
+                       const QString& strTarget, SideFile* pSide) {
+    const QString strFolder = QFileInfo(strTarget).absolutePath();
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(strTarget, &temporary, QStringLiteral(".mp3"))) {
+        const int nErrno = errno;
+        ::close(nIn);
+        return CannotWriteText(strFolder, nErrno);
+    }
+    pSide->strPath = temporary.strPath;
+    pSide->nFd = temporary.nFd;
+    const QString strError = CopyOpenFile(strSource, nIn, nSize, pSide->nFd, false, strFolder);
+    if (!strError.isEmpty())
+        DropSide(*pSide);
+    return strError;
+}
+
+// The copy of a batch import without normalising: the source is opened first, and what that
+// tells of it also says whether it is the target itself (then nothing is copied: *pInPlace).
+QString CopyUnlessSame(const QString& strSource, const QString& strTarget, SideFile* pSide,
+                       bool* pInPlace) {
+    struct stat source {};
+    const int nIn = OpenPlainFileToRead(strSource, &source, nullptr);
+    if (nIn < 0) {
+        // Not a plain file, or not there: as before the source was opened.
+        *pInPlace = IsSameFile(strSource, strTarget);
+        return *pInPlace ? QString() : CopyBeside(strSource, strTarget, pSide);
+    }
+    struct stat target {};
+    if (::stat(QFile::encodeName(strTarget).constData(), &target) == 0 &&
+        source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+        ::close(nIn);
+        *pInPlace = true;
+        return {};
+    }
+    return CopyOpenBeside(strSource, nIn, source.st_size, strTarget, pSide);
 }
 
 // Normalises a side copy with mp3gain. mp3gain puts a new file in the copy's place, which is
@@ -396,8 +459,9 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
     // to the disk in one go, and only then do they take their names (the folders flushed once at
     // the end): a flush per sound made a batch ten times slower than cp and sync. A power cut or a
     // killed normaliser still leaves each sound old or new.
-    for (int nFirst = 0; nFirst < nCount && strMissing.isEmpty(); nFirst += kBatchPart) {
-        const int nPart = std::min(kBatchPart, nCount - nFirst);
+    const int nBatchPart = BatchPart();
+    for (int nFirst = 0; nFirst < nCount && strMissing.isEmpty(); nFirst += nBatchPart) {
+        const int nPart = std::min(nBatchPart, nCount - nFirst);
         std::vector<SideFile> sides(static_cast<size_t>(nPart));
         std::vector<char> inPlace(static_cast<size_t>(nPart), 0);
         QStringList targets;
@@ -405,11 +469,15 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
             const ImportItem& item = items[nFirst + k];
             targets.append(item.strTarget);
             // A sound onto itself: nothing to copy, unless it is to be normalised.
-            if (!bNormalize && IsSameFile(item.strSource, item.strTarget))
-                inPlace[static_cast<size_t>(k)] = 1;
-            else
+            if (!bNormalize) {
+                bool bInPlace = false;
+                reasons[nFirst + k] = CopyUnlessSame(item.strSource, item.strTarget,
+                                                     &sides[static_cast<size_t>(k)], &bInPlace);
+                inPlace[static_cast<size_t>(k)] = bInPlace ? 1 : 0;
+            } else {
                 reasons[nFirst + k] =
                     CopyBeside(item.strSource, item.strTarget, &sides[static_cast<size_t>(k)]);
+            }
         }
         // The sounds are normalised side by side, one tool per core; each is reported, in order,
         // once it is done.
@@ -467,8 +535,9 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
     // part is done, one flush of the file system puts it on the disk and only then do the sounds
     // take their names, as a batch import does: a flush per sound made the encoders wait on the
     // disk. A sound whose encoding or normalising failed is left as it was.
-    for (int nFirst = 0; nFirst < nCount; nFirst += kBatchPart) {
-        const int nPart = std::min(kBatchPart, nCount - nFirst);
+    const int nBatchPart = BatchPart();
+    for (int nFirst = 0; nFirst < nCount; nFirst += nBatchPart) {
+        const int nPart = std::min(nBatchPart, nCount - nFirst);
         std::vector<SideFile> sides(static_cast<size_t>(nPart));
         QStringList targets;
         for (int k = 0; k < nPart; ++k)
