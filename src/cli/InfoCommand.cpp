@@ -33,10 +33,17 @@ int CInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
     project.m_nSoundGroup = nGroup;
     CSilentProjectView view;
     const ReloadTotals totals = project.Reload(view);
+    // One line at a time into the stream: ten thousand rows are written in a blink.
+    QString strLine;
     for (const SoundRow& row : project.m_lstSounds.Rows()) {
-        for (int nColumn = 0; nColumn <= SoundRow::kTime; ++nColumn)
-            out << (nColumn ? "\t" : "") << row.strColumns[static_cast<std::size_t>(nColumn)];
-        out << '\n';
+        strLine.clear();
+        for (int nColumn = 0; nColumn <= SoundRow::kTime; ++nColumn) {
+            if (nColumn)
+                strLine += u'\t';
+            strLine += row.strColumns[static_cast<std::size_t>(nColumn)];
+        }
+        strLine += u'\n';
+        out << strLine;
     }
     out << totals.strStatus << '\n';
     for (const QString& strLeftover : project.m_leftovers)

@@ -36,7 +36,7 @@ QString& FixedDateTime() {
 
 // Makes sure strDir is a folder of ours that nobody else can enter.
 bool IsPrivateFolder(const QByteArray& dir) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
         return false;
     if ((st.st_mode & 0777) != 0700 && chmod(dir.constData(), 0700) != 0)
@@ -97,7 +97,8 @@ bool Corvex::RenameFileDurably(const QString& strFrom, const QString& strTo, boo
 }
 
 bool Corvex::SyncFolder(const QString& strFolder) {
-    const int nFd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int nFd =
+        ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (nFd < 0)
         return false;
     const bool bOk = ::fsync(nFd) == 0;
@@ -106,7 +107,8 @@ bool Corvex::SyncFolder(const QString& strFolder) {
 }
 
 bool Corvex::SyncFileSystem(const QString& strPath) {
-    const int nFd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int nFd =
+        ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (nFd < 0)
         return false;
     const bool bOk = ::syncfs(nFd) == 0;
@@ -132,7 +134,8 @@ QString Corvex::GetAppFilePath() {
 QString Corvex::DataPathFor(const QString& strProgramFolder) {
     // A package's files belong to the package manager, also when the user is root and could
     // write there: the installed folder says so with a marker file.
-    const bool bInstalled = QFileInfo::exists(strProgramFolder + QString::fromLatin1(kInstalledMarker));
+    const bool bInstalled =
+        QFileInfo::exists(strProgramFolder + QString::fromLatin1(kInstalledMarker));
     if (!bInstalled && ::access(QFile::encodeName(strProgramFolder).constData(), W_OK | X_OK) == 0)
         return strProgramFolder;
     QString strData = qEnvironmentVariable("XDG_DATA_HOME");
@@ -156,8 +159,7 @@ QString Corvex::GetAppTempPath() {
         return strCached;
 
     const QString strBase = QDir::tempPath();
-    const QByteArray dir =
-        QFile::encodeName(strBase + QStringLiteral("/quorvi-%1").arg(getuid()));
+    const QByteArray dir = QFile::encodeName(strBase + QStringLiteral("/quorvi-%1").arg(getuid()));
     if ((::mkdir(dir.constData(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(dir)) {
         strCached = WithSlash(QFile::decodeName(dir));
         return strCached;
@@ -172,7 +174,7 @@ QString Corvex::GetAppTempPath() {
 }
 
 std::uint64_t Corvex::GetMyRemainDiskFreeSpace(const QString& strRoot, std::uint64_t nUnit) {
-    struct statvfs st{};
+    struct statvfs st {};
     if (strRoot.isEmpty() || ::statvfs(QFile::encodeName(strRoot).constData(), &st) != 0)
         return 0;
     std::uint64_t nFree = static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
@@ -181,12 +183,35 @@ std::uint64_t Corvex::GetMyRemainDiskFreeSpace(const QString& strRoot, std::uint
     return nFree;
 }
 
+namespace {
+
+// nBytes / nUnit with two decimals, rounded as printf's "%.2f" rounds the quotient (which a
+// double holds exactly below 2^53 bytes): to nearest, a tie to the even last digit. Integer
+// arithmetic, as the sound list writes one size per sound.
+QString TwoDecimals(std::uint64_t nBytes, std::uint64_t nUnit, QLatin1StringView strSuffix) {
+    const std::uint64_t nWhole = nBytes / nUnit;
+    const std::uint64_t nScaled = nBytes % nUnit * 100; // below 100 × 2^20: no overflow
+    std::uint64_t nHundredths = nScaled / nUnit;
+    const std::uint64_t nRest = nScaled % nUnit;
+    if (2 * nRest > nUnit || (2 * nRest == nUnit && nHundredths % 2 == 1))
+        ++nHundredths;
+    const std::uint64_t nValue = nWhole * 100 + nHundredths;
+    QString strText = QString::number(nValue / 100);
+    strText += u'.';
+    strText += QChar(u'0' + static_cast<char16_t>(nValue % 100 / 10));
+    strText += QChar(u'0' + static_cast<char16_t>(nValue % 10));
+    strText += strSuffix;
+    return strText;
+}
+
+} // namespace
+
 QString Corvex::GetSizeFromInt(std::uint64_t nBytes) {
     if (nBytes >= 1048576)
-        return QString::asprintf("%.2f MB", static_cast<double>(nBytes) / 1048576.0);
+        return TwoDecimals(nBytes, 1048576, QLatin1StringView(" MB"));
     if (nBytes >= 1024)
-        return QString::asprintf("%.2f KB", static_cast<double>(nBytes) / 1024.0);
-    return QString::asprintf("%llu Byte", static_cast<unsigned long long>(nBytes));
+        return TwoDecimals(nBytes, 1024, QLatin1StringView(" KB"));
+    return QString::number(nBytes) + QLatin1StringView(" Byte");
 }
 
 int Corvex::GetRangedRand(int nMin, int nMax) {

@@ -7,25 +7,54 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sys/stat.h>
+#include <vector>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TEST(Corvex, SizeTextPicksTheUnitAndRounds) {
     const struct {
         std::uint64_t nBytes;
         const char* pText;
     } cases[] = {
-        {0, "0 Byte"},          {1023, "1023 Byte"},       {1024, "1.00 KB"},
-        {1536, "1.50 KB"},      {1048575, "1024.00 KB"},  {1048576, "1.00 MB"},
-        {3145728, "3.00 MB"},   {5368709120ull, "5120.00 MB"},
+        {0, "0 Byte"},        {1023, "1023 Byte"},           {1024, "1.00 KB"},
+        {1536, "1.50 KB"},    {1048575, "1024.00 KB"},       {1048576, "1.00 MB"},
+        {3145728, "3.00 MB"}, {5368709120ull, "5120.00 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nBytes);
         EXPECT_EQ(Corvex::GetSizeFromInt(c.nBytes), QString::fromLatin1(c.pText));
     }
+}
+
+// Every size rounds as printf's "%.2f" rounds the quotient, ties to the even digit included
+// (1,152 bytes are 1.125 KB: "1.12 KB").
+TEST(Corvex, SizeTextRoundsAsPrintfDoes) {
+    auto printed = [](std::uint64_t nBytes) {
+        char text[64];
+        if (nBytes >= 1048576)
+            std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(nBytes) / 1048576.0);
+        else
+            std::snprintf(text, sizeof text, "%.2f KB", static_cast<double>(nBytes) / 1024.0);
+        return QString::fromLatin1(text);
+    };
+    std::vector<std::uint64_t> sizes;
+    for (std::uint64_t n = 1024; n < 1024 * 64; ++n)
+        sizes.push_back(n);
+    for (std::uint64_t n = 1048576 - 4096; n < 1048576 * 3; n += 1)
+        sizes.push_back(n);
+    for (std::uint64_t n :
+         {1048576ull * 1000 + 5242, 1048576ull * 4095 + 1048575, 5368709120ull + 5 * 10486})
+        sizes.push_back(n);
+    int nWrong = 0;
+    for (std::uint64_t n : sizes) {
+        if (Corvex::GetSizeFromInt(n) != printed(n) && ++nWrong <= 5)
+            ADD_FAILURE() << n << ": " << Corvex::GetSizeFromInt(n).toStdString() << " against "
+                          << printed(n).toStdString();
+    }
+    EXPECT_EQ(nWrong, 0);
 }
 
 TEST(Corvex, RangedRandomStaysInRangeAndRepeatsWithASeed) {
@@ -49,7 +78,8 @@ TEST(Corvex, RangedRandomStaysInRangeAndRepeatsWithASeed) {
 }
 
 TEST(Corvex, DateTimeTextHasTheFixedLayout) {
-    static const QRegularExpression layout(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    static const QRegularExpression layout(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     EXPECT_TRUE(layout.match(Corvex::GetDateTimeString()).hasMatch());
     Corvex::SetFixedDateTimeString(QStringLiteral("2020-01-02 03:04:05"));
     EXPECT_EQ(Corvex::GetDateTimeString(), QStringLiteral("2020-01-02 03:04:05"));
@@ -110,7 +140,7 @@ TEST(Corvex, TemporaryFolderIsPrivateAndStable) {
     const QString strTemp = Corvex::GetAppTempPath();
     ASSERT_TRUE(strTemp.endsWith(u'/'));
     EXPECT_NE(strTemp, QDir::tempPath() + u'/');
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(QFile::encodeName(strTemp.chopped(1)).constData(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);

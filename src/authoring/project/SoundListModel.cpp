@@ -23,7 +23,25 @@ void CSoundListModel::AnnounceHeaderTexts() {
 }
 
 bool CSoundListModel::LessThan(const SoundRow& a, const SoundRow& b) {
-    return a.Oid().compare(b.Oid(), Qt::CaseInsensitive) < 0;
+    // Names are nearly always ASCII ("00042"): those compare here, letter case folded as Qt
+    // folds it; the first other character hands the whole comparison to Qt. A list of ten
+    // thousand sounds sorts several times faster.
+    const QString& strA = a.Oid();
+    const QString& strB = b.Oid();
+    const qsizetype nCommon = std::min(strA.size(), strB.size());
+    for (qsizetype i = 0; i < nCommon; ++i) {
+        char16_t cA = strA[i].unicode();
+        char16_t cB = strB[i].unicode();
+        if (cA >= 0x80 || cB >= 0x80)
+            return strA.compare(strB, Qt::CaseInsensitive) < 0;
+        if (cA >= u'A' && cA <= u'Z')
+            cA += u'a' - u'A';
+        if (cB >= u'A' && cB <= u'Z')
+            cB += u'a' - u'A';
+        if (cA != cB)
+            return cA < cB;
+    }
+    return strA.size() < strB.size();
 }
 
 int CSoundListModel::rowCount(const QModelIndex& parent) const {

@@ -1,5 +1,7 @@
 #include "authoring/project/TextHelpers.h"
 
+#include <cstdio>
+
 #include "platform/Corvex.h"
 
 #include <QUuid>
@@ -16,17 +18,14 @@ QString FormatSizeText(std::uint64_t nBytes) {
 }
 
 QString FormatTimeText(std::uint64_t nSeconds) {
-    QString strText;
-    if (nSeconds >= 3600) {
-        strText += QString::asprintf("%02llu:", static_cast<unsigned long long>(nSeconds / 3600));
-        nSeconds %= 3600;
-    }
-    if (nSeconds >= 60) {
-        strText += QString::asprintf("%02llu:", static_cast<unsigned long long>(nSeconds / 60));
-        nSeconds %= 60;
-    } else {
-        strText += QStringLiteral("00:");
-    }
-    strText += QString::asprintf("%02llu", static_cast<unsigned long long>(nSeconds));
-    return strText;
+    // "[HH:]MM:SS", formatted into a buffer (one per sound of the list).
+    const auto nHours = static_cast<unsigned long long>(nSeconds / 3600);
+    const auto nMinutes = static_cast<unsigned long long>(nSeconds % 3600 / 60);
+    const auto nRest = static_cast<unsigned long long>(nSeconds % 60);
+    char text[48];
+    const int nLength =
+        nHours > 0
+            ? std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", nHours, nMinutes, nRest)
+            : std::snprintf(text, sizeof text, "%02llu:%02llu", nMinutes, nRest);
+    return QString::fromLatin1(text, nLength);
 }

@@ -301,3 +301,23 @@ TEST(SoundListModelTest, AnnouncesEveryHeaderAfterALanguageChange) {
     model.AnnounceHeaderTexts();
     EXPECT_EQ(announced, (QList<int>{0, SoundRow::kColumnCount - 1}));
 }
+
+// The list's order is Qt's comparison without regard to letter case, whatever the names hold.
+TEST(SoundListModelTest, OrdersNamesAsQtComparesThemWithoutLetterCase) {
+    const QStringList names = {
+        QStringLiteral("00001"), QStringLiteral("00010"), QStringLiteral("0001"),
+        QStringLiteral("ABC"),   QStringLiteral("abd"),   QStringLiteral("Ab"),
+        QStringLiteral("a_b"),   QStringLiteral("A["),    QStringLiteral("é1"),
+        QStringLiteral("É2"),    QStringLiteral("1é"),    QStringLiteral("1Ä"),
+        QStringLiteral("ä"),     QStringLiteral(""),      QStringLiteral("z")};
+    for (const QString& strA : names) {
+        for (const QString& strB : names) {
+            SoundRow a;
+            SoundRow b;
+            a.strColumns[SoundRow::kOid] = strA;
+            b.strColumns[SoundRow::kOid] = strB;
+            SCOPED_TRACE(QString(strA + QStringLiteral(" / ") + strB).toStdString());
+            EXPECT_EQ(CSoundListModel::LessThan(a, b), strA.compare(strB, Qt::CaseInsensitive) < 0);
+        }
+    }
+}
