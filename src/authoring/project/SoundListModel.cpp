@@ -23,7 +23,27 @@ void CSoundListModel::AnnounceHeaderTexts() {
 }
 
 bool CSoundListModel::LessThan(const SoundRow& a, const SoundRow& b) {
-    return a.Oid().compare(b.Oid(), Qt::CaseInsensitive) < 0;
+    // Sorting ten thousand rows makes some hundred thousand comparisons: texts of ASCII letters
+    // and digits (nearly every OID) fold to lower case here without the Unicode tables, which
+    // gives the same order; any other character leaves the comparison to QString.
+    const QString& strA = a.Oid();
+    const QString& strB = b.Oid();
+    const qsizetype nCommon = std::min(strA.size(), strB.size());
+    const QChar* pA = strA.constData();
+    const QChar* pB = strB.constData();
+    for (qsizetype i = 0; i < nCommon; ++i) {
+        char16_t cA = pA[i].unicode();
+        char16_t cB = pB[i].unicode();
+        if (cA >= 0x80 || cB >= 0x80)
+            return strA.compare(strB, Qt::CaseInsensitive) < 0;
+        if (cA >= u'A' && cA <= u'Z')
+            cA += u'a' - u'A';
+        if (cB >= u'A' && cB <= u'Z')
+            cB += u'a' - u'A';
+        if (cA != cB)
+            return cA < cB;
+    }
+    return strA.size() < strB.size();
 }
 
 int CSoundListModel::rowCount(const QModelIndex& parent) const {
