@@ -25,8 +25,8 @@ CLanguageCatalogue* g_pCurrent = nullptr;
 
 QByteArray BuiltInCatalogue(CatalogueProgram program, int nNumber) {
     EnsureCatalogueResources();
-    const QString strProgram =
-        program == CatalogueProgram::Lexmora ? QStringLiteral("Lexmora") : QStringLiteral("Brevlet");
+    const QString strProgram = program == CatalogueProgram::Lexmora ? QStringLiteral("Lexmora")
+                                                                    : QStringLiteral("Brevlet");
     QFile resource(QStringLiteral(":/LAN/%1/%2").arg(strProgram).arg(nNumber));
     if (!resource.open(QIODevice::ReadOnly))
         return {};
@@ -37,8 +37,9 @@ CLanguageCatalogue::CLanguageCatalogue(CatalogueProgram program, QString strProg
                                        QString strTempFolder, QString strLanguageIni)
     : m_program(program), m_strProgramFolder(std::move(strProgramFolder)),
       m_strTempFolder(std::move(strTempFolder)) {
-    m_strLanguageIni = strLanguageIni.isEmpty() ? m_strProgramFolder + QStringLiteral("Language.ini")
-                                                : std::move(strLanguageIni);
+    m_strLanguageIni = strLanguageIni.isEmpty()
+                           ? m_strProgramFolder + QStringLiteral("Language.ini")
+                           : std::move(strLanguageIni);
 }
 
 QString CLanguageCatalogue::ProgramName() const {
@@ -75,11 +76,17 @@ void CLanguageCatalogue::ExtractLanguageFiles() {
 
 int CLanguageCatalogue::WriteResourceFile(const QString& strPath, int nNumber,
                                           const QString& strType) const {
-    QFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
     const QByteArray bytes =
         strType == QLatin1String("LAN") ? BuiltInCatalogue(m_program, nNumber) : QByteArray();
+    QFile file(strPath);
+    // Every start writes the catalogues again: one that holds the bytes already (as it does from
+    // the second start on) is only read, which costs less than truncating and writing it.
+    if (!bytes.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() == bytes.size() &&
+        file.readAll() == bytes)
+        return 1;
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
     if (bytes.isEmpty() || file.write(bytes) != bytes.size())
         return 0;
     return file.flush() ? 1 : 0;
@@ -92,8 +99,7 @@ QString CLanguageCatalogue::GetLanguageFile(int nIndex) const {
 }
 
 QString CLanguageCatalogue::ReadIniString(const QString& strSection, const QString& strKey,
-                                          const QString& strDefault,
-                                          const QString& strFile) const {
+                                          const QString& strDefault, const QString& strFile) const {
     if (m_program == CatalogueProgram::Lexmora)
         return ReadProfileString(strSection, strKey, strDefault, strFile);
 
@@ -116,11 +122,11 @@ QString CLanguageCatalogue::GetLanguageText(const QString& strSection, const QSt
 QList<LanguageMenuEntry> CLanguageCatalogue::LanguageMenuEntries() const {
     QList<LanguageMenuEntry> entries;
     const CIniFile languages = CIniFile::Load(m_strLanguageIni);
-    const int nCount =
-        ParseLeadingInt(languages.ReadString(kLanguageSection, QStringLiteral("LangMax"), QStringLiteral("0")));
+    const int nCount = ParseLeadingInt(
+        languages.ReadString(kLanguageSection, QStringLiteral("LangMax"), QStringLiteral("0")));
     for (int i = 0; i < nCount; ++i) {
-        const QString strCaption = languages.ReadString(kLanguageSection, QStringLiteral("Lang[%1]").arg(i),
-                                                        QStringLiteral("Default"));
+        const QString strCaption = languages.ReadString(
+            kLanguageSection, QStringLiteral("Lang[%1]").arg(i), QStringLiteral("Default"));
         entries.append({strCaption, kFirstLanguageId + static_cast<unsigned>(i)});
     }
     return entries;

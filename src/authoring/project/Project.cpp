@@ -10,6 +10,7 @@
 #include "shared/TextFormat.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ const QString kBookGuid = QStringLiteral("BOOKGUID");
 const QString kBookOid = QStringLiteral("BOOKOID");
 // Project values are read with a buffer of 100 characters.
 constexpr int kProjectBuffer = 100;
+// How long a reload reads sounds between two turns of the window's messages: less than a frame.
+constexpr qint64 kPumpMilliseconds = 10;
 
 } // namespace
 
@@ -160,6 +163,7 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
             sorted.push_back(std::move(rows[i]));
         rows = std::move(sorted);
     }
+    QElapsedTimer pumped;
     for (SoundRow& row : rows) {
         if (bStreamInfo) {
             // Listed without sizes: the read gives the size of the file it opens, and every other
@@ -179,7 +183,13 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
                     totals.nTotalSize += ProjectFolder::FileSize(*pFile);
             }
         }
-        view.PumpMessages();
+        // The window keeps painting and refusing clicks while the sounds are read; it needs a
+        // turn of its messages at the first row and then every few milliseconds, not at every
+        // one of ten thousand rows, whose turns would cost as much as reading the sounds.
+        if (!pumped.isValid() || pumped.hasExpired(kPumpMilliseconds)) {
+            view.PumpMessages();
+            pumped.start();
+        }
     }
     totals.nRows = static_cast<int>(rows.size());
     m_lstSounds.SetRows(std::move(rows));

@@ -16,8 +16,14 @@ void CRecentProjects::Load(const QSettings& settings) {
 }
 
 void CRecentProjects::Save(QSettings& settings) const {
-    for (int i = 0; i < kSlots; ++i)
-        settings.setValue(SlotKey(i), m_strPaths[i]);
+    // A slot that already holds its text is left alone: with nothing changed the settings file is
+    // not written again (a durable write of it costs more than the rest of the window's start).
+    for (int i = 0; i < kSlots; ++i) {
+        const QString strKey = SlotKey(i);
+        const QVariant stored = settings.value(strKey);
+        if (stored.typeId() != QMetaType::QString || stored.toString() != m_strPaths[i])
+            settings.setValue(strKey, m_strPaths[i]);
+    }
 }
 
 void CRecentProjects::Add(const QString& strPath) {

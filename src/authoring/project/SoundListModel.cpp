@@ -23,15 +23,17 @@ void CSoundListModel::AnnounceHeaderTexts() {
 }
 
 bool CSoundListModel::LessThan(const SoundRow& a, const SoundRow& b) {
-    // Names are nearly always ASCII ("00042"): those compare here, letter case folded as Qt
-    // folds it; the first other character hands the whole comparison to Qt. A list of ten
-    // thousand sounds sorts several times faster.
+    // Sorting ten thousand rows makes some hundred thousand comparisons: texts of ASCII letters
+    // and digits (nearly every OID) fold to lower case here without the Unicode tables, which
+    // gives the same order; any other character leaves the comparison to QString.
     const QString& strA = a.Oid();
     const QString& strB = b.Oid();
     const qsizetype nCommon = std::min(strA.size(), strB.size());
+    const QChar* pA = strA.constData();
+    const QChar* pB = strB.constData();
     for (qsizetype i = 0; i < nCommon; ++i) {
-        char16_t cA = strA[i].unicode();
-        char16_t cB = strB[i].unicode();
+        char16_t cA = pA[i].unicode();
+        char16_t cB = pB[i].unicode();
         if (cA >= 0x80 || cB >= 0x80)
             return strA.compare(strB, Qt::CaseInsensitive) < 0;
         if (cA >= u'A' && cA <= u'Z')

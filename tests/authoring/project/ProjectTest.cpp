@@ -302,21 +302,38 @@ TEST(SoundListModelTest, AnnouncesEveryHeaderAfterALanguageChange) {
     EXPECT_EQ(announced, (QList<int>{0, SoundRow::kColumnCount - 1}));
 }
 
-// The list's order is Qt's comparison without regard to letter case, whatever the names hold.
-TEST(SoundListModelTest, OrdersNamesAsQtComparesThemWithoutLetterCase) {
-    const QStringList names = {
-        QStringLiteral("00001"), QStringLiteral("00010"), QStringLiteral("0001"),
-        QStringLiteral("ABC"),   QStringLiteral("abd"),   QStringLiteral("Ab"),
-        QStringLiteral("a_b"),   QStringLiteral("A["),    QStringLiteral("é1"),
-        QStringLiteral("É2"),    QStringLiteral("1é"),    QStringLiteral("1Ä"),
-        QStringLiteral("ä"),     QStringLiteral(""),      QStringLiteral("z")};
-    for (const QString& strA : names) {
-        for (const QString& strB : names) {
+TEST(SoundListModelTest, SortsAsACaseInsensitiveComparisonOfTheTexts) {
+    const QStringList texts = {QString(),
+                               QStringLiteral("00001"),
+                               QStringLiteral("00002"),
+                               QStringLiteral("0001"),
+                               QStringLiteral("000010"),
+                               QStringLiteral("abc"),
+                               QStringLiteral("ABC"),
+                               QStringLiteral("abd"),
+                               QStringLiteral("ABCD"),
+                               QStringLiteral("a_b"),
+                               QStringLiteral("A[B"),
+                               QStringLiteral("Z"),
+                               QStringLiteral("z1"),
+                               QStringLiteral("@"),
+                               QStringLiteral("`"),
+                               QStringLiteral("~"),
+                               QStringLiteral("\u00e9t\u00e9"),
+                               QStringLiteral("\u00c9T\u00c9"),
+                               QStringLiteral("ete"),
+                               QStringLiteral("a\u00df"),
+                               QStringLiteral("A\u00dfa"),
+                               QStringLiteral("\u4e2d\u6587"),
+                               QStringLiteral("x\U0001F600"),
+                               QStringLiteral("X\U0001F601")};
+    for (const QString& strA : texts) {
+        for (const QString& strB : texts) {
+            SCOPED_TRACE(QString(strA + QStringLiteral(" / ") + strB).toStdString());
             SoundRow a;
             SoundRow b;
             a.strColumns[SoundRow::kOid] = strA;
             b.strColumns[SoundRow::kOid] = strB;
-            SCOPED_TRACE(QString(strA + QStringLiteral(" / ") + strB).toStdString());
             EXPECT_EQ(CSoundListModel::LessThan(a, b), strA.compare(strB, Qt::CaseInsensitive) < 0);
         }
     }
