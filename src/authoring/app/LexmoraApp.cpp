@@ -29,32 +29,15 @@ QString CLexmoraApp::IconFile() {
     return ProgramIconFile(QStringLiteral("lexmora.png"));
 }
 
-CLexmoraApp::~CLexmoraApp() {
-    WaitForDesktopServices();
-}
-
 void CLexmoraApp::InitInstance(const QStringList& args) {
-    InitDesktopServices();
-    InitWindowState(args);
-}
-
-void CLexmoraApp::InitDesktopServices() {
     // The capture devices' mixer: without a sound server the recording window lists none.
     Sondrel::InitAll();
-    // Every start makes this program the one that opens project files.
-    QString strProgId = QStringLiteral("lmpfile");
-    RegisterFileType(QStringLiteral(".lmp"), strProgId, IconFile(),
-                     MakeOpenCommand(Corvex::GetAppFileName()), true);
-}
-
-void CLexmoraApp::WaitForDesktopServices() {
-    if (m_desktopServices.joinable())
-        m_desktopServices.join();
-}
-
-void CLexmoraApp::InitWindowState(const QStringList& args) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexmora.png")));
+
+    // Every start makes this program the one that opens project files.
+    QString strProgId = QStringLiteral("lmpfile");
+    RegisterFileType(QStringLiteral(".lmp"), strProgId, IconFile(), MakeOpenCommand(Corvex::GetAppFileName()), true);
 
     if (args.size() >= 2 && Corvex::CheckFileExist(args[1]))
         m_strStartupProject = QFileInfo(args[1]).absoluteFilePath();
@@ -65,11 +48,7 @@ void CLexmoraApp::InitWindowState(const QStringList& args) {
 }
 
 int CLexmoraApp::Run(const QStringList& args) {
-    // The window waits for neither the sound server nor the desktop's file-type databases (a
-    // process of their own when the registration changed): they get ready beside it. The
-    // recording window's own connect waits for the mixer should it open first.
-    m_desktopServices = std::thread([this] { InitDesktopServices(); });
-    InitWindowState(args);
+    InitInstance(args);
     {
         CLexmoraDlg dialog(*m_pCatalogue, m_strStartupProject);
         dialog.exec();
@@ -78,7 +57,6 @@ int CLexmoraApp::Run(const QStringList& args) {
 }
 
 int CLexmoraApp::ExitInstance() {
-    WaitForDesktopServices();
     Sondrel::UninitAll();
     SetCurrentCatalogue(nullptr);
     return 0;

@@ -5,14 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <thread>
 
 // Lexmora's application object: the start-up sequence (settings root, file-type registration,
 // the project named on the command line, the language set-up) and the main window's run.
 class CLexmoraApp {
 public:
     CLexmoraApp();
-    ~CLexmoraApp();
 
     // Runs the start-up and the main window; the program's exit code. args are the program's
     // arguments, the program itself first.
@@ -28,12 +26,5 @@ public:
     static QString IconFile();
 
 private:
-    // What the window needs before it shows: settings root, window icon, project, language.
-    void InitWindowState(const QStringList& args);
-    // What it does not need: the sound server's connection and the file-type registration.
-    void InitDesktopServices();
-    void WaitForDesktopServices();
-
     std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
-    std::thread m_desktopServices; // InitDesktopServices beside the window's start, in Run
 };
