@@ -406,12 +406,14 @@ TEST_F(InstallBookCommandTest, TitleLabelsAreTakenOnlyWhole) {
     ASSERT_TRUE(WriteTestFile(Custom(strRoot, QStringLiteral("007.dcs")), older));
     for (const char* pTitle : {"1e3", "7abc", "", " 7", "+7", "0x10", "0", "1000", "99999999999"}) {
         SCOPED_TRACE(pTitle);
-        const CliRun run = Install(strBook, strRoot,
-                                   {QStringLiteral("--title"), QString::fromLatin1(pTitle), QStringLiteral("--yes")});
+        const CliRun run = Install(
+            strBook, strRoot,
+            {QStringLiteral("--title"), QString::fromLatin1(pTitle), QStringLiteral("--yes")});
         EXPECT_EQ(run.nExit, 2);
-        EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("lexmora-cli install-book: --title takes a title label "
-                                                         "from 1 to 999 (digits only), not \"") +
-                                          QString::fromLatin1(pTitle) + QStringLiteral("\"\n")))
+        EXPECT_TRUE(run.strErr.startsWith(
+            QStringLiteral("lexmora-cli install-book: --title takes a title label "
+                           "from 1 to 999 (digits only), not \"") +
+            QString::fromLatin1(pTitle) + QStringLiteral("\"\n")))
             << run.strErr.toStdString();
         EXPECT_EQ(QDir(Custom(strRoot, QString())).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("007.dcs")});
@@ -432,8 +434,9 @@ TEST_F(InstallBookCommandTest, ADamagedPageCountIsRefusedBeforeThePenIsTouched) 
             bytes[40 + i] = static_cast<char>((nPages >> (8 * i)) & 0xFF);
         const QString strDamaged = Path(QStringLiteral("damaged.dcb"));
         ASSERT_TRUE(WriteTestFile(strDamaged, bytes));
-        const CliRun run = Install(strDamaged, strRoot,
-                                   {QStringLiteral("--title"), QStringLiteral("1"), QStringLiteral("--yes")});
+        const CliRun run =
+            Install(strDamaged, strRoot,
+                    {QStringLiteral("--title"), QStringLiteral("1"), QStringLiteral("--yes")});
         EXPECT_EQ(run.nExit, 1);
         EXPECT_EQ(run.strErr, kCorrupted + u'\n');
         EXPECT_EQ(ReadTestFile(Custom(strRoot, QStringLiteral("001.dcs"))), older);
@@ -446,12 +449,12 @@ TEST_F(InstallBookCommandTest, ADamagedPageCountIsRefusedBeforeThePenIsTouched) 
 // second copy: refused with the reason, and the book stays.
 TEST_F(InstallBookCommandTest, ReinstallingFromThePenOntoItsOwnLabelKeepsTheBook) {
     const QString strBig = Path(QStringLiteral("big.dcb"));
-    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kGuid, {QString(), QString(), QStringLiteral("DCBBig")},
-                                              QStringLiteral("2024-03-01"), 3, 100, 2 * 1024 * 1024));
+    ASSERT_TRUE(CMirvane::WriteCoordinateBook(
+        strBig, kGuid, {QString(), QString(), QStringLiteral("DCBBig")},
+        QStringLiteral("2024-03-01"), 3, 100, 2 * 1024 * 1024));
     const QString strRoot = Path(QStringLiteral("small/"));
     ASSERT_TRUE(QDir().mkpath(strRoot));
-    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strRoot).constData(), "tmpfs", 0, "size=4m"),
-                    QStringLiteral("a tmpfs of 4 MiB")))
+    if (!MountTmpfs(strRoot, "4m"))
         GTEST_SKIP();
     const CMountGuard unmount(strRoot);
     PenSettings settings;
@@ -461,12 +464,14 @@ TEST_F(InstallBookCommandTest, ReinstallingFromThePenOntoItsOwnLabelKeepsTheBook
     const QString strOnPen = Custom(strRoot, QStringLiteral("001.dcs"));
     const QByteArray installed = ReadTestFile(strOnPen);
 
-    const CliRun run = Install(strOnPen, strRoot,
-                               {QStringLiteral("--title"), QStringLiteral("1"), QStringLiteral("--yes"),
-                                QStringLiteral("--paper"), QStringLiteral("2=9")});
+    const CliRun run =
+        Install(strOnPen, strRoot,
+                {QStringLiteral("--title"), QStringLiteral("1"), QStringLiteral("--yes"),
+                 QStringLiteral("--paper"), QStringLiteral("2=9")});
     EXPECT_EQ(run.nExit, 1);
-    EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("Tali insufficient space, allow enough space to store the "
-                                                     "book! The book to install is the very book it would replace")))
+    EXPECT_TRUE(run.strErr.startsWith(
+        QStringLiteral("Tali insufficient space, allow enough space to store the "
+                       "book! The book to install is the very book it would replace")))
         << run.strErr.toStdString();
     EXPECT_EQ(ReadTestFile(strOnPen), installed);
     EXPECT_EQ(QDir(Custom(strRoot, QString())).entryList(QDir::Files | QDir::Hidden),
@@ -486,7 +491,8 @@ TEST_F(InstallBookCommandTest, BookTextIsPrintedWithControlCharactersEscaped) {
     ASSERT_EQ(install.nExit, 0) << install.strErr.toStdString();
     EXPECT_TRUE(install.strOut.startsWith(strShown + QStringLiteral(" [2024\\x1b]0;][5.00 KB]\n")))
         << install.strOut.toStdString();
-    EXPECT_TRUE(install.strOut.contains(QStringLiteral("verified: coordinate book \"") + strShown + u'"'))
+    EXPECT_TRUE(
+        install.strOut.contains(QStringLiteral("verified: coordinate book \"") + strShown + u'"'))
         << install.strOut.toStdString();
 
     const QString strCopy = Custom(strRoot, QStringLiteral("001.dcs"));
@@ -494,14 +500,16 @@ TEST_F(InstallBookCommandTest, BookTextIsPrintedWithControlCharactersEscaped) {
     ASSERT_EQ(info.nExit, 0) << info.strErr.toStdString();
     EXPECT_TRUE(info.strOut.contains(QStringLiteral("\ntitle (English): DCB") + strShown + u'\n'))
         << info.strOut.toStdString();
-    EXPECT_TRUE(info.strOut.contains(QStringLiteral("\ndate: 2024\\x1b]0;\n"))) << info.strOut.toStdString();
+    EXPECT_TRUE(info.strOut.contains(QStringLiteral("\ndate: 2024\\x1b]0;\n")))
+        << info.strOut.toStdString();
 
     const CliRun books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), strRoot});
     ASSERT_EQ(books.nExit, 0) << books.strErr.toStdString();
     EXPECT_EQ(books.strOut, QStringLiteral("001\tcoordinate book\t") + strShown +
                                 QStringLiteral("\t5120 bytes\tprepared for this pen\n"));
 
-    const CliRun verify = RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), strBook});
+    const CliRun verify =
+        RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), strBook});
     ASSERT_EQ(verify.nExit, 0) << verify.strErr.toStdString();
     EXPECT_EQ(verify.strOut.count(u'\n'), 1) << verify.strOut.toStdString();
     EXPECT_TRUE(verify.strOut.contains(strShown)) << verify.strOut.toStdString();
@@ -540,8 +548,10 @@ TEST_F(InstallBookCommandTest, ThePrintedExampleWorksOnTheDemoBook) {
     ASSERT_GE(commands.size(), 4);
 
     // The README shows the same install with its own names for the book and the pen.
-    const QString strReadme = QString::fromUtf8(ReadTestFile(QStringLiteral(LEXMORA_SOURCE_DIR "/README.md")));
-    static const QRegularExpression readmeInstall(QStringLiteral("`build/bin/lexmora-cli (install-book [^`]*)`"));
+    const QString strReadme =
+        QString::fromUtf8(ReadTestFile(QStringLiteral(LEXMORA_SOURCE_DIR "/README.md")));
+    static const QRegularExpression readmeInstall(
+        QStringLiteral("`build/bin/lexmora-cli (install-book [^`]*)`"));
     int nReadme = 0;
     for (const QRegularExpressionMatch& match : readmeInstall.globalMatch(strReadme)) {
         QStringList words = QProcess::splitCommand(match.captured(1));
@@ -561,5 +571,6 @@ TEST_F(InstallBookCommandTest, ThePrintedExampleWorksOnTheDemoBook) {
         const CliRun run = RunCli(args);
         EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
     }
-    EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(strPen + QStringLiteral("/USER/CUSTOM/001.dcs"))[19], 753);
+    EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(strPen + QStringLiteral("/USER/CUSTOM/001.dcs"))[19],
+              753);
 }

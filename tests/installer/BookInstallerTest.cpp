@@ -45,8 +45,10 @@ public:
 
 const QString kCopyError = QStringLiteral("Book file copy error, please try again!");
 const QString kBookError = QStringLiteral("Book files error, please re-download!");
-const QString kLabelUsed = QStringLiteral("Title label already exist, and whether the cover of the book?");
-const QString kNoSpace = QStringLiteral("Tali insufficient space, allow enough space to store the book!");
+const QString kLabelUsed =
+    QStringLiteral("Title label already exist, and whether the cover of the book?");
+const QString kNoSpace =
+    QStringLiteral("Tali insufficient space, allow enough space to store the book!");
 
 class BookInstallerTest : public ::testing::Test {
 protected:
@@ -55,7 +57,8 @@ protected:
     QString Folder() const { return Root() + QStringLiteral("USER/CUSTOM/"); }
     QString Target(int n) const { return Folder() + TitleNumberText(n) + QStringLiteral(".dcs"); }
     QStringList BookFiles() const {
-        return QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot);
     }
 
     void SetUp() override {
@@ -153,9 +156,10 @@ TEST_F(BookInstallerTest, AnOldBookStaysUntilTheNewOneHasItsName) {
     BookInstallResult result = InstallBook(Request(QStringLiteral("004")), m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::Declined);
     EXPECT_EQ(result.strText, QString());
-    EXPECT_EQ(m_view.m_questions,
-              QStringList{QStringLiteral("Title label already exist, and whether the cover of the book?|"
-                                         "Please specify the title label")});
+    EXPECT_EQ(
+        m_view.m_questions,
+        QStringList{QStringLiteral("Title label already exist, and whether the cover of the book?|"
+                                   "Please specify the title label")});
     EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
 
     // A check value no copy can hold is refused, with its reason, before anything is copied: the
@@ -165,8 +169,9 @@ TEST_F(BookInstallerTest, AnOldBookStaysUntilTheNewOneHasItsName) {
     result = InstallBook(Request(QStringLiteral("004")), m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
     EXPECT_EQ(result.strText,
-              QStringLiteral("The pen's check value (CheckNum in TALIPEN.INI) is 65 bytes long, more than "
-                             "the 64 bytes a book can hold: the pen's identity file is damaged."));
+              QStringLiteral(
+                  "The pen's check value (CheckNum in TALIPEN.INI) is 65 bytes long, more than "
+                  "the 64 bytes a book can hold: the pen's identity file is damaged."));
     EXPECT_EQ(m_view.m_nCopies, 0);
     EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
     EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("004.dcs")});
@@ -197,23 +202,24 @@ TEST_F(BookInstallerTest, ABookFolderLeadingOffThePenIsRefused) {
     BookInstallResult result = InstallBook(Request(QStringLiteral("001")), m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
     EXPECT_TRUE(result.strText.startsWith(kCopyError + u' ')) << result.strText.toStdString();
-    EXPECT_TRUE(result.strText.contains(QStringLiteral("leads outside"))) << result.strText.toStdString();
+    EXPECT_TRUE(result.strText.contains(QStringLiteral("leads outside")))
+        << result.strText.toStdString();
 }
 
 // Pens of a few MiB: the free space is counted in whole MiB, as the pen reports it.
 TEST_F(BookInstallerTest, FreeSpaceOnASmallPen) {
     const QString strBig = m_dir.path() + QStringLiteral("/big.dcb");
-    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kTestBookGuid, {QStringLiteral("DCBBig")}, QString(), 3, 100,
-                                              2 * 1024 * 1024));
+    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kTestBookGuid, {QStringLiteral("DCBBig")},
+                                              QString(), 3, 100, 2 * 1024 * 1024));
     const QString strPen = m_dir.path() + QStringLiteral("/small/");
     ASSERT_TRUE(QDir().mkpath(strPen));
-    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=3m"),
-                    QStringLiteral("a tmpfs of 3 MiB")))
+    if (!MountTmpfs(strPen, "3m"))
         GTEST_SKIP();
     const CMountGuard unmount(strPen);
     ASSERT_TRUE(MakeTestPen(strPen));
     const QString strTarget = strPen + QStringLiteral("USER/CUSTOM/001.dcs");
-    ASSERT_TRUE(WriteTestFile(strPen + QStringLiteral("filler"), QByteArray(1024 * 1024 + 4096, 'f')));
+    ASSERT_TRUE(
+        WriteTestFile(strPen + QStringLiteral("filler"), QByteArray(1024 * 1024 + 4096, 'f')));
     BookInstallRequest request = Request(QStringLiteral("001"));
     request.strBookPath = strBig;
     request.strPenRoot = strPen;
@@ -227,14 +233,15 @@ TEST_F(BookInstallerTest, FreeSpaceOnASmallPen) {
 TEST_F(BookInstallerTest, AReadOnlyPenFailsTheCopyAndKeepsTheOldBook) {
     const QString strPen = m_dir.path() + QStringLiteral("/ro/");
     ASSERT_TRUE(QDir().mkpath(strPen));
-    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=4m"),
-                    QStringLiteral("a tmpfs of 4 MiB")))
+    if (!MountTmpfs(strPen, "4m"))
         GTEST_SKIP();
     const CMountGuard unmount(strPen);
     ASSERT_TRUE(MakeTestPen(strPen));
     const QString strTarget = strPen + QStringLiteral("USER/CUSTOM/002.dcs");
     ASSERT_TRUE(WriteTestFile(strTarget, "the old book"));
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(strPen).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(strPen).constData(), nullptr,
+                      MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
 
     BookInstallRequest request = Request(QStringLiteral("002"));
     request.strPenRoot = strPen;
@@ -242,9 +249,10 @@ TEST_F(BookInstallerTest, AReadOnlyPenFailsTheCopyAndKeepsTheOldBook) {
     const BookInstallResult result = InstallBook(request, m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::CopyFailed);
     // The catalogue's text, and why trying again cannot help.
-    EXPECT_EQ(result.strText, kCopyError + QStringLiteral(" The pen is read-only: nothing can be written on it "
-                                                          "until it is mounted for writing (or its write "
-                                                          "protection is off)."));
+    EXPECT_EQ(result.strText,
+              kCopyError + QStringLiteral(" The pen is read-only: nothing can be written on it "
+                                          "until it is mounted for writing (or its write "
+                                          "protection is off)."));
     EXPECT_EQ(m_view.m_nCopies, 1);
 }
 
@@ -252,13 +260,12 @@ TEST_F(BookInstallerTest, AReadOnlyPenFailsTheCopyAndKeepsTheOldBook) {
 // before anything is removed: beside itself when there is room, else it is refused and stays.
 TEST_F(BookInstallerTest, ReinstallingABookFromThePenNeverRemovesIt) {
     const QString strBig = m_dir.path() + QStringLiteral("/big.dcb");
-    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kTestBookGuid, {QStringLiteral("DCBBig")}, QString(), 3, 100,
-                                              2 * 1024 * 1024));
+    ASSERT_TRUE(CMirvane::WriteCoordinateBook(strBig, kTestBookGuid, {QStringLiteral("DCBBig")},
+                                              QString(), 3, 100, 2 * 1024 * 1024));
     const QString strPen = m_dir.path() + QStringLiteral("/small/");
     ASSERT_TRUE(QDir().mkpath(strPen));
     // Room for one copy of the book, not for two.
-    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=4m"),
-                    QStringLiteral("a tmpfs of 4 MiB")))
+    if (!MountTmpfs(strPen, "4m"))
         GTEST_SKIP();
     const CMountGuard unmount(strPen);
     ASSERT_TRUE(MakeTestPen(strPen));
@@ -275,8 +282,9 @@ TEST_F(BookInstallerTest, ReinstallingABookFromThePenNeverRemovesIt) {
     m_view.m_bReplace = true;
     const BookInstallResult result = InstallBook(request, m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
-    EXPECT_TRUE(result.strText.startsWith(kNoSpace + QStringLiteral(" The book to install is the very book it "
-                                                                    "would replace")))
+    EXPECT_TRUE(result.strText.startsWith(kNoSpace +
+                                          QStringLiteral(" The book to install is the very book it "
+                                                         "would replace")))
         << result.strText.toStdString();
     EXPECT_EQ(ReadTestFile(strOnPen), installed);
     EXPECT_EQ(QDir(strPen + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
@@ -306,9 +314,10 @@ TEST_F(BookInstallerTest, TwoInstallsRacingForOneLabelNeverReplaceEachOther) {
     const BookInstallResult result = InstallBook(Request(QStringLiteral("005")), m_view);
     EXPECT_EQ(other.nExit, 0) << other.strErr.toStdString();
     EXPECT_NE(result.outcome, BookInstallOutcome::Installed);
-    EXPECT_EQ(result.strText, kLabelUsed + QStringLiteral(" Another install put a book under this number while "
-                                                          "this one was being copied: that book was kept, and "
-                                                          "this one was not installed."));
+    EXPECT_EQ(result.strText,
+              kLabelUsed + QStringLiteral(" Another install put a book under this number while "
+                                          "this one was being copied: that book was kept, and "
+                                          "this one was not installed."));
     EXPECT_TRUE(m_view.m_questions.isEmpty());
     EXPECT_EQ(CMirvane::GetRuvareBookPages(Target(5)), 5) << "the other book stays";
     EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("005.dcs")}) << "and this copy is gone";
@@ -319,7 +328,8 @@ TEST_F(BookInstallerTest, TwoInstallsRacingForOneLabelNeverReplaceEachOther) {
 TEST_F(BookInstallerTest, AnInstallKeepsItsCopyLockedWhileItRuns) {
     CliRun stale, books;
     m_view.m_duringCopy = [&] {
-        stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), Root(), QStringLiteral("--stale")});
+        stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), Root(),
+                        QStringLiteral("--stale")});
         books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), Root()});
     };
     const BookInstallResult result = InstallBook(Request(QStringLiteral("007")), m_view);
@@ -364,9 +374,11 @@ TEST_F(BookInstallerTest, AFailedFlushAfterTheRenameReportsTheBookInstalledWithA
         EXPECT_GT(CFolderSyncFault::Failures(), 0);
     }
     EXPECT_EQ(result.outcome, BookInstallOutcome::Installed);
-    EXPECT_EQ(result.strText, QStringLiteral("Book file add successful! Warning: the pen could not confirm that the "
-                                             "book was written (Input/output error). Eject the pen, connect it again "
-                                             "and check the book with \"lexmora-cli verify-book\"."));
+    EXPECT_EQ(
+        result.strText,
+        QStringLiteral("Book file add successful! Warning: the pen could not confirm that the "
+                       "book was written (Input/output error). Eject the pen, connect it again "
+                       "and check the book with \"lexmora-cli verify-book\"."));
     EXPECT_EQ(m_view.m_statuses.last(), result.strText);
 }
 
@@ -377,6 +389,7 @@ TEST_F(BookInstallerTest, ALinkLoopOnThePenIsNamed) {
     m_view.m_bReplace = true;
     const BookInstallResult result = InstallBook(Request(QStringLiteral("001")), m_view);
     EXPECT_NE(result.outcome, BookInstallOutcome::Installed);
-    EXPECT_EQ(result.strText, kCopyError + QStringLiteral(" A link on the pen leads round in a loop, so the book "
-                                                          "folder USER/CUSTOM cannot be reached."));
+    EXPECT_EQ(result.strText,
+              kCopyError + QStringLiteral(" A link on the pen leads round in a loop, so the book "
+                                          "folder USER/CUSTOM cannot be reached."));
 }

@@ -14,8 +14,7 @@ TEST(BookTemporary, ACopyThatRunsOutOfRoomSaysSoAndGoes) {
     QTemporaryDir dir;
     const QString strPen = dir.filePath(QStringLiteral("pen"));
     ASSERT_TRUE(QDir().mkpath(strPen));
-    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=64k"),
-                    QStringLiteral("a tmpfs of 64 KiB")))
+    if (!MountTmpfs(strPen, "64k"))
         GTEST_SKIP();
     const CMountGuard unmount(strPen);
     const QString strBook = dir.filePath(QStringLiteral("book.dcb"));

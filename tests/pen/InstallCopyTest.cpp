@@ -253,9 +253,7 @@ TEST_F(InstallCopyTest, FreeSpaceInWholeUnits) {
     };
     for (const auto& testCase : kCases) {
         SCOPED_TRACE(testCase.pCase);
-        if (!MountWorks(
-                ::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=3m"),
-                QStringLiteral("a tmpfs of 3 MiB")))
+        if (!MountTmpfs(strPen, "3m"))
             GTEST_SKIP();
         const CMountGuard unmount(strPen);
         ASSERT_TRUE(MakeTestPen(strPen));
@@ -290,8 +288,7 @@ TEST_F(InstallCopyTest, ABookFromThePenOntoItsOwnNameIsNeverRemoved) {
     const QString strPen = m_dir.path() + QStringLiteral("/small/");
     ASSERT_TRUE(QDir().mkpath(strPen));
     // Room for one copy of the book, not for two.
-    if (!MountWorks(::mount("tmpfs", QFile::encodeName(strPen).constData(), "tmpfs", 0, "size=4m"),
-                    QStringLiteral("a tmpfs of 4 MiB")))
+    if (!MountTmpfs(strPen, "4m"))
         GTEST_SKIP();
     const CMountGuard unmount(strPen);
     ASSERT_TRUE(MakeTestPen(strPen));

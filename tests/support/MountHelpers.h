@@ -40,9 +40,12 @@ inline bool MountWorks(int nResult, const QString& strWhat) {
     return false;
 }
 
-inline bool MountTmpfs(const QString& strPath) {
-    return MountWorks(::mount("tmpfs", QFile::encodeName(strPath).constData(), "tmpfs", 0, "size=1m"),
-                      QStringLiteral("a tmpfs on ") + strPath);
+// A tmpfs of strSize ("1m", "64k") on strPath; false (the test to be skipped) when mounting fails.
+inline bool MountTmpfs(const QString& strPath, const char* pSize = "1m") {
+    const QByteArray options = QByteArray("size=") + pSize;
+    return MountWorks(
+        ::mount("tmpfs", QFile::encodeName(strPath).constData(), "tmpfs", 0, options.constData()),
+        QStringLiteral("a tmpfs of %1 on %2").arg(QLatin1String(pSize), strPath));
 }
 
 // Read straight from the kernel's table, independently of the code under test.

@@ -57,14 +57,19 @@ class PenInstallerTest : public ::testing::Test {
 protected:
     QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
     QString PenRoot() const { return m_dir.path() + QStringLiteral("/pen/"); }
-    QString Target(int n) const { return PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) + QStringLiteral(".das"); }
+    QString Target(int n) const {
+        return PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
+               QStringLiteral(".das");
+    }
 
     void SetUp() override {
-        ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("Book.lmp"),
-                                  "[CONFIG]\r\nBOOKNAME=My Book\r\nBOOKGUID={01234567-89AB-CDEF-0123-456789ABCDEF}\r\n"));
+        ASSERT_TRUE(WriteTestFile(
+            Folder() + QStringLiteral("Book.lmp"),
+            "[CONFIG]\r\nBOOKNAME=My Book\r\nBOOKGUID={01234567-89AB-CDEF-0123-456789ABCDEF}\r\n"));
         for (const char* pName : {"00001.mp3", "00002.mp3", "B/00002.mp3", "title.mp3"}) {
             const QString strName = QString::fromLatin1(pName);
-            m_sounds[strName] = PatternBytes(5000 + strName.size() * 100, static_cast<int>(m_sounds.size()));
+            m_sounds[strName] =
+                PatternBytes(5000 + strName.size() * 100, static_cast<int>(m_sounds.size()));
             ASSERT_TRUE(WriteTestFile(Folder() + strName, m_sounds[strName]));
         }
         PenSettings pen;
@@ -85,7 +90,8 @@ protected:
     }
 
     QStringList BookFiles() const {
-        return QDir(PenRoot() + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden);
+        return QDir(PenRoot() + QStringLiteral("USER/CUSTOM"))
+            .entryList(QDir::Files | QDir::Hidden);
     }
 
     QTemporaryDir m_dir;
@@ -112,7 +118,8 @@ TEST_F(PenInstallerTest, TheBookLandsPreparedAndReadable) {
     CPackageReader reader;
     ASSERT_TRUE(reader.Read(&file)) << reader.ErrorString().toStdString();
     ASSERT_EQ(reader.Entries().size(), 2);
-    EXPECT_EQ(reader.ReadSound(*reader.Entries()[1].second), m_sounds.value(QStringLiteral("B/00002.mp3")));
+    EXPECT_EQ(reader.ReadSound(*reader.Entries()[1].second),
+              m_sounds.value(QStringLiteral("B/00002.mp3")));
     EXPECT_EQ(reader.ReadCover(), m_sounds.value(QStringLiteral("title.mp3")));
 
     EXPECT_EQ(m_view.m_headings, (QStringList{QStringLiteral("Generate Smart Tali file"),
@@ -129,7 +136,8 @@ TEST_F(PenInstallerTest, AnExistingBookIsReplacedOnlyWhenTheUserSaysSo) {
     ASSERT_TRUE(WriteTestFile(Target(5), "the old book"));
     InstallResult result = InstallToPen(Request(5), m_view);
     EXPECT_EQ(result.outcome, InstallOutcome::Declined);
-    EXPECT_EQ(m_view.m_questions, QStringList{QStringLiteral("Title OID already exist, whether overwrite the book?")});
+    EXPECT_EQ(m_view.m_questions,
+              QStringList{QStringLiteral("Title OID already exist, whether overwrite the book?")});
     EXPECT_TRUE(m_view.m_headings.isEmpty()) << "nothing is built when the user declines";
     EXPECT_EQ(ReadTestFile(Target(5)), QByteArray("the old book"));
 
@@ -153,8 +161,7 @@ TEST_F(PenInstallerTest, AFailedBuildNeverReachesThePen) {
 }
 
 TEST_F(PenInstallerTest, AFullPenIsRefusedBeforeCopying) {
-    if (!MountWorks(::mount("tmpfs", QFile::encodeName(PenRoot()).constData(), "tmpfs", 0, "size=16k"),
-                    QStringLiteral("a small tmpfs")))
+    if (!MountTmpfs(PenRoot(), "16k"))
         GTEST_SKIP();
     const CMountGuard unmount(PenRoot());
     PenSettings pen;
@@ -164,7 +171,8 @@ TEST_F(PenInstallerTest, AFullPenIsRefusedBeforeCopying) {
 
     const InstallResult result = InstallToPen(Request(1), m_view);
     EXPECT_EQ(result.outcome, InstallOutcome::NoSpace);
-    EXPECT_EQ(result.strText, QStringLiteral("Tali is insufficient space, allow enough space to store the book!"));
+    EXPECT_EQ(result.strText,
+              QStringLiteral("Tali is insufficient space, allow enough space to store the book!"));
     EXPECT_TRUE(BookFiles().isEmpty());
     EXPECT_EQ(QDir(PenRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
@@ -177,9 +185,11 @@ TEST_F(PenInstallerTest, ABookFolderLeadingOffThePenFailsTheCopy) {
     ASSERT_TRUE(QDir(strUser).removeRecursively() && QFile::link(strOutside, strUser));
     const InstallResult result = InstallToPen(Request(1), m_view);
     EXPECT_EQ(result.outcome, InstallOutcome::CopyFailed);
-    EXPECT_TRUE(result.strText.startsWith(QStringLiteral("Smart Tali file copy error, please try again! ")))
+    EXPECT_TRUE(
+        result.strText.startsWith(QStringLiteral("Smart Tali file copy error, please try again! ")))
         << result.strText.toStdString();
-    EXPECT_TRUE(result.strText.contains(QStringLiteral("leads outside"))) << result.strText.toStdString();
+    EXPECT_TRUE(result.strText.contains(QStringLiteral("leads outside")))
+        << result.strText.toStdString();
 }
 
 TEST_F(PenInstallerTest, InputChecks) {
@@ -187,12 +197,16 @@ TEST_F(PenInstallerTest, InputChecks) {
     const struct {
         int nTitle;
         const char* pProblem;
-    } cases[] = {{0, "Title OID numbers to be between 1-100!"}, {101, "Title OID numbers to be between 1-100!"},
-                 {-5, "Title OID numbers to be between 1-100!"}, {1, nullptr}, {100, nullptr}};
+    } cases[] = {{0, "Title OID numbers to be between 1-100!"},
+                 {101, "Title OID numbers to be between 1-100!"},
+                 {-5, "Title OID numbers to be between 1-100!"},
+                 {1, nullptr},
+                 {100, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nTitle);
         const auto problem = CheckInstallInput(source, c.nTitle);
-        EXPECT_EQ(problem.value_or(QStringLiteral("none")), c.pProblem ? QString::fromLatin1(c.pProblem) : QStringLiteral("none"));
+        EXPECT_EQ(problem.value_or(QStringLiteral("none")),
+                  c.pProblem ? QString::fromLatin1(c.pProblem) : QStringLiteral("none"));
     }
     ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("title.mp3")));
     EXPECT_EQ(CheckInstallInput(source, 1), QStringLiteral("Please set the cover of the sound!"));
@@ -204,8 +218,11 @@ TEST(PackagePath, TheBookNameStaysInTheProjectFolder) {
     const struct {
         const char* pName;
         const char* pPath;
-    } cases[] = {{"My Book", "/p/My Book.dab"}, {"../../etc/x", "/p/.._.._etc_x.dab"}, {"", "/p/book.dab"},
-                 {"..", "/p/book.dab"}, {"a\nb", "/p/a_b.dab"}};
+    } cases[] = {{"My Book", "/p/My Book.dab"},
+                 {"../../etc/x", "/p/.._.._etc_x.dab"},
+                 {"", "/p/book.dab"},
+                 {"..", "/p/book.dab"},
+                 {"a\nb", "/p/a_b.dab"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         source.strBookName = QString::fromLatin1(c.pName);
@@ -219,9 +236,10 @@ TEST_F(PenInstallerTest, ABookInstalledMeanwhileUnderTheNumberIsNeverReplaced) {
     m_view.m_duringCopy = [&] { ASSERT_TRUE(WriteTestFile(Target(3), "installed meanwhile")); };
     const InstallResult result = InstallToPen(Request(3), m_view);
     EXPECT_NE(result.outcome, InstallOutcome::Installed);
-    EXPECT_EQ(result.strText, QStringLiteral("Title OID already exist, whether overwrite the book? Another install "
-                                             "put a book under this number while this one was being copied: that "
-                                             "book was kept, and this one was not installed."));
+    EXPECT_EQ(result.strText,
+              QStringLiteral("Title OID already exist, whether overwrite the book? Another install "
+                             "put a book under this number while this one was being copied: that "
+                             "book was kept, and this one was not installed."));
     EXPECT_TRUE(m_view.m_questions.isEmpty());
 }
 
@@ -233,9 +251,11 @@ TEST_F(PenInstallerTest, AFailedFlushAfterTheRenameReportsTheBookInstalledWithAW
     EXPECT_GT(CFolderSyncFault::Failures(), 0);
     fault.reset();
     EXPECT_EQ(result.outcome, InstallOutcome::Installed);
-    EXPECT_EQ(result.strText, QStringLiteral("Install Smart Tali file successfully. Warning: the pen could not confirm "
-                                             "that the book was written (Input/output error). Eject the pen, connect "
-                                             "it again and check the book with \"lexmora-cli verify-book\"."));
+    EXPECT_EQ(
+        result.strText,
+        QStringLiteral("Install Smart Tali file successfully. Warning: the pen could not confirm "
+                       "that the book was written (Input/output error). Eject the pen, connect "
+                       "it again and check the book with \"lexmora-cli verify-book\"."));
     EXPECT_EQ(m_view.m_texts.last(), result.strText);
 }
 
@@ -248,8 +268,9 @@ TEST_F(PenInstallerTest, FailuresNameTheirCause) {
     InstallResult result = InstallToPen(Request(1), m_view);
     EXPECT_NE(result.outcome, InstallOutcome::Installed);
     EXPECT_EQ(result.strText,
-              QStringLiteral("The pen's check value (CheckNum in TALIPEN.INI) is 65 bytes long, more than "
-                             "the 64 bytes a book can hold: the pen's identity file is damaged."));
+              QStringLiteral(
+                  "The pen's check value (CheckNum in TALIPEN.INI) is 65 bytes long, more than "
+                  "the 64 bytes a book can hold: the pen's identity file is damaged."));
     EXPECT_TRUE(m_view.m_headings.isEmpty()) << "nothing is built";
     EXPECT_TRUE(BookFiles().isEmpty());
 
@@ -261,11 +282,14 @@ TEST_F(PenInstallerTest, FailuresNameTheirCause) {
     pen.strCheckNum = QStringLiteral("C0FFEE42");
     ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
     ASSERT_TRUE(WriteTestFile(Target(1), "the old book"));
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(PenRoot()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(PenRoot()).constData(), nullptr,
+                      MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
     m_view.m_bReplace = true;
     result = InstallToPen(Request(1), m_view);
     EXPECT_EQ(result.outcome, InstallOutcome::CopyFailed);
-    EXPECT_EQ(result.strText, QStringLiteral("Smart Tali file copy error, please try again! The pen is read-only: "
-                                             "nothing can be written on it until it is mounted for writing (or its "
-                                             "write protection is off)."));
+    EXPECT_EQ(result.strText,
+              QStringLiteral("Smart Tali file copy error, please try again! The pen is read-only: "
+                             "nothing can be written on it until it is mounted for writing (or its "
+                             "write protection is off)."));
 }
