@@ -66,12 +66,14 @@ QString Resolved(const QString& strPath) {
 
 namespace {
 
-// Opens strPath only when it is a plain file; the descriptor is still non-blocking.
-int OpenPlainNonBlocking(const QString& strPath, bool bWrite, struct stat* pStat, QString* pError) {
+// Opens pPath (relative to nDirFd) only when it is a plain file; the descriptor is still
+// non-blocking. strPath names it in the texts.
+int OpenPlainNonBlockingAt(int nDirFd, const char* pPath, const QString& strPath, bool bWrite,
+                           struct stat* pStat, QString* pError) {
     // O_NONBLOCK lets the open of a pipe without a writer return at once; the check that follows
     // runs on what was opened, so nothing can be swapped in between.
-    const int nFd = ::open(QFile::encodeName(strPath).constData(),
-                           (bWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int nFd =
+        ::openat(nDirFd, pPath, (bWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (nFd < 0) {
         if (pError)
             *pError = CannotOpen(strPath, errno);
@@ -89,6 +91,11 @@ int OpenPlainNonBlocking(const QString& strPath, bool bWrite, struct stat* pStat
         return -1;
     }
     return nFd;
+}
+
+int OpenPlainNonBlocking(const QString& strPath, bool bWrite, struct stat* pStat, QString* pError) {
+    return OpenPlainNonBlockingAt(AT_FDCWD, QFile::encodeName(strPath).constData(), strPath, bWrite,
+                                  pStat, pError);
 }
 
 bool MakeBlocking(int nFd) {
@@ -115,6 +122,10 @@ int OpenPlainFile(const QString& strPath, bool bWrite, QString* pError) {
 
 int OpenPlainFileToRead(const QString& strPath, struct stat* pStat, QString* pError) {
     return OpenPlainNonBlocking(strPath, false, pStat, pError);
+}
+
+int OpenPlainFileToReadAt(int nDirFd, const char* pName, struct stat* pStat) {
+    return OpenPlainNonBlockingAt(nDirFd, pName, QString(), false, pStat, nullptr);
 }
 
 long ReadPlainFile(int nFd, char* pData, long nMax) {

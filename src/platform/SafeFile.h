@@ -25,6 +25,9 @@ Result OpenPlainFile(QFile& file, const QString& strPath, QIODevice::OpenMode mo
 // descriptor stays non-blocking (a plain file's reads never wait on that), which spares two calls
 // per file to those that read thousands. *pStat gets what the descriptor is.
 int OpenPlainFileToRead(const QString& strPath, struct stat* pStat, QString* pError);
+// The same for pName in the folder open as nDirFd: a reader of a whole folder spares the kernel
+// walking the folder's path again for each of its files.
+int OpenPlainFileToReadAt(int nDirFd, const char* pName, struct stat* pStat);
 // read(2) on a descriptor from OpenPlainFileToRead: again when interrupted, and blocking from then
 // on should a file system make a plain file's reader wait.
 long ReadPlainFile(int nFd, char* pData, long nMax);

@@ -165,14 +165,11 @@ std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device) {
     return ScanBytes(reader, nFileSize);
 }
 
-std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
-                                           std::optional<std::uint64_t>* pFileSize) {
-    // The sound list reads every sound of a project through here, so it costs one open, one
-    // fstat, one read and one close for an ordinary file.
-    struct stat st {};
-    const int nFd = OpenPlainFileToRead(strPath, &st, nullptr);
-    if (nFd < 0)
-        return std::nullopt;
+namespace {
+
+// The scan of an open plain file of the given status; closes the descriptor.
+std::optional<Mp3StreamInfo> ScanOpenFile(int nFd, const struct stat& st,
+                                          std::optional<std::uint64_t>* pFileSize) {
     const CFdCloser closer(nFd);
     if (pFileSize)
         *pFileSize = static_cast<std::uint64_t>(st.st_size);
@@ -183,9 +180,32 @@ std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
     return ScanBytes(reader, st.st_size);
 }
 
-std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
-                               const QString& strPath, std::optional<std::uint64_t>* pFileSize) {
-    const std::optional<Mp3StreamInfo> info = ReadMp3Header(strPath, pFileSize);
+} // namespace
+
+std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
+                                           std::optional<std::uint64_t>* pFileSize) {
+    // The sound list reads every sound of a project through here, so it costs one open, one
+    // fstat, one read and one close for an ordinary file.
+    struct stat st {};
+    const int nFd = OpenPlainFileToRead(strPath, &st, nullptr);
+    if (nFd < 0)
+        return std::nullopt;
+    return ScanOpenFile(nFd, st, pFileSize);
+}
+
+std::optional<Mp3StreamInfo> ReadMp3HeaderAt(int nDirFd, const char* pName,
+                                             std::optional<std::uint64_t>* pFileSize) {
+    struct stat st {};
+    const int nFd = OpenPlainFileToReadAt(nDirFd, pName, &st);
+    if (nFd < 0)
+        return std::nullopt;
+    return ScanOpenFile(nFd, st, pFileSize);
+}
+
+namespace {
+
+std::int64_t FillStreamColumns(const QStringList& strCaptions, SoundRow& row,
+                               const std::optional<Mp3StreamInfo>& info) {
     if (!info)
         return 0;
     row.strColumns[SoundRow::kSize] = FormatSizeText(static_cast<std::uint64_t>(info->nFileSize));
@@ -194,4 +214,16 @@ std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
     row.strColumns[SoundRow::kChannel] = strCaptions.value(info->nChannelMode);
     row.strColumns[SoundRow::kTime] = FormatTimeText(static_cast<std::uint64_t>(info->nSeconds));
     return info->nSeconds;
+}
+
+} // namespace
+
+std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
+                               const QString& strPath, std::optional<std::uint64_t>* pFileSize) {
+    return FillStreamColumns(strCaptions, row, ReadMp3Header(strPath, pFileSize));
+}
+
+std::int64_t ReadMp3StreamInfoAt(const QStringList& strCaptions, SoundRow& row, int nDirFd,
+                                 const char* pName, std::optional<std::uint64_t>* pFileSize) {
+    return FillStreamColumns(strCaptions, row, ReadMp3HeaderAt(nDirFd, pName, pFileSize));
 }

@@ -31,6 +31,9 @@ std::optional<Mp3StreamInfo> ScanMp3Stream(QIODevice& device);
 // plain file, *pFileSize (when given) receives its size, whether or not a header was found.
 std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
                                            std::optional<std::uint64_t>* pFileSize = nullptr);
+// The same for pName in the folder open as nDirFd (a whole folder's reader opens it once).
+std::optional<Mp3StreamInfo> ReadMp3HeaderAt(int nDirFd, const char* pName,
+                                             std::optional<std::uint64_t>* pFileSize = nullptr);
 
 // Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption
 // of strCaptions[mode], time) and returns the seconds; 0 and the row unchanged when the file is
@@ -38,3 +41,7 @@ std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
 std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
                                const QString& strPath,
                                std::optional<std::uint64_t>* pFileSize = nullptr);
+// The same for pName in the folder open as nDirFd.
+std::int64_t ReadMp3StreamInfoAt(const QStringList& strCaptions, SoundRow& row, int nDirFd,
+                                 const char* pName,
+                                 std::optional<std::uint64_t>* pFileSize = nullptr);

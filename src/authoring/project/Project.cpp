@@ -11,10 +11,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <numeric>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +89,57 @@ QString CProject::GroupFolder(int nGroup) const {
     return nGroup == 0 ? m_strProjectFolder : ProjectFolder::GroupBFolder(m_strProjectFolder);
 }
 
+namespace {
+
+// A folder held open while its files are read by name.
+class CFolderFd {
+public:
+    explicit CFolderFd(const QString& strFolder)
+        : m_nFd(strFolder.isEmpty() ? -1
+                                    : ::open(QFile::encodeName(strFolder).constData(),
+                                             O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~CFolderFd() {
+        if (m_nFd >= 0)
+            ::close(m_nFd);
+    }
+    CFolderFd(const CFolderFd&) = delete;
+    CFolderFd& operator=(const CFolderFd&) = delete;
+    bool IsOpen() const { return m_nFd >= 0; }
+    int Fd() const { return m_nFd; }
+
+private:
+    int m_nFd;
+};
+
+// Puts the rows in the list's order. A row is a dozen texts: its position is sorted, and each row
+// is then moved along the cycles of that order, without a second list of rows.
+void SortRows(std::vector<SoundRow>& rows) {
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+        return CSoundListModel::LessThan(rows[a], rows[b]);
+    });
+    // rows[i] takes what was at order[i].
+    for (std::size_t nStart = 0; nStart < order.size(); ++nStart) {
+        if (order[nStart] == nStart)
+            continue;
+        SoundRow held = std::move(rows[nStart]);
+        std::size_t nAt = nStart;
+        for (;;) {
+            const std::size_t nFrom = order[nAt];
+            order[nAt] = nAt;
+            if (nFrom == nStart) {
+                rows[nAt] = std::move(held);
+                break;
+            }
+            rows[nAt] = std::move(rows[nFrom]);
+            nAt = nFrom;
+        }
+    }
+}
+
+} // namespace
+
 ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     ReloadTotals totals;
     const QStringList captions = ChannelCaptions();
@@ -149,20 +204,10 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
             row.strColumns[SoundRow::kPath] = entry.strPath;
     }
 
-    {
-        // Sorted by their positions: a row is a dozen texts, and moving each once is cheaper
-        // than moving them about while sorting.
-        std::vector<std::size_t> order(rows.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
-            return CSoundListModel::LessThan(rows[a], rows[b]);
-        });
-        std::vector<SoundRow> sorted;
-        sorted.reserve(rows.size());
-        for (std::size_t i : order)
-            sorted.push_back(std::move(rows[i]));
-        rows = std::move(sorted);
-    }
+    SortRows(rows);
+    // The shown group's sounds are opened by their names in its folder, opened once.
+    const QString& strShownFolder = m_nSoundGroup == 0 ? m_strProjectFolder : strFolderB;
+    const CFolderFd shownFolder(bStreamInfo ? strShownFolder : QString());
     QElapsedTimer pumped;
     for (SoundRow& row : rows) {
         if (bStreamInfo) {
@@ -170,7 +215,13 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
             // file is looked at on its own (one that vanished since the listing counts nothing).
             const QString& strShown = row.Path();
             std::optional<std::uint64_t> shownSize;
-            if (!strShown.isEmpty())
+            if (shownFolder.IsOpen() && strShown.startsWith(strShownFolder))
+                totals.nTotalSeconds += static_cast<std::uint64_t>(ReadMp3StreamInfoAt(
+                    captions, row, shownFolder.Fd(),
+                    QFile::encodeName(QStringView(strShown).mid(strShownFolder.size()).toString())
+                        .constData(),
+                    &shownSize));
+            else if (!strShown.isEmpty())
                 totals.nTotalSeconds += static_cast<std::uint64_t>(
                     ReadMp3StreamInfo(captions, row, strShown, &shownSize));
             const QString* pShownFile = m_nSoundGroup == 0 ? &row.strFileA : &row.strFileB;
