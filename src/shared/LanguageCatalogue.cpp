@@ -4,6 +4,7 @@
 #include "shared/IniFile.h"
 
 #include <QFile>
+#include <QHash>
 
 static void EnsureCatalogueResources() {
     static const bool bLoaded = [] {
@@ -21,7 +22,34 @@ const QString kMissing = QStringLiteral("<null>");
 
 CLanguageCatalogue* g_pCurrent = nullptr;
 
+// The files read while a CCatalogueBatch lives on this thread.
+struct BatchFiles {
+    int nDepth = 0;
+    QHash<QString, CIniFile> files;
+};
+thread_local BatchFiles t_batch;
+
+// ReadProfileString, from the batch's copy of the file while a batch lives.
+QString ReadCatalogueString(const QString& strSection, const QString& strKey,
+                            const QString& strDefault, const QString& strFile) {
+    if (t_batch.nDepth == 0 || strFile.isEmpty())
+        return ReadProfileString(strSection, strKey, strDefault, strFile);
+    auto it = t_batch.files.find(strFile);
+    if (it == t_batch.files.end())
+        it = t_batch.files.insert(strFile, CIniFile::Load(strFile));
+    return it->ReadString(strSection, strKey, strDefault);
+}
+
 } // namespace
+
+CCatalogueBatch::CCatalogueBatch() {
+    ++t_batch.nDepth;
+}
+
+CCatalogueBatch::~CCatalogueBatch() {
+    if (--t_batch.nDepth == 0)
+        t_batch.files.clear();
+}
 
 QByteArray BuiltInCatalogue(CatalogueProgram program, int nNumber) {
     EnsureCatalogueResources();
@@ -95,15 +123,15 @@ int CLanguageCatalogue::WriteResourceFile(const QString& strPath, int nNumber,
 QString CLanguageCatalogue::GetLanguageFile(int nIndex) const {
     const QString strKey = QStringLiteral("Path[%1]").arg(nIndex);
     return CataloguePath(
-        ReadProfileString(kLanguageSection, strKey, QStringLiteral("chs"), m_strLanguageIni));
+        ReadCatalogueString(kLanguageSection, strKey, QStringLiteral("chs"), m_strLanguageIni));
 }
 
 QString CLanguageCatalogue::ReadIniString(const QString& strSection, const QString& strKey,
                                           const QString& strDefault, const QString& strFile) const {
     if (m_program == CatalogueProgram::Lexmora)
-        return ReadProfileString(strSection, strKey, strDefault, strFile);
+        return ReadCatalogueString(strSection, strKey, strDefault, strFile);
 
-    const QString strValue = ReadProfileString(strSection, strKey, kMissing, strFile);
+    const QString strValue = ReadCatalogueString(strSection, strKey, kMissing, strFile);
     if (strValue != kMissing)
         return strValue;
     // The key is missing on disk: take it from the built-in catalogue and put it back.
@@ -111,6 +139,7 @@ QString CLanguageCatalogue::ReadIniString(const QString& strSection, const QStri
     WriteResourceFile(strBuiltIn, FirstResourceNumber() + m_nLanguage, QStringLiteral("LAN"));
     const QString strFound = ReadProfileString(strSection, strKey, strDefault, strBuiltIn);
     WriteProfileString(strSection, strKey, strFound, strFile);
+    t_batch.files.remove(strFile); // changed on disk
     return strFound;
 }
 
@@ -136,6 +165,7 @@ bool CLanguageCatalogue::OnLanguageCommand(unsigned nId) {
     if (nId < kFirstLanguageId || nId > kLastLanguageId)
         return false;
     m_nLanguage = static_cast<int>(nId - kFirstLanguageId);
+    t_batch.files.clear(); // the choice changes on disk
     WriteProfileString(kLanguageSection, QStringLiteral("Default"), QString::number(m_nLanguage),
                        m_strLanguageIni);
     return true;

@@ -12,7 +12,8 @@ struct LanguageMenuEntry {
 // The two programs share the catalogue code and differ in these ways.
 enum class CatalogueProgram {
     Lexmora, // catalogues 129-131, rewritten at every start
-    Brevlet, // catalogues 130-132, written only when missing; missing keys come from the built-in copy
+    Brevlet, // catalogues 130-132, written only when missing; missing keys come from the built-in
+             // copy
 };
 
 // The language set-up of one program: its catalogues under "Language/<folder>/<Program>.ini" in the
@@ -59,11 +60,23 @@ private:
     QString m_strTempFolder;
 };
 
+// While one lives, the catalogue texts read on its thread come from one read of each file: a
+// window that labels its sixty controls reads its catalogue once instead of sixty times. Outside
+// of one, every lookup reads the files afresh.
+class CCatalogueBatch {
+public:
+    CCatalogueBatch();
+    ~CCatalogueBatch();
+    CCatalogueBatch(const CCatalogueBatch&) = delete;
+    CCatalogueBatch& operator=(const CCatalogueBatch&) = delete;
+};
+
 // The running program's catalogue, which GetLanguageText reads; set once at start-up.
 void SetCurrentCatalogue(CLanguageCatalogue* pCatalogue);
 CLanguageCatalogue* CurrentCatalogue();
 // One text of the current language, or strDefault (English) when there is none.
-QString GetLanguageText(const QString& strSection, const QString& strKey, const QString& strDefault);
+QString GetLanguageText(const QString& strSection, const QString& strKey,
+                        const QString& strDefault);
 
 // The built-in bytes of resource nNumber of type "LAN" for a program; empty when there is none.
 QByteArray BuiltInCatalogue(CatalogueProgram program, int nNumber);

@@ -103,6 +103,44 @@ TEST_F(LanguageCatalogueTest, TextsAreReadAfreshEachTime) {
               QStringLiteral("fallback"));
 }
 
+TEST_F(LanguageCatalogueTest, ABatchReadsEachFileOnceAndFollowsChangesMadeInIt) {
+    WriteLanguageIni(kThreeLanguages);
+    CLanguageCatalogue lexmora = Started(CatalogueProgram::Lexmora);
+    const QString strEnglish = Catalogue("eng", "Lexmora");
+    auto text = [&](const char* pKey) {
+        return lexmora.GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
+                                       QStringLiteral("-"));
+    };
+    WriteFile(strEnglish, EncodeText(QStringLiteral("[Lexmora]\r\nText[1]=one\r\n"),
+                                     TextEncoding::Utf16LE));
+    {
+        const CCatalogueBatch batch;
+        EXPECT_EQ(text("Text[1]"), QStringLiteral("one"));
+        WriteFile(strEnglish, EncodeText(QStringLiteral("[Lexmora]\r\nText[1]=two\r\n"),
+                                         TextEncoding::Utf16LE));
+        EXPECT_EQ(text("Text[1]"), QStringLiteral("one")) << "one read of the file per batch";
+        // A language chosen during the batch is read in it at once.
+        ASSERT_TRUE(lexmora.OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId));
+        EXPECT_EQ(text("Button[5]"), QStringLiteral("项目"));
+    }
+    ASSERT_TRUE(lexmora.OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + 2));
+    EXPECT_EQ(text("Text[1]"), QStringLiteral("two")) << "outside a batch, every read is fresh";
+
+    // Brevlet's repair of a missing key, written back during a batch, is what the batch reads next.
+    Started(CatalogueProgram::Brevlet);
+    CLanguageCatalogue brevlet = Started(CatalogueProgram::Brevlet);
+    WriteFile(Catalogue("eng", "Brevlet"),
+              EncodeText(QStringLiteral("[Brevlet]\r\nButton[0]=Mine\r\n"), TextEncoding::Utf16LE));
+    const CCatalogueBatch batch;
+    EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Text[99]"),
+                                      QStringLiteral("Other")),
+              QStringLiteral("Other"));
+    EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[0]"), {}),
+              QStringLiteral("Mine"));
+    EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Text[99]"), {}),
+              QStringLiteral("Other"));
+}
+
 TEST_F(LanguageCatalogueTest, ACatalogueOverTheSizeLimitIsNotRead) {
     WriteLanguageIni(kThreeLanguages);
     CLanguageCatalogue lexmora = Started(CatalogueProgram::Lexmora);

@@ -148,6 +148,7 @@ const LexmoraControl kPenControls[] = {LexmoraControl::Eject,      LexmoraContro
 CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartupProject,
                          QWidget* pParent)
     : QDialog(pParent), m_catalogue(catalogue), m_strStartupProject(strStartupProject) {
+    const CCatalogueBatch batch; // the window labels itself from one read of the catalogue
     // The system menu's entries: About, then the languages, labelled once at start-up.
     m_pSystemMenu =
         new CSystemMenu(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
@@ -462,6 +463,7 @@ void CLexmoraDlg::SetLink(LexmoraControl id, const QString& strText, bool bLink)
 }
 
 void CLexmoraDlg::ApplyTexts() {
+    const CCatalogueBatch batch;
     setWindowTitle(QStringLiteral("Untitled - ") + LexmoraMessageTitle());
     ApplyControlTexts(this, QStringLiteral("Lexmora"), kControlTexts);
     SetLink(LexmoraControl::NewProjectLink, LexmoraText("Button[6]", "New Project..."), true);

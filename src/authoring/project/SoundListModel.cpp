@@ -19,6 +19,10 @@ void CSoundListModel::Clear() {
 }
 
 void CSoundListModel::AnnounceHeaderTexts() {
+    const CCatalogueBatch batch;
+    for (int i = 0; i < SoundRow::kColumnCount; ++i)
+        m_headerTexts[static_cast<std::size_t>(i)] = HeaderText(i);
+    m_bHeaderTexts = true;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, SoundRow::kColumnCount - 1);
 }
 
@@ -65,6 +69,8 @@ QVariant CSoundListModel::data(const QModelIndex& index, int nRole) const {
 QVariant CSoundListModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const {
     if (orientation != Qt::Horizontal || nRole != Qt::DisplayRole)
         return QAbstractTableModel::headerData(nSection, orientation, nRole);
+    if (m_bHeaderTexts && nSection >= 0 && nSection < SoundRow::kColumnCount)
+        return m_headerTexts[static_cast<std::size_t>(nSection)];
     return HeaderText(nSection);
 }
 

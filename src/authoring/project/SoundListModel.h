@@ -3,6 +3,7 @@
 #include "authoring/project/SoundRow.h"
 
 #include <QAbstractTableModel>
+#include <array>
 #include <vector>
 
 // The sound list: one row per OID text found in either group, kept in ascending order of column
@@ -25,8 +26,9 @@ public:
     QVariant headerData(int nSection, Qt::Orientation orientation,
                         int nRole = Qt::DisplayRole) const override;
 
-    // Tells the views that the column headers changed: they are read from the catalogue, so after
-    // a change of language.
+    // Reads the column headers from the catalogue and tells the views they changed: at the
+    // window's start and after a change of language. The views ask for the headers at every
+    // paint and size; they get what was read here (before the first call, a fresh read).
     void AnnounceHeaderTexts();
 
     // The sort order of the list: column-0 texts compared without regard to letter case.
@@ -36,4 +38,6 @@ public:
 
 private:
     std::vector<SoundRow> m_rows;
+    std::array<QString, SoundRow::kColumnCount> m_headerTexts;
+    bool m_bHeaderTexts = false;
 };

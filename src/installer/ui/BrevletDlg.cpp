@@ -107,6 +107,7 @@ private:
 CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPath,
                          QWidget* pParent)
     : QDialog(pParent), m_strBookPath(strBookPath), m_catalogue(catalogue) {
+    const CCatalogueBatch batch; // the window labels itself from one read of the catalogue
     // The system menu's entries: About, then the languages. Made first: the menu button opens it.
     m_pSystemMenu = new CSystemMenu(GlobalText("Text[2]", "About Brevlet"), m_catalogue, this);
     m_pSystemMenu->AboutAction()->setData(kAboutCommand);
@@ -296,6 +297,7 @@ void CBrevletDlg::SetStatus(const QString& strText) {
 }
 
 void CBrevletDlg::ApplyTexts() {
+    const CCatalogueBatch batch;
     ApplyControlTexts(this, QStringLiteral("Brevlet"), kControlTexts);
     m_lstPages->setHorizontalHeaderLabels(
         {BrevletText("Button[19]", "Pages"), BrevletText("Button[20]", "Paper"), QString()});
