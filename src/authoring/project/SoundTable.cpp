@@ -16,10 +16,6 @@
 
 namespace {
 
-QString Tr(const char* pText) {
-    return QCoreApplication::translate("SoundTable", pText);
-}
-
 // Splits a table into records of fields. A quoted field may hold the separator, line breaks and
 // doubled quotes; a quote inside an unquoted field is taken as it is, as spreadsheets do.
 QList<QStringList> SplitRecords(const QString& strTable, QChar separator) {
@@ -108,10 +104,12 @@ Result CSoundTable::Load(const QString& strPath, const QString& strDefaultVoice)
         return opened;
     const QByteArray bytes = file.read(kLargestTable + 1);
     if (file.error() != QFileDevice::NoError)
-        return Result::Fail(Tr("cannot read %1: %2").arg(strPath, file.errorString()));
+        return Result::Fail(QCoreApplication::translate("SoundTable", "cannot read %1: %2")
+                                .arg(strPath, file.errorString()));
     if (bytes.size() > kLargestTable)
-        return Result::Fail(
-            Tr("%1 is larger than %2 MiB").arg(strPath).arg(kLargestTable / (1024 * 1024)));
+        return Result::Fail(QCoreApplication::translate("SoundTable", "%1 is larger than %2 MiB")
+                                .arg(strPath)
+                                .arg(kLargestTable / (1024 * 1024)));
     return Parse(bytes, QFileInfo(strPath).absolutePath(), strDefaultVoice);
 }
 
@@ -121,7 +119,8 @@ Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString strTable = decoder.decode(bytes);
     if (decoder.hasError())
-        return Result::Fail(Tr("the table is not UTF-8 text (save it as UTF-8)"));
+        return Result::Fail(QCoreApplication::translate(
+            "SoundTable", "the table is not UTF-8 text (save it as UTF-8)"));
     if (strTable.startsWith(QChar(0xFEFF)))
         strTable.remove(0, 1);
     const QString strFirstLine = strTable.section(u'\n', 0, 0);
@@ -133,7 +132,7 @@ Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
     while (nFirst < records.size() && IsBlankRecord(records[nFirst]))
         ++nFirst;
     if (nFirst == records.size())
-        return Result::Fail(Tr("the table has no rows"));
+        return Result::Fail(QCoreApplication::translate("SoundTable", "the table has no rows"));
     int columns[kColumns] = {0, 1, -1, -1, 3};
     bool bHeader = false;
     if (!ParseOidField(records[nFirst].value(0))) {
@@ -157,15 +156,20 @@ Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
             }
             if (nKnown < 0)
                 return Result::Fail(
-                    Tr("unknown column \"%1\" in the header (oid, group, file, text, voice)")
+                    QCoreApplication::translate(
+                        "SoundTable",
+                        "unknown column \"%1\" in the header (oid, group, file, text, voice)")
                         .arg(header[nColumn].trimmed()));
             if (columns[nKnown] >= 0)
-                return Result::Fail(Tr("the column \"%1\" is named twice").arg(strName));
+                return Result::Fail(
+                    QCoreApplication::translate("SoundTable", "the column \"%1\" is named twice")
+                        .arg(strName));
             columns[nKnown] = nColumn;
         }
         if (columns[kOid] < 0 || (columns[kFile] < 0 && columns[kText] < 0))
-            return Result::Fail(
-                Tr("the header needs an \"oid\" column and a \"file\" or \"text\" column"));
+            return Result::Fail(QCoreApplication::translate(
+                "SoundTable",
+                "the header needs an \"oid\" column and a \"file\" or \"text\" column"));
     }
 
     const QDir folder(strFolder);
@@ -183,14 +187,17 @@ Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
         if (oid)
             row.nOid = *oid;
         else
-            row.problems.append(Tr("the OID \"%1\" is not a number from 1 to %2")
+            row.problems.append(QCoreApplication::translate(
+                                    "SoundTable", "the OID \"%1\" is not a number from 1 to %2")
                                     .arg(field(kOid).trimmed())
                                     .arg(ProjectFolder::kLastOid));
         const QString strGroup = field(kGroup).trimmed().toUpper();
         if (strGroup == QLatin1String("B"))
             row.nGroup = 1;
         else if (!strGroup.isEmpty() && strGroup != QLatin1String("A"))
-            row.problems.append(Tr("the group \"%1\" is neither A nor B").arg(field(kGroup)));
+            row.problems.append(
+                QCoreApplication::translate("SoundTable", "the group \"%1\" is neither A nor B")
+                    .arg(field(kGroup)));
 
         QString strFile = field(kFile).trimmed();
         QString strText = field(kText);
@@ -205,20 +212,25 @@ Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
         const QString strVoice = field(kVoice).trimmed().toLower();
         row.strVoice = strVoice.isEmpty() ? strDefaultVoice : strVoice;
         if (!strFile.isEmpty() && !strText.trimmed().isEmpty()) {
-            row.problems.append(Tr("the row has both a file and a text"));
+            row.problems.append(
+                QCoreApplication::translate("SoundTable", "the row has both a file and a text"));
         } else if (!strFile.isEmpty()) {
             row.strFile = QDir::cleanPath(folder.absoluteFilePath(strFile));
             const QFileInfo info(row.strFile);
             if (!IsAudioFileName(strFile))
-                row.problems.append(Tr("%1 is not an audio file (%2)")
-                                        .arg(strFile, AudioFileExtensions().join(u' ')));
+                row.problems.append(
+                    QCoreApplication::translate("SoundTable", "%1 is not an audio file (%2)")
+                        .arg(strFile, AudioFileExtensions().join(u' ')));
             else if (!info.exists())
-                row.problems.append(Tr("%1: no such file").arg(strFile));
+                row.problems.append(
+                    QCoreApplication::translate("SoundTable", "%1: no such file").arg(strFile));
             else if (!PlainFileSize(row.strFile))
-                row.problems.append(Tr("%1 is not a plain file").arg(strFile));
+                row.problems.append(
+                    QCoreApplication::translate("SoundTable", "%1 is not a plain file")
+                        .arg(strFile));
             if (!SpeechVoices().contains(row.strVoice))
                 row.problems.append(
-                    Tr("unknown voice \"%1\" (%2)")
+                    QCoreApplication::translate("SoundTable", "unknown voice \"%1\" (%2)")
                         .arg(row.strVoice, SpeechVoices().join(QStringLiteral(", "))));
         } else if (!strText.trimmed().isEmpty()) {
             row.strText = strText;
@@ -226,13 +238,15 @@ Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
                 !strProblem.isEmpty())
                 row.problems.append(strProblem);
         } else {
-            row.problems.append(Tr("the row has neither a file nor a text"));
+            row.problems.append(
+                QCoreApplication::translate("SoundTable", "the row has neither a file nor a text"));
         }
         if (row.nOid > 0) {
             const int nKey = row.nOid * 2 + row.nGroup;
             const auto found = rowOfSound.constFind(nKey);
             if (found != rowOfSound.constEnd())
-                row.problems.append(Tr("OID %1 of group %2 is also in row %3")
+                row.problems.append(QCoreApplication::translate(
+                                        "SoundTable", "OID %1 of group %2 is also in row %3")
                                         .arg(row.nOid)
                                         .arg(GroupLetter(row.nGroup))
                                         .arg(*found));
@@ -242,7 +256,7 @@ Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
         m_rows.append(row);
     }
     if (m_rows.isEmpty())
-        return Result::Fail(Tr("the table has no rows"));
+        return Result::Fail(QCoreApplication::translate("SoundTable", "the table has no rows"));
     return Result::Ok();
 }
 
@@ -255,9 +269,10 @@ void CSoundTable::CheckTargets(const QString& strGroupA, const QString& strGroup
         const QString strTarget =
             ProjectFolder::SoundFile(row.nGroup == 0 ? strGroupA : strGroupB, row.nOid);
         if (QFileInfo::exists(strTarget))
-            row.problems.append(Tr("group %1 has a sound for OID %2 already")
-                                    .arg(GroupLetter(row.nGroup))
-                                    .arg(row.nOid));
+            row.problems.append(
+                QCoreApplication::translate("SoundTable", "group %1 has a sound for OID %2 already")
+                    .arg(GroupLetter(row.nGroup))
+                    .arg(row.nOid));
     }
 }
 
@@ -265,7 +280,9 @@ QStringList CSoundTable::Problems() const {
     QStringList problems;
     for (const SoundTableRow& row : m_rows) {
         for (const QString& strProblem : row.problems)
-            problems.append(Tr("row %1: %2").arg(row.nRow).arg(strProblem));
+            problems.append(QCoreApplication::translate("SoundTable", "row %1: %2")
+                                .arg(row.nRow)
+                                .arg(strProblem));
     }
     return problems;
 }
