@@ -73,6 +73,34 @@
         <source>Files left by interrupted runs could not be removed: %1</source>
         <translation>无法删除中断的操作留下的文件：%1</translation>
     </message>
+    <message>
+        <source>Speak...</source>
+        <translation>朗读文字...</translation>
+    </message>
+    <message>
+        <source>Import Table...</source>
+        <translation>导入表格...</translation>
+    </message>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>音频文件 (%1)</translation>
+    </message>
+    <message>
+        <source>Tables (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|All files (*)|*||</source>
+        <translation>表格 (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|所有文件 (*)|*||</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows failed: %3</source>
+        <translation>%2 行中有 %1 行失败：%3</translation>
+    </message>
 </context>
 <context>
     <name>CProject</name>
@@ -273,6 +301,219 @@
     <message>
         <source>%1; the sound was taken without normalising</source>
         <translation>%1；该声音未经音量调整即被采用</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound</source>
+        <translation>ffmpeg 无法解码该声音</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound: %1</source>
+        <translation>ffmpeg 无法解码该声音：%1</translation>
+    </message>
+    <message>
+        <source>espeak-ng could not speak the text</source>
+        <translation>espeak-ng 无法朗读该文字</translation>
+    </message>
+    <message>
+        <source>espeak-ng could not speak the text: %1</source>
+        <translation>espeak-ng 无法朗读该文字：%1</translation>
+    </message>
+    <message>
+        <source>the text is empty</source>
+        <translation>文字为空</translation>
+    </message>
+    <message>
+        <source>the text is longer than %1 bytes</source>
+        <translation>文字超过 %1 字节</translation>
+    </message>
+    <message>
+        <source>unknown voice "%1" (%2)</source>
+        <translation>未知的语音“%1”（%2）</translation>
+    </message>
+    <message>
+        <source>the speed must be %1 to %2 words a minute</source>
+        <translation>语速必须为每分钟 %1 到 %2 个词</translation>
+    </message>
+    <message>
+        <source>OID %1 has more than one file: %2</source>
+        <translation>OID %1 有不止一个文件：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SoundTable</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 大于 %2 MiB</translation>
+    </message>
+    <message>
+        <source>the table is not UTF-8 text (save it as UTF-8)</source>
+        <translation>该表格不是 UTF-8 文本（请另存为 UTF-8）</translation>
+    </message>
+    <message>
+        <source>the table has no rows</source>
+        <translation>该表格没有任何行</translation>
+    </message>
+    <message>
+        <source>unknown column "%1" in the header (oid, group, file, text, voice)</source>
+        <translation>表头中有未知的列“%1”（oid、group、file、text、voice）</translation>
+    </message>
+    <message>
+        <source>the column "%1" is named twice</source>
+        <translation>列“%1”出现了两次</translation>
+    </message>
+    <message>
+        <source>the header needs an "oid" column and a "file" or "text" column</source>
+        <translation>表头需要一个“oid”列，以及一个“file”或“text”列</translation>
+    </message>
+    <message>
+        <source>the OID "%1" is not a number from 1 to %2</source>
+        <translation>OID“%1”不是 1 到 %2 之间的数字</translation>
+    </message>
+    <message>
+        <source>the group "%1" is neither A nor B</source>
+        <translation>分组“%1”既不是 A 也不是 B</translation>
+    </message>
+    <message>
+        <source>the row has both a file and a text</source>
+        <translation>该行同时有文件和文字</translation>
+    </message>
+    <message>
+        <source>%1 is not an audio file (%2)</source>
+        <translation>%1 不是音频文件（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1：文件不存在</translation>
+    </message>
+    <message>
+        <source>%1 is not a plain file</source>
+        <translation>%1 不是普通文件</translation>
+    </message>
+    <message>
+        <source>unknown voice "%1" (%2)</source>
+        <translation>未知的语音“%1”（%2）</translation>
+    </message>
+    <message>
+        <source>the row has neither a file nor a text</source>
+        <translation>该行既没有文件也没有文字</translation>
+    </message>
+    <message>
+        <source>OID %1 of group %2 is also in row %3</source>
+        <translation>%2 组的 OID %1 也出现在第 %3 行</translation>
+    </message>
+    <message>
+        <source>group %1 has a sound for OID %2 already</source>
+        <translation>%1 组已有 OID %2 的声音</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+</context>
+<context>
+    <name>CSpeakDlg</name>
+    <message>
+        <source>Speak a text</source>
+        <translation>朗读文字</translation>
+    </message>
+    <message>
+        <source>Mandarin</source>
+        <translation>普通话</translation>
+    </message>
+    <message>
+        <source>Cantonese</source>
+        <translation>粤语</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source> words a minute</source>
+        <translation> 词/分钟</translation>
+    </message>
+    <message>
+        <source>OID:</source>
+        <translation>OID：</translation>
+    </message>
+    <message>
+        <source>Voice:</source>
+        <translation>语音：</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>语速：</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>文字：</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>试听</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The OID must be a number from 1 to 65232.</source>
+        <translation>OID 必须是 1 到 65232 之间的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>CImportTableDlg</name>
+    <message>
+        <source>Import Table - %1</source>
+        <translation>导入表格 - %1</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>File or text</source>
+        <translation>文件或文字</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>语音</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>问题</translation>
+    </message>
+    <message>
+        <source>Replace sounds that exist already</source>
+        <translation>替换已有的声音</translation>
+    </message>
+    <message>
+        <source>Adjust the volume</source>
+        <translation>调整音量</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows have problems: nothing is imported until they are corrected.</source>
+        <translation>%2 行中有 %1 行有问题：改正之前不会导入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 rows are ready to import.</source>
+        <translation>%1 行可以导入。</translation>
     </message>
 </context>
 </TS>

@@ -73,6 +73,34 @@
         <source>Files left by interrupted runs could not be removed: %1</source>
         <translation>無法刪除中斷的操作留下的檔案：%1</translation>
     </message>
+    <message>
+        <source>Speak...</source>
+        <translation>朗讀文字...</translation>
+    </message>
+    <message>
+        <source>Import Table...</source>
+        <translation>匯入表格...</translation>
+    </message>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>音訊檔案 (%1)</translation>
+    </message>
+    <message>
+        <source>Tables (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|All files (*)|*||</source>
+        <translation>表格 (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|所有檔案 (*)|*||</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>無法建立資料夾 %1。</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 列：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows failed: %3</source>
+        <translation>%2 列中有 %1 列失敗：%3</translation>
+    </message>
 </context>
 <context>
     <name>CProject</name>
@@ -273,6 +301,219 @@
     <message>
         <source>%1; the sound was taken without normalising</source>
         <translation>%1；該聲音未經音量調整即被採用</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound</source>
+        <translation>ffmpeg 無法解碼該聲音</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound: %1</source>
+        <translation>ffmpeg 無法解碼該聲音：%1</translation>
+    </message>
+    <message>
+        <source>espeak-ng could not speak the text</source>
+        <translation>espeak-ng 無法朗讀該文字</translation>
+    </message>
+    <message>
+        <source>espeak-ng could not speak the text: %1</source>
+        <translation>espeak-ng 無法朗讀該文字：%1</translation>
+    </message>
+    <message>
+        <source>the text is empty</source>
+        <translation>文字為空</translation>
+    </message>
+    <message>
+        <source>the text is longer than %1 bytes</source>
+        <translation>文字超過 %1 位元組</translation>
+    </message>
+    <message>
+        <source>unknown voice "%1" (%2)</source>
+        <translation>未知的語音「%1」（%2）</translation>
+    </message>
+    <message>
+        <source>the speed must be %1 to %2 words a minute</source>
+        <translation>語速必須為每分鐘 %1 到 %2 個詞</translation>
+    </message>
+    <message>
+        <source>OID %1 has more than one file: %2</source>
+        <translation>OID %1 有不止一個檔案：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SoundTable</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>無法讀取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 大於 %2 MiB</translation>
+    </message>
+    <message>
+        <source>the table is not UTF-8 text (save it as UTF-8)</source>
+        <translation>該表格不是 UTF-8 文字（請另存為 UTF-8）</translation>
+    </message>
+    <message>
+        <source>the table has no rows</source>
+        <translation>該表格沒有任何列</translation>
+    </message>
+    <message>
+        <source>unknown column "%1" in the header (oid, group, file, text, voice)</source>
+        <translation>表頭中有未知的欄「%1」（oid、group、file、text、voice）</translation>
+    </message>
+    <message>
+        <source>the column "%1" is named twice</source>
+        <translation>欄「%1」出現了兩次</translation>
+    </message>
+    <message>
+        <source>the header needs an "oid" column and a "file" or "text" column</source>
+        <translation>表頭需要一個「oid」欄，以及一個「file」或「text」欄</translation>
+    </message>
+    <message>
+        <source>the OID "%1" is not a number from 1 to %2</source>
+        <translation>OID「%1」不是 1 到 %2 之間的數字</translation>
+    </message>
+    <message>
+        <source>the group "%1" is neither A nor B</source>
+        <translation>分組「%1」既不是 A 也不是 B</translation>
+    </message>
+    <message>
+        <source>the row has both a file and a text</source>
+        <translation>該列同時有檔案和文字</translation>
+    </message>
+    <message>
+        <source>%1 is not an audio file (%2)</source>
+        <translation>%1 不是音訊檔案（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1：檔案不存在</translation>
+    </message>
+    <message>
+        <source>%1 is not a plain file</source>
+        <translation>%1 不是一般檔案</translation>
+    </message>
+    <message>
+        <source>unknown voice "%1" (%2)</source>
+        <translation>未知的語音「%1」（%2）</translation>
+    </message>
+    <message>
+        <source>the row has neither a file nor a text</source>
+        <translation>該列既沒有檔案也沒有文字</translation>
+    </message>
+    <message>
+        <source>OID %1 of group %2 is also in row %3</source>
+        <translation>%2 組的 OID %1 也出現在第 %3 列</translation>
+    </message>
+    <message>
+        <source>group %1 has a sound for OID %2 already</source>
+        <translation>%1 組已有 OID %2 的聲音</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 列：%2</translation>
+    </message>
+</context>
+<context>
+    <name>CSpeakDlg</name>
+    <message>
+        <source>Speak a text</source>
+        <translation>朗讀文字</translation>
+    </message>
+    <message>
+        <source>Mandarin</source>
+        <translation>普通話</translation>
+    </message>
+    <message>
+        <source>Cantonese</source>
+        <translation>粵語</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source> words a minute</source>
+        <translation> 詞/分鐘</translation>
+    </message>
+    <message>
+        <source>OID:</source>
+        <translation>OID：</translation>
+    </message>
+    <message>
+        <source>Voice:</source>
+        <translation>語音：</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>語速：</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>文字：</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>試聽</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>The OID must be a number from 1 to 65232.</source>
+        <translation>OID 必須是 1 到 65232 之間的數字。</translation>
+    </message>
+</context>
+<context>
+    <name>CImportTableDlg</name>
+    <message>
+        <source>Import Table - %1</source>
+        <translation>匯入表格 - %1</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分組</translation>
+    </message>
+    <message>
+        <source>File or text</source>
+        <translation>檔案或文字</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>語音</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>問題</translation>
+    </message>
+    <message>
+        <source>Replace sounds that exist already</source>
+        <translation>取代已有的聲音</translation>
+    </message>
+    <message>
+        <source>Adjust the volume</source>
+        <translation>調整音量</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows have problems: nothing is imported until they are corrected.</source>
+        <translation>%2 列中有 %1 列有問題：改正之前不會匯入任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 rows are ready to import.</source>
+        <translation>%1 列可以匯入。</translation>
     </message>
 </context>
 </TS>

@@ -11,18 +11,24 @@
 
 QString CAddCommand::Usage() const {
     return QStringLiteral(
-        "usage: lexmora-cli add PROJECT.lmp OID FILE.mp3 [--group A|B] [--yes] [--no-normalize]\n"
+        "usage: lexmora-cli add PROJECT.lmp OID FILE [--group A|B] [--yes] [--no-normalize]\n"
+        "                       [--bitrate K] [--rate R]\n"
         "\n"
-        "Copies FILE.mp3 to the sound of OID (1 to 65232) in the chosen group (A by default)\n"
-        "and normalises its volume with mp3gain (6 dB above the suggested gain).\n"
+        "Stores FILE as the sound of OID (1 to 65232) in the chosen group (A by default)\n"
+        "and normalises its volume with mp3gain (6 dB above the suggested gain). An MP3 is\n"
+        "copied as it is; any other audio file (WAV, FLAC, OGG, Opus, M4A/AAC, AIFF, ...) is\n"
+        "decoded by ffmpeg and encoded by lame.\n"
         "  --yes            replace a sound that exists already\n"
         "  --no-normalize   copy only\n"
+        "  --bitrate K      48, 64 (default), 96, 128 or 192 kbit/s for a file that is not MP3\n"
+        "  --rate R         32.0, 44.1 (default) or 48.0 kHz for a file that is not MP3\n"
         "Exit status: 0 added, 1 failed (the reason on standard error), 2 wrong arguments.\n");
 }
 
 int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
     TakeGroupOption(line);
+    TakeEncodingOptions(line);
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bNoNormalize = line.TakeFlag(QStringLiteral("--no-normalize"));
     const QStringList positional = line.Positional();
@@ -35,6 +41,9 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     if (!group)
         return GroupError(err);
     const int nGroup = *group;
+    const std::optional<SoundEncoding> encoding = EncodingOption();
+    if (!encoding)
+        return EncodingError(err);
 
     const std::optional<int> oid = ParseOid(positional[1]);
     if (!oid) {
@@ -63,7 +72,7 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         return 1;
     }
     CPrintedProgress progress(out);
-    if (const Result added = ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress);
+    if (const Result added = ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress, *encoding);
         !added) {
         err << "lexmora-cli add: " << strTarget << ": " << added.strError << '\n';
         return 1;

@@ -2,7 +2,7 @@
 
 #include "cli/ProjectCommand.h"
 
-// add PROJECT.lmp OID FILE.mp3 [--group A|B] [--yes] [--no-normalize]
+// add PROJECT.lmp OID FILE [--group A|B] [--yes] [--no-normalize] [--bitrate K] [--rate R]
 class CAddCommand : public CProjectCommand {
 public:
     QString Name() const override { return QStringLiteral("add"); }

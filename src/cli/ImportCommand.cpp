@@ -14,14 +14,19 @@
 QString CImportCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]\n"
-        "                          [--jobs N]\n"
+        "                          [--jobs N] [--bitrate K] [--rate R]\n"
         "\n"
-        "Copies the folder's MP3 files whose names start with a number from 1 to 65232\n"
-        "(\"0002 intro.mp3\" is 2) to those OIDs' sounds in the chosen group (A by default), and\n"
-        "lists the files queued and the files skipped.\n"
+        "Takes the folder's audio files whose names start with a number from 1 to 65232\n"
+        "(\"0002 intro.mp3\" is 2) as those OIDs' sounds in the chosen group (A by default), and\n"
+        "lists the files queued and the files skipped. MP3 files are copied as they are; other\n"
+        "audio files (WAV, FLAC, OGG, Opus, M4A/AAC, AIFF, ...) are decoded by ffmpeg and\n"
+        "encoded by lame. Files of one number that are not all MP3 (\"7.wav\" and \"7.mp3\")\n"
+        "are skipped.\n"
         "  --normalize   normalise each copy's volume with mp3gain\n"
         "  --yes         replace sounds that exist already (otherwise they are skipped)\n"
-        "  --jobs N      sounds normalised at once (one per core by default)\n"
+        "  --jobs N      sounds encoded and normalised at once (one per core by default)\n"
+        "  --bitrate K   48, 64 (default), 96, 128 or 192 kbit/s for files that are not MP3\n"
+        "  --rate R      32.0, 44.1 (default) or 48.0 kHz for files that are not MP3\n"
         "Each file that was not imported is named on standard error with the reason.\n"
         "Exit status: 0 every queued file imported, 1 failed (the reasons on standard error),\n"
         "2 wrong arguments.\n");
@@ -30,6 +35,7 @@ QString CImportCommand::Usage() const {
 int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
     TakeGroupOption(line);
+    TakeEncodingOptions(line);
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bNormalize = line.TakeFlag(QStringLiteral("--normalize"));
     const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
@@ -42,6 +48,9 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     if (!group)
         return GroupError(err);
     const int nGroup = *group;
+    const std::optional<SoundEncoding> encoding = EncodingOption();
+    if (!encoding)
+        return EncodingError(err);
     int nJobs = 0;
     if (!ParseJobs(strJobs, &nJobs))
         return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
@@ -59,15 +68,20 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     }
 
     QStringList skipped;
+    QHash<QString, QString> refused;
     const QList<ImportItem> items = QueueBatchImport(
         QFileInfo(positional[1]).absoluteFilePath(), strFolder,
-        [bYes](const QString&) { return bYes; }, &skipped);
+        [bYes](const QString&) { return bYes; }, &skipped, &refused);
     for (const ImportItem& item : items)
         out << "queued: " << QFileInfo(item.strSource).fileName() << " -> " << item.strTarget
             << '\n';
     for (const QString& strName : skipped) {
+        if (refused.contains(strName)) {
+            out << "skipped: " << strName << " (" << refused.value(strName) << ")\n";
+            continue;
+        }
         // The queue gives the names only; the reason is worked out again the same way.
-        const QString strTitle = strName.chopped(4);
+        const QString strTitle = strName.left(strName.lastIndexOf(u'.'));
         const int nOid = ParseLeadingInt(strTitle);
         const bool bNumber =
             strTitle.trimmed().contains(QRegularExpression(QStringLiteral("^[+-]?[0-9]")));
@@ -79,6 +93,6 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     }
     out.flush();
     CPrintedProgress progress(out);
-    const SoundResults results = RunBatchImport(items, bNormalize, progress, nJobs);
+    const SoundResults results = RunBatchImport(items, bNormalize, progress, nJobs, *encoding);
     return ReportSoundFailures(results, static_cast<int>(items.size()), err, Name());
 }

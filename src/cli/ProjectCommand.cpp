@@ -22,6 +22,23 @@ int CProjectCommand::GroupError(QTextStream& err) const {
     return UsageError(err, QStringLiteral("--group takes A or B"));
 }
 
+void CProjectCommand::TakeEncodingOptions(CCommandLine& line) {
+    m_encoding.strKbps = line.TakeOption(QStringLiteral("--bitrate"), m_encoding.strKbps);
+    m_encoding.strKhz = line.TakeOption(QStringLiteral("--rate"), m_encoding.strKhz);
+}
+
+std::optional<SoundEncoding> CProjectCommand::EncodingOption() const {
+    if (!BitRateChoices().contains(m_encoding.strKbps) ||
+        !SampleRateChoices().contains(m_encoding.strKhz))
+        return std::nullopt;
+    return m_encoding;
+}
+
+int CProjectCommand::EncodingError(QTextStream& err) const {
+    return UsageError(err, QStringLiteral("--bitrate takes 48, 64, 96, 128 or 192, --rate takes "
+                                          "32.0, 44.1 or 48.0"));
+}
+
 std::optional<int> CProjectCommand::ParseOid(const QString& strText) {
     bool bOk = false;
     const int nOid = strText.toInt(&bOk);

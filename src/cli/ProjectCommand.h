@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/project/SoundTools.h"
 #include "cli/Command.h"
 
 #include <optional>
@@ -19,9 +20,17 @@ protected:
     int GroupError(QTextStream& err) const;
     // A decimal OID of a sound, 1 to the last OID a sound may have; nothing otherwise.
     static std::optional<int> ParseOid(const QString& strText);
+    // Takes "--bitrate K" and "--rate R", the encoding of sounds made from other files (64 and
+    // 44.1 when absent); before the positional arguments are read.
+    void TakeEncodingOptions(CCommandLine& line);
+    // The encoding taken, or nothing when a value is not one of the choices.
+    std::optional<SoundEncoding> EncodingOption() const;
+    // The usage error of such a value.
+    int EncodingError(QTextStream& err) const;
     // Opens the project file, or says on err why it cannot.
     bool OpenProject(CProject& project, const QString& strPath, QTextStream& err) const;
 
 private:
     QString m_strGroupOption;
+    SoundEncoding m_encoding;
 };

@@ -8,6 +8,7 @@
 #include "cli/DevicesCommand.h"
 #include "cli/EjectCommand.h"
 #include "cli/ImportCommand.h"
+#include "cli/ImportTableCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/InspectCommand.h"
 #include "cli/InstallBookCommand.h"
@@ -17,6 +18,7 @@
 #include "cli/PensCommand.h"
 #include "cli/RecordCommand.h"
 #include "cli/RemoveBookCommand.h"
+#include "cli/SayCommand.h"
 #include "cli/SetCoverCommand.h"
 #include "cli/VerifyBookCommand.h"
 
@@ -36,6 +38,8 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CInspectCommand>());
     commands.push_back(std::make_unique<CAddCommand>());
     commands.push_back(std::make_unique<CImportCommand>());
+    commands.push_back(std::make_unique<CSayCommand>());
+    commands.push_back(std::make_unique<CImportTableCommand>());
     commands.push_back(std::make_unique<CConvertCommand>());
     commands.push_back(std::make_unique<CDeleteCommand>());
     commands.push_back(std::make_unique<CSetCoverCommand>());

@@ -51,7 +51,9 @@ bool WriteLanguageSettings(const QString& strPath, int nDefault) {
     return file.Save(strPath);
 }
 
-QString LanguageSettingsFile(const QString& strProgramFolder, const QString& strDataFolder) {
+namespace {
+
+QString LanguageSettingsFolder(const QString& strProgramFolder, const QString& strDataFolder) {
     QString strFolder = strProgramFolder;
     if (strDataFolder != strProgramFolder) {
         QString strConfig = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -59,8 +61,24 @@ QString LanguageSettingsFile(const QString& strProgramFolder, const QString& str
             strConfig = QDir::homePath() + QStringLiteral("/.config");
         strFolder = strConfig + QStringLiteral("/Quorvi/");
     }
+    return strFolder;
+}
+
+} // namespace
+
+QString LanguageSettingsFile(const QString& strProgramFolder, const QString& strDataFolder) {
+    const QString strFolder = LanguageSettingsFolder(strProgramFolder, strDataFolder);
     const QString strFile = strFolder + QStringLiteral("Language.ini");
     if (!QFileInfo::exists(strFile) && QDir().mkpath(strFolder))
         WriteLanguageSettings(strFile, DefaultLanguageForLocale(CurrentUserLocale()));
     return strFile;
+}
+
+int ChosenLanguage(const QString& strProgramFolder, const QString& strDataFolder) {
+    const QString strFile =
+        LanguageSettingsFolder(strProgramFolder, strDataFolder) + QStringLiteral("Language.ini");
+    const int nLocale = DefaultLanguageForLocale(CurrentUserLocale());
+    const int nChosen = ParseLeadingInt(ReadProfileString(
+        QStringLiteral("Language"), QStringLiteral("Default"), QString::number(nLocale), strFile));
+    return nChosen >= 0 && nChosen <= 2 ? nChosen : nLocale;
 }

@@ -17,3 +17,6 @@ bool WriteLanguageSettings(const QString& strPath, int nDefault);
 // user's settings folder ($XDG_CONFIG_HOME, by default ~/.config). Written for the user's locale
 // when missing.
 QString LanguageSettingsFile(const QString& strProgramFolder, const QString& strDataFolder);
+// The language chosen in the Language.ini that LanguageSettingsFile names (0, 1 or 2), read
+// without writing anything: the one of the user's locale when there is no such file yet.
+int ChosenLanguage(const QString& strProgramFolder, const QString& strDataFolder);

@@ -1,11 +1,13 @@
 #include "authoring/app/LexmoraDlg.h"
 
 #include "authoring/app/Busy.h"
+#include "authoring/app/ImportTableDlg.h"
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/NewProjectDlg.h"
 #include "authoring/app/PlayerView.h"
 #include "authoring/app/ProgressView.h"
 #include "authoring/app/RecordPanel.h"
+#include "authoring/app/SpeakDlg.h"
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/ProjectList.h"
@@ -42,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -156,6 +159,12 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
                         m_catalogue, this);
     connect(m_pSystemMenu, &CSystemMenu::AboutChosen, this, &CLexmoraDlg::OnAbout);
     connect(m_pSystemMenu, &CSystemMenu::LanguageChosen, this, &CLexmoraDlg::OnLanguageCommand);
+    // Sounds made from texts and tables, after the languages; labelled by ApplyTexts.
+    m_pSystemMenu->addSeparator();
+    m_pSpeakAction = m_pSystemMenu->addAction(QString(), this, &CLexmoraDlg::OnSpeak);
+    m_pSpeakAction->setObjectName(QStringLiteral("Speak"));
+    m_pImportTableAction = m_pSystemMenu->addAction(QString(), this, &CLexmoraDlg::OnImportTable);
+    m_pImportTableAction->setObjectName(QStringLiteral("ImportTable"));
     CreateControls();
 
     UpdateControlsFromData();
@@ -286,6 +295,13 @@ void CLexmoraDlg::CreateControls() {
     m_pSoundView->setColumnHidden(SoundRow::kPath, true);
     // FitSoundColumns makes every column fit, so a sideways bar would only ever show nothing.
     m_pSoundView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pSoundMenu = new QMenu(this);
+    m_pSoundMenu->addAction(m_pSpeakAction);
+    m_pSoundMenu->addAction(m_pImportTableAction);
+    m_pSoundView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pSoundView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        m_pSoundMenu->popup(m_pSoundView->viewport()->mapToGlobal(point));
+    });
 
     button(LexmoraControl::SelectAll, 10, 364, 105);
     button(LexmoraControl::InvertSelection, 119, 364, 105);
@@ -465,6 +481,8 @@ void CLexmoraDlg::SetLink(LexmoraControl id, const QString& strText, bool bLink)
 void CLexmoraDlg::ApplyTexts() {
     const CCatalogueBatch batch;
     setWindowTitle(QStringLiteral("Untitled - ") + LexmoraMessageTitle());
+    m_pSpeakAction->setText(tr("Speak..."));
+    m_pImportTableAction->setText(tr("Import Table..."));
     ApplyControlTexts(this, QStringLiteral("Lexmora"), kControlTexts);
     SetLink(LexmoraControl::NewProjectLink, LexmoraText("Button[6]", "New Project..."), true);
     SetLink(LexmoraControl::OpenProjectLink, LexmoraText("Button[7]", "Open Project..."), true);
@@ -1118,8 +1136,8 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
                         ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3"))
                         : row.Path();
     }
-    const QString strSource = Prompts().OpenFile(
-        this, LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||"), m_project.m_strProjectFolder);
+    const QString strSource =
+        Prompts().OpenFile(this, SoundFileFilter(), m_project.m_strProjectFolder);
     if (strSource.isEmpty()) {
         if (bUpdate)
             finish();
@@ -1129,7 +1147,7 @@ void CLexmoraDlg::OnAddOrUpdateSound() {
     Result added;
     {
         CProgressView view(this);
-        added = ImportOneSound(strSource, strTarget, bUpdate, true, view);
+        added = ImportOneSound(strSource, strTarget, bUpdate, true, view, ChosenEncoding());
         ::WaitMilliseconds(added ? 500 : 1500);
     }
     ReloadProject();
@@ -1192,8 +1210,10 @@ void CLexmoraDlg::OnBatchAdd() {
         this, LexmoraText("Text[32]", "Select the sound file folder"), QString());
     if (strFolder.isEmpty())
         return;
-    const QList<ImportItem> items =
-        QueueBatchImport(strFolder, GroupFolder(), [this](const QString& strName) {
+    QHash<QString, QString> refused;
+    const QList<ImportItem> items = QueueBatchImport(
+        strFolder, GroupFolder(),
+        [this](const QString& strName) {
             return Prompts().AskYesNo(
                        this,
                        FormatText(
@@ -1201,7 +1221,15 @@ void CLexmoraDlg::OnBatchAdd() {
                                        "Project already exists audio file %s, whether overwrite?"),
                            {strName}),
                        LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
-        });
+        },
+        nullptr, &refused);
+    // Two files of one OID: the user learns which, whatever else is imported.
+    QStringList clashes;
+    for (const QString& strReason : refused)
+        if (!clashes.contains(strReason))
+            clashes.append(strReason);
+    if (!clashes.isEmpty())
+        SetStatusText(clashes.join(QStringLiteral("; ")));
     if (items.isEmpty())
         return;
     const bool bNormalize =
@@ -1214,7 +1242,7 @@ void CLexmoraDlg::OnBatchAdd() {
     SoundResults results;
     {
         CProgressView view(this);
-        results = RunBatchImport(items, bNormalize, view);
+        results = RunBatchImport(items, bNormalize, view, 0, ChosenEncoding());
         ::WaitMilliseconds(results.failures.isEmpty() ? 500 : 1500);
     }
     ReloadProject();
@@ -1260,4 +1288,96 @@ void CLexmoraDlg::OnRecord() {
     }
     if (bRecorded)
         ReloadProject();
+}
+
+SoundEncoding CLexmoraDlg::ChosenEncoding() const {
+    return {m_cbBitRate->currentText().chopped(5), m_cbSampleRate->currentText().chopped(4)};
+}
+
+QString CLexmoraDlg::SoundFileFilter() {
+    const QString strPatterns = AudioFilePatterns();
+    return tr("Audio files (%1)").arg(strPatterns) + u'|' +
+           QString(strPatterns).replace(u' ', u';') + u'|' +
+           LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||");
+}
+
+void CLexmoraDlg::OnSpeak() {
+    if (!m_project.IsOpen() || m_bBusy)
+        return;
+    ClosePlayWindow();
+    CSpeakDlg dialog(ChosenEncoding(), this);
+    const QList<int> rows = SelectedRows();
+    dialog.m_strOid = !m_pOidEdit->text().isEmpty() ? m_pOidEdit->text()
+                      : rows.isEmpty()              ? QString()
+                                       : m_project.m_lstSounds.Row(rows.front()).Oid();
+    dialog.m_strVoice = VoiceForLanguage(m_catalogue.m_nLanguage);
+    if (Prompts().RunDialog(dialog) != QDialog::Accepted)
+        return;
+    const int nOid = ParseLeadingInt(dialog.m_strOid);
+    ImportItem item;
+    item.strText = dialog.m_strText;
+    item.strVoice = dialog.m_strVoice;
+    item.nSpeed = dialog.m_nSpeed;
+    item.strTarget = ProjectFolder::SoundFile(GroupFolder(), nOid);
+    const bool bExists = Corvex::CheckFileExist(item.strTarget);
+    if (bExists && Prompts().AskYesNo(
+                       this,
+                       FormatText(LexmoraText("Text[26]",
+                                              "Project already exists audio file %s, whether overwrite?"),
+                                  {ProjectFolder::SoundName(nOid)}),
+                       LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
+        return;
+    CBusy busy(m_bBusy);
+    Result stored;
+    {
+        CProgressView view(this);
+        stored = ImportOneSound(item, bExists, m_bAdjustVolume, view, ChosenEncoding());
+        ::WaitMilliseconds(stored ? 500 : 1500);
+    }
+    ReloadProject();
+    if (!stored)
+        SetStatusText(QFileInfo(item.strTarget).fileName() + QStringLiteral(": ") + stored.strError);
+}
+
+void CLexmoraDlg::OnImportTable() {
+    if (!m_project.IsOpen() || m_bBusy)
+        return;
+    ClosePlayWindow();
+    const QString strTable = Prompts().OpenFile(
+        this, tr("Tables (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|All files (*)|*||"),
+        m_project.m_strProjectFolder);
+    if (strTable.isEmpty())
+        return;
+    const QString strGroupA = m_project.GroupFolder(0);
+    const QString strGroupB = m_project.GroupFolder(1);
+    CImportTableDlg dialog(strTable, VoiceForLanguage(m_catalogue.m_nLanguage), strGroupA,
+                           strGroupB, this);
+    dialog.m_bNormalize = m_bAdjustVolume;
+    dialog.Reload();
+    if (Prompts().RunDialog(dialog) != QDialog::Accepted || !dialog.IsReady())
+        return;
+    const QList<ImportItem> items = dialog.Items();
+    const QList<SoundTableRow>& rows = dialog.Table().Rows();
+    if (std::any_of(rows.begin(), rows.end(), [](const SoundTableRow& row) { return row.nGroup == 1; }) &&
+        !ProjectFolder::MakeGroupBFolder(m_project.m_strProjectFolder))
+        return SetStatusText(tr("The folder %1 cannot be made.").arg(strGroupB));
+    CBusy busy(m_bBusy);
+    SoundResults results;
+    {
+        CProgressView view(this);
+        results = RunBatchImport(items, dialog.m_bNormalize, view, 0, ChosenEncoding());
+        ::WaitMilliseconds(results.failures.isEmpty() ? 500 : 1500);
+    }
+    ReloadProject();
+    if (results.failures.isEmpty())
+        return;
+    QStringList failed;
+    for (const SoundFailure& failure : results.failures)
+        failed.append(tr("row %1: %2")
+                          .arg(dialog.Table().Rows().value(failure.nItem).nRow)
+                          .arg(failure.strReason));
+    SetStatusText(tr("%1 of %2 rows failed: %3")
+                      .arg(results.failures.size())
+                      .arg(items.size())
+                      .arg(failed.join(QStringLiteral("; "))));
 }

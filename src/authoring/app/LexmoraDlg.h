@@ -2,6 +2,7 @@
 
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/project/Project.h"
+#include "authoring/project/SoundTools.h"
 #include "authoring/project/RecentProjects.h"
 #include "package/PackageBuilder.h"
 #include "pen/PenList.h"
@@ -16,6 +17,7 @@ class CLanguageCatalogue;
 class CPenWatcher;
 class CStatusLine;
 class CPlayerView;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -85,6 +87,9 @@ public:
     void OnBatchAdd();
     void OnConvert();
     void OnRecord();
+    // A sound spoken from a text, and a book's sounds from a table (system menu, sound list).
+    void OnSpeak();
+    void OnImportTable();
 
     // The player of the last sound played, or nullptr.
     CPlayerView* PlayWindow() const { return m_hPlayWnd; }
@@ -127,6 +132,10 @@ private:
     bool SelectedRowsHaveSound(bool bAll) const;
     void PlaySound(const QString& strFile, int nY);
     QList<int> SelectedRows() const;
+    // The bit rate and sample rate the conversion boxes show, for sounds made from other files.
+    SoundEncoding ChosenEncoding() const;
+    // The file dialog filter of sounds: every audio file, then MP3 only.
+    static QString SoundFileFilter();
     QString GroupFolder() const;
 
     CLanguageCatalogue& m_catalogue;
@@ -142,6 +151,9 @@ private:
     bool m_bPenPresent = false;
     bool m_bBusy = false;
     CSystemMenu* m_pSystemMenu = nullptr;
+    QAction* m_pSpeakAction = nullptr;
+    QAction* m_pImportTableAction = nullptr;
+    QMenu* m_pSoundMenu = nullptr; // the sound list's context menu
     CPlayerView* m_hPlayWnd = nullptr;
 
     QLineEdit* m_pFolderEdit = nullptr;

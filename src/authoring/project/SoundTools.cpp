@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -388,7 +389,221 @@ QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const 
     return {};
 }
 
+// The last thing a tool printed, which is its reason when it fails; ffmpeg names the input
+// ("file:/path: ") before it, which the user knows already.
+QString ToolReason(const QString& strOutput, const QString& strInput = {}) {
+    const QStringList lines = strOutput.split(u'\n', Qt::SkipEmptyParts);
+    QString strLast = lines.isEmpty() ? QString() : lines.back().trimmed();
+    const QString strPrefix = QStringLiteral("file:") + strInput + QStringLiteral(": ");
+    if (!strInput.isEmpty() && strLast.startsWith(strPrefix))
+        strLast = strLast.mid(strPrefix.size());
+    return strLast;
+}
+
+// A fresh wave file in the private temporary folder, held as the caller's *pWave.
+QString CreateTemporaryWave(const QString& strStem, CMadeSound* pWave) {
+    const QString strTempFolder = Corvex::GetAppTempPath();
+    TemporaryFile temporary;
+    if (!CreateTemporaryBeside(strTempFolder + strStem, &temporary, QStringLiteral(".wav")))
+        return CannotWriteText(strTempFolder, errno);
+    pWave->Take(temporary.strPath, temporary.nFd);
+    return {};
+}
+
+// A wave is finished when the tool said so and wrote more than the header.
+bool IsFinishedWave(const CapturedOutput& output, const QString& strWave) {
+    const QFileInfo wave(strWave);
+    return output.bStarted && output.nExitCode == 0 && wave.isFile() && wave.size() > 44;
+}
+
+// The demuxers of audio files: a playlist or a concatenation list, which would read other
+// files, is never opened.
+const QString kAudioDemuxers = QStringLiteral(
+    "wav,w64,flac,ogg,mov,aiff,mp3,aac,matroska,webm,asf,amr,caf,au,wv,ape,tta,mpc,mpc8");
+
+QString DecodeToWave(const QString& strSource, const SoundEncoding& encoding, CMadeSound* pWave) {
+    if (ToolIsMissing(QStringLiteral("ffmpeg")))
+        return MissingToolText(QStringLiteral("ffmpeg"));
+    // Only a plain file: a pipe or a device named like a sound would keep the decoder waiting.
+    QString strError;
+    const int nFd = OpenPlainFile(strSource, false, &strError);
+    if (nFd < 0)
+        return strError;
+    ::close(nFd);
+    if (const QString strMade = CreateTemporaryWave(QStringLiteral("decoded.wav"), pWave);
+        !strMade.isEmpty())
+        return strMade;
+    const QString strInput = ToolFileArgument(strSource);
+    const int nHz = static_cast<int>(std::lround(encoding.strKhz.toDouble() * 1000));
+    // "file:" before each path: a name with ":" is never taken for another protocol, and the
+    // absolute path never for an option.
+    const QStringList args{QStringLiteral("-nostdin"),
+                           QStringLiteral("-hide_banner"),
+                           QStringLiteral("-loglevel"),
+                           QStringLiteral("error"),
+                           QStringLiteral("-protocol_whitelist"),
+                           QStringLiteral("file"),
+                           QStringLiteral("-format_whitelist"),
+                           kAudioDemuxers,
+                           QStringLiteral("-i"),
+                           QStringLiteral("file:") + strInput,
+                           QStringLiteral("-vn"),
+                           QStringLiteral("-map_metadata"),
+                           QStringLiteral("-1"),
+                           // lame takes one or two channels of 16 bits.
+                           QStringLiteral("-af"),
+                           QStringLiteral("aformat=sample_fmts=s16:channel_layouts=mono|stereo"),
+                           QStringLiteral("-ar"),
+                           QString::number(nHz > 0 ? nHz : 44100),
+                           QStringLiteral("-f"),
+                           QStringLiteral("wav"),
+                           QStringLiteral("-y"),
+                           QStringLiteral("file:") + pWave->Path()};
+    const CapturedOutput output =
+        RunAndCapture(FindTool(QStringLiteral("ffmpeg")), args, Corvex::GetAppFilePath());
+    if (IsFinishedWave(output, pWave->Path()))
+        return {};
+    pWave->Release();
+    if (!output.bStarted)
+        return MissingToolText(QStringLiteral("ffmpeg"));
+    const QString strReason = ToolReason(output.strText, strInput);
+    return strReason.isEmpty()
+               ? QCoreApplication::translate("SoundTools", "ffmpeg could not decode the sound")
+               : QCoreApplication::translate("SoundTools", "ffmpeg could not decode the sound: %1")
+                     .arg(strReason);
+}
+
+QString SpeakToWave(const ImportItem& item, CMadeSound* pWave) {
+    if (const QString strProblem = SpeechProblem(item.strText, item.strVoice, item.nSpeed);
+        !strProblem.isEmpty())
+        return strProblem;
+    if (ToolIsMissing(QStringLiteral("espeak-ng")))
+        return MissingToolText(QStringLiteral("espeak-ng"));
+    if (const QString strMade = CreateTemporaryWave(QStringLiteral("speech.wav"), pWave);
+        !strMade.isEmpty())
+        return strMade;
+    // The text is one argument after "--": never an option, never seen by a shell. A NUL would
+    // end it early.
+    QString strText = item.strText;
+    strText.replace(QChar(u'\0'), QChar(u' '));
+    const QStringList args{QStringLiteral("-b"),
+                           QStringLiteral("1"),
+                           QStringLiteral("-v"),
+                           item.strVoice,
+                           QStringLiteral("-s"),
+                           QString::number(item.nSpeed),
+                           QStringLiteral("-w"),
+                           pWave->Path(),
+                           QStringLiteral("--"),
+                           strText};
+    const CapturedOutput output =
+        RunAndCapture(FindTool(QStringLiteral("espeak-ng")), args, Corvex::GetAppFilePath());
+    if (IsFinishedWave(output, pWave->Path()))
+        return {};
+    pWave->Release();
+    if (!output.bStarted)
+        return MissingToolText(QStringLiteral("espeak-ng"));
+    const QString strReason = ToolReason(output.strText);
+    return strReason.isEmpty()
+               ? QCoreApplication::translate("SoundTools", "espeak-ng could not speak the text")
+               : QCoreApplication::translate("SoundTools", "espeak-ng could not speak the text: %1")
+                     .arg(strReason);
+}
+
 } // namespace
+
+const QStringList& AudioFileExtensions() {
+    static const QStringList kExtensions{
+        QStringLiteral("mp3"),  QStringLiteral("wav"),  QStringLiteral("flac"),
+        QStringLiteral("ogg"),  QStringLiteral("oga"),  QStringLiteral("opus"),
+        QStringLiteral("m4a"),  QStringLiteral("aac"),  QStringLiteral("mp4"),
+        QStringLiteral("aif"),  QStringLiteral("aiff"), QStringLiteral("aifc"),
+        QStringLiteral("wma"),  QStringLiteral("webm"), QStringLiteral("mka"),
+        QStringLiteral("amr"),  QStringLiteral("3gp"),  QStringLiteral("caf"),
+        QStringLiteral("au"),   QStringLiteral("wv")};
+    return kExtensions;
+}
+
+bool IsAudioFileName(const QString& strName) {
+    const qsizetype nDot = strName.lastIndexOf(u'.');
+    return nDot >= 0 && AudioFileExtensions().contains(strName.mid(nDot + 1).toLower());
+}
+
+bool IsMp3FileName(const QString& strName) {
+    return strName.endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive);
+}
+
+QString AudioFilePatterns() {
+    QStringList patterns;
+    for (const QString& strExtension : AudioFileExtensions())
+        patterns.append(QStringLiteral("*.") + strExtension);
+    return patterns.join(u' ');
+}
+
+const QStringList& SpeechVoices() {
+    static const QStringList kVoices{QStringLiteral("cmn"), QStringLiteral("yue"),
+                                     QStringLiteral("en")};
+    return kVoices;
+}
+
+QString VoiceForLanguage(int nLanguage) {
+    const QStringList& voices = SpeechVoices();
+    return voices[nLanguage == 0 ? 0 : nLanguage == 1 ? 1 : 2];
+}
+
+QString SpeechProblem(const QString& strText, const QString& strVoice, int nSpeed) {
+    if (strText.trimmed().isEmpty())
+        return QCoreApplication::translate("SoundTools", "the text is empty");
+    if (strText.toUtf8().size() > kLongestSpeech)
+        return QCoreApplication::translate("SoundTools", "the text is longer than %1 bytes")
+            .arg(kLongestSpeech);
+    if (!SpeechVoices().contains(strVoice))
+        return QCoreApplication::translate("SoundTools", "unknown voice \"%1\" (%2)")
+            .arg(strVoice, SpeechVoices().join(QStringLiteral(", ")));
+    if (nSpeed < kSlowestSpeech || nSpeed > kFastestSpeech)
+        return QCoreApplication::translate("SoundTools",
+                                           "the speed must be %1 to %2 words a minute")
+            .arg(kSlowestSpeech)
+            .arg(kFastestSpeech);
+    return {};
+}
+
+void CMadeSound::Take(const QString& strPath, int nFd) {
+    Release();
+    m_strPath = strPath;
+    m_nFd = nFd;
+}
+
+void CMadeSound::Release() {
+    if (!m_strPath.isEmpty())
+        QFile::remove(m_strPath);
+    if (m_nFd >= 0)
+        ::close(m_nFd);
+    m_strPath.clear();
+    m_nFd = -1;
+}
+
+bool NeedsMaking(const ImportItem& item) {
+    return !item.strText.isEmpty() || !IsMp3FileName(item.strSource);
+}
+
+Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound) {
+    pSound->Release();
+    CMadeSound wave;
+    QString strReason = item.strText.isEmpty() ? DecodeToWave(item.strSource, encoding, &wave)
+                                               : SpeakToWave(item, &wave);
+    if (strReason.isEmpty() && ToolIsMissing(QStringLiteral("lame")))
+        strReason = MissingToolText(QStringLiteral("lame"));
+    if (!strReason.isEmpty())
+        return Result::Fail(strReason);
+    int nHeld = -1;
+    const QString strMp3 = EncodeToTemporary(wave.Path(), encoding.strKbps, encoding.strKhz,
+                                             nullptr, &strReason, &nHeld);
+    if (strMp3.isEmpty())
+        return Result::Fail(strReason);
+    pSound->Take(strMp3, nHeld);
+    return Result::Ok();
+}
 
 QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz,
                 bool* pReplaced) {
@@ -410,27 +625,50 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
 
 QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strGroupFolder,
                                    const std::function<bool(const QString&)>& confirmOverwrite,
-                                   QStringList* pSkipped) {
+                                   QStringList* pSkipped, QHash<QString, QString>* pRefused) {
     QList<ImportItem> items;
     QDir dir(strFolder);
-    dir.setNameFilters({QStringLiteral("*.mp3")});
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
     // The group folder is listed once: its names are matched without regard to letter case.
     QHash<QString, QString> existing;
     for (const QString& strEntry : QDir(strGroupFolder).entryList(QDir::Files | QDir::Hidden))
         existing.insert(strEntry.toLower(), strEntry);
-    const QFileInfoList entries = dir.entryInfoList();
+    QFileInfoList entries;
+    QHash<int, QStringList> namesOfOid;
+    for (const QFileInfo& entry : dir.entryInfoList()) {
+        const QString strName = entry.fileName();
+        if (!IsAudioFileName(strName))
+            continue;
+        entries.append(entry);
+        const int nOid = ParseLeadingInt(strName.left(strName.lastIndexOf(u'.')));
+        if (ProjectFolder::IsSoundOid(nOid))
+            namesOfOid[nOid].append(strName);
+    }
     for (const QFileInfo& entry : entries) {
         const QString strName = entry.fileName();
-        const int nOid = ParseLeadingInt(strName.chopped(4));
+        const int nOid = ParseLeadingInt(strName.left(strName.lastIndexOf(u'.')));
         if (!ProjectFolder::IsSoundOid(nOid)) {
             if (pSkipped)
                 pSkipped->append(strName);
             continue;
         }
         // Two sources for one number ("5.mp3" and "005.mp3") are both queued; the later one
-        // ends up as the sound. Only a sound already in the project is asked about.
+        // ends up as the sound. A recording beside an MP3 of the same number ("7.wav" and
+        // "7.mp3") is more likely two different takes: neither is chosen for the user.
+        const QStringList& names = namesOfOid[nOid];
+        if (names.size() > 1 && !std::all_of(names.begin(), names.end(), IsMp3FileName)) {
+            if (pSkipped)
+                pSkipped->append(strName);
+            if (pRefused)
+                pRefused->insert(strName,
+                                 QCoreApplication::translate("SoundTools",
+                                                             "OID %1 has more than one file: %2")
+                                     .arg(nOid)
+                                     .arg(names.join(QStringLiteral(", "))));
+            continue;
+        }
+        // Only a sound already in the project is asked about.
         const QString strTargetName = ProjectFolder::SoundName(nOid);
         const auto found = existing.constFind(strTargetName);
         const bool bExists = found != existing.constEnd();
@@ -446,7 +684,7 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
 }
 
 SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
-                            ISoundProgress& progress, int nJobs) {
+                            ISoundProgress& progress, int nJobs, const SoundEncoding& encoding) {
     const int nCount = static_cast<int>(items.size());
     progress.SetHeading(LexmoraText("Text[33]", "Batch import sounds"));
     progress.SetRange(nCount);
@@ -468,6 +706,9 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
         for (int k = 0; k < nPart; ++k) {
             const ImportItem& item = items[nFirst + k];
             targets.append(item.strTarget);
+            // A sound that is made (decoded or spoken) is made side by side with the others.
+            if (NeedsMaking(item))
+                continue;
             // A sound onto itself: nothing to copy, unless it is to be normalised.
             if (!bNormalize) {
                 bool bInPlace = false;
@@ -479,23 +720,35 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                     CopyBeside(item.strSource, item.strTarget, &sides[static_cast<size_t>(k)]);
             }
         }
-        // The sounds are normalised side by side, one tool per core; each is reported, in order,
-        // once it is done.
+        // The sounds are made and normalised side by side, one tool per core; each is reported,
+        // in order, once it is done.
         RunJobsInOrder(
             nPart, nJobs,
             [&](int k) {
+                const ImportItem& item = items[nFirst + k];
                 SideFile& side = sides[static_cast<size_t>(k)];
+                QString& strReason = reasons[nFirst + k];
+                CMadeSound made;
+                QString strSource = item.strSource;
+                if (NeedsMaking(item)) {
+                    if (const Result result = MakeSound(item, encoding, &made); !result) {
+                        strReason = result.strError;
+                        return;
+                    }
+                    strSource = made.Path();
+                    strReason = CopyBeside(strSource, item.strTarget, &side);
+                }
                 if (bNormalize && side.IsHeld())
-                    reasons[nFirst + k] = NormaliseSideOrCopyAgain(
-                        side, 6, items[nFirst + k].strSource, items[nFirst + k].strTarget);
+                    strReason = NormaliseSideOrCopyAgain(side, 6, strSource, item.strTarget);
             },
             [&](int k) {
                 if (!sides[static_cast<size_t>(k)].IsHeld() && !inPlace[static_cast<size_t>(k)])
                     return;
                 const int i = nFirst + k;
-                progress.SetDetailText(
-                    FormatText(LexmoraText("Text[34]", "%s is being processed(%d/%d)"),
-                               {items[i].strSource, i + 1, nCount}));
+                progress.SetDetailText(FormatText(
+                    LexmoraText("Text[34]", "%s is being processed(%d/%d)"),
+                    {items[i].strText.isEmpty() ? items[i].strSource : items[i].strTarget, i + 1,
+                     nCount}));
                 progress.PumpMessages();
                 progress.StepIt();
             },
@@ -507,7 +760,9 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
         if (strReason.isEmpty())
             ++results.nDone;
         else
-            results.failures.append({items[i].strSource, strReason});
+            results.failures.append(
+                {items[i].strText.isEmpty() ? items[i].strSource : items[i].strTarget, strReason,
+                 i});
     }
     progress.SetDetailText(LexmoraText("Text[35]", "bulk import sources."));
     if (!results.failures.isEmpty())
@@ -599,15 +854,33 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
 }
 
 Result ImportOneSound(const QString& strSource, const QString& strTarget, bool bUpdate,
-                      bool bNormalize, ISoundProgress& progress) {
+                      bool bNormalize, ISoundProgress& progress, const SoundEncoding& encoding) {
+    ImportItem item;
+    item.strSource = strSource;
+    item.strTarget = strTarget;
+    return ImportOneSound(item, bUpdate, bNormalize, progress, encoding);
+}
+
+Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
+                      ISoundProgress& progress, const SoundEncoding& encoding) {
+    const QString& strTarget = item.strTarget;
     progress.SetRange(0);
     progress.SetHeading(LexmoraText("Text[27]", "Import sound"));
-    progress.SetDetailText(LexmoraText("Text[28]", "Copying") + strTarget);
     QString strReason;
     SideFile side;
-    if (bNormalize && ToolIsMissing(QStringLiteral("mp3gain")))
+    // A sound that is not an MP3 yet is made first, and then taken as an MP3 file would be.
+    CMadeSound made;
+    QString strSource = item.strSource;
+    if (bNormalize && ToolIsMissing(QStringLiteral("mp3gain"))) {
         strReason = MissingToolText(QStringLiteral("mp3gain"));
-    else if (bNormalize || !IsSameFile(strSource, strTarget))
+    } else if (NeedsMaking(item)) {
+        if (const Result result = MakeSound(item, encoding, &made); result)
+            strSource = made.Path();
+        else
+            strReason = result.strError;
+    }
+    progress.SetDetailText(LexmoraText("Text[28]", "Copying") + strTarget);
+    if (strReason.isEmpty() && (bNormalize || !IsSameFile(strSource, strTarget)))
         strReason = CopyBeside(strSource, strTarget, &side, !bNormalize);
     progress.SetDetailText(LexmoraText("Text[29]", "Processing") + strTarget);
     if (strReason.isEmpty() && side.IsHeld()) {

@@ -3,6 +3,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/Result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,12 +26,67 @@ inline const QStringList& BitRateChoices() {
     return kBitRates;
 }
 
+// The sample rates (kHz) sounds are encoded at.
+inline const QStringList& SampleRateChoices() {
+    static const QStringList kRates{QStringLiteral("32.0"), QStringLiteral("44.1"),
+                                    QStringLiteral("48.0")};
+    return kRates;
+}
+
 // Re-encodes a file to strKbps ("48" ... "192") and strKhz ("32.0", "44.1", "48.0") through a
 // temporary of its own in the private temporary folder, which replaces the file only when the
 // encoder finished it in this run. Runs may go side by side.
 // Returns what the tool printed; bReplaced (when given) tells whether the file was replaced.
 QString RunLame(const QString& strFile, const QString& strKbps, const QString& strKhz,
                 bool* pReplaced = nullptr);
+
+// How a sound that is not an MP3 yet is encoded: lame's bit rate (kbit/s, one of
+// BitRateChoices) and sample rate (kHz: "32.0", "44.1" or "48.0").
+struct SoundEncoding {
+    QString strKbps = QStringLiteral("64");
+    QString strKhz = QStringLiteral("44.1");
+};
+
+// The extensions (lower case, no dot) of the audio files taken in: MP3 is copied as it is, the
+// others are decoded by ffmpeg and encoded by lame.
+const QStringList& AudioFileExtensions();
+// Whether the name ends with one of them / with ".mp3" (any letter case).
+bool IsAudioFileName(const QString& strName);
+bool IsMp3FileName(const QString& strName);
+// "*.mp3 *.wav ..." for a file dialog's filter.
+QString AudioFilePatterns();
+
+// The voices texts are spoken in: "cmn" (Mandarin), "yue" (Cantonese), "en" (English).
+const QStringList& SpeechVoices();
+// The voice of a catalogue language: 0 Simplified Chinese, 1 Traditional Chinese, else English.
+QString VoiceForLanguage(int nLanguage);
+// Speaking speeds in words a minute the synthesiser takes, and its own default.
+constexpr int kSlowestSpeech = 80;
+constexpr int kFastestSpeech = 450;
+constexpr int kDefaultSpeech = 175;
+// The longest text spoken at once, in UTF-8 bytes: several pages, and well inside what one
+// argument of a program may hold.
+constexpr int kLongestSpeech = 64 * 1024;
+// Why a text cannot be spoken as it stands (empty, too long, an unknown voice or speed); empty
+// when it can.
+QString SpeechProblem(const QString& strText, const QString& strVoice, int nSpeed);
+
+// A sound made in the private temporary folder for a while (a decoded file, a spoken text): held
+// (locked) so that no clean-up takes it, and removed when this goes.
+class CMadeSound {
+public:
+    CMadeSound() = default;
+    CMadeSound(const CMadeSound&) = delete;
+    CMadeSound& operator=(const CMadeSound&) = delete;
+    ~CMadeSound() { Release(); }
+    QString Path() const { return m_strPath; }
+    void Take(const QString& strPath, int nFd);
+    void Release();
+
+private:
+    QString m_strPath;
+    int m_nFd = -1;
+};
 
 // Where a long sound operation shows its progress: the progress window's heading, bar and detail
 // line, and the message pump.
@@ -48,6 +104,7 @@ public:
 struct SoundFailure {
     QString strSound; // the sound's file name (conversion) or the source's path (import)
     QString strReason;
+    int nItem = -1; // its place in the operation's list
 };
 
 // What a sound operation did: how many sounds it did, and each one it did not, in order.
@@ -61,26 +118,42 @@ struct SoundResults {
 // most nNames names are written out.
 QString SoundFailureText(const SoundResults& results, int nCount, int nNames = 20);
 
-// One file of a batch import.
+// One sound of a batch import: a file (strSource), or a text to speak when strText is not empty.
 struct ImportItem {
     QString strSource;
     QString strTarget;
+    QString strText;
+    QString strVoice;
+    int nSpeed = kDefaultSpeech;
 };
 
-// The files of a folder that a batch import takes: "*.mp3" (any letter case) whose name without
-// extension reads as a number from 1 to 65232 (leading blanks and digits, "0002 intro" is 2),
-// each to "%05d.mp3" in strGroupFolder (ends with "/"). A target that exists is taken only when
-// confirmOverwrite (given the source's file name) says yes. Skipped files are listed in pSkipped.
+// Makes the MP3 of an item that needs one made in *pSound: a text is spoken by espeak-ng, a file
+// that is not an MP3 is decoded by ffmpeg (only plain files, only the file protocol, only audio
+// demuxers), then lame encodes the wave. The reason when it cannot be made (a missing tool, the
+// decoder's own words); nothing is left behind then.
+Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound);
+// Whether an item's sound is made rather than copied as it is.
+bool NeedsMaking(const ImportItem& item);
+
+// The files of a folder that a batch import takes: audio files (AudioFileExtensions, any letter
+// case) whose name without extension reads as a number from 1 to 65232 (leading blanks and
+// digits, "0002 intro" is 2), each to "%05d.mp3" in strGroupFolder (ends with "/"). A target that
+// exists is taken only when confirmOverwrite (given the source's file name) says yes. Skipped
+// files are listed in pSkipped. Files of one number that are not all MP3 ("00007.wav" and
+// "00007.mp3") are all refused: skipped, with the reason by name in pRefused.
 QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strGroupFolder,
                                    const std::function<bool(const QString&)>& confirmOverwrite,
-                                   QStringList* pSkipped = nullptr);
+                                   QStringList* pSkipped = nullptr,
+                                   QHash<QString, QString>* pRefused = nullptr);
 // Copies the queued files (a failed copy is left out, with its bar step), normalising each with
 // offset 6 when bNormalize, nJobs at a time (0: one per core); the texts of the batch import, in
 // the files' order, each once its file is done, then the failures when some were not done. Each
 // copy is normalised beside its target and takes the target's name only when the normaliser
-// succeeded: a failure or a kill leaves the old sound.
+// succeeded: a failure or a kill leaves the old sound. Items whose sound is made (MakeSound) are
+// made side by side too, with encoding.
 SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
-                            ISoundProgress& progress, int nJobs = 0);
+                            ISoundProgress& progress, int nJobs = 0,
+                            const SoundEncoding& encoding = {});
 
 // One sound to convert: the OID text of its row and its file in the current group ("" when the
 // group has none).
@@ -102,5 +175,10 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
 // Copies strSource to strTarget and normalises it with offset 6, with the texts of adding
 // (bUpdate false) or updating a sound; the success text only when it was done, otherwise the
 // reason, which the result holds too. The copy is normalised before it takes the target's name.
+// A source that is not an MP3 is made into one first (MakeSound, with encoding).
 Result ImportOneSound(const QString& strSource, const QString& strTarget, bool bUpdate,
-                      bool bNormalize, ISoundProgress& progress);
+                      bool bNormalize, ISoundProgress& progress,
+                      const SoundEncoding& encoding = {});
+// The same for any item: a file, or a text to speak.
+Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
+                      ISoundProgress& progress, const SoundEncoding& encoding = {});

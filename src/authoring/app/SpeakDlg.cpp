@@ -1,0 +1,130 @@
+#include "authoring/app/SpeakDlg.h"
+
+#include "authoring/app/PlayerView.h"
+#include "authoring/project/ProjectFolder.h"
+#include "shared/IniFile.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CSpeakDlg::CSpeakDlg(const SoundEncoding& encoding, QWidget* pParent)
+    : QDialog(pParent), m_encoding(encoding) {
+    setObjectName(QStringLiteral("SpeakDlg"));
+    setWindowTitle(tr("Speak a text"));
+    m_pOid = new QLineEdit;
+    m_pOid->setObjectName(QStringLiteral("Oid"));
+    m_pOid->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
+    m_pText = new QPlainTextEdit;
+    m_pText->setObjectName(QStringLiteral("Text"));
+    m_pText->setTabChangesFocus(true);
+    m_pVoice = new QComboBox;
+    m_pVoice->setObjectName(QStringLiteral("Voice"));
+    m_pVoice->addItem(tr("Mandarin"), QStringLiteral("cmn"));
+    m_pVoice->addItem(tr("Cantonese"), QStringLiteral("yue"));
+    m_pVoice->addItem(tr("English"), QStringLiteral("en"));
+    m_pSpeed = new QSpinBox;
+    m_pSpeed->setObjectName(QStringLiteral("Speed"));
+    m_pSpeed->setRange(kSlowestSpeech, kFastestSpeech);
+    m_pSpeed->setSuffix(tr(" words a minute"));
+    m_pReason = new QLabel;
+    m_pReason->setObjectName(QStringLiteral("Reason"));
+    m_pReason->setWordWrap(true);
+    m_pPlayer = new CPlayerView(this);
+    m_pPlayer->setObjectName(QStringLiteral("Player"));
+    m_pPlayer->setFixedSize(270, 25);
+    connect(m_pPlayer, &CPlayerView::Failed, this,
+            [this](const QString& strReason) { m_pReason->setText(strReason); });
+
+    auto* pForm = new QFormLayout;
+    pForm->addRow(tr("OID:"), m_pOid);
+    pForm->addRow(tr("Voice:"), m_pVoice);
+    pForm->addRow(tr("Speed:"), m_pSpeed);
+    pForm->addRow(tr("Text:"), m_pText);
+
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    m_pListen = pButtons->addButton(tr("Listen"), QDialogButtonBox::ActionRole);
+    m_pListen->setObjectName(QStringLiteral("Listen"));
+    pButtons->button(QDialogButtonBox::Ok)->setText(tr("Store"));
+    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("Store"));
+    connect(pButtons, &QDialogButtonBox::accepted, this, &CSpeakDlg::OnOK);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_pListen, &QPushButton::clicked, this, &CSpeakDlg::OnListen);
+
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pForm);
+    pLayout->addWidget(m_pPlayer);
+    pLayout->addWidget(m_pReason);
+    pLayout->addWidget(pButtons);
+    resize(460, 360);
+}
+
+CSpeakDlg::~CSpeakDlg() {
+    m_pPlayer->Stop();
+}
+
+void CSpeakDlg::showEvent(QShowEvent* pEvent) {
+    UpdateControlsFromData();
+    QDialog::showEvent(pEvent);
+    (m_strOid.isEmpty() ? static_cast<QWidget*>(m_pOid) : m_pText)->setFocus();
+}
+
+void CSpeakDlg::UpdateDataFromControls() {
+    m_strOid = m_pOid->text();
+    m_strText = m_pText->toPlainText();
+    m_strVoice = m_pVoice->currentData().toString();
+    m_nSpeed = m_pSpeed->value();
+}
+
+void CSpeakDlg::UpdateControlsFromData() {
+    m_pOid->setText(m_strOid);
+    m_pText->setPlainText(m_strText);
+    const int nVoice = m_pVoice->findData(m_strVoice);
+    m_pVoice->setCurrentIndex(nVoice >= 0 ? nVoice : 0);
+    m_pSpeed->setValue(m_nSpeed);
+    m_pReason->setText(m_strReason);
+}
+
+QString CSpeakDlg::Problem() const {
+    if (!ProjectFolder::IsSoundOid(ParseLeadingInt(m_strOid)))
+        return tr("The OID must be a number from 1 to 65232.");
+    return SpeechProblem(m_strText, m_strVoice, m_nSpeed);
+}
+
+void CSpeakDlg::OnListen() {
+    UpdateDataFromControls();
+    m_pPlayer->Stop();
+    ImportItem item;
+    item.strText = m_strText;
+    item.strVoice = m_strVoice;
+    item.nSpeed = m_nSpeed;
+    QString strReason = SpeechProblem(m_strText, m_strVoice, m_nSpeed);
+    if (strReason.isEmpty()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const Result made = MakeSound(item, m_encoding, &m_listened);
+        QGuiApplication::restoreOverrideCursor();
+        strReason = made.strError;
+    }
+    m_strReason = strReason;
+    m_pReason->setText(strReason);
+    if (strReason.isEmpty())
+        m_pPlayer->Play(m_listened.Path());
+}
+
+void CSpeakDlg::OnOK() {
+    UpdateDataFromControls();
+    m_strReason = Problem();
+    m_pReason->setText(m_strReason);
+    if (m_strReason.isEmpty())
+        accept();
+}

@@ -1,0 +1,101 @@
+#include "cli/ImportTableCommand.h"
+
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundTable.h"
+#include "cli/CommandLine.h"
+#include "cli/PrintedProgress.h"
+#include "platform/Corvex.h"
+#include "shared/LanguageSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString CImportTableCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli import-table PROJECT.lmp TABLE [--yes] [--normalize] [--jobs N]\n"
+        "                                [--bitrate K] [--rate R]\n"
+        "\n"
+        "Makes the sounds a table lists. TABLE is UTF-8 text, tab- or comma-separated as\n"
+        "spreadsheets export it, fields quoted as CSV quotes them, one sound a row:\n"
+        "  oid     1 to 65232\n"
+        "  group   A or B (empty is A)\n"
+        "  file    an audio file, relative to the table's folder (MP3 is copied, other\n"
+        "          formats are decoded by ffmpeg and encoded by lame)\n"
+        "  text    or a text to speak with espeak-ng\n"
+        "  voice   cmn, yue or en for the text (by default the one of Lexmora's language)\n"
+        "A header row names the columns in any order; without one they come in this order\n"
+        "and the third column is a file when it ends with an audio file's extension.\n"
+        "Every row is checked first (OID, group, file, voice, the same sound twice, a sound\n"
+        "that exists already); one problem and nothing is imported. Then the rows run side by\n"
+        "side and are reported in the table's order.\n"
+        "  --yes         replace sounds that exist already\n"
+        "  --normalize   normalise each sound's volume with mp3gain\n"
+        "  --jobs N      sounds made at once (one per core by default)\n"
+        "  --bitrate K   48, 64 (default), 96, 128 or 192 kbit/s\n"
+        "  --rate R      32.0, 44.1 (default) or 48.0 kHz\n"
+        "Exit status: 0 every row imported, 1 a problem or a failed row (each named with its row\n"
+        "number on standard error), 2 wrong arguments.\n");
+}
+
+int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    TakeEncodingOptions(line);
+    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const bool bNormalize = line.TakeFlag(QStringLiteral("--normalize"));
+    const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 2)
+        return UsageError(err, QStringLiteral("a project file and a table are needed"));
+    const std::optional<SoundEncoding> encoding = EncodingOption();
+    if (!encoding)
+        return EncodingError(err);
+    int nJobs = 0;
+    if (!ParseJobs(strJobs, &nJobs))
+        return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
+
+    CProject project;
+    if (!OpenProject(project, positional[0], err))
+        return 1;
+    const QString strVoice =
+        VoiceForLanguage(ChosenLanguage(Corvex::GetAppFilePath(), Corvex::GetAppDataPath()));
+    CSoundTable table;
+    if (const Result loaded = table.Load(positional[1], strVoice); !loaded) {
+        err << "lexmora-cli import-table: " << positional[1] << ": " << loaded.strError << '\n';
+        return 1;
+    }
+    const QString strGroupA = project.GroupFolder(0);
+    const QString strGroupB = project.GroupFolder(1);
+    table.CheckTargets(strGroupA, strGroupB, bYes);
+    if (const QStringList problems = table.Problems(); !problems.isEmpty()) {
+        for (const QString& strProblem : problems)
+            err << "lexmora-cli import-table: " << Printable(strProblem) << '\n';
+        err << "lexmora-cli import-table: nothing was imported\n";
+        return 1;
+    }
+    bool bGroupB = false;
+    for (const SoundTableRow& row : table.Rows())
+        bGroupB = bGroupB || row.nGroup == 1;
+    for (const QString& strFolder : {strGroupA, strGroupB}) {
+        if ((strFolder == strGroupB && !bGroupB) || QDir().mkpath(strFolder))
+            continue;
+        err << "lexmora-cli import-table: cannot make the folder " << strFolder << '\n';
+        return 1;
+    }
+
+    const QList<ImportItem> items = table.Items(strGroupA, strGroupB);
+    CPrintedProgress progress(out);
+    const SoundResults results = RunBatchImport(items, bNormalize, progress, nJobs, *encoding);
+    if (results.failures.isEmpty())
+        return 0;
+    for (const SoundFailure& failure : results.failures) {
+        const SoundTableRow& row = table.Rows().value(failure.nItem);
+        err << "lexmora-cli import-table: row " << row.nRow << " (OID " << row.nOid
+            << "): " << failure.strReason << '\n';
+    }
+    err << "lexmora-cli import-table: " << results.failures.size() << " of " << items.size()
+        << " rows failed\n";
+    return 1;
+}

@@ -1,0 +1,110 @@
+#include "cli/SayCommand.h"
+
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundTools.h"
+#include "cli/CommandLine.h"
+#include "cli/PrintedProgress.h"
+#include "platform/Corvex.h"
+#include "shared/LanguageSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString CSayCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli say PROJECT.lmp OID TEXT [--group A|B] [--voice V] [--speed WPM]\n"
+        "                       [--yes] [--no-normalize] [--bitrate K] [--rate R]\n"
+        "\n"
+        "Speaks TEXT with espeak-ng and stores it, encoded by lame, as the sound of OID\n"
+        "(1 to 65232) in the chosen group (A by default), normalised with mp3gain. TEXT is one\n"
+        "argument (quote it; one that starts with \"-\" goes after \"--\"); \"-\" reads it from\n"
+        "standard input instead.\n"
+        "  --voice V        cmn (Mandarin), yue (Cantonese) or en (English); by default the\n"
+        "                   one of the language Lexmora shows\n"
+        "  --speed WPM      words a minute, 80 to 450 (175 by default)\n"
+        "  --yes            replace a sound that exists already\n"
+        "  --no-normalize   store the encoding only\n"
+        "  --bitrate K      48, 64 (default), 96, 128 or 192 kbit/s\n"
+        "  --rate R         32.0, 44.1 (default) or 48.0 kHz\n"
+        "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+}
+
+int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    TakeGroupOption(line);
+    TakeEncodingOptions(line);
+    const QString strVoice = line.TakeOption(QStringLiteral("--voice"));
+    const QString strSpeed =
+        line.TakeOption(QStringLiteral("--speed"), QString::number(kDefaultSpeech));
+    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const bool bNoNormalize = line.TakeFlag(QStringLiteral("--no-normalize"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 3)
+        return UsageError(err, QStringLiteral("a project file, an OID and a text are needed"));
+    const std::optional<int> group = GroupOption();
+    if (!group)
+        return GroupError(err);
+    const std::optional<SoundEncoding> encoding = EncodingOption();
+    if (!encoding)
+        return EncodingError(err);
+    if (!strVoice.isEmpty() && !SpeechVoices().contains(strVoice))
+        return UsageError(err, QStringLiteral("--voice takes cmn, yue or en"));
+    bool bSpeedOk = false;
+    const int nSpeed = strSpeed.toInt(&bSpeedOk);
+    if (!bSpeedOk || nSpeed < kSlowestSpeech || nSpeed > kFastestSpeech)
+        return UsageError(err, QStringLiteral("--speed takes 80 to 450"));
+    const std::optional<int> oid = ParseOid(positional[1]);
+    if (!oid) {
+        err << "lexmora-cli say: " << positional[1]
+            << ": the OID must be a number from 1 to 65232\n";
+        return 1;
+    }
+
+    ImportItem item;
+    item.strText = positional[2];
+    if (item.strText == QLatin1String("-")) {
+        // A page or more: read as it comes, at most a little more than may be spoken.
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly)) {
+            err << "lexmora-cli say: cannot read standard input\n";
+            return 1;
+        }
+        item.strText = QString::fromUtf8(input.read(kLongestSpeech + 1));
+    }
+    item.strVoice =
+        strVoice.isEmpty()
+            ? VoiceForLanguage(ChosenLanguage(Corvex::GetAppFilePath(), Corvex::GetAppDataPath()))
+            : strVoice;
+    item.nSpeed = nSpeed;
+    if (const QString strProblem = SpeechProblem(item.strText, item.strVoice, item.nSpeed);
+        !strProblem.isEmpty()) {
+        err << "lexmora-cli say: " << strProblem << '\n';
+        return 1;
+    }
+
+    CProject project;
+    if (!OpenProject(project, positional[0], err))
+        return 1;
+    const QString strFolder = project.GroupFolder(*group);
+    if (!QDir().mkpath(strFolder)) {
+        err << "lexmora-cli say: cannot make the folder " << strFolder << '\n';
+        return 1;
+    }
+    item.strTarget = ProjectFolder::SoundFile(strFolder, *oid);
+    const bool bExists = QFileInfo::exists(item.strTarget);
+    if (bExists && !bYes) {
+        err << "lexmora-cli say: " << item.strTarget
+            << " exists already; use --yes to replace it\n";
+        return 1;
+    }
+    CPrintedProgress progress(out);
+    if (const Result stored = ImportOneSound(item, bExists, !bNoNormalize, progress, *encoding);
+        !stored) {
+        err << "lexmora-cli say: " << item.strTarget << ": " << stored.strError << '\n';
+        return 1;
+    }
+    return 0;
+}
