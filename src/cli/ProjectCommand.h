@@ -19,8 +19,9 @@ protected:
     int GroupError(QTextStream& err) const;
     // A decimal OID of a sound, 1 to the last OID a sound may have; nothing otherwise.
     static std::optional<int> ParseOid(const QString& strText);
-    // Opens the project file, or says on err why it cannot.
-    bool OpenProject(CProject& project, const QString& strPath, QTextStream& err) const;
+    // Opens the project file, or says on err why it cannot. bTidy as CProject::Open takes it.
+    bool OpenProject(CProject& project, const QString& strPath, QTextStream& err,
+                     bool bTidy = true) const;
 
 private:
     QString m_strGroupOption;

@@ -29,7 +29,7 @@ constexpr qint64 kPumpMilliseconds = 10;
 
 } // namespace
 
-Result CProject::Open(const QString& strPath) {
+Result CProject::Open(const QString& strPath, bool bTidy) {
     const QString strFileName = strPath.mid(strPath.lastIndexOf(u'/') + 1);
     const qsizetype nDot = strFileName.lastIndexOf(u'.');
     const QString strName = nDot < 0 ? QString() : strFileName.left(nDot);
@@ -50,7 +50,7 @@ Result CProject::Open(const QString& strPath) {
     m_strBookName = file.ReadString(kSection, kBookName, strName, kProjectBuffer);
     m_strBookGuid = file.ReadString(kSection, kBookGuid, strGuid, kProjectBuffer);
     m_strCoverOid = file.ReadString(kSection, kBookOid, QString(), kProjectBuffer);
-    m_leftovers = ProjectFolder::RemoveLeftovers(m_strProjectFolder);
+    m_leftovers = bTidy ? ProjectFolder::RemoveLeftovers(m_strProjectFolder) : QStringList();
     return Result::Ok();
 }
 

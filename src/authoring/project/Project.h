@@ -58,8 +58,9 @@ public:
     // Takes the project file's name and values from one read of the file. Fails (nothing changed)
     // when the file does not exist or cannot be read, with the reason for the user. The sound
     // list is not read here; the caller reloads. Removes what interrupted runs left in the
-    // project folder (those in use stay, in m_leftovers).
-    Result Open(const QString& strPath);
+    // project folder (those in use stay, in m_leftovers), unless bTidy is false: a check that
+    // reports them opens the project without changing anything in it.
+    Result Open(const QString& strPath, bool bTidy = true);
     // Makes location + name + "/" the project and writes its new project file (name and a
     // fresh GUID). The folder must exist. The cover OID keeps its value.
     bool CreateNew(const QString& strLocation, const QString& strName);
