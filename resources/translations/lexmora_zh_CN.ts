@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>Check Project</source>
-        <translation>检查工程</translation>
+        <translation>检查项目</translation>
     </message>
     <message>
         <source>Install cannot succeed: mend the problems marked &quot;Stops&quot; first.</source>
@@ -134,7 +134,7 @@
     </message>
     <message>
         <source>Check Project</source>
-        <translation>检查工程</translation>
+        <translation>检查项目</translation>
     </message>
 </context>
 <context>
@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>the project has no sounds: Build has nothing to put in the book</source>
-        <translation>工程中没有声音：生成时没有内容可放入图书</translation>
+        <translation>项目中没有声音：生成时没有内容可放入图书</translation>
     </message>
     <message>
         <source>no cover sound: Build and Install need one</source>
@@ -434,7 +434,7 @@
     </message>
     <message>
         <source>left by an interrupted run: the next run on the project removes it</source>
-        <translation>中断的操作遗留的文件：下次对工程操作时会删除它</translation>
+        <translation>中断的操作遗留的文件：下次对项目操作时会删除它</translation>
     </message>
     <message>
         <source>the package would be %1 bytes; it can hold at most 4 GiB</source>

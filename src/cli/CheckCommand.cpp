@@ -71,7 +71,8 @@ int CCheckCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
     if (!OpenProject(project, positional.front(), err, false))
         return 1;
     CSilentProjectView view;
-    project.Reload(view, false);
+    // Names only: the check reads every sound it needs once, its size with it.
+    project.Reload(view, false, false);
     const QList<ProjectProblem> problems = CheckProject(project, request);
 
     if (bJson) {

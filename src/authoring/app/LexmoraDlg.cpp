@@ -158,10 +158,10 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     connect(m_pSystemMenu, &CSystemMenu::AboutChosen, this, &CLexmoraDlg::OnAbout);
     connect(m_pSystemMenu, &CSystemMenu::LanguageChosen, this, &CLexmoraDlg::OnLanguageCommand);
     m_pSystemMenu->addSeparator();
-    QAction* pTryBook = m_pSystemMenu->addAction(tr("Try the Book..."));
+    QAction* pTryBook = m_pSystemMenu->addAction(QString());
     pTryBook->setObjectName(QStringLiteral("TryBookAction"));
     connect(pTryBook, &QAction::triggered, this, &CLexmoraDlg::OnTryBook);
-    QAction* pCheck = m_pSystemMenu->addAction(tr("Check Project"));
+    QAction* pCheck = m_pSystemMenu->addAction(QString());
     pCheck->setObjectName(QStringLiteral("CheckProjectAction"));
     connect(pCheck, &QAction::triggered, this, &CLexmoraDlg::OnCheckProject);
     CreateControls();
@@ -493,6 +493,11 @@ void CLexmoraDlg::ApplyTexts() {
 
     SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"),
             !m_project.m_strBookName.isEmpty());
+    // The menu's preview entries are no catalogue texts: Qt's translation follows the language.
+    if (auto* pTryBook = m_pSystemMenu->findChild<QAction*>(QStringLiteral("TryBookAction")))
+        pTryBook->setText(tr("Try the Book..."));
+    if (auto* pCheck = m_pSystemMenu->findChild<QAction*>(QStringLiteral("CheckProjectAction")))
+        pCheck->setText(tr("Check Project"));
 }
 
 void CLexmoraDlg::ApplyLanguage() {

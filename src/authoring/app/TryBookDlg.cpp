@@ -60,12 +60,14 @@ CTryBookDlg::CTryBookDlg(QWidget* pParent) : QDialog(pParent) {
     m_pStop = new QPushButton(tr("Stop"), this);
     m_pStop->setObjectName(QStringLiteral("stop"));
     m_pStop->setAutoDefault(false);
-    pLayout->addWidget(m_pPlay, 1, 2);
-    pLayout->addWidget(m_pStop, 3, 2);
+    auto* pButtons = new QHBoxLayout;
+    pButtons->addWidget(m_pPlay);
+    pButtons->addWidget(m_pStop);
+    pLayout->addLayout(pButtons, 1, 2);
 
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("oids"));
-    pLayout->addWidget(new QLabel(tr("OIDs in the book"), this), 3, 0, 1, 2);
+    pLayout->addWidget(new QLabel(tr("OIDs in the book"), this), 3, 0, 1, 3);
     pLayout->addWidget(m_pList, 4, 0, 1, 3);
 
     m_pStatus = new QLabel(this);
@@ -121,6 +123,7 @@ bool CTryBookDlg::OpenBook(const QString& strBook) {
     m_pSecond->setEnabled(bTwo);
     if (!bTwo)
         m_pFirst->setChecked(true);
+    UpdateButtons();
     if (!m_reader.Entries().isEmpty())
         m_pOid->setValue(m_reader.Entries().front().nOid);
     OnOidChanged();

@@ -202,7 +202,7 @@ namespace {
 
 // The end of a file's audio is read this far back: more than two of the longest Layer III frames,
 // and the tags that usually follow the last one.
-constexpr std::int64_t kTailRead = 16 * 1024;
+constexpr std::int64_t kTailRead = 6 * 1024;
 constexpr std::int64_t kChainBytes = 4 * 1024;
 
 // The length of the Layer III frame whose header is at p, when it is one of the stream whose

@@ -85,7 +85,7 @@ QString CProject::GroupFolder(int nGroup) const {
     return nGroup == 0 ? m_strProjectFolder : ProjectFolder::GroupBFolder(m_strProjectFolder);
 }
 
-ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
+ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes) {
     ReloadTotals totals;
     const QStringList captions = ChannelCaptions();
     view.SetStatusText(LexmoraText("Text[50]", "Loading project..."));
@@ -100,8 +100,9 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     // are listed without looking at each file, and only the others are looked at afterwards.
     QString strFolderB;
     const QList<FolderEntry> entriesA =
-        ProjectFolder::ListProjectFolder(m_strProjectFolder, !bStreamInfo, &strFolderB);
-    const QList<FolderEntry> entriesB = ProjectFolder::ListSoundFiles(strFolderB, !bStreamInfo);
+        ProjectFolder::ListProjectFolder(m_strProjectFolder, !bStreamInfo && bSizes, &strFolderB);
+    const QList<FolderEntry> entriesB =
+        ProjectFolder::ListSoundFiles(strFolderB, !bStreamInfo && bSizes);
     std::vector<std::uint64_t> unknownSizeOf; // per row, a group's file whose size is still due
     rows.reserve(static_cast<std::size_t>(entriesA.size() + entriesB.size()));
     auto addSize = [&](const FolderEntry& entry) {

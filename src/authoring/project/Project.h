@@ -68,8 +68,9 @@ public:
     bool Save() const;
 
     // Rebuilds the sound list from the folder and reports through the view. Without
-    // bStreamInfo the information columns stay empty (a build needs only the names).
-    ReloadTotals Reload(IProjectView& view, bool bStreamInfo = true);
+    // bStreamInfo the information columns stay empty (a build needs only the names), and without
+    // bSizes too the files are not looked at one by one (a check reads each one itself).
+    ReloadTotals Reload(IProjectView& view, bool bStreamInfo = true, bool bSizes = true);
 
     // Deletes the current group's sound of each of the rows (indexes into the sound list). A row
     // without a sound in this group has nothing to delete and is left alone. A deleted sound
