@@ -41,6 +41,61 @@
     </message>
 </context>
 <context>
+    <name>CCheckProjectDlg</name>
+    <message>
+        <source>Note</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Stops Install</source>
+        <translation>无法安装</translation>
+    </message>
+    <message>
+        <source>Stops Build</source>
+        <translation>无法生成</translation>
+    </message>
+    <message>
+        <source>Check Project</source>
+        <translation>检查项目</translation>
+    </message>
+    <message>
+        <source>Install cannot succeed: mend the problems marked &quot;Stops&quot; first.</source>
+        <translation>安装无法成功：请先解决标为“无法”的问题。</translation>
+    </message>
+    <message>
+        <source>Build cannot succeed: mend the problems marked &quot;Stops&quot; first.</source>
+        <translation>生成无法成功：请先解决标为“无法”的问题。</translation>
+    </message>
+    <message>
+        <source>No problems: the book can be built and installed.</source>
+        <translation>没有问题：图书可以生成并安装。</translation>
+    </message>
+    <message>
+        <source>Problems found: %1. Double-click a row to select its sound.</source>
+        <translation>发现的问题：%1 个。双击一行可选中它的声音。</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>程度</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>问题</translation>
+    </message>
+    <message>
+        <source>On the pen</source>
+        <translation>点读异常</translation>
+    </message>
+</context>
+<context>
     <name>CIniFile</name>
     <message>
         <source>Cannot read %1: %2</source>
@@ -100,6 +155,14 @@
     <message>
         <source>%1 of %2 rows failed: %3</source>
         <translation>%2 行中有 %1 行失败：%3</translation>
+    </message>
+    <message>
+        <source>Try the Book...</source>
+        <translation>试听图书...</translation>
+    </message>
+    <message>
+        <source>Check Project</source>
+        <translation>检查项目</translation>
     </message>
 </context>
 <context>
@@ -170,6 +233,73 @@
     <message>
         <source>The OID must be a number from 1 to 65232.</source>
         <translation>OID 必须是 1 到 65232 之间的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>CTryBookDlg</name>
+    <message>
+        <source>Books (*.dab *.das *.DAB *.DAS)|*.dab;*.das;*.DAB;*.DAS||</source>
+        <translation>图书 (*.dab *.das *.DAB *.DAS)|*.dab;*.das;*.DAB;*.DAS||</translation>
+    </message>
+    <message>
+        <source>Try the Book</source>
+        <translation>试听图书</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>First sound</source>
+        <translation>第一个声音</translation>
+    </message>
+    <message>
+        <source>Second sound (group B)</source>
+        <translation>第二个声音（B 组）</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>OIDs in the book</source>
+        <translation>图书中的 OID</translation>
+    </message>
+    <message>
+        <source>%1 is no book the pen can read: %2</source>
+        <translation>%1 不是点读笔能读取的图书：%2</translation>
+    </message>
+    <message>
+        <source>OID %1: the pen plays the cover (%2).</source>
+        <translation>OID %1：点读笔播放封面（%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: the pen plays its only sound for the second sound too (%2).</source>
+        <translation>OID %1：点读笔对第二个声音也播放它唯一的声音（%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: the pen plays its sound (%2).</source>
+        <translation>OID %1：点读笔播放它的声音（%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: no sound, the pen stays silent (nearest: %2).</source>
+        <translation>OID %1：没有声音，点读笔不发声（最近的：%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: %2</source>
+        <translation>OID %1：%2</translation>
+    </message>
+    <message>
+        <source>OID %1: playing (%2 s).</source>
+        <translation>OID %1：正在播放（%2 秒）。</translation>
     </message>
 </context>
 <context>
@@ -254,6 +384,132 @@
     <message>
         <source>The pen %1 is no longer connected; now selected: %2.</source>
         <translation>点读笔 %1 已断开连接；现在选中的是 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectCheck</name>
+    <message>
+        <source>cannot be read (%1): Build stops at it</source>
+        <translation>无法读取（%1）：生成会在此中止</translation>
+    </message>
+    <message>
+        <source>no MP3 frame found: the pen cannot play it</source>
+        <translation>找不到 MP3 帧：点读笔无法播放</translation>
+    </message>
+    <message>
+        <source>the last MP3 frame is cut off: the file is truncated</source>
+        <translation>最后一个 MP3 帧不完整：文件被截断</translation>
+    </message>
+    <message>
+        <source>the book name takes %1 bytes; it may take at most %2</source>
+        <translation>书名占 %1 字节；最多只能占 %2 字节</translation>
+    </message>
+    <message>
+        <source>the book GUID takes %1 bytes; it may take at most %2</source>
+        <translation>图书 GUID 占 %1 字节；最多只能占 %2 字节</translation>
+    </message>
+    <message>
+        <source>the project has no sounds: Build has nothing to put in the book</source>
+        <translation>项目中没有声音：生成时没有内容可放入图书</translation>
+    </message>
+    <message>
+        <source>no cover sound: Build and Install need one</source>
+        <translation>没有封面声音：生成和安装都需要它</translation>
+    </message>
+    <message>
+        <source>the cover OID %1 is set, but there is no cover sound: Build and Install need one</source>
+        <translation>已设置封面 OID %1，但没有封面声音：生成和安装都需要它</translation>
+    </message>
+    <message>
+        <source>the cover OID &quot;%1&quot; is not a number from 1 to %2: the pen cannot play the cover from it</source>
+        <translation>封面 OID“%1”不是 1 到 %2 之间的数字：点读笔无法由它播放封面</translation>
+    </message>
+    <message>
+        <source>the cover OID is this sound&apos;s OID too: the pen plays the cover for it</source>
+        <translation>封面 OID 也是这个声音的 OID：点读笔会为它播放封面</translation>
+    </message>
+    <message>
+        <source>the name is not an OID of digits: the book files it under OID %1</source>
+        <translation>文件名不是由数字组成的 OID：图书会把它归到 OID %1</translation>
+    </message>
+    <message>
+        <source>OID %1 lies above %2: Build refuses it</source>
+        <translation>OID %1 大于 %2：生成会拒绝它</translation>
+    </message>
+    <message>
+        <source>%1 gives OID %2 too: the book keeps only %3</source>
+        <translation>%1 也对应 OID %2：图书只保留 %3</translation>
+    </message>
+    <message>
+        <source>a sound in group A only: the pen plays it for both sounds</source>
+        <translation>只有 A 组的声音：点读笔两个声音都播放它</translation>
+    </message>
+    <message>
+        <source>a sound in group B only: the pen plays it for both sounds</source>
+        <translation>只有 B 组的声音：点读笔两个声音都播放它</translation>
+    </message>
+    <message>
+        <source>the sound list passes over this name: a sound&apos;s name has five digits (%1)</source>
+        <translation>声音列表会略过这个文件名：声音的文件名是五位数字（%1）</translation>
+    </message>
+    <message>
+        <source>the sound list passes over this name: a sound&apos;s name has five digits, OID 1 to %1</source>
+        <translation>声音列表会略过这个文件名：声音的文件名是五位数字，OID 为 1 到 %1</translation>
+    </message>
+    <message>
+        <source>%1 differ only in letter case: the book takes only one of them</source>
+        <translation>%1 只有大小写不同：图书只会采用其中一个</translation>
+    </message>
+    <message>
+        <source>left by an interrupted run: the next run on the project removes it</source>
+        <translation>中断的操作遗留的文件：下次对项目操作时会删除它</translation>
+    </message>
+    <message>
+        <source>the package would be %1 bytes; it can hold at most 4 GiB</source>
+        <translation>包将有 %1 字节；最多只能容纳 4 GiB</translation>
+    </message>
+    <message>
+        <source>title number %1 is taken on the pen (%2): Install asks before it replaces that book</source>
+        <translation>点读笔上的书号 %1 已被占用（%2）：安装会先询问再替换那本书</translation>
+    </message>
+    <message>
+        <source>the package (%1) does not fit in the pen&apos;s free space (%2, counting the book it replaces)</source>
+        <translation>包（%1）放不进点读笔的剩余空间（%2，已算上将被替换的图书）</translation>
+    </message>
+    <message>
+        <source>OID %1</source>
+        <translation>OID %1</translation>
+    </message>
+    <message>
+        <source>%1 (OID %2)</source>
+        <translation>%1（OID %2）</translation>
+    </message>
+    <message>
+        <source>OID %1 lies outside the sounds&apos; OIDs 1 to %2: the pen will not play it</source>
+        <translation>OID %1 不在声音的 OID 范围 1 到 %2 之内：点读笔不会播放它</translation>
+    </message>
+</context>
+<context>
+    <name>SoundPreview</name>
+    <message>
+        <source>Cannot write a temporary file: %1</source>
+        <translation>无法写入临时文件：%1</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not be started: %1</source>
+        <translation>无法启动 ffmpeg：%1</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound: %1</source>
+        <translation>ffmpeg 无法解码声音：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read a temporary file: %1</source>
+        <translation>无法读取临时文件：%1</translation>
+    </message>
+    <message>
+        <source>The sound server cannot play the sound (no server or no output).</source>
+        <translation>声音服务器无法播放声音（没有服务器或没有输出设备）。</translation>
     </message>
 </context>
 <context>

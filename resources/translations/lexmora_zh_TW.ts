@@ -41,6 +41,61 @@
     </message>
 </context>
 <context>
+    <name>CCheckProjectDlg</name>
+    <message>
+        <source>Note</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Stops Install</source>
+        <translation>無法安裝</translation>
+    </message>
+    <message>
+        <source>Stops Build</source>
+        <translation>無法產生</translation>
+    </message>
+    <message>
+        <source>Check Project</source>
+        <translation>檢查專案</translation>
+    </message>
+    <message>
+        <source>Install cannot succeed: mend the problems marked &quot;Stops&quot; first.</source>
+        <translation>安裝無法成功：請先解決標為「無法」的問題。</translation>
+    </message>
+    <message>
+        <source>Build cannot succeed: mend the problems marked &quot;Stops&quot; first.</source>
+        <translation>產生無法成功：請先解決標為「無法」的問題。</translation>
+    </message>
+    <message>
+        <source>No problems: the book can be built and installed.</source>
+        <translation>沒有問題：圖書可以產生並安裝。</translation>
+    </message>
+    <message>
+        <source>Problems found: %1. Double-click a row to select its sound.</source>
+        <translation>發現的問題：%1 個。按兩下一列可選取它的聲音。</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>程度</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>問題</translation>
+    </message>
+    <message>
+        <source>On the pen</source>
+        <translation>點讀異常</translation>
+    </message>
+</context>
+<context>
     <name>CIniFile</name>
     <message>
         <source>Cannot read %1: %2</source>
@@ -100,6 +155,14 @@
     <message>
         <source>%1 of %2 rows failed: %3</source>
         <translation>%2 列中有 %1 列失敗：%3</translation>
+    </message>
+    <message>
+        <source>Try the Book...</source>
+        <translation>試聽圖書...</translation>
+    </message>
+    <message>
+        <source>Check Project</source>
+        <translation>檢查專案</translation>
     </message>
 </context>
 <context>
@@ -170,6 +233,73 @@
     <message>
         <source>The OID must be a number from 1 to 65232.</source>
         <translation>OID 必須是 1 到 65232 之間的數字。</translation>
+    </message>
+</context>
+<context>
+    <name>CTryBookDlg</name>
+    <message>
+        <source>Books (*.dab *.das *.DAB *.DAS)|*.dab;*.das;*.DAB;*.DAS||</source>
+        <translation>圖書 (*.dab *.das *.DAB *.DAS)|*.dab;*.das;*.DAB;*.DAS||</translation>
+    </message>
+    <message>
+        <source>Try the Book</source>
+        <translation>試聽圖書</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>開啟...</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>First sound</source>
+        <translation>第一個聲音</translation>
+    </message>
+    <message>
+        <source>Second sound (group B)</source>
+        <translation>第二個聲音（B 組）</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>OIDs in the book</source>
+        <translation>圖書中的 OID</translation>
+    </message>
+    <message>
+        <source>%1 is no book the pen can read: %2</source>
+        <translation>%1 不是點讀筆能讀取的圖書：%2</translation>
+    </message>
+    <message>
+        <source>OID %1: the pen plays the cover (%2).</source>
+        <translation>OID %1：點讀筆播放封面（%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: the pen plays its only sound for the second sound too (%2).</source>
+        <translation>OID %1：點讀筆對第二個聲音也播放它唯一的聲音（%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: the pen plays its sound (%2).</source>
+        <translation>OID %1：點讀筆播放它的聲音（%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: no sound, the pen stays silent (nearest: %2).</source>
+        <translation>OID %1：沒有聲音，點讀筆不發聲（最近的：%2）。</translation>
+    </message>
+    <message>
+        <source>OID %1: %2</source>
+        <translation>OID %1：%2</translation>
+    </message>
+    <message>
+        <source>OID %1: playing (%2 s).</source>
+        <translation>OID %1：正在播放（%2 秒）。</translation>
     </message>
 </context>
 <context>
@@ -254,6 +384,132 @@
     <message>
         <source>The pen %1 is no longer connected; now selected: %2.</source>
         <translation>點讀筆 %1 已中斷連線；現在選取的是 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectCheck</name>
+    <message>
+        <source>cannot be read (%1): Build stops at it</source>
+        <translation>無法讀取（%1）：產生會在此中止</translation>
+    </message>
+    <message>
+        <source>no MP3 frame found: the pen cannot play it</source>
+        <translation>找不到 MP3 音框：點讀筆無法播放</translation>
+    </message>
+    <message>
+        <source>the last MP3 frame is cut off: the file is truncated</source>
+        <translation>最後一個 MP3 音框不完整：檔案被截斷</translation>
+    </message>
+    <message>
+        <source>the book name takes %1 bytes; it may take at most %2</source>
+        <translation>書名佔 %1 位元組；最多只能佔 %2 位元組</translation>
+    </message>
+    <message>
+        <source>the book GUID takes %1 bytes; it may take at most %2</source>
+        <translation>圖書 GUID 佔 %1 位元組；最多只能佔 %2 位元組</translation>
+    </message>
+    <message>
+        <source>the project has no sounds: Build has nothing to put in the book</source>
+        <translation>專案中沒有聲音：產生時沒有內容可放入圖書</translation>
+    </message>
+    <message>
+        <source>no cover sound: Build and Install need one</source>
+        <translation>沒有封面聲音：產生和安裝都需要它</translation>
+    </message>
+    <message>
+        <source>the cover OID %1 is set, but there is no cover sound: Build and Install need one</source>
+        <translation>已設定封面 OID %1，但沒有封面聲音：產生和安裝都需要它</translation>
+    </message>
+    <message>
+        <source>the cover OID &quot;%1&quot; is not a number from 1 to %2: the pen cannot play the cover from it</source>
+        <translation>封面 OID「%1」不是 1 到 %2 之間的數字：點讀筆無法由它播放封面</translation>
+    </message>
+    <message>
+        <source>the cover OID is this sound&apos;s OID too: the pen plays the cover for it</source>
+        <translation>封面 OID 也是這個聲音的 OID：點讀筆會為它播放封面</translation>
+    </message>
+    <message>
+        <source>the name is not an OID of digits: the book files it under OID %1</source>
+        <translation>檔名不是由數字組成的 OID：圖書會把它歸到 OID %1</translation>
+    </message>
+    <message>
+        <source>OID %1 lies above %2: Build refuses it</source>
+        <translation>OID %1 大於 %2：產生會拒絕它</translation>
+    </message>
+    <message>
+        <source>%1 gives OID %2 too: the book keeps only %3</source>
+        <translation>%1 也對應 OID %2：圖書只保留 %3</translation>
+    </message>
+    <message>
+        <source>a sound in group A only: the pen plays it for both sounds</source>
+        <translation>只有 A 組的聲音：點讀筆兩個聲音都播放它</translation>
+    </message>
+    <message>
+        <source>a sound in group B only: the pen plays it for both sounds</source>
+        <translation>只有 B 組的聲音：點讀筆兩個聲音都播放它</translation>
+    </message>
+    <message>
+        <source>the sound list passes over this name: a sound&apos;s name has five digits (%1)</source>
+        <translation>聲音清單會略過這個檔名：聲音的檔名是五位數字（%1）</translation>
+    </message>
+    <message>
+        <source>the sound list passes over this name: a sound&apos;s name has five digits, OID 1 to %1</source>
+        <translation>聲音清單會略過這個檔名：聲音的檔名是五位數字，OID 為 1 到 %1</translation>
+    </message>
+    <message>
+        <source>%1 differ only in letter case: the book takes only one of them</source>
+        <translation>%1 只有大小寫不同：圖書只會採用其中一個</translation>
+    </message>
+    <message>
+        <source>left by an interrupted run: the next run on the project removes it</source>
+        <translation>中斷的操作遺留的檔案：下次對專案操作時會刪除它</translation>
+    </message>
+    <message>
+        <source>the package would be %1 bytes; it can hold at most 4 GiB</source>
+        <translation>套件將有 %1 位元組；最多只能容納 4 GiB</translation>
+    </message>
+    <message>
+        <source>title number %1 is taken on the pen (%2): Install asks before it replaces that book</source>
+        <translation>點讀筆上的書號 %1 已被佔用（%2）：安裝會先詢問再替換那本書</translation>
+    </message>
+    <message>
+        <source>the package (%1) does not fit in the pen&apos;s free space (%2, counting the book it replaces)</source>
+        <translation>套件（%1）放不進點讀筆的剩餘空間（%2，已算上將被替換的圖書）</translation>
+    </message>
+    <message>
+        <source>OID %1</source>
+        <translation>OID %1</translation>
+    </message>
+    <message>
+        <source>%1 (OID %2)</source>
+        <translation>%1（OID %2）</translation>
+    </message>
+    <message>
+        <source>OID %1 lies outside the sounds&apos; OIDs 1 to %2: the pen will not play it</source>
+        <translation>OID %1 不在聲音的 OID 範圍 1 到 %2 之內：點讀筆不會播放它</translation>
+    </message>
+</context>
+<context>
+    <name>SoundPreview</name>
+    <message>
+        <source>Cannot write a temporary file: %1</source>
+        <translation>無法寫入暫存檔：%1</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not be started: %1</source>
+        <translation>無法啟動 ffmpeg：%1</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound: %1</source>
+        <translation>ffmpeg 無法解碼聲音：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read a temporary file: %1</source>
+        <translation>無法讀取暫存檔：%1</translation>
+    </message>
+    <message>
+        <source>The sound server cannot play the sound (no server or no output).</source>
+        <translation>聲音伺服器無法播放聲音（沒有伺服器或沒有輸出裝置）。</translation>
     </message>
 </context>
 <context>

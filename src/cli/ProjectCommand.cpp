@@ -47,13 +47,14 @@ std::optional<int> CProjectCommand::ParseOid(const QString& strText) {
     return nOid;
 }
 
-bool CProjectCommand::OpenProject(CProject& project, const QString& strPath, QTextStream& err) const {
+bool CProjectCommand::OpenProject(CProject& project, const QString& strPath, QTextStream& err,
+                                  bool bTidy) const {
     const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
     if (!QFileInfo(strAbsolute).isFile()) {
         err << "lexmora-cli " << Name() << ": " << strPath << ": no such project file\n";
         return false;
     }
-    if (const Result opened = project.Open(strAbsolute); !opened) {
+    if (const Result opened = project.Open(strAbsolute, bTidy); !opened) {
         err << "lexmora-cli " << Name() << ": " << opened.strError << '\n';
         return false;
     }

@@ -27,8 +27,9 @@ protected:
     std::optional<SoundEncoding> EncodingOption() const;
     // The usage error of such a value.
     int EncodingError(QTextStream& err) const;
-    // Opens the project file, or says on err why it cannot.
-    bool OpenProject(CProject& project, const QString& strPath, QTextStream& err) const;
+    // Opens the project file, or says on err why it cannot. bTidy as CProject::Open takes it.
+    bool OpenProject(CProject& project, const QString& strPath, QTextStream& err,
+                     bool bTidy = true) const;
 
 private:
     QString m_strGroupOption;

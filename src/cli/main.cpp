@@ -3,6 +3,7 @@
 #include "cli/BookInfoCommand.h"
 #include "cli/BooksCommand.h"
 #include "cli/BuildCommand.h"
+#include "cli/CheckCommand.h"
 #include "cli/ConvertCommand.h"
 #include "cli/DeleteCommand.h"
 #include "cli/DevicesCommand.h"
@@ -15,6 +16,7 @@
 #include "cli/InstallCommand.h"
 #include "cli/MakeBookCommand.h"
 #include "cli/MakePenCommand.h"
+#include "cli/PlayCommand.h"
 #include "cli/PensCommand.h"
 #include "cli/RecordCommand.h"
 #include "cli/RemoveBookCommand.h"
@@ -55,6 +57,8 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CRemoveBookCommand>());
     commands.push_back(std::make_unique<CDevicesCommand>());
     commands.push_back(std::make_unique<CRecordCommand>());
+    commands.push_back(std::make_unique<CPlayCommand>());
+    commands.push_back(std::make_unique<CCheckCommand>());
     return commands;
 }
 

@@ -2,12 +2,14 @@
 
 #include "authoring/app/Busy.h"
 #include "authoring/app/ImportTableDlg.h"
+#include "authoring/app/CheckProjectDlg.h"
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/NewProjectDlg.h"
 #include "authoring/app/PlayerView.h"
 #include "authoring/app/ProgressView.h"
 #include "authoring/app/RecordPanel.h"
 #include "authoring/app/SpeakDlg.h"
+#include "authoring/app/TryBookDlg.h"
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/ProjectList.h"
@@ -165,6 +167,13 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     m_pSpeakAction->setObjectName(QStringLiteral("Speak"));
     m_pImportTableAction = m_pSystemMenu->addAction(QString(), this, &CLexmoraDlg::OnImportTable);
     m_pImportTableAction->setObjectName(QStringLiteral("ImportTable"));
+    m_pSystemMenu->addSeparator();
+    QAction* pTryBook = m_pSystemMenu->addAction(QString());
+    pTryBook->setObjectName(QStringLiteral("TryBookAction"));
+    connect(pTryBook, &QAction::triggered, this, &CLexmoraDlg::OnTryBook);
+    QAction* pCheck = m_pSystemMenu->addAction(QString());
+    pCheck->setObjectName(QStringLiteral("CheckProjectAction"));
+    connect(pCheck, &QAction::triggered, this, &CLexmoraDlg::OnCheckProject);
     CreateControls();
 
     UpdateControlsFromData();
@@ -504,6 +513,11 @@ void CLexmoraDlg::ApplyTexts() {
 
     SetLink(LexmoraControl::SaveProjectLink, LexmoraText("Button[8]", "Save Project"),
             !m_project.m_strBookName.isEmpty());
+    // The menu's preview entries are no catalogue texts: Qt's translation follows the language.
+    if (auto* pTryBook = m_pSystemMenu->findChild<QAction*>(QStringLiteral("TryBookAction")))
+        pTryBook->setText(tr("Try the Book..."));
+    if (auto* pCheck = m_pSystemMenu->findChild<QAction*>(QStringLiteral("CheckProjectAction")))
+        pCheck->setText(tr("Check Project"));
 }
 
 void CLexmoraDlg::ApplyLanguage() {
@@ -797,6 +811,8 @@ void CLexmoraDlg::OnBuild() {
         SetStatusText(LexmoraText("Text[42]", "Book name length can not be over 96!"));
         return;
     }
+    if (!CheckBeforeWork(false))
+        return;
     const QString strOutput = Prompts().SaveFile(
         this, LexmoraText("Text[48]", "Smart Tali File (*.dab)|*.dab||"),
         m_project.m_strProjectFolder + m_project.m_strBookName, QStringLiteral("dab"));
@@ -806,8 +822,10 @@ void CLexmoraDlg::OnBuild() {
     view.SetHeading(LexmoraText("Text[12]", "Generate Smart Tali file"));
     ::PumpMessages();
     const Result result = BuildPackage(MakePackageSource(), strOutput, view);
-    if (result)
+    if (result) {
         view.SetDetailText(LexmoraText("Text[14]", "Generate Smart Tali file successfully!"));
+        m_strLastBuilt = strOutput;
+    }
     ::PumpMessages();
     ::WaitMilliseconds(result ? 500 : 1500);
 }
@@ -832,6 +850,8 @@ void CLexmoraDlg::OnInstall() {
         return;
     }
     if (request.strPenRoot.isEmpty())
+        return;
+    if (!CheckBeforeWork(true))
         return;
     InstallResult result;
     {
@@ -1380,4 +1400,71 @@ void CLexmoraDlg::OnImportTable() {
                       .arg(results.failures.size())
                       .arg(items.size())
                       .arg(failed.join(QStringLiteral("; "))));
+}
+
+void CLexmoraDlg::OnTryBook() {
+    if (m_bBusy)
+        return;
+    CBusy busy(m_bBusy);
+    // The book just built, else the project's package where one was built before, else a choice.
+    QString strBook = m_strLastBuilt;
+    if ((strBook.isEmpty() || !QFileInfo::exists(strBook)) && m_project.IsOpen())
+        strBook = PackagePath(MakePackageSource());
+    if (!QFileInfo::exists(strBook))
+        strBook = Prompts().OpenFile(
+            this, CTryBookDlg::tr("Books (*.dab *.das *.DAB *.DAS)|*.dab;*.das;*.DAB;*.DAS||"),
+            m_project.m_strProjectFolder);
+    if (strBook.isEmpty())
+        return;
+    CTryBookDlg dialog(this);
+    dialog.OpenBook(strBook);
+    Prompts().RunDialog(dialog);
+}
+
+void CLexmoraDlg::OnCheckProject() {
+    if (m_bBusy || !m_project.IsOpen())
+        return;
+    CBusy busy(m_bBusy);
+    UpdateDataFromControls();
+    ProjectCheckRequest request;
+    request.kind = SelectedBookKind();
+    const QList<ProjectProblem> problems = CheckProject(m_project, request);
+    CCheckProjectDlg dialog(problems, false, false, this);
+    connect(&dialog, &CCheckProjectDlg::SoundChosen, this, &CLexmoraDlg::SelectProblemSound);
+    Prompts().RunDialog(dialog);
+}
+
+bool CLexmoraDlg::CheckBeforeWork(bool bInstall) {
+    ProjectCheckRequest request;
+    request.kind = SelectedBookKind();
+    if (bInstall) {
+        request.strPenRoot = SelectedPenRoot();
+        request.nTitleNumber = ParseLeadingInt(m_strTitleNo);
+    }
+    const QList<ProjectProblem> problems = CheckProject(m_project, request);
+    if (!StopsWork(problems, bInstall))
+        return true;
+    CCheckProjectDlg dialog(problems, true, bInstall, this);
+    connect(&dialog, &CCheckProjectDlg::SoundChosen, this, &CLexmoraDlg::SelectProblemSound);
+    Prompts().RunDialog(dialog);
+    return false;
+}
+
+void CLexmoraDlg::SelectProblemSound(const QString& strFile, int nOid) {
+    const std::vector<SoundRow>& rows = m_project.m_lstSounds.Rows();
+    const QString strPath = m_project.m_strProjectFolder + strFile;
+    int nFound = -1;
+    for (std::size_t i = 0; i < rows.size() && nFound < 0; ++i) {
+        if (!strFile.isEmpty() && (rows[i].strFileA == strPath || rows[i].strFileB == strPath))
+            nFound = static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < rows.size() && nFound < 0 && nOid >= 0; ++i) {
+        if (ParseLeadingInt(rows[i].Oid()) == nOid)
+            nFound = static_cast<int>(i);
+    }
+    if (nFound < 0)
+        return;
+    m_pSoundView->clearSelection();
+    m_pSoundView->selectRow(nFound);
+    m_pSoundView->scrollTo(m_project.m_lstSounds.index(nFound, 0));
 }

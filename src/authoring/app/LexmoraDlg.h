@@ -90,6 +90,9 @@ public:
     // A sound spoken from a text, and a book's sounds from a table (system menu, sound list).
     void OnSpeak();
     void OnImportTable();
+    // The preview entries of the menu: the book heard as the pen plays it, the project's problems.
+    void OnTryBook();
+    void OnCheckProject();
 
     // The player of the last sound played, or nullptr.
     CPlayerView* PlayWindow() const { return m_hPlayWnd; }
@@ -117,6 +120,11 @@ protected:
 
 private:
     void CreateControls();
+    // Before Build or Install: when the check finds a problem that makes it fail, the list is
+    // shown instead and false returned.
+    bool CheckBeforeWork(bool bInstall);
+    // Selects the sound a problem is about (its file relative to the project folder, or its OID).
+    void SelectProblemSound(const QString& strFile, int nOid);
     void UpdateDataFromControls();
     void UpdateControlsFromData();
     PackageSource MakePackageSource() const;
@@ -162,6 +170,7 @@ private:
     QLineEdit* m_pOidEdit = nullptr;
     QLineEdit* m_pTitleEdit = nullptr;
     QTableView* m_pSoundView = nullptr; // shows m_project.m_lstSounds
+    QString m_strLastBuilt; // the package the last Build wrote, for "Try the Book"
     QComboBox* m_cbPen = nullptr;
     QComboBox* m_cbBitRate = nullptr;
     QComboBox* m_cbSampleRate = nullptr;

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -226,4 +228,161 @@ std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
 std::int64_t ReadMp3StreamInfoAt(const QStringList& strCaptions, SoundRow& row, int nDirFd,
                                  const char* pName, std::optional<std::uint64_t>* pFileSize) {
     return FillStreamColumns(strCaptions, row, ReadMp3HeaderAt(nDirFd, pName, pFileSize));
+}
+
+namespace {
+
+// The end of a file's audio is read this far back: more than two of the longest Layer III frames,
+// and the tags that usually follow the last one.
+constexpr std::int64_t kTailRead = 6 * 1024;
+constexpr std::int64_t kChainBytes = 4 * 1024;
+
+// The length of the Layer III frame whose header is at p, when it is one of the stream whose
+// first frame is `first`; 0 otherwise.
+std::int64_t FrameLengthAt(const unsigned char* p, const Mp3StreamInfo& first) {
+    if (p[0] != 0xFF || p[1] < 0xF0 || ((p[1] >> 3) & 1) != first.nVersionBit ||
+        ((p[1] >> 1) & 3) != 1)
+        return 0;
+    const int nBitRate = kBitRates[first.nVersionBit][p[2] >> 4];
+    const int nSampleRate = kSampleRates[first.nVersionBit][(p[2] >> 2) & 3];
+    if (nBitRate == 0 || nSampleRate != first.nSampleRate)
+        return 0;
+    const std::int64_t nSlots = first.nVersionBit == 1 ? 144000 : 72000;
+    return nSlots * nBitRate / nSampleRate + ((p[2] >> 1) & 1);
+}
+
+// Reads [nFrom, nTo) of the file into buffer; false when it cannot.
+bool ReadRange(int nFd, std::int64_t nFrom, std::int64_t nTo, std::vector<unsigned char>& buffer) {
+    buffer.resize(static_cast<std::size_t>(nTo - nFrom));
+    std::size_t nDone = 0;
+    while (nDone < buffer.size()) {
+        const ssize_t n = ::pread(nFd, buffer.data() + nDone, buffer.size() - nDone,
+                                  static_cast<off_t>(nFrom + static_cast<std::int64_t>(nDone)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        nDone += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whether the frames of the stream run to nEnd, seen in the bytes [nFrom, nEnd): some frame in
+// them starts a chain of frames, each where the one before ends, that ends exactly at nEnd. Two
+// frames at least, so that a stray sync in the cut-off frame's data cannot pass for the last one,
+// unless the chain starts at the stream's first frame.
+bool FramesRunToEnd(const std::vector<unsigned char>& bytes, std::int64_t nFrom, std::int64_t nEnd,
+                    const Mp3StreamInfo& first) {
+    const std::int64_t nSize = nEnd - nFrom;
+    for (std::int64_t nStart = 0; nStart + 4 <= nSize; ++nStart) {
+        if (bytes[static_cast<std::size_t>(nStart)] != 0xFF || nFrom + nStart < first.nHeaderOffset)
+            continue;
+        int nFrames = 0;
+        std::int64_t nAt = nStart;
+        while (nAt + 4 <= nSize) {
+            const std::int64_t nLength =
+                FrameLengthAt(&bytes[static_cast<std::size_t>(nAt)], first);
+            if (nLength == 0)
+                break;
+            nAt += nLength;
+            ++nFrames;
+        }
+        if (nAt == nSize && (nFrames >= 2 || nFrom + nStart == first.nHeaderOffset))
+            return true;
+    }
+    return false;
+}
+
+// Where the audio of a file ends, the tags after its last frame taken off (ID3v1, APE, Lyrics3),
+// as far as the tail read from nFrom shows them.
+std::int64_t AudioEnd(const std::vector<unsigned char>& tail, std::int64_t nFrom,
+                      std::int64_t nEnd) {
+    auto at = [&](std::int64_t nPos, const char* pText, std::int64_t nLength) {
+        return nPos >= nFrom && nPos + nLength <= nFrom + static_cast<std::int64_t>(tail.size()) &&
+               std::memcmp(&tail[static_cast<std::size_t>(nPos - nFrom)], pText,
+                           static_cast<std::size_t>(nLength)) == 0;
+    };
+    for (int nTag = 0; nTag < 4; ++nTag) {
+        if (at(nEnd - 128, "TAG", 3)) {
+            nEnd -= 128;
+        } else if (at(nEnd - 32, "APETAGEX", 8)) {
+            const unsigned char* p = &tail[static_cast<std::size_t>(nEnd - 32 - nFrom)];
+            auto u32 = [p](int i) {
+                return static_cast<std::uint32_t>(p[i]) |
+                       static_cast<std::uint32_t>(p[i + 1]) << 8 |
+                       static_cast<std::uint32_t>(p[i + 2]) << 16 |
+                       static_cast<std::uint32_t>(p[i + 3]) << 24;
+            };
+            const std::int64_t nTagSize =
+                std::int64_t{u32(12)} + ((u32(20) & 0x80000000u) != 0 ? 32 : 0);
+            if (nTagSize < 32 || nTagSize > nEnd)
+                break;
+            nEnd -= nTagSize;
+        } else if (at(nEnd - 9, "LYRICS200", 9) && nEnd - 15 >= nFrom) {
+            const QByteArray digits(
+                reinterpret_cast<const char*>(&tail[static_cast<std::size_t>(nEnd - 15 - nFrom)]),
+                6);
+            bool bOk = false;
+            const std::int64_t nLyrics = digits.toLongLong(&bOk);
+            if (!bOk || nLyrics + 15 > nEnd)
+                break;
+            nEnd -= nLyrics + 15;
+        } else {
+            break;
+        }
+    }
+    return nEnd;
+}
+
+} // namespace
+
+Mp3FileCheck CheckMp3File(const QString& strPath) {
+    Mp3FileCheck check;
+    struct stat st {};
+    const int nFd = OpenPlainFileToRead(strPath, &st, &check.strReason);
+    if (nFd < 0) {
+        check.soundness = Mp3Soundness::NotPlain;
+        return check;
+    }
+    const CFdCloser closer(nFd);
+    check.nSize = static_cast<std::uint64_t>(st.st_size);
+    auto fill = [nFd](char* pData, qint64 nMax) -> qint64 {
+        return ReadPlainFile(nFd, pData, static_cast<long>(nMax));
+    };
+    std::optional<Mp3StreamInfo> first;
+    {
+        CByteReader<decltype(fill)> reader(fill);
+        first = ScanBytes(reader, st.st_size);
+    }
+    if (!first) {
+        check.soundness = Mp3Soundness::NoFrame;
+        return check;
+    }
+    // A free-format stream gives no frame length to follow.
+    if (first->nBitRate == 0 || first->nSampleRate == 0)
+        return check;
+
+    const std::int64_t nFileEnd = st.st_size;
+    std::int64_t nFrom = std::max(first->nHeaderOffset, nFileEnd - kTailRead);
+    std::vector<unsigned char> tail;
+    if (!ReadRange(nFd, nFrom, nFileEnd, tail)) {
+        check.soundness = Mp3Soundness::NotPlain;
+        check.strReason = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+        return check;
+    }
+    const std::int64_t nEnd = AudioEnd(tail, nFrom, nFileEnd);
+    // Large tags (an APE tag with a picture) leave too little of the frames in what was read.
+    if (nEnd - nFrom < kChainBytes && nFrom > first->nHeaderOffset) {
+        nFrom = std::max(first->nHeaderOffset, nEnd - kTailRead);
+        if (!ReadRange(nFd, nFrom, nEnd, tail)) {
+            check.soundness = Mp3Soundness::NotPlain;
+            check.strReason = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+            return check;
+        }
+    } else {
+        tail.resize(static_cast<std::size_t>(std::max<std::int64_t>(nEnd - nFrom, 0)));
+    }
+    if (nEnd <= first->nHeaderOffset || !FramesRunToEnd(tail, nFrom, nEnd, *first))
+        check.soundness = Mp3Soundness::Truncated;
+    return check;
 }

@@ -35,6 +35,22 @@ std::optional<Mp3StreamInfo> ReadMp3Header(const QString& strPath,
 std::optional<Mp3StreamInfo> ReadMp3HeaderAt(int nDirFd, const char* pName,
                                              std::optional<std::uint64_t>* pFileSize = nullptr);
 
+// Whether a sound file is a whole MP3 a pen can play, judged from its first frame header and its
+// last few kilobytes (never decoded): its first frame is found as ScanMp3Stream finds it, and its
+// frames run to the end of the file, where an ID3v1 or APE tag may follow them.
+enum class Mp3Soundness {
+    Whole,
+    NotPlain,  // missing, not a plain file or not readable: strReason says which
+    NoFrame,   // no Layer III frame header where the sound list looks for one
+    Truncated, // the last frame is cut off
+};
+struct Mp3FileCheck {
+    Mp3Soundness soundness = Mp3Soundness::Whole;
+    QString strReason; // for NotPlain, the system's reason
+    std::uint64_t nSize = 0;
+};
+Mp3FileCheck CheckMp3File(const QString& strPath);
+
 // Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption
 // of strCaptions[mode], time) and returns the seconds; 0 and the row unchanged when the file is
 // not a Layer III stream. *pFileSize as ReadMp3Header gives it.

@@ -33,7 +33,7 @@ constexpr qint64 kPumpMilliseconds = 10;
 
 } // namespace
 
-Result CProject::Open(const QString& strPath) {
+Result CProject::Open(const QString& strPath, bool bTidy) {
     const QString strFileName = strPath.mid(strPath.lastIndexOf(u'/') + 1);
     const qsizetype nDot = strFileName.lastIndexOf(u'.');
     const QString strName = nDot < 0 ? QString() : strFileName.left(nDot);
@@ -54,7 +54,7 @@ Result CProject::Open(const QString& strPath) {
     m_strBookName = file.ReadString(kSection, kBookName, strName, kProjectBuffer);
     m_strBookGuid = file.ReadString(kSection, kBookGuid, strGuid, kProjectBuffer);
     m_strCoverOid = file.ReadString(kSection, kBookOid, QString(), kProjectBuffer);
-    m_leftovers = ProjectFolder::RemoveLeftovers(m_strProjectFolder);
+    m_leftovers = bTidy ? ProjectFolder::RemoveLeftovers(m_strProjectFolder) : QStringList();
     return Result::Ok();
 }
 
@@ -140,7 +140,7 @@ void SortRows(std::vector<SoundRow>& rows) {
 
 } // namespace
 
-ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
+ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes) {
     ReloadTotals totals;
     const QStringList captions = ChannelCaptions();
     view.SetStatusText(LexmoraText("Text[50]", "Loading project..."));
@@ -155,8 +155,9 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo) {
     // are listed without looking at each file, and only the others are looked at afterwards.
     QString strFolderB;
     const QList<FolderEntry> entriesA =
-        ProjectFolder::ListProjectFolder(m_strProjectFolder, !bStreamInfo, &strFolderB);
-    const QList<FolderEntry> entriesB = ProjectFolder::ListSoundFiles(strFolderB, !bStreamInfo);
+        ProjectFolder::ListProjectFolder(m_strProjectFolder, !bStreamInfo && bSizes, &strFolderB);
+    const QList<FolderEntry> entriesB =
+        ProjectFolder::ListSoundFiles(strFolderB, !bStreamInfo && bSizes);
     std::vector<std::uint64_t> unknownSizeOf; // per row, a group's file whose size is still due
     rows.reserve(static_cast<std::size_t>(entriesA.size() + entriesB.size()));
     auto addSize = [&](const FolderEntry& entry) {

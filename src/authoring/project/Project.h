@@ -58,8 +58,9 @@ public:
     // Takes the project file's name and values from one read of the file. Fails (nothing changed)
     // when the file does not exist or cannot be read, with the reason for the user. The sound
     // list is not read here; the caller reloads. Removes what interrupted runs left in the
-    // project folder (those in use stay, in m_leftovers).
-    Result Open(const QString& strPath);
+    // project folder (those in use stay, in m_leftovers), unless bTidy is false: a check that
+    // reports them opens the project without changing anything in it.
+    Result Open(const QString& strPath, bool bTidy = true);
     // Makes location + name + "/" the project and writes its new project file (name and a
     // fresh GUID). The folder must exist. The cover OID keeps its value.
     bool CreateNew(const QString& strLocation, const QString& strName);
@@ -67,8 +68,9 @@ public:
     bool Save() const;
 
     // Rebuilds the sound list from the folder and reports through the view. Without
-    // bStreamInfo the information columns stay empty (a build needs only the names).
-    ReloadTotals Reload(IProjectView& view, bool bStreamInfo = true);
+    // bStreamInfo the information columns stay empty (a build needs only the names), and without
+    // bSizes too the files are not looked at one by one (a check reads each one itself).
+    ReloadTotals Reload(IProjectView& view, bool bStreamInfo = true, bool bSizes = true);
 
     // Deletes the current group's sound of each of the rows (indexes into the sound list). A row
     // without a sound in this group has nothing to delete and is left alone. A deleted sound

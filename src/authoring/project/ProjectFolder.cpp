@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -221,6 +222,50 @@ void RemoveLeftoversIn(const QString& strFolder, QStringList* pKept) {
 } // namespace
 
 namespace ProjectFolder {
+
+FolderOddities FindOddities(const QString& strFolder) {
+    FolderOddities oddities;
+    QHash<QString, QStringList> byFolded; // ".mp3" names by their lower-case spelling
+    QStringList folded;                   // in listing order
+    ForEachEntry(strFolder, [&](CDirEntry& entry) {
+        const char* pName = entry.Name();
+        if (pName[0] == '.') {
+            const QString strName = QFile::decodeName(pName);
+            if (LeftoverPattern().match(strName).hasMatch() && !entry.IsDir())
+                oddities.leftovers.append(strName);
+            return true;
+        }
+        if (!HasMp3Ending(pName))
+            return true;
+        const QString strName = QFile::decodeName(pName);
+        const QString strStem = strName.chopped(4);
+        const bool bDigits =
+            !strStem.isEmpty() && std::all_of(strStem.begin(), strStem.end(),
+                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (bDigits && strStem.size() > 5) {
+            if (!entry.IsDir())
+                oddities.ignored.append(strName);
+            return true;
+        }
+        if (entry.IsDir())
+            return true;
+        const QString strFolded = strName.toLower();
+        QStringList& names = byFolded[strFolded];
+        if (names.isEmpty())
+            folded.append(strFolded);
+        names.append(strName);
+        return true;
+    });
+    for (const QString& strFolded : folded) {
+        QStringList names = byFolded.value(strFolded);
+        if (names.size() < 2)
+            continue;
+        std::sort(names.begin(), names.end());
+        oddities.sameButCase.append(names);
+    }
+    std::sort(oddities.leftovers.begin(), oddities.leftovers.end());
+    return oddities;
+}
 
 QStringList RemoveLeftovers(const QString& strFolder) {
     QStringList kept;

@@ -46,6 +46,17 @@ QString CoverFile(const QString& strFolder);
 // strFolder + strName.
 QString FindFile(const QString& strFolder, const QString& strName);
 
+// What a folder holds besides the sounds the list reads, seen in one pass over it: files named
+// like a sound that the list passes over (only digits before ".mp3", but not one to five of them),
+// names that differ only in letter case from another ".mp3" file's (each group sorted),
+// and what interrupted runs left (the names RemoveLeftovers takes; nothing is removed).
+struct FolderOddities {
+    QStringList ignored;
+    QList<QStringList> sameButCase;
+    QStringList leftovers;
+};
+FolderOddities FindOddities(const QString& strFolder);
+
 // Removes what interrupted runs of the program left in the project folder and its "B/" folder:
 // only plain files under the names it gives a copy before it takes a sound's, the cover's or a
 // package's name, and only those no running program holds. Returns those still in use.

@@ -2,6 +2,7 @@
 #include "authoring/project/SoundRow.h"
 #include "support/PipeWatchdog.h"
 #include "support/TestFiles.h"
+#include "support/ToneMp3.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -173,4 +174,44 @@ TEST(Mp3StreamInfo, APipeNamedLikeASoundHasNoInformation) {
     SoundRow row;
     EXPECT_FALSE(BlockedOnPipe(strPipe, [&] { EXPECT_EQ(ReadMp3StreamInfo(kCaptions, row, strPipe), 0); }));
     EXPECT_TRUE(row.strColumns[SoundRow::kSize].isEmpty());
+}
+
+TEST(Mp3StreamInfo, AWholeSoundRunsItsFramesToTheEndWhateverTagsFollowThem) {
+    QTemporaryDir dir;
+    const QString strTone = dir.filePath(QStringLiteral("tone.mp3"));
+    MakeToneMp3(strTone);
+    const QByteArray tone = ReadTestFile(strTone);
+    ASSERT_GT(tone.size(), 4000);
+    QByteArray id3v1(128, '\0');
+    id3v1.replace(0, 3, "TAG");
+    // An APE tag of 32 + 40 bytes with its header: the footer's size counts items and footer.
+    QByteArray apeHeader(32, '\0');
+    apeHeader.replace(0, 8, "APETAGEX");
+    QByteArray ape = apeHeader + QByteArray(40, 'i') + apeHeader;
+    PutU32(ape, ape.size() - 32 + 12, 72);
+    PutU32(ape, ape.size() - 32 + 20, 0x80000000u);
+    const struct {
+        const char* pName;
+        QByteArray bytes;
+        Mp3Soundness expected;
+    } cases[] = {
+        {"lame's own", tone, Mp3Soundness::Whole},
+        {"ID3v1 after", tone + id3v1, Mp3Soundness::Whole},
+        {"APE and ID3v1 after", tone + ape + id3v1, Mp3Soundness::Whole},
+        {"cut in the last frame", tone.chopped(50), Mp3Soundness::Truncated},
+        {"cut, then a tag", tone.chopped(50) + id3v1, Mp3Soundness::Truncated},
+        {"the first header alone", tone.left(tone.indexOf("\xFF\xFB") + 4), Mp3Soundness::Truncated},
+        {"no frame", QByteArray(5000, 'x'), Mp3Soundness::NoFrame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        const QString strPath = dir.filePath(QStringLiteral("case.mp3"));
+        ASSERT_TRUE(WriteTestFile(strPath, c.bytes));
+        const Mp3FileCheck check = CheckMp3File(strPath);
+        EXPECT_EQ(check.soundness, c.expected);
+        EXPECT_EQ(check.nSize, static_cast<std::uint64_t>(c.bytes.size()));
+    }
+    const Mp3FileCheck folder = CheckMp3File(dir.path());
+    EXPECT_EQ(folder.soundness, Mp3Soundness::NotPlain);
+    EXPECT_FALSE(folder.strReason.isEmpty());
 }

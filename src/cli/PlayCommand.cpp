@@ -1,0 +1,131 @@
+#include "cli/PlayCommand.h"
+
+#include "authoring/audio/SoundPreview.h"
+#include "cli/CommandLine.h"
+#include "package/PenLookup.h"
+#include "platform/SafeFile.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+QString NearestText(const std::pair<int, int>& nearest) {
+    QStringList oids;
+    for (int nOid : {nearest.first, nearest.second}) {
+        if (nOid >= 0)
+            oids.append(QString::number(nOid));
+    }
+    return oids.isEmpty() ? QStringLiteral("the book has no sounds")
+                          : QStringLiteral("nearest: ") + oids.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString CPlayCommand::Usage() const {
+    return QStringLiteral(
+        "usage: lexmora-cli play BOOK OID [--second] [--out FILE.mp3]\n"
+        "\n"
+        "Finds OID in a package as the pen does and plays its sound on the sound server's\n"
+        "default output. BOOK is a built package (.dab) or its copy installed on a pen (.das).\n"
+        "The cover OID plays the cover; any other OID plays its sound from the index.\n"
+        "  --second        for the two-sound kinds, the second sound (group B); an OID with\n"
+        "                  one sound, and every OID of the other kinds, plays that one\n"
+        "  --out FILE.mp3  write the sound as it was in the project, byte for byte, instead\n"
+        "                  of playing it (replaced only when the whole sound is written)\n"
+        "Nothing is written to the book. Exit status: 0 played or written, 1 failed (an OID\n"
+        "without a sound, a damaged book, no sound server: the reason on standard error),\n"
+        "2 wrong arguments.\n");
+}
+
+int CPlayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CCommandLine line(args);
+    const bool bOutGiven = line.HasOption(QStringLiteral("--out"));
+    const QString strOut = line.TakeOption(QStringLiteral("--out"));
+    const bool bSecond = line.TakeFlag(QStringLiteral("--second"));
+    const QStringList positional = line.Positional();
+    if (!line.Error().isEmpty())
+        return UsageError(err, line.Error());
+    if (positional.size() != 2)
+        return UsageError(err, QStringLiteral("a book file and an OID are needed"));
+    if (bOutGiven && strOut.isEmpty())
+        return UsageError(err, QStringLiteral("--out needs a file name"));
+    const QString& strOidText = positional[1];
+    bool bOidOk =
+        !strOidText.isEmpty() && std::all_of(strOidText.begin(), strOidText.end(),
+                                             [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int nOid = bOidOk ? strOidText.toInt(&bOidOk) : -1;
+    if (!bOidOk || nOid > PackageLayout::kHighestOid)
+        return UsageError(err, QStringLiteral("the OID is a number from 0 to %1, not %2")
+                                   .arg(PackageLayout::kHighestOid)
+                                   .arg(Printable(strOidText)));
+    const QString strPrefix = QStringLiteral("lexmora-cli ") + Name() + QStringLiteral(": ");
+    const QString& strBook = positional.front();
+
+    QFile file;
+    if (const Result opened = OpenPlainFile(file, strBook, QIODevice::ReadOnly); !opened) {
+        err << strPrefix << opened.strError << '\n';
+        return 1;
+    }
+    CPackageReader reader;
+    if (!reader.Read(&file)) {
+        err << strPrefix << strBook << ": " << reader.ErrorString() << '\n';
+        return 1;
+    }
+    const PenSound found = FindPenSound(reader, nOid, bSecond);
+    if (found.what == PenSound::What::None) {
+        err << strPrefix << "no sound for OID " << nOid << " ("
+            << NearestText(NearestOids(reader, nOid)) << ")\n";
+        return 1;
+    }
+    const std::optional<QByteArray> sound = reader.ReadSound(found.ref);
+    if (!sound) {
+        err << strPrefix << strBook << ": " << reader.ErrorString() << '\n';
+        return 1;
+    }
+    const QString strWhat = found.what == PenSound::What::Cover
+                                ? QStringLiteral("the cover")
+                                : (bSecond && found.bOwnSecond ? QStringLiteral("its second sound")
+                                                               : QStringLiteral("its sound"));
+
+    if (bOutGiven) {
+        if (const Result written = WriteFileSafely(QFileInfo(strOut).absoluteFilePath(), *sound);
+            !written) {
+            err << strPrefix << "cannot write " << strOut << ": " << written.strError << '\n';
+            return 1;
+        }
+        out << "OID " << nOid << ": " << strWhat << ", " << sound->size() << " bytes written to "
+            << strOut << '\n';
+        return 0;
+    }
+
+    QByteArray samples;
+    if (const Result decoded = CSoundPreview::Decode(*sound, &samples); !decoded) {
+        err << strPrefix << "OID " << nOid << ": " << decoded.strError << '\n';
+        return 1;
+    }
+    CSoundPreview preview;
+    if (const Result started = preview.Play(samples); !started) {
+        err << strPrefix << started.strError << '\n';
+        return 1;
+    }
+    const std::int64_t nMilliseconds = CSoundPreview::Milliseconds(samples);
+    out << "OID " << nOid << ": playing " << strWhat << " ("
+        << QString::number(static_cast<double>(nMilliseconds) / 1000, 'f', 2) << " s)\n";
+    out.flush();
+    // A server that stops taking sound ends the stream; one that freezes is given up on.
+    const QDeadlineTimer deadline(nMilliseconds + 10000);
+    while (preview.IsPlaying() && !deadline.hasExpired())
+        QThread::msleep(20);
+    const bool bFinished = !preview.IsPlaying() && preview.PlayedToEnd();
+    preview.Stop();
+    if (!bFinished) {
+        err << strPrefix << "the sound server stopped taking the sound\n";
+        return 1;
+    }
+    return 0;
+}
