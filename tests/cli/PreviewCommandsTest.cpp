@@ -184,45 +184,18 @@ TEST_F(PreviewCommandsTest, PlayIsHeardOnTheSoundServerForTheSoundsLength) {
     START_PULSE_SERVER_OR_SKIP(server);
     MakeToneMp3(Folder() + QStringLiteral("00009.mp3"), 12000);
     const QString strBook = Build(QStringLiteral("smart"));
-    QProcess monitor;
-    monitor.start(QStringLiteral("parec"),
-                  {QStringLiteral("-d"), QStringLiteral("out.monitor"), QStringLiteral("--raw"),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
-    ASSERT_TRUE(monitor.waitForStarted());
+    CSinkMonitor monitor;
+    ASSERT_TRUE(monitor.Start());
     const CliRun run = RunCli({QStringLiteral("play"), strBook, QStringLiteral("9")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_TRUE(run.strOut.startsWith(QStringLiteral("OID 9: playing its sound (1.0")))
         << run.strOut.toStdString();
-    // What the server still holds reaches the monitor at the pace of the sound.
-    QByteArray heard;
-    const QDeadlineTimer listening(1500);
-    while (!listening.hasExpired()) {
-        monitor.waitForReadyRead(100);
-        heard += monitor.readAllStandardOutput();
-    }
-    monitor.kill();
-    monitor.waitForFinished();
-    heard += monitor.readAllStandardOutput();
-    // The tone is loud throughout: count the samples that are clearly not silence.
-    qsizetype nLoud = 0;
-    qsizetype nFirst = -1;
-    qsizetype nLast = -1;
-    for (qsizetype i = 0; i + 1 < heard.size(); i += 2) {
-        const auto nSample = static_cast<qint16>(static_cast<unsigned char>(heard[i]) |
-                                                 (static_cast<unsigned char>(heard[i + 1]) << 8));
-        if (std::abs(nSample) > 2000) {
-            ++nLoud;
-            nLast = i / 2;
-            if (nFirst < 0)
-                nFirst = i / 2;
-        }
-    }
+    const LoudSamples loud = CountLoudSamples(monitor.ListenFor(1500));
     // One second of a 440 Hz tone at 12000 is loud for nearly 90 % of its samples, from its
     // start to its end.
-    EXPECT_GT(nLoud, 44100 * 80 / 100) << nFirst << " to " << nLast << " of " << heard.size() / 2;
-    EXPECT_LT(nLoud, 44100);
-    EXPECT_NEAR(static_cast<double>(nLast - nFirst), 44100.0, 2000.0);
+    EXPECT_GT(loud.nLoud, 44100 * 80 / 100) << loud.nFirst << " to " << loud.nLast;
+    EXPECT_LT(loud.nLoud, 44100);
+    EXPECT_NEAR(static_cast<double>(loud.nLast - loud.nFirst), 44100.0, 2000.0);
 }
 
 TEST_F(PreviewCommandsTest, CheckOfACleanProjectSaysNoProblems) {

@@ -9,6 +9,7 @@
 // play the faults of a real device.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -304,3 +305,67 @@ private:
             GTEST_SKIP() << strPulseError.toStdString();                                         \
         }                                                                                        \
     } while (false)
+
+// What the server's sink plays, heard through its monitor: 16-bit little-endian mono samples at
+// 44.1 kHz, from the moment Start returns.
+class CSinkMonitor {
+public:
+    ~CSinkMonitor() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    bool Start() {
+        m_process.start(QStringLiteral("parec"),
+                        {QStringLiteral("-d"), QStringLiteral("out.monitor"),
+                         QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                         QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
+                         QStringLiteral("--latency-msec=20")});
+        return m_process.waitForStarted();
+    }
+    // Takes what arrived, waiting up to nWaitMs for more; all that was heard so far.
+    const QByteArray& Read(int nWaitMs) {
+        m_process.waitForReadyRead(nWaitMs);
+        m_heard += m_process.readAllStandardOutput();
+        return m_heard;
+    }
+    // Listens nMs longer (what the server still holds reaches the monitor at the pace of the
+    // sound), stops, and gives all that was heard.
+    const QByteArray& ListenFor(int nMs) {
+        const QDeadlineTimer listening(nMs);
+        while (!listening.hasExpired())
+            Read(100);
+        m_process.kill();
+        m_process.waitForFinished();
+        m_heard += m_process.readAllStandardOutput();
+        return m_heard;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_heard;
+};
+
+// The samples of a monitor's bytes that are clearly not silence (above nThreshold either way):
+// how many, and the first and last of them (-1 when none).
+struct LoudSamples {
+    qsizetype nLoud = 0;
+    qsizetype nFirst = -1;
+    qsizetype nLast = -1;
+};
+inline LoudSamples CountLoudSamples(const QByteArray& heard, int nThreshold = 2000) {
+    LoudSamples loud;
+    for (qsizetype i = 0; i + 1 < heard.size(); i += 2) {
+        const auto nSample = static_cast<qint16>(static_cast<unsigned char>(heard[i]) |
+                                                 (static_cast<unsigned char>(heard[i + 1]) << 8));
+        if (std::abs(nSample) > nThreshold) {
+            ++loud.nLoud;
+            loud.nLast = i / 2;
+            if (loud.nFirst < 0)
+                loud.nFirst = i / 2;
+        }
+    }
+    return loud;
+}

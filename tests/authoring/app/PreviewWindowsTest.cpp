@@ -92,12 +92,8 @@ TEST_F(PreviewWindowsTest, TryTheBookSaysWhatThePenDoesAndPlaysItOnTheSoundServe
         EXPECT_EQ(dialog.StatusText(), c.strStatus);
     }
 
-    QProcess monitor;
-    monitor.start(QStringLiteral("parec"),
-                  {QStringLiteral("-d"), QStringLiteral("out.monitor"), QStringLiteral("--raw"),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
-    ASSERT_TRUE(monitor.waitForStarted());
+    CSinkMonitor monitor;
+    ASSERT_TRUE(monitor.Start());
     pOid->setValue(7);
     QTest::keyClick(pOid, Qt::Key_Return); // Enter plays
     EXPECT_TRUE(dialog.IsPlaying()) << dialog.StatusText().toStdString();
@@ -106,26 +102,10 @@ TEST_F(PreviewWindowsTest, TryTheBookSaysWhatThePenDoesAndPlaysItOnTheSoundServe
     while (dialog.IsPlaying() && !deadline.hasExpired())
         QTest::qWait(20);
     EXPECT_FALSE(dialog.IsPlaying());
-    // What the server still holds reaches the monitor at the pace of the sound.
-    QByteArray heard;
-    const QDeadlineTimer listening(1500);
-    while (!listening.hasExpired()) {
-        monitor.waitForReadyRead(100);
-        heard += monitor.readAllStandardOutput();
-    }
-    monitor.kill();
-    monitor.waitForFinished();
-    heard += monitor.readAllStandardOutput();
-    qsizetype nLoud = 0;
-    for (qsizetype i = 0; i + 1 < heard.size(); i += 2) {
-        const auto nSample = static_cast<qint16>(static_cast<unsigned char>(heard[i]) |
-                                                 (static_cast<unsigned char>(heard[i + 1]) << 8));
-        if (std::abs(nSample) > 2000)
-            ++nLoud;
-    }
+    const LoudSamples loud = CountLoudSamples(monitor.ListenFor(1500));
     // One second of the tone: about 85 % of its samples are loud, and nothing is heard twice.
-    EXPECT_GT(nLoud, 44100 * 70 / 100);
-    EXPECT_LT(nLoud, 44100);
+    EXPECT_GT(loud.nLoud, 44100 * 70 / 100);
+    EXPECT_LT(loud.nLoud, 44100);
 }
 
 TEST_F(PreviewWindowsTest, CheckProjectListsTheProblemsAndBuildShowsThemFirst) {

@@ -189,12 +189,8 @@ TEST(CaptureTest, MonitoringPlaysTheCaptureBackSignInverted) {
     server.StartFeeding();
     ASSERT_TRUE(Sondrel::InitAll());
     // What the output plays, heard through the monitor of the server's only sink.
-    QProcess monitor;
-    monitor.start(QStringLiteral("parec"),
-                  {QStringLiteral("-d"), QStringLiteral("out.monitor"), QStringLiteral("--raw"),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
-    ASSERT_TRUE(monitor.waitForStarted());
+    CSinkMonitor monitor;
+    ASSERT_TRUE(monitor.Start());
     CPipe pipe;
     ASSERT_TRUE(pipe.StartInput(DeviceIndex(QStringLiteral("pipe"))));
     // libpulse asks for the first sound while the stream is still being opened.
@@ -205,8 +201,7 @@ TEST(CaptureTest, MonitoringPlaysTheCaptureBackSignInverted) {
         server.Queue(Ramp());
         WaitUntil(
             [&] {
-                monitor.waitForReadyRead(100);
-                heard += monitor.readAll();
+                heard = monitor.Read(100);
                 return heard.contains(expected);
             },
             2000);
@@ -214,8 +209,6 @@ TEST(CaptureTest, MonitoringPlaysTheCaptureBackSignInverted) {
     EXPECT_TRUE(heard.contains(expected)) << heard.size() << " bytes heard";
     pipe.StopMonitor();
     pipe.m_soundIn.Stop();
-    monitor.kill();
-    monitor.waitForFinished();
     Sondrel::UninitAll();
 }
 
