@@ -17,31 +17,12 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "support/CliProjectTest.h"
 #include "support/MountHelpers.h"
 
 namespace {
 
-class SoundCommandsTest : public ::testing::Test {
-protected:
-    QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
-    QString Project() const { return Folder() + QStringLiteral("Book.lmp"); }
-    QString Path(const QString& strName) const { return m_dir.path() + u'/' + strName; }
-
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(m_tempRoot.isValid());
-        ASSERT_TRUE(WriteTestFile(Project(), "[CONFIG]\r\nBOOKNAME=My Book\r\n"));
-    }
-
-    // Each run gets its own temporary folder, so covert.tmp is never shared with another test.
-    CliRun Run(const QStringList& args) {
-        return RunCli(args, {{QStringLiteral("TMPDIR"), m_tempRoot.path()}});
-    }
-
-
-    QTemporaryDir m_dir;
-    QTemporaryDir m_tempRoot;
-};
+using SoundCommandsTest = CliProjectTest;
 
 // Text that lame refuses to read as a sound.
 QByteArray NotASound() {

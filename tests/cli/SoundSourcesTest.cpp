@@ -2,6 +2,7 @@
 // lexmora-cli: the real ffmpeg, lame, mp3gain and espeak-ng.
 #include "authoring/project/Mp3StreamInfo.h"
 #include "platform/ProcessRunner.h"
+#include "support/CliProjectTest.h"
 #include "support/CliRun.h"
 #include "support/TestFiles.h"
 #include "support/ToneMp3.h"
@@ -62,23 +63,8 @@ void MakeTone(const QString& strPath, const QStringList& codec = {}) {
     ASSERT_EQ(output.nExitCode, 0) << output.strText.toStdString();
 }
 
-class SoundSourcesTest : public ::testing::Test {
+class SoundSourcesTest : public CliProjectTest {
 protected:
-    QString Folder() const { return m_dir.path() + QStringLiteral("/Book/"); }
-    QString Project() const { return Folder() + QStringLiteral("Book.lmp"); }
-    QString Path(const QString& strName) const { return m_dir.path() + u'/' + strName; }
-
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(m_tempRoot.isValid());
-        ASSERT_TRUE(WriteTestFile(Project(), "[CONFIG]\r\nBOOKNAME=My Book\r\n"));
-    }
-
-    CliRun Run(const QStringList& args, QList<QPair<QString, QString>> environment = {}) {
-        environment.append({QStringLiteral("TMPDIR"), m_tempRoot.path()});
-        return RunCli(args, environment);
-    }
-
     // The names in the book's folder and group B's, to show that nothing was written.
     QStringList BookFiles() const {
         QStringList names = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
@@ -98,9 +84,6 @@ protected:
         EXPECT_NEAR(static_cast<double>(sound.nSamples), dSeconds * nRate, 1152);
         EXPECT_GT(sound.dRms, 500);
     }
-
-    QTemporaryDir m_dir;
-    QTemporaryDir m_tempRoot;
 };
 
 struct Format {
