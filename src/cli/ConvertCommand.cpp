@@ -48,11 +48,9 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     const int nGroup = *group;
     if (bAll == !strOids.isEmpty())
         return UsageError(err, QStringLiteral("either --all or --oids is needed"));
-    static const QStringList kRates{QStringLiteral("32.0"), QStringLiteral("44.1"),
-                                    QStringLiteral("48.0")};
     if (!BitRateChoices().contains(strKbps))
         return UsageError(err, QStringLiteral("--bitrate takes 48, 64, 96, 128 or 192"));
-    if (!kRates.contains(strKhz))
+    if (!SampleRateChoices().contains(strKhz))
         return UsageError(err, QStringLiteral("--rate takes 32.0, 44.1 or 48.0"));
     bool bVolumeOk = true;
     const int nVolume = strVolume.toInt(&bVolumeOk);
