@@ -327,8 +327,8 @@ void CLexmoraDlg::CreateControls() {
         m_cbBitRate->addItem(strKbps + QStringLiteral(" kbps"));
     m_cbSampleRate =
         static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::SampleRate, 232, 397, 96, 24));
-    m_cbSampleRate->addItems(
-        {QStringLiteral("32.0 kHz"), QStringLiteral("44.1 kHz"), QStringLiteral("48.0 kHz")});
+    for (const QString& strKhz : SampleRateChoices())
+        m_cbSampleRate->addItem(strKhz + QStringLiteral(" kHz"));
     button(LexmoraControl::Convert, 332, 396, 112);
 
     label(LexmoraControl::OidLabel, 10, 430, 40, 24);
