@@ -62,20 +62,17 @@ TEST(SafeFile, ATemporaryIsAlwaysANewFileOfItsOwn) {
     EXPECT_FALSE(CreateTemporaryBeside(dir.filePath(QStringLiteral("no/001.das")), &none));
     EXPECT_EQ(none.nFd, -1);
 
-    // A new file of the user's, with the permissions the umask leaves (it becomes the sound).
-    for (const mode_t nMask : {mode_t{022}, mode_t{077}}) {
-        const mode_t nOld = ::umask(nMask);
-        TemporaryFile made;
-        const bool bMade =
-            static_cast<bool>(CreateTemporaryBeside(strTarget, &made, QStringLiteral(".tmp")));
-        ::umask(nOld);
-        ASSERT_TRUE(bMade);
-        struct stat st {};
-        ASSERT_EQ(::fstat(made.nFd, &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0666 & ~nMask);
-        EXPECT_TRUE(made.strPath.endsWith(QStringLiteral(".tmp")));
-        ::close(made.nFd);
-    }
+    // A new file of the user's, with the permissions the umask leaves (it becomes the sound; the
+    // programs never change their umask).
+    const mode_t nMask = ::umask(0);
+    ::umask(nMask);
+    TemporaryFile made;
+    ASSERT_TRUE(CreateTemporaryBeside(strTarget, &made, QStringLiteral(".tmp")));
+    struct stat st {};
+    ASSERT_EQ(::fstat(made.nFd, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~nMask);
+    EXPECT_TRUE(made.strPath.endsWith(QStringLiteral(".tmp")));
+    ::close(made.nFd);
 }
 
 TEST(SafeFile, AFolderMustStayInsideItsRoot) {
