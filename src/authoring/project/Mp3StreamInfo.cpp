@@ -144,6 +144,23 @@ QString SampleRateText(int nSampleRate) {
     return QString::asprintf("%.1f", nSampleRate / 1000.0);
 }
 
+// The bit rate as the list shows it. The few rates a header can give are formatted once.
+QString BitRateText(int nBitRate) {
+    static const auto texts = [] {
+        std::vector<std::pair<int, QString>> list;
+        for (const auto& rates : kBitRates) {
+            for (int nRate : rates)
+                list.emplace_back(nRate, QString::number(nRate));
+        }
+        return list;
+    }();
+    for (const auto& [nRate, strText] : texts) {
+        if (nRate == nBitRate)
+            return strText;
+    }
+    return QString::number(nBitRate);
+}
+
 // Closes a descriptor when it goes out of scope.
 class CFdCloser {
 public:
@@ -211,7 +228,7 @@ std::int64_t FillStreamColumns(const QStringList& strCaptions, SoundRow& row,
     if (!info)
         return 0;
     row.strColumns[SoundRow::kSize] = FormatSizeText(static_cast<std::uint64_t>(info->nFileSize));
-    row.strColumns[SoundRow::kBitRate] = QString::number(info->nBitRate);
+    row.strColumns[SoundRow::kBitRate] = BitRateText(info->nBitRate);
     row.strColumns[SoundRow::kSampleRate] = SampleRateText(info->nSampleRate);
     row.strColumns[SoundRow::kChannel] = strCaptions.value(info->nChannelMode);
     row.strColumns[SoundRow::kTime] = FormatTimeText(static_cast<std::uint64_t>(info->nSeconds));
