@@ -51,9 +51,9 @@ template <typename Fn> Fn Symbol(const char* pName) {
 extern "C" {
 
 // Sample formats and volumes
-PULSE_FORWARD(int, pa_sample_spec_valid, (const pa_sample_spec* spec), (spec), 1)
-PULSE_FORWARD(size_t, pa_bytes_per_second, (const pa_sample_spec* spec), (spec), 0)
-PULSE_FORWARD(size_t, pa_frame_size, (const pa_sample_spec* spec), (spec), 0)
+PULSE_FORWARD(int, pa_sample_spec_valid, (const pa_sample_spec* pFormat), (pFormat), 1)
+PULSE_FORWARD(size_t, pa_bytes_per_second, (const pa_sample_spec* pFormat), (pFormat), 0)
+PULSE_FORWARD(size_t, pa_frame_size, (const pa_sample_spec* pFormat), (pFormat), 0)
 PULSE_FORWARD(pa_cvolume*, pa_cvolume_set, (pa_cvolume * a, unsigned channels, pa_volume_t v),
               (a, channels, v), a)
 PULSE_FORWARD(pa_volume_t, pa_cvolume_avg, (const pa_cvolume* a), (a), PA_VOLUME_MUTED)
