@@ -1,40 +1,19 @@
 #include "authoring/audio/SoundPreview.h"
 
-#include "platform/Corvex.h"
+#include "authoring/project/SoundTools.h"
 #include "platform/ProcessRunner.h"
-#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
 // The playback stream holds three blocks; this much silence after the sound pushes its end
 // through the server before the stream is closed.
 constexpr int kTrailingBlocks = 20;
-
-// A fresh file of our own in the private temporary folder, removed when this goes.
-class CPrivateFile {
-public:
-    ~CPrivateFile() {
-        if (m_file.nFd >= 0)
-            ::close(m_file.nFd);
-        if (!m_file.strPath.isEmpty())
-            QFile::remove(m_file.strPath);
-    }
-    Result Create(const QString& strName, const QString& strSuffix) {
-        return CreateTemporaryBeside(Corvex::GetAppTempPath() + strName, &m_file, strSuffix);
-    }
-    const QString& Path() const { return m_file.strPath; }
-    int Fd() const { return m_file.nFd; }
-
-private:
-    TemporaryFile m_file;
-};
 
 } // namespace
 
@@ -48,8 +27,8 @@ CSoundPreview::~CSoundPreview() {
 }
 
 Result CSoundPreview::Decode(const QByteArray& mp3, QByteArray* pSamples) {
-    CPrivateFile input;
-    CPrivateFile output;
+    CMadeSound input;
+    CMadeSound output;
     if (Result created = input.Create(QStringLiteral("preview.mp3"), QStringLiteral(".mp3"));
         !created)
         return created;

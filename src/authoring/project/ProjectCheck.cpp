@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <optional>
+
 #include <algorithm>
 
 namespace {
@@ -57,6 +59,7 @@ private:
     std::int64_t m_nRecordBytes = 0; // the records of the sounds and of the cover, key bytes too
     bool m_bOidsFit = true;          // every OID can stand in the index
     bool m_bSizeKnown = true;        // every file's size was read
+    std::optional<std::int64_t> m_nPackageBytes; // the package's size, when it can be told
 };
 
 void CCheck::CheckSound(const QString& strPath, int nOid) {
@@ -258,6 +261,7 @@ void CCheck::CheckSize() {
     if (!m_bOidsFit || !m_bSizeKnown || m_project.m_lstSounds.Rows().empty())
         return;
     const std::int64_t nTotal = PackageBytes(m_project, m_request.kind, m_nRecordBytes);
+    m_nPackageBytes = nTotal;
     if (nTotal > PackageLayout::kMaxPackage)
         Add(ProblemWeight::StopsBuild, QString(), -1,
             QCoreApplication::translate("ProjectCheck",
@@ -280,9 +284,9 @@ void CCheck::CheckPen() {
                 "title number %1 is taken on the pen (%2): Install asks before it replaces that "
                 "book")
                 .arg(TitleNumberText(nTitle), strName));
-    if (!m_bOidsFit || !m_bSizeKnown || m_project.m_lstSounds.Rows().empty())
+    if (!m_nPackageBytes)
         return;
-    const std::int64_t nTotal = PackageBytes(m_project, m_request.kind, m_nRecordBytes);
+    const std::int64_t nTotal = *m_nPackageBytes;
     const std::uint64_t nFree = Corvex::GetMyRemainDiskFreeSpace(m_request.strPenRoot);
     if (FindBookRoom(QString(), static_cast<std::uint64_t>(nTotal), nFree, strTarget, bTaken) ==
         BookRoom::None)

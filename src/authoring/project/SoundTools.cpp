@@ -402,11 +402,8 @@ QString ToolReason(const QString& strOutput, const QString& strInput = {}) {
 
 // A fresh wave file in the private temporary folder, held as the caller's *pWave.
 QString CreateTemporaryWave(const QString& strStem, CMadeSound* pWave) {
-    const QString strTempFolder = Corvex::GetAppTempPath();
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strTempFolder + strStem, &temporary, QStringLiteral(".wav")))
-        return CannotWriteText(strTempFolder, errno);
-    pWave->Take(temporary.strPath, temporary.nFd);
+    if (!pWave->Create(strStem, QStringLiteral(".wav")))
+        return CannotWriteText(Corvex::GetAppTempPath(), errno);
     return {};
 }
 
@@ -566,6 +563,16 @@ QString SpeechProblem(const QString& strText, const QString& strVoice, int nSpee
             .arg(kSlowestSpeech)
             .arg(kFastestSpeech);
     return {};
+}
+
+Result CMadeSound::Create(const QString& strName, const QString& strSuffix) {
+    Release();
+    TemporaryFile temporary;
+    const Result created =
+        CreateTemporaryBeside(Corvex::GetAppTempPath() + strName, &temporary, strSuffix);
+    if (created)
+        Take(temporary.strPath, temporary.nFd);
+    return created;
 }
 
 void CMadeSound::Take(const QString& strPath, int nFd) {

@@ -80,6 +80,9 @@ public:
     CMadeSound& operator=(const CMadeSound&) = delete;
     ~CMadeSound() { Release(); }
     QString Path() const { return m_strPath; }
+    int Fd() const { return m_nFd; }
+    // A fresh file of this name and suffix in the private temporary folder, held from now on.
+    Result Create(const QString& strName, const QString& strSuffix);
     void Take(const QString& strPath, int nFd);
     void Release();
 
