@@ -5,62 +5,35 @@
 //
 //   build/bin/open-window [PROJECT.lmp]
 
+#include "FirstPaint.h"
 #include "authoring/app/LexmoraApp.h"
 #include "authoring/app/LexmoraDlg.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFont>
 #include <QTableView>
-#include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// Waits for the paint that shows what the user waits for, lets it finish and ends the process
-// there: what follows (the event loop, the teardown) is not part of the wait.
-class CFirstPaint : public QObject {
-public:
-    explicit CFirstPaint(bool bRows) : m_bRows(bRows) { m_timer.start(); }
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
-        if (pEvent->type() == QEvent::Paint && !m_bSeen && Shows(pWatched)) {
-            m_bSeen = true;
-            QTimer::singleShot(0, [this] {
-                std::printf("%lld ms\n", static_cast<long long>(m_timer.elapsed()));
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        }
-        return QObject::eventFilter(pWatched, pEvent);
-    }
-
-private:
-    bool Shows(QObject* pWatched) const {
-        auto* pWidget = qobject_cast<QWidget*>(pWatched);
-        if (!pWidget)
-            return false;
-        if (!m_bRows)
-            return qobject_cast<CLexmoraDlg*>(pWidget) != nullptr;
-        auto* pView = qobject_cast<QTableView*>(pWidget->parentWidget());
-        return pView && pView->viewport() == pWidget && pView->model() &&
-               pView->model()->rowCount() > 0;
-    }
-
-    QElapsedTimer m_timer;
-    bool m_bRows;
-    bool m_bSeen = false;
-};
+// The main window itself, or (with a project) the sound list's viewport once it has rows.
+bool Shows(QObject* pWatched, bool bRows) {
+    auto* pWidget = qobject_cast<QWidget*>(pWatched);
+    if (!pWidget)
+        return false;
+    if (!bRows)
+        return qobject_cast<CLexmoraDlg*>(pWidget) != nullptr;
+    auto* pView = qobject_cast<QTableView*>(pWidget->parentWidget());
+    return pView && pView->viewport() == pWidget && pView->model() &&
+           pView->model()->rowCount() > 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    CFirstPaint firstPaint(argc > 1);
+    const bool bRows = argc > 1;
+    CFirstPaint firstPaint([bRows](QObject* pWatched) { return Shows(pWatched, bRows); });
     QApplication application(argc, argv);
     application.installEventFilter(&firstPaint);
     // As the program's main does.
