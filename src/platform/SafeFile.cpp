@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -205,6 +206,52 @@ Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile,
         return Result::Ok();
     }
     return fail(EAGAIN);
+}
+
+int CreateUnnamedFile(const QString& strFolder) {
+    // The name comes through the file's /proc/self/fd link (linking the descriptor itself takes
+    // a right ordinary users lack): without /proc it could never be named.
+    static const bool bCanName = ::access("/proc/self/fd", X_OK) == 0;
+    if (!bCanName)
+        return -1;
+    return ::open(QFile::encodeName(strFolder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
+Result NameUnnamedFile(int nFd, const QString& strTarget) {
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(nFd);
+    const QByteArray target = QFile::encodeName(strTarget);
+    auto fail = [&](int nErrno) {
+        const Result failed =
+            Result::Fail(QCoreApplication::translate("FileCopy", "Cannot write %1: %2")
+                             .arg(strTarget, SystemText(nErrno)));
+        errno = nErrno;
+        return failed;
+    };
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return Result::Ok();
+    if (errno != EEXIST)
+        return fail(errno);
+    // The name is taken: the file gets a hidden name of its own beside it first, locked so that
+    // a clean-up leaves it, and then replaces the old file in one rename.
+    ::flock(nFd, LOCK_EX);
+    const QFileInfo info(strTarget);
+    for (int nTry = 0; nTry < 8; ++nTry) {
+        const QByteArray side = QFile::encodeName(
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+            QString::number(QRandomGenerator::global()->generate64(), 36));
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, side.constData(), AT_SYMLINK_FOLLOW) !=
+            0) {
+            if (errno == EEXIST)
+                continue;
+            return fail(errno);
+        }
+        if (::rename(side.constData(), target.constData()) == 0)
+            return Result::Ok();
+        const int nErrno = errno;
+        ::unlink(side.constData());
+        return fail(nErrno);
+    }
+    return fail(EEXIST);
 }
 
 namespace {

@@ -48,6 +48,17 @@ struct TemporaryFile {
 Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile,
                              const QString& strSuffix = {});
 
+// A new file without a name in strFolder (O_TMPFILE), with the permissions a new file of the user
+// gets, for a copy that takes its name only once it is whole (NameUnnamedFile): a run that ends
+// before leaves nothing behind, and no clean-up can take it for a leftover. -1 when the folder's
+// file system cannot make one (or /proc, through which it is named, is missing): the caller then
+// makes a named one with CreateTemporaryBeside.
+int CreateUnnamedFile(const QString& strFolder);
+// Gives a file from CreateUnnamedFile the name strTarget in one step: linked when the name is
+// free, otherwise linked under a fresh hidden name beside it (locked, as CreateTemporaryBeside's)
+// and renamed over it. The caller still closes nFd. Failure: the reason, errno the system's.
+Result NameUnnamedFile(int nFd, const QString& strTarget);
+
 // Whether a running write holds the lock of the plain file strPath (opened without following a
 // link or waiting). A link, a missing file or anything else that cannot be locked is not in use.
 bool IsInUse(const QString& strPath);

@@ -131,6 +131,60 @@ TEST(SafeFile, ATemporaryIsInUseWhileItIsOpen) {
     EXPECT_FALSE(RemoveUnlessInUse(strLink));
 }
 
+// A file without a name takes its name whole: a free name by a link, a taken one (a link there
+// too, which is replaced, not followed) in one rename; nothing is left beside it either way, and
+// it has the permissions a new file of the user gets.
+TEST(SafeFile, AnUnnamedFileTakesItsNameInOneStep) {
+    QTemporaryDir dir;
+    const QString strTarget = dir.filePath(QStringLiteral("00001.mp3"));
+    const QString strElsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    WriteTestFile(strElsewhere, "elsewhere");
+    auto unnamed = [&](const QByteArray& bytes) {
+        const int nFd = CreateUnnamedFile(dir.path());
+        EXPECT_GE(nFd, 0) << "this file system makes files without names";
+        EXPECT_EQ(::write(nFd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+        return nFd;
+    };
+    const int nFirst = unnamed("first");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("elsewhere")})
+        << "no name before it is given one";
+    ASSERT_TRUE(NameUnnamedFile(nFirst, strTarget));
+    ::close(nFirst);
+    EXPECT_EQ(ReadTestFile(strTarget), QByteArray("first"));
+    const mode_t nMask = ::umask(0);
+    ::umask(nMask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(strTarget).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~nMask);
+
+    const int nSecond = unnamed("second");
+    ASSERT_TRUE(NameUnnamedFile(nSecond, strTarget));
+    ::close(nSecond);
+    EXPECT_EQ(ReadTestFile(strTarget), QByteArray("second"));
+
+    ASSERT_TRUE(QFile::remove(strTarget));
+    ASSERT_TRUE(QFile::link(strElsewhere, strTarget));
+    const int nThird = unnamed("third");
+    ASSERT_TRUE(NameUnnamedFile(nThird, strTarget));
+    ::close(nThird);
+    EXPECT_FALSE(QFileInfo(strTarget).isSymLink());
+    EXPECT_EQ(ReadTestFile(strTarget), QByteArray("third"));
+    EXPECT_EQ(ReadTestFile(strElsewhere), QByteArray("elsewhere"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("00001.mp3"), QStringLiteral("elsewhere")}));
+
+    // A file never named leaves nothing; a name in a missing folder fails with its reason.
+    ::close(unnamed("dropped"));
+    const int nLost = unnamed("lost");
+    const Result lost = NameUnnamedFile(nLost, dir.filePath(QStringLiteral("no/00002.mp3")));
+    ::close(nLost);
+    EXPECT_FALSE(lost);
+    EXPECT_TRUE(lost.strError.contains(QStringLiteral("no/00002.mp3")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("00001.mp3"), QStringLiteral("elsewhere")}));
+}
+
 // Moving into place replaces an existing name only when asked; both ways of refusing keep both
 // files as they were.
 TEST(SafeFile, MovingIntoPlaceReplacesOnlyWhenAsked) {

@@ -103,13 +103,18 @@ QString CannotWriteText(const QString& strFolder, int nErrno) {
         .arg(strFolder, SystemText(nErrno));
 }
 
-// A copy of a sound beside its target, open and locked until it takes the target's name, so
-// that the next run's clean-up never takes it for a leftover.
+// A copy of a sound beside its target, open until it takes the target's name. A copy that a
+// tool works on by its name has a hidden one (strPath), locked so that the next run's clean-up
+// never takes it for a leftover; any other has none until it takes the target's (strPath empty),
+// so that an interrupted run leaves nothing behind.
 struct SideFile {
     QString strPath;
     int nFd = -1;
     bool IsHeld() const { return nFd >= 0; }
 };
+
+// Whether a tool (the normaliser) is to work on a side copy by its name.
+enum class SideName { NotNeeded, Needed };
 
 // mp3gain writes its new file under the side copy's name with "TMP" for the extension.
 QString NormaliserTemporary(const QString& strSide) {
@@ -144,6 +149,26 @@ QString CopyOpenFile(const QString& strSource, int nIn, std::int64_t nSize, int 
     static thread_local std::vector<char> buffer(256 * 1024);
     const long nBuffer = static_cast<long>(buffer.size());
     std::int64_t nCopied = 0;
+    // The kernel copies within a file system without the bytes passing through here. It stops at
+    // the first refusal (another file system, an old kernel, an error): the copy goes on from
+    // there by reading and writing, which then names any error. A call that copies nothing before
+    // the file's size is reached goes on that way too: some file systems say nothing where they
+    // mean "not here".
+    for (;;) {
+        const ssize_t nDone = ::copy_file_range(nIn, nullptr, nOut, nullptr, 1 << 30, 0);
+        if (nDone < 0 && errno == EINTR)
+            continue;
+        if (nDone <= 0 && (nDone < 0 || nCopied < nSize))
+            break;
+        nCopied += nDone;
+        if (nDone == 0 || nCopied >= nSize) {
+            // As with a short read below: the size the file had when it was opened is its end.
+            ::close(nIn);
+            if (bFlush && ::fsync(nOut) != 0)
+                strError = CannotWriteText(strFolder, errno);
+            return strError;
+        }
+    }
     for (;;) {
         const long nRead = ReadPlainFile(nIn, buffer.data(), nBuffer);
         if (nRead < 0) {
@@ -186,36 +211,46 @@ QString CopyBytes(const QString& strSource, int nOut, bool bFlush, const QString
     return CopyOpenFile(strSource, nIn, st.st_size, nOut, bFlush, strFolder);
 }
 
-// The first half of a copy into place: the copy beside the target, held, not yet flushed. Its
-// name ends in ".mp3" so that the normaliser's own file is named after it. Empty on success,
-// otherwise the reason (and nothing is left).
-QString CopyBeside(const QString& strSource, const QString& strTarget, SideFile* pSide,
-                   bool bFlush = false) {
+// An empty side copy for strTarget, held in *pSide: without a name unless a tool needs one (or the
+// file system cannot make a file without one). A named one ends in ".mp3" so that the
+// normaliser's own file is named after it. Empty on success, otherwise the reason.
+QString CreateSide(const QString& strTarget, SideName name, SideFile* pSide) {
     const QString strFolder = QFileInfo(strTarget).absolutePath();
+    if (name == SideName::NotNeeded) {
+        pSide->nFd = CreateUnnamedFile(strFolder);
+        if (pSide->nFd >= 0)
+            return {};
+    }
     TemporaryFile temporary;
     if (!CreateTemporaryBeside(strTarget, &temporary, QStringLiteral(".mp3")))
         return CannotWriteText(strFolder, errno);
     pSide->strPath = temporary.strPath;
     pSide->nFd = temporary.nFd;
-    const QString strError = CopyBytes(strSource, pSide->nFd, bFlush, strFolder);
+    return {};
+}
+
+// The first half of a copy into place: the copy beside the target (CreateSide), held, not yet
+// flushed. Empty on success, otherwise the reason (and nothing is left).
+QString CopyBeside(const QString& strSource, const QString& strTarget, SideFile* pSide,
+                   SideName name, bool bFlush = false) {
+    if (QString strError = CreateSide(strTarget, name, pSide); !strError.isEmpty())
+        return strError;
+    const QString strError =
+        CopyBytes(strSource, pSide->nFd, bFlush, QFileInfo(strTarget).absolutePath());
     if (!strError.isEmpty())
         DropSide(*pSide);
     return strError;
 }
 
-// CopyBeside from a source already open (by OpenPlainFileToRead; closed here).
+// CopyBeside from a source already open (by OpenPlainFileToRead; closed here), for no tool.
 QString CopyOpenBeside(const QString& strSource, int nIn, std::int64_t nSize,
                        const QString& strTarget, SideFile* pSide) {
-    const QString strFolder = QFileInfo(strTarget).absolutePath();
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strTarget, &temporary, QStringLiteral(".mp3"))) {
-        const int nErrno = errno;
+    if (QString strError = CreateSide(strTarget, SideName::NotNeeded, pSide); !strError.isEmpty()) {
         ::close(nIn);
-        return CannotWriteText(strFolder, nErrno);
+        return strError;
     }
-    pSide->strPath = temporary.strPath;
-    pSide->nFd = temporary.nFd;
-    const QString strError = CopyOpenFile(strSource, nIn, nSize, pSide->nFd, false, strFolder);
+    const QString strError =
+        CopyOpenFile(strSource, nIn, nSize, pSide->nFd, false, QFileInfo(strTarget).absolutePath());
     if (!strError.isEmpty())
         DropSide(*pSide);
     return strError;
@@ -230,7 +265,7 @@ QString CopyUnlessSame(const QString& strSource, const QString& strTarget, SideF
     if (nIn < 0) {
         // Not a plain file, or not there: as before the source was opened.
         *pInPlace = IsSameFile(strSource, strTarget);
-        return *pInPlace ? QString() : CopyBeside(strSource, strTarget, pSide);
+        return *pInPlace ? QString() : CopyBeside(strSource, strTarget, pSide, SideName::NotNeeded);
     }
     struct stat target {};
     if (::stat(QFile::encodeName(strTarget).constData(), &target) == 0 &&
@@ -270,11 +305,18 @@ QString NormaliseSideOrCopyAgain(SideFile& side, int nOffset, const QString& str
     if (strReason.isEmpty())
         return {};
     DropSide(side);
-    const QString strCopy = CopyBeside(strSource, strTarget, &side);
+    const QString strCopy = CopyBeside(strSource, strTarget, &side, SideName::NotNeeded);
     if (!strCopy.isEmpty())
         return strCopy;
     return QCoreApplication::translate("SoundTools", "%1; the sound was taken without normalising")
         .arg(strReason);
+}
+
+// The side copy takes strTarget's name in one step; false with errno when it cannot.
+bool NameSide(const SideFile& side, const QString& strTarget) {
+    if (side.strPath.isEmpty())
+        return bool(NameUnnamedFile(side.nFd, strTarget));
+    return Corvex::RenameFile(side.strPath, strTarget);
 }
 
 // Puts held side copies in their targets' places: one flush of each file system first, the
@@ -293,7 +335,8 @@ void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStrin
         SideFile& side = sides[i];
         if (!side.IsHeld())
             continue;
-        if (Corvex::RenameFile(side.strPath, targets[static_cast<qsizetype>(i)])) {
+        const QString& strTarget = targets[static_cast<qsizetype>(i)];
+        if (NameSide(side, strTarget)) {
             KeepSide(side);
         } else {
             reasons[nFirst + static_cast<qsizetype>(i)] =
@@ -723,8 +766,8 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                                                      &sides[static_cast<size_t>(k)], &bInPlace);
                 inPlace[static_cast<size_t>(k)] = bInPlace ? 1 : 0;
             } else {
-                reasons[nFirst + k] =
-                    CopyBeside(item.strSource, item.strTarget, &sides[static_cast<size_t>(k)]);
+                reasons[nFirst + k] = CopyBeside(item.strSource, item.strTarget,
+                                                 &sides[static_cast<size_t>(k)], SideName::Needed);
             }
         }
         // The sounds are made and normalised side by side, one tool per core; each is reported,
@@ -743,7 +786,8 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                         return;
                     }
                     strSource = made.Path();
-                    strReason = CopyBeside(strSource, item.strTarget, &side);
+                    strReason = CopyBeside(strSource, item.strTarget, &side,
+                                           bNormalize ? SideName::Needed : SideName::NotNeeded);
                 }
                 if (bNormalize && side.IsHeld())
                     strReason = NormaliseSideOrCopyAgain(side, 6, strSource, item.strTarget);
@@ -824,7 +868,8 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
                     EncodeToTemporary(item.strPath, strKbps, strKhz, nullptr, &strReason, &nHeld);
                 if (strTemp.isEmpty())
                     return;
-                strReason = CopyBeside(strTemp, item.strPath, &side);
+                strReason = CopyBeside(strTemp, item.strPath, &side,
+                                       bAdjustVolume ? SideName::Needed : SideName::NotNeeded);
                 if (strReason.isEmpty() && bAdjustVolume)
                     strReason =
                         NormaliseSideOrCopyAgain(side, nVolumeStep * 3, strTemp, item.strPath);
@@ -888,7 +933,7 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
     }
     progress.SetDetailText(LexmoraText("Text[28]", "Copying") + strTarget);
     if (strReason.isEmpty() && (bNormalize || !IsSameFile(strSource, strTarget)))
-        strReason = CopyBeside(strSource, strTarget, &side, !bNormalize);
+        strReason = CopyBeside(strSource, strTarget, &side, SideName::Needed, !bNormalize);
     progress.SetDetailText(LexmoraText("Text[29]", "Processing") + strTarget);
     if (strReason.isEmpty() && side.IsHeld()) {
         if (bNormalize)
@@ -900,7 +945,7 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
             QString strPlacing;
             if (::fsync(side.nFd) != 0)
                 strPlacing = CannotWriteText(strFolder, errno);
-            else if (!Corvex::RenameFile(side.strPath, strTarget))
+            else if (!NameSide(side, strTarget))
                 strPlacing = QCoreApplication::translate("SoundTools",
                                                          "the sound could not take its name: %1")
                                  .arg(SystemText(errno));

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -481,6 +482,43 @@ TEST_F(SoundToolsTest, ConvertWithoutTheToolsSaysWhichIsMissing) {
         EXPECT_FALSE(progress.m_log.last().contains(QStringLiteral("successfully")));
         EXPECT_EQ(ReadTestFile(strFile), before);
     }
+}
+
+// A batch import copies every byte, whatever the size, from the project's own file system and
+// from another one (where the kernel cannot copy for it), and leaves nothing beside the sounds.
+TEST_F(SoundToolsTest, ImportCopiesEveryByteFromAnyFileSystem) {
+    const QString strGroup = Path(QStringLiteral("Book/"));
+    ASSERT_TRUE(QDir().mkpath(strGroup));
+    QTemporaryDir other(QStringLiteral("/dev/shm/sounds-XXXXXX"));
+    struct stat project {};
+    struct stat shm {};
+    const bool bOther = other.isValid() &&
+                        ::stat(QFile::encodeName(strGroup).constData(), &project) == 0 &&
+                        ::stat(QFile::encodeName(other.path()).constData(), &shm) == 0 &&
+                        project.st_dev != shm.st_dev;
+    const qsizetype sizes[] = {0, 1, 4096, 300 * 1024 + 7};
+    QList<ImportItem> items;
+    for (const QString& strFolder : {Path(QStringLiteral("in")), other.path()}) {
+        if (strFolder == other.path() && !bOther)
+            continue;
+        for (const qsizetype nSize : sizes) {
+            const QString strSource = strFolder + QStringLiteral("/%1.mp3").arg(items.size() + 1);
+            ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(nSize, static_cast<int>(nSize))));
+            const int nOid = static_cast<int>(items.size()) + 1;
+            items.append({strSource,
+                          strGroup + QStringLiteral("%1.mp3").arg(nOid, 5, 10, QLatin1Char('0'))});
+        }
+    }
+    // An existing sound is replaced the same way.
+    ASSERT_TRUE(WriteTestFile(items[2].strTarget, "old"));
+    CRecordedProgress progress;
+    const SoundResults results = RunBatchImport(items, false, progress);
+    EXPECT_EQ(results.nDone, items.size());
+    EXPECT_TRUE(results.failures.isEmpty());
+    for (const ImportItem& item : items)
+        EXPECT_EQ(ReadTestFile(item.strTarget), ReadTestFile(item.strSource))
+            << item.strSource.toStdString();
+    EXPECT_EQ(HiddenFiles(strGroup), QStringList());
 }
 
 TEST_F(SoundToolsTest, AKilledNormaliserNeverLosesASound) {
