@@ -11,13 +11,15 @@ int DefaultJobCount() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void RunJobsInOrder(int nCount, int nJobs, const std::function<void(int)>& job, const std::function<void(int)>& done,
-                    const std::function<void()>& idle) {
+void RunJobsInOrder(int nCount, int nJobs, const std::function<void(int)>& job,
+                    const std::function<void(int)>& done, const std::function<void()>& idle,
+                    int nRun) {
     if (nCount <= 0)
         return;
     if (nJobs < 1)
         nJobs = DefaultJobCount();
-    nJobs = std::min(nJobs, nCount);
+    nRun = std::max(nRun, 1);
+    nJobs = std::min(nJobs, (nCount + nRun - 1) / nRun);
 
     std::mutex lock;
     std::condition_variable finishedOne;
@@ -25,17 +27,20 @@ void RunJobsInOrder(int nCount, int nJobs, const std::function<void(int)>& job, 
     int nNext = 0;
     auto worker = [&] {
         for (;;) {
-            int i = 0;
+            int nFrom = 0;
+            int nTo = 0;
             {
                 std::lock_guard guard(lock);
                 if (nNext >= nCount)
                     return;
-                i = nNext++;
+                nFrom = nNext;
+                nTo = nNext = std::min(nNext + nRun, nCount);
             }
-            job(i);
+            for (int i = nFrom; i < nTo; ++i)
+                job(i);
             {
                 std::lock_guard guard(lock);
-                finished[static_cast<size_t>(i)] = 1;
+                std::fill(finished.begin() + nFrom, finished.begin() + nTo, 1);
             }
             finishedOne.notify_one();
         }

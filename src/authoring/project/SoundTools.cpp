@@ -753,25 +753,14 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
         std::vector<SideFile> sides(static_cast<size_t>(nPart));
         std::vector<char> inPlace(static_cast<size_t>(nPart), 0);
         QStringList targets;
+        bool bOnlyCopies = !bNormalize;
         for (int k = 0; k < nPart; ++k) {
-            const ImportItem& item = items[nFirst + k];
-            targets.append(item.strTarget);
-            // A sound that is made (decoded or spoken) is made side by side with the others.
-            if (NeedsMaking(item))
-                continue;
-            // A sound onto itself: nothing to copy, unless it is to be normalised.
-            if (!bNormalize) {
-                bool bInPlace = false;
-                reasons[nFirst + k] = CopyUnlessSame(item.strSource, item.strTarget,
-                                                     &sides[static_cast<size_t>(k)], &bInPlace);
-                inPlace[static_cast<size_t>(k)] = bInPlace ? 1 : 0;
-            } else {
-                reasons[nFirst + k] = CopyBeside(item.strSource, item.strTarget,
-                                                 &sides[static_cast<size_t>(k)], SideName::Needed);
-            }
+            targets.append(items[nFirst + k].strTarget);
+            bOnlyCopies = bOnlyCopies && !NeedsMaking(items[nFirst + k]);
         }
-        // The sounds are made and normalised side by side, one tool per core; each is reported,
-        // in order, once it is done.
+        // The sounds are copied, made and normalised side by side, one job per core (a copy is
+        // mostly the kernel's work, which then runs on every core too); each is reported, in
+        // order, once it is done. Copies alone are short: a thread takes sixteen at a time.
         RunJobsInOrder(
             nPart, nJobs,
             [&](int k) {
@@ -788,6 +777,13 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                     strSource = made.Path();
                     strReason = CopyBeside(strSource, item.strTarget, &side,
                                            bNormalize ? SideName::Needed : SideName::NotNeeded);
+                } else if (!bNormalize) {
+                    // A sound onto itself: nothing to copy, unless it is to be normalised.
+                    bool bInPlace = false;
+                    strReason = CopyUnlessSame(strSource, item.strTarget, &side, &bInPlace);
+                    inPlace[static_cast<size_t>(k)] = bInPlace ? 1 : 0;
+                } else {
+                    strReason = CopyBeside(strSource, item.strTarget, &side, SideName::Needed);
                 }
                 if (bNormalize && side.IsHeld())
                     strReason = NormaliseSideOrCopyAgain(side, 6, strSource, item.strTarget);
@@ -803,7 +799,7 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                 progress.PumpMessages();
                 progress.StepIt();
             },
-            [&] { progress.PumpMessages(); });
+            [&] { progress.PumpMessages(); }, bOnlyCopies ? 16 : 1);
         PlaceSides(sides, targets, reasons, nFirst);
     }
     for (int i = 0; i < nCount; ++i) {

@@ -343,6 +343,24 @@ TEST(ParallelJobsTest, JobsRunSideBySideAndAreReportedInOrder) {
         EXPECT_EQ(nMost.load(), nJobs);
         EXPECT_GT(nIdle, 0);
     }
+    // Jobs taken in runs: each one runs once, and none is reported before it has finished.
+    for (int nRun : {1, 3, 16}) {
+        SCOPED_TRACE(nRun);
+        std::vector<std::atomic<int>> runs(10);
+        QList<int> reported;
+        RunJobsInOrder(
+            10, 2,
+            [&](int i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(i % 3));
+                ++runs[static_cast<size_t>(i)];
+            },
+            [&](int i) {
+                EXPECT_EQ(runs[static_cast<size_t>(i)].load(), 1);
+                reported.append(i);
+            },
+            {}, nRun);
+        EXPECT_EQ(reported, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
     int nCalls = 0;
     RunJobsInOrder(0, 2, [&](int) { ++nCalls; }, [&](int) { ++nCalls; });
     EXPECT_EQ(nCalls, 0);
