@@ -166,6 +166,17 @@
     </message>
 </context>
 <context>
+    <name>CPlayerView</name>
+    <message>
+        <source>The sound player library %1 cannot be used: %2</source>
+        <translation>无法使用音频播放库 %1：%2</translation>
+    </message>
+    <message>
+        <source>The sound player library %1 is missing.</source>
+        <translation>缺少音频播放库 %1。</translation>
+    </message>
+</context>
+<context>
     <name>CProject</name>
     <message>
         <source>%1: no such project file</source>

@@ -166,6 +166,17 @@
     </message>
 </context>
 <context>
+    <name>CPlayerView</name>
+    <message>
+        <source>The sound player library %1 cannot be used: %2</source>
+        <translation>無法使用音訊播放程式庫 %1：%2</translation>
+    </message>
+    <message>
+        <source>The sound player library %1 is missing.</source>
+        <translation>缺少音訊播放程式庫 %1。</translation>
+    </message>
+</context>
+<context>
     <name>CProject</name>
     <message>
         <source>%1: no such project file</source>

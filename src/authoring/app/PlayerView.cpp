@@ -1,15 +1,56 @@
 #include "authoring/app/PlayerView.h"
 
-#include <QAudioOutput>
+#include "authoring/player/SoundPlayer.h"
+#include "platform/Corvex.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QAudioDevice>
+#include <QLibrary>
+#include <QMetaObject>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
+
+namespace {
+
+// The player library's entry points, or why there are none.
+struct PlayerLibrary {
+    CreateSoundPlayerFunction pCreate = nullptr;
+    HasSoundOutputFunction pHasSoundOutput = nullptr;
+    QString strError;
+};
+
+// Loaded once, at the first question: Qt Multimedia and what it brings are not loaded by a start
+// that plays nothing. The library stays loaded, as the players it makes run its code.
+const PlayerLibrary& LoadPlayerLibrary() {
+    static const PlayerLibrary library = [] {
+        PlayerLibrary loaded;
+        const QString strFile = Corvex::GetAppFilePath() + QLatin1String(kSoundPlayerLibrary);
+        QLibrary file(strFile);
+        if (file.load()) {
+            loaded.pCreate =
+                reinterpret_cast<CreateSoundPlayerFunction>(file.resolve(kCreateSoundPlayerSymbol));
+            loaded.pHasSoundOutput =
+                reinterpret_cast<HasSoundOutputFunction>(file.resolve(kHasSoundOutputSymbol));
+        }
+        if (loaded.pCreate && loaded.pHasSoundOutput)
+            return loaded;
+        loaded.pCreate = nullptr;
+        loaded.pHasSoundOutput = nullptr;
+        loaded.strError = QFileInfo::exists(strFile)
+                              ? QCoreApplication::translate(
+                                    "CPlayerView", "The sound player library %1 cannot be used: %2")
+                                    .arg(strFile, file.errorString())
+                              : QCoreApplication::translate(
+                                    "CPlayerView", "The sound player library %1 is missing.")
+                                    .arg(strFile);
+        return loaded;
+    }();
+    return library;
+}
+
+} // namespace
 
 CPlayerView::CPlayerView(QWidget* pParent) : QWidget(pParent) {
     setFixedSize(270, 25);
@@ -26,46 +67,47 @@ CPlayerView::CPlayerView(QWidget* pParent) : QWidget(pParent) {
     pLayout->addWidget(m_pStop);
     pLayout->addWidget(m_pPosition, 1);
 
-    m_pPlayer = new QMediaPlayer(this);
-    m_pOutput = new QAudioOutput(this);
-    m_pPlayer->setAudioOutput(m_pOutput);
+    if (const CreateSoundPlayerFunction pCreate = LoadPlayerLibrary().pCreate) {
+        SoundPlayerEvents events;
+        events.duration = [this](qint64 nDuration) {
+            m_pPosition->setRange(0, static_cast<int>(nDuration));
+        };
+        events.position = [this](qint64 nPosition) {
+            if (!m_pPosition->isSliderDown())
+                m_pPosition->setValue(static_cast<int>(nPosition));
+        };
+        events.stateChanged = [this] { UpdateState(); };
+        events.ended = [this] { Q_EMIT Ended(); };
+        // The player has stopped: empty, never stuck.
+        events.failed = [this](const QString& strReason) {
+            m_pPosition->setValue(0);
+            UpdateState();
+            Q_EMIT Failed(strReason);
+        };
+        m_pPlayer.reset(pCreate(events));
+    }
 
     connect(m_pPlay, &QToolButton::clicked, this, [this] {
-        if (m_pPlayer->playbackState() == QMediaPlayer::PlayingState)
-            m_pPlayer->pause();
+        if (!m_pPlayer)
+            return;
+        if (m_pPlayer->IsPlaying())
+            m_pPlayer->Pause();
         else if (!m_strFile.isEmpty())
-            m_pPlayer->play();
+            m_pPlayer->Resume();
     });
-    connect(m_pStop, &QToolButton::clicked, m_pPlayer, &QMediaPlayer::stop);
-    connect(m_pPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 nDuration) {
-        m_pPosition->setRange(0, static_cast<int>(nDuration));
-    });
-    connect(m_pPlayer, &QMediaPlayer::positionChanged, this, [this](qint64 nPosition) {
-        if (!m_pPosition->isSliderDown())
-            m_pPosition->setValue(static_cast<int>(nPosition));
-    });
-    connect(m_pPosition, &QSlider::sliderMoved, m_pPlayer, [this](int nPosition) { m_pPlayer->setPosition(nPosition); });
-    connect(m_pPlayer, &QMediaPlayer::playbackStateChanged, this, &CPlayerView::UpdateState);
-    // A file the player cannot read, or no sound server: stopped and empty, never stuck.
-    connect(m_pPlayer, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& strReason) {
-        m_pPlayer->stop();
-        m_pPosition->setValue(0);
-        UpdateState();
-        Q_EMIT Failed(strReason);
-    });
-    connect(m_pPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
-            Q_EMIT Ended();
+    connect(m_pStop, &QToolButton::clicked, this, [this] { Stop(); });
+    connect(m_pPosition, &QSlider::sliderMoved, this, [this](int nPosition) {
+        if (m_pPlayer)
+            m_pPlayer->SetPosition(nPosition);
     });
     UpdateState();
 }
 
-CPlayerView::~CPlayerView() {
-    m_pPlayer->stop();
-}
+// Out of line: the player's class is only declared in the header.
+CPlayerView::~CPlayerView() = default;
 
 void CPlayerView::Play(const QString& strFile) {
-    m_pPlayer->stop();
+    Stop();
     m_strFile = strFile;
     m_pPosition->setValue(0);
     if (!QFileInfo(strFile).isFile()) {
@@ -73,25 +115,36 @@ void CPlayerView::Play(const QString& strFile) {
         UpdateState();
         return;
     }
-    m_pPlayer->setSource(QUrl::fromLocalFile(strFile));
-    m_pPlayer->play();
+    if (!m_pPlayer) {
+        // Reported once the caller is back in the event loop, as the player reports a file it
+        // cannot read.
+        m_strFile.clear();
+        UpdateState();
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT Failed(LoadPlayerLibrary().strError); }, Qt::QueuedConnection);
+        return;
+    }
+    m_pPlayer->Play(strFile);
     UpdateState();
 }
 
 void CPlayerView::Stop() {
-    m_pPlayer->stop();
+    if (m_pPlayer)
+        m_pPlayer->Stop();
 }
 
 bool CPlayerView::HasSoundOutput() {
-    return !QMediaDevices::defaultAudioOutput().isNull();
+    const HasSoundOutputFunction pHasSoundOutput = LoadPlayerLibrary().pHasSoundOutput;
+    return pHasSoundOutput && pHasSoundOutput();
 }
 
 bool CPlayerView::IsPlaying() const {
-    return m_pPlayer->playbackState() == QMediaPlayer::PlayingState;
+    return m_pPlayer && m_pPlayer->IsPlaying();
 }
 
 void CPlayerView::UpdateState() {
-    m_pPlay->setIcon(style()->standardIcon(IsPlaying() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    m_pPlay->setIcon(
+        style()->standardIcon(IsPlaying() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     m_pPlay->setEnabled(!m_strFile.isEmpty());
     m_pStop->setEnabled(!m_strFile.isEmpty());
 }
