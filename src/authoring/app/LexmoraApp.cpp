@@ -30,8 +30,6 @@ QString CLexmoraApp::IconFile() {
 }
 
 void CLexmoraApp::InitInstance(const QStringList& args) {
-    // The capture devices' mixer: without a sound server the recording window lists none.
-    Sondrel::InitAll();
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexmora.png")));
 

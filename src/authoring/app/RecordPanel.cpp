@@ -128,8 +128,9 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
         QMetaObject::invokeMethod(
             this, [this] { OnTakeComplete(); }, Qt::QueuedConnection);
     };
-    // Connected at start-up; a sound server that came up later, or came back after it went
-    // away, is found now.
+    // The mixer connects to the sound server here, not at the program's start (a server that
+    // is slow to answer would hold the main window back); one that came back after it went away
+    // is found again.
     const bool bServer = Sondrel::InitAll();
     if (Sondrel::TimedOut())
         ShowCaptureStart(false);
