@@ -168,6 +168,10 @@
 <context>
     <name>CPlayerView</name>
     <message>
+        <source>%1 is not there.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
         <source>The sound player library %1 cannot be used: %2</source>
         <translation>无法使用音频播放库 %1：%2</translation>
     </message>

@@ -168,6 +168,10 @@
 <context>
     <name>CPlayerView</name>
     <message>
+        <source>%1 is not there.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
         <source>The sound player library %1 cannot be used: %2</source>
         <translation>無法使用音訊播放程式庫 %1：%2</translation>
     </message>

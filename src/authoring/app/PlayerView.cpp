@@ -4,6 +4,7 @@
 #include "platform/Corvex.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLibrary>
@@ -110,18 +111,19 @@ void CPlayerView::Play(const QString& strFile) {
     Stop();
     m_strFile = strFile;
     m_pPosition->setValue(0);
-    if (!QFileInfo(strFile).isFile()) {
-        m_strFile.clear();
-        UpdateState();
-        return;
-    }
-    if (!m_pPlayer) {
-        // Reported once the caller is back in the event loop, as the player reports a file it
-        // cannot read.
+    // A missing sound and a missing player are reported once the caller is back in the event
+    // loop, as the player reports a file it cannot read.
+    QString strReason;
+    if (!QFileInfo(strFile).isFile())
+        strReason = QCoreApplication::translate("CPlayerView", "%1 is not there.")
+                        .arg(QDir::toNativeSeparators(strFile));
+    else if (!m_pPlayer)
+        strReason = LoadPlayerLibrary().strError;
+    if (!strReason.isEmpty()) {
         m_strFile.clear();
         UpdateState();
         QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT Failed(LoadPlayerLibrary().strError); }, Qt::QueuedConnection);
+            this, [this, strReason] { Q_EMIT Failed(strReason); }, Qt::QueuedConnection);
         return;
     }
     m_pPlayer->Play(strFile);

@@ -5,6 +5,7 @@
 #include "shared/LanguageSettings.h"
 #include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
+#include "support/PulseServer.h"
 #include "support/TestFiles.h"
 #include "support/WindowTest.h"
 
@@ -204,17 +205,24 @@ TEST_F(SoundEditingTest, SelectionButtonsAndCover) {
     EXPECT_EQ(m_prompts.m_fileFilters.last(), QStringLiteral("MP3 file (*.mp3)|*.mp3||"));
 }
 
-TEST_F(SoundEditingTest, PlayingOpensAPlayerOrSaysWhyNot) {
+TEST_F(SoundEditingTest, WithoutASoundServerPlayingSaysWhy) {
+    const QByteArray oldServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(m_dir.path() + QStringLiteral("/none")));
     Select({0});
     Click(LexmoraControl::PlaySound);
-    if (!CPlayerView::HasSoundOutput()) {
-        // No sound server: the status line says so and no bar appears.
-        EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
-        EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)
-                        ->text()
-                        .contains(QStringLiteral("no sound output")));
-        return;
-    }
+    EXPECT_FALSE(CPlayerView::HasSoundOutput());
+    EXPECT_EQ(m_pWindow->PlayWindow(), nullptr);
+    EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)
+                    ->text()
+                    .contains(QStringLiteral("no sound output")));
+    qputenv("PULSE_SERVER", oldServer);
+}
+
+TEST_F(SoundEditingTest, PlayingOpensAPlayerOrSaysWhyNot) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    Select({0});
+    Click(LexmoraControl::PlaySound);
     ASSERT_NE(m_pWindow->PlayWindow(), nullptr);
     EXPECT_EQ(m_pWindow->PlayWindow()->size(), QSize(270, 25));
     // It goes when its sound has ended (a second of sound).
