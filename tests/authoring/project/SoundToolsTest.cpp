@@ -5,6 +5,7 @@
 #include "authoring/project/ProjectFolder.h"
 #include "platform/Corvex.h"
 #include "platform/ParallelJobs.h"
+#include "support/MountHelpers.h"
 #include "support/TestFiles.h"
 #include "support/ToneMp3.h"
 
@@ -537,6 +538,50 @@ TEST_F(SoundToolsTest, ImportCopiesEveryByteFromAnyFileSystem) {
         EXPECT_EQ(ReadTestFile(item.strTarget), ReadTestFile(item.strSource))
             << item.strSource.toStdString();
     EXPECT_EQ(HiddenFiles(strGroup), QStringList());
+}
+
+// A project folder that fills up during a batch import (the sources on the same file system, so
+// that the kernel does the copying): the sounds that fit arrive whole, each one that does not is
+// named with the system's reason, an old sound it would have replaced stays, and nothing is left
+// beside them.
+TEST_F(SoundToolsTest, ImportIntoAFullFolderNamesEverySoundThatDidNotFit) {
+    const QString strDisk = Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(strDisk));
+    if (!MountTmpfs(strDisk, "768k"))
+        GTEST_SKIP();
+    const CMountGuard unmount(strDisk);
+    const QString strGroup = strDisk + QStringLiteral("/Book");
+    const QByteArray old = PatternBytes(1000, 7);
+    ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("/00007.mp3"), old));
+    QList<ImportItem> items;
+    for (int nOid = 1; nOid <= 8; ++nOid) {
+        const QString strSource = strDisk + QStringLiteral("/in/%1.mp3").arg(nOid);
+        ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(60 * 1024, nOid)));
+        items.append({strSource, strGroup + QStringLiteral("/0000%1.mp3").arg(nOid)});
+    }
+    CRecordedProgress progress;
+    const SoundResults results = RunBatchImport(items, false, progress);
+    ASSERT_GT(results.nDone, 0);
+    ASSERT_FALSE(results.failures.isEmpty());
+    EXPECT_EQ(results.nDone + results.failures.size(), items.size());
+    QStringList failed;
+    for (const SoundFailure& failure : results.failures) {
+        failed.append(failure.strSound);
+        EXPECT_TRUE(failure.strReason.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << failure.strReason.toStdString();
+    }
+    for (const ImportItem& item : items) {
+        const QByteArray now = ReadTestFile(item.strTarget);
+        if (failed.contains(item.strSource))
+            EXPECT_TRUE(item.strTarget.endsWith(QStringLiteral("00007.mp3")) ? now == old
+                                                                             : now.isEmpty())
+                << item.strTarget.toStdString();
+        else
+            EXPECT_EQ(now, ReadTestFile(item.strSource)) << item.strTarget.toStdString();
+    }
+    EXPECT_EQ(HiddenFiles(strGroup + u'/'), QStringList());
+    EXPECT_TRUE(progress.m_log.last().contains(QStringLiteral("sounds failed")))
+        << progress.m_log.last().toStdString();
 }
 
 TEST_F(SoundToolsTest, AKilledNormaliserNeverLosesASound) {
