@@ -28,6 +28,11 @@ public:
     const char* Name() const { return m_entry.d_name; }
     // False for a dangling link or an entry that vanished.
     bool Exists() { return !NeedsStat() || Stat(); }
+    bool IsPlainFile() {
+        if (!NeedsStat())
+            return m_entry.d_type == DT_REG;
+        return Stat() && S_ISREG(m_st.st_mode);
+    }
     bool IsDir() {
         if (!NeedsStat())
             return m_entry.d_type == DT_DIR;
@@ -83,6 +88,17 @@ bool IsGroupBName(const char* pName) {
 }
 
 } // namespace
+
+QStringList ProjectFolder::ListFileNames(const QString& strFolder) {
+    QStringList names;
+    ForEachEntry(strFolder, [&names](CDirEntry& entry) {
+        if (entry.Name()[0] != '.' && entry.IsPlainFile())
+            names.append(QFile::decodeName(entry.Name()));
+        return true;
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 QList<FolderEntry> ProjectFolder::ListSoundFiles(const QString& strFolder, bool bSizes) {
     return ListProjectFolder(strFolder, bSizes, nullptr);

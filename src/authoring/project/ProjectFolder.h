@@ -31,6 +31,10 @@ QString SoundFile(const QString& strGroupFolder, int nOid);
 // folders are skipped. strFolder ends with "/". Without bSizes the files are not looked at one by
 // one where the listing says what they are, and come without their sizes.
 QList<FolderEntry> ListSoundFiles(const QString& strFolder, bool bSizes = true);
+// The names of the plain files in strFolder (links to one included, hidden names left out), in
+// name order (by character codes, letter case counting): what QDir lists with QDir::Files and
+// QDir::Name, without a QFileInfo for each.
+QStringList ListFileNames(const QString& strFolder);
 // The same, and in the same pass the group B folder as GroupBFolder gives it, in *pGroupBFolder.
 QList<FolderEntry> ListProjectFolder(const QString& strFolder, bool bSizes, QString* pGroupBFolder);
 // The group B folder "B/" under the project folder, under its real name; strFolder + "B/" when

@@ -677,26 +677,22 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
                                    const std::function<bool(const QString&)>& confirmOverwrite,
                                    QStringList* pSkipped, QHash<QString, QString>* pRefused) {
     QList<ImportItem> items;
-    QDir dir(strFolder);
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name);
     // The group folder is listed once: its names are matched without regard to letter case.
     QHash<QString, QString> existing;
     for (const QString& strEntry : QDir(strGroupFolder).entryList(QDir::Files | QDir::Hidden))
         existing.insert(strEntry.toLower(), strEntry);
-    QFileInfoList entries;
+    QStringList entries;
     QHash<int, QStringList> namesOfOid;
-    for (const QFileInfo& entry : dir.entryInfoList()) {
-        const QString strName = entry.fileName();
+    for (const QString& strName : ProjectFolder::ListFileNames(strFolder)) {
         if (!IsAudioFileName(strName))
             continue;
-        entries.append(entry);
+        entries.append(strName);
         const int nOid = ParseLeadingInt(strName.left(strName.lastIndexOf(u'.')));
         if (ProjectFolder::IsSoundOid(nOid))
             namesOfOid[nOid].append(strName);
     }
-    for (const QFileInfo& entry : entries) {
-        const QString strName = entry.fileName();
+    const QString strSourceFolder = QDir(strFolder).absolutePath() + u'/';
+    for (const QString& strName : entries) {
         const int nOid = ParseLeadingInt(strName.left(strName.lastIndexOf(u'.')));
         if (!ProjectFolder::IsSoundOid(nOid)) {
             if (pSkipped)
@@ -728,7 +724,7 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
                 pSkipped->append(strName);
             continue;
         }
-        items.append({entry.absoluteFilePath(), strTarget});
+        items.append({strSourceFolder + strName, strTarget});
     }
     return items;
 }

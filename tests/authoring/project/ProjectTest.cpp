@@ -1,6 +1,8 @@
 #include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
 #include "shared/IniFile.h"
 #include "support/OpenCounter.h"
+#include "support/PipeWatchdog.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -96,6 +98,31 @@ TEST_F(ProjectTest, NamesMatchWithoutRegardToLetterCase) {
                      QStringLiteral("title||√||")}));
     EXPECT_EQ(project.CoverFile(), Folder() + QStringLiteral("TITLE.MP3"));
     EXPECT_EQ(project.GroupFolder(1), Folder() + QStringLiteral("b/"));
+}
+
+// The plain files of a folder come as QDir lists them (QDir::Files, by name): links to files in,
+// hidden names, folders, pipes and dangling links out, letter case ordered by character code.
+TEST(ProjectFolderTest, FileNamesAreThoseQDirLists) {
+    QTemporaryDir dir;
+    const QString strFolder = dir.path() + u'/';
+    for (const char* pName : {"b.mp3", "B.mp3", "a.wav", "10.mp3", "9.mp3", ".hidden.mp3",
+                              "\xc3\xa9t\xc3\xa9.mp3", "Z"})
+        ASSERT_TRUE(WriteTestFile(strFolder + QString::fromUtf8(pName), "x"));
+    ASSERT_TRUE(QDir().mkpath(strFolder + QStringLiteral("folder.mp3")));
+    ASSERT_TRUE(MakePipe(strFolder + QStringLiteral("pipe.mp3")));
+    ASSERT_TRUE(
+        QFile::link(strFolder + QStringLiteral("b.mp3"), strFolder + QStringLiteral("link.mp3")));
+    ASSERT_TRUE(QFile::link(strFolder + QStringLiteral("folder.mp3"),
+                            strFolder + QStringLiteral("dirlink")));
+    ASSERT_TRUE(QFile::link(strFolder + QStringLiteral("nowhere"),
+                            strFolder + QStringLiteral("dangling.mp3")));
+    const QStringList names = ProjectFolder::ListFileNames(strFolder);
+    EXPECT_EQ(names, QDir(strFolder).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(names, (QStringList{
+                         QStringLiteral("10.mp3"), QStringLiteral("9.mp3"), QStringLiteral("B.mp3"),
+                         QStringLiteral("Z"), QStringLiteral("a.wav"), QStringLiteral("b.mp3"),
+                         QStringLiteral("link.mp3"), QString::fromUtf8("\xc3\xa9t\xc3\xa9.mp3")}));
+    EXPECT_EQ(ProjectFolder::ListFileNames(strFolder + QStringLiteral("missing/")), QStringList());
 }
 
 TEST_F(ProjectTest, EmptyFolder) {
