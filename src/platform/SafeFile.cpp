@@ -232,13 +232,19 @@ Result NameUnnamedFile(int nFd, const QString& strTarget) {
     if (errno != EEXIST)
         return fail(errno);
     // The name is taken: the file gets a hidden name of its own beside it first, locked so that
-    // a clean-up leaves it, and then replaces the old file in one rename.
+    // a clean-up leaves it, and then replaces the old file in one rename. The name is made as
+    // CreateTemporaryBeside makes its names (".NAME.XXXXXX"), so that a clean-up after a crash
+    // in between knows it for a leftover.
     ::flock(nFd, LOCK_EX);
     const QFileInfo info(strTarget);
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int nTry = 0; nTry < 8; ++nTry) {
-        const QByteArray side = QFile::encodeName(
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-            QString::number(QRandomGenerator::global()->generate64(), 36));
+        QString strLetters;
+        for (int i = 0; i < 6; ++i)
+            strLetters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+        const QByteArray side = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
+                                                  info.fileName() + QLatin1Char('.') + strLetters);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, side.constData(), AT_SYMLINK_FOLLOW) !=
             0) {
             if (errno == EEXIST)
