@@ -33,9 +33,17 @@ void CLexmoraApp::InitInstance(const QStringList& args) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexmora.png")));
 
-    // Every start makes this program the one that opens project files.
-    QString strProgId = QStringLiteral("lmpfile");
-    RegisterFileType(QStringLiteral(".lmp"), strProgId, IconFile(), MakeOpenCommand(Corvex::GetAppFileName()), true);
+    // Every start makes this program the one that opens project files, on a thread of its own:
+    // the window does not wait for the desktop's files, nor on a first start for the desktop's
+    // databases being rebuilt. ExitInstance waits for it.
+    if (m_registration.joinable())
+        m_registration.join();
+    m_registration =
+        std::thread([strIcon = IconFile(), strCommand = MakeOpenCommand(Corvex::GetAppFileName()),
+                     folders = DesktopFolders::FromEnvironment()] {
+            QString strProgId = QStringLiteral("lmpfile");
+            RegisterFileType(QStringLiteral(".lmp"), strProgId, strIcon, strCommand, true, folders);
+        });
 
     if (args.size() >= 2 && Corvex::CheckFileExist(args[1]))
         m_strStartupProject = QFileInfo(args[1]).absoluteFilePath();
@@ -54,7 +62,14 @@ int CLexmoraApp::Run(const QStringList& args) {
     return ExitInstance();
 }
 
+CLexmoraApp::~CLexmoraApp() {
+    if (m_registration.joinable())
+        m_registration.join();
+}
+
 int CLexmoraApp::ExitInstance() {
+    if (m_registration.joinable())
+        m_registration.join();
     Sondrel::UninitAll();
     SetCurrentCatalogue(nullptr);
     return 0;

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <thread>
 
 // Lexmora's application object: the start-up sequence (settings root, file-type registration,
 // the project named on the command line, the language set-up) and the main window's run.
 class CLexmoraApp {
 public:
     CLexmoraApp();
+    ~CLexmoraApp();
 
     // Runs the start-up and the main window; the program's exit code. args are the program's
     // arguments, the program itself first.
@@ -27,4 +29,6 @@ public:
 
 private:
     std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
+    // Registers the project file type beside the window's start (see InitInstance).
+    std::thread m_registration;
 };

@@ -136,6 +136,7 @@ TEST_F(LexmoraDlgTest, StartUpOfTheApplication) {
     app.InitInstance(
         {QStringLiteral("lexmora"), strProject, QStringLiteral("/second/ignored.lmp")});
     EXPECT_EQ(app.m_strStartupProject, strProject);
+    app.ExitInstance(); // the file type is registered beside the start: done by the end
     EXPECT_TRUE(
         QFile::exists(m_dir.path() + QStringLiteral("/data/applications/quorvi-lmpfile.desktop")));
     CLexmoraApp missing;
