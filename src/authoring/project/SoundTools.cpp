@@ -925,7 +925,8 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
     }
     progress.SetDetailText(LexmoraText("Text[28]", "Copying") + strTarget);
     if (strReason.isEmpty() && (bNormalize || !IsSameFile(strSource, strTarget)))
-        strReason = CopyBeside(strSource, strTarget, &side, SideName::Needed, !bNormalize);
+        strReason = CopyBeside(strSource, strTarget, &side,
+                               bNormalize ? SideName::Needed : SideName::NotNeeded, !bNormalize);
     progress.SetDetailText(LexmoraText("Text[29]", "Processing") + strTarget);
     if (strReason.isEmpty() && side.IsHeld()) {
         if (bNormalize)
