@@ -15,7 +15,9 @@ case "${1:-}" in
     options=(-DLEXMORA_SANITIZE=ON)
     # The tests run at build time too (test discovery), so the options hold for the build.
     # Leaks of system libraries (sound, fonts, glib) are listed by library in tests/lsan.supp.
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    # Those libraries are built without frame pointers: the stacks are taken the slow way, whole,
+    # so that the library a leak comes from is in them.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     ;;

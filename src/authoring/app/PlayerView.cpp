@@ -23,12 +23,15 @@ struct PlayerLibrary {
 };
 
 // Loaded once, at the first question: Qt Multimedia and what it brings are not loaded by a start
-// that plays nothing. The library stays loaded, as the players it makes run its code.
+// that plays nothing. The library stays loaded to the very end, also while Qt takes its libraries
+// down at exit: the players it makes run its code, and the sound libraries it brought keep their
+// buffers for the process's life.
 const PlayerLibrary& LoadPlayerLibrary() {
     static const PlayerLibrary library = [] {
         PlayerLibrary loaded;
         const QString strFile = Corvex::GetAppFilePath() + QLatin1String(kSoundPlayerLibrary);
         QLibrary file(strFile);
+        file.setLoadHints(QLibrary::PreventUnloadHint);
         if (file.load()) {
             loaded.pCreate =
                 reinterpret_cast<CreateSoundPlayerFunction>(file.resolve(kCreateSoundPlayerSymbol));

@@ -83,3 +83,19 @@ TEST(PlayerLibraryChild, HasNoSoundOutputAndPlayingFailsWithTheReason) {
     EXPECT_TRUE(strReason.contains(qEnvironmentVariable(kChildMarker))) << strReason.toStdString();
     EXPECT_FALSE(view.IsPlaying());
 }
+
+// A sound that is not there is never played: the bar says so, naming it, once the caller is back
+// in the event loop (the window then closes the bar and shows the reason).
+TEST(PlayerViewTest, ASoundThatIsNotThereFailsNamingIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString strMissing = dir.filePath(QStringLiteral("title.mp3"));
+    CPlayerView view(nullptr);
+    QSignalSpy failed(&view, &CPlayerView::Failed);
+    view.Play(strMissing);
+    EXPECT_FALSE(view.IsPlaying());
+    EXPECT_EQ(view.File(), QString());
+    ASSERT_TRUE(failed.wait(5000));
+    EXPECT_EQ(failed.constFirst().constFirst().toString(),
+              strMissing + QStringLiteral(" is not there."));
+}
