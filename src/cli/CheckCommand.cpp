@@ -8,12 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-constexpr int kLastTitleNumber = 100;
-
-} // namespace
-
 QString CCheckCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli check PROJECT.lmp [--kind smart|diglossia|label|label-ex]\n"
@@ -58,11 +52,10 @@ int CCheckCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
         return UsageError(err, QStringLiteral("--pen needs the pen's folder"));
     if (bTitle && !bPen)
         return UsageError(err, QStringLiteral("--title goes with --pen"));
-    if (bTitle && !ParseTitleNumber(strTitle, kLastTitleNumber, &request.nTitleNumber))
-        return UsageError(err, QStringLiteral("--title takes a title number from 1 to %1 (digits "
-                                              "only), not %2")
-                                   .arg(kLastTitleNumber)
-                                   .arg(Printable(strTitle)));
+    if (const QString strError =
+            bTitle ? ParsePackageTitle(strTitle, &request.nTitleNumber) : QString();
+        !strError.isEmpty())
+        return UsageError(err, strError);
     if (bPen && !FindPenRoot(strPen, &request.strPenRoot, err, Name()))
         return 1;
 

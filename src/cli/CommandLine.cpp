@@ -2,6 +2,7 @@
 
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
+#include "pen/BookLayout.h"
 #include "pen/TaliInfo.h"
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
@@ -115,6 +116,14 @@ bool ParseTitleNumber(const QString& strText, int nLast, int* pNumber) {
         return false;
     *pNumber = nNumber;
     return true;
+}
+
+QString ParsePackageTitle(const QString& strTitle, int* pTitle) {
+    if (ParseTitleNumber(strTitle, BookLayout::kMaxPackageTitleNumber, pTitle))
+        return {};
+    return QStringLiteral("--title takes a title number from 1 to %1 (digits only), not \"%2\"")
+        .arg(BookLayout::kMaxPackageTitleNumber)
+        .arg(Printable(strTitle));
 }
 
 QString Printable(const QString& strText) {

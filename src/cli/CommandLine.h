@@ -33,6 +33,9 @@ private:
 bool ParseGroup(const QString& strGroup, int* pGroup);
 // A title number as typed: decimal digits only (leading zeros allowed), from 1 to nLast.
 bool ParseTitleNumber(const QString& strText, int nLast, int* pNumber);
+// "--title N" of a package on the pen: a title number from 1 to the highest a package takes, in
+// *pTitle. Empty when it is one, otherwise the usage error to show.
+QString ParsePackageTitle(const QString& strTitle, int* pTitle);
 // Text from a pen or a book file as it may be printed: control characters (C0, DEL, C1) written
 // as escapes ("\n", "\r", "\t", else "\x1b" and the like), so that a line stays one line and
 // nothing reaches the terminal as a command.

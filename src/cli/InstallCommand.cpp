@@ -43,8 +43,6 @@ private:
     int m_nPosition = -1;
 };
 
-constexpr int kLastTitleNumber = 100;
-
 } // namespace
 
 QString CInstallCommand::Usage() const {
@@ -89,11 +87,9 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         return UsageError(err, QStringLiteral("unknown book kind ") + strKind);
     // A typo must not pick another book's number, which --yes would then replace.
     int nTitle = 0;
-    if (bTitle && !ParseTitleNumber(strTitle, kLastTitleNumber, &nTitle))
-        return UsageError(err, QStringLiteral("--title takes a title number from 1 to %1 (digits "
-                                              "only), not \"%2\"")
-                                   .arg(kLastTitleNumber)
-                                   .arg(Printable(strTitle)));
+    if (const QString strError = bTitle ? ParsePackageTitle(strTitle, &nTitle) : QString();
+        !strError.isEmpty())
+        return UsageError(err, strError);
 
     QString strRoot;
     if (!FindPenRoot(strPen, &strRoot, err, Name()))

@@ -1,8 +1,9 @@
 // Reading and checking the copies of books installed on a pen.
+#include "pen/BookCopy.h"
 #include "authoring/project/Project.h"
 #include "package/PackageBuilder.h"
-#include "pen/BookCopy.h"
 #include "pen/Mirvane.h"
+#include "support/NoProgress.h"
 #include "support/PipeWatchdog.h"
 #include "support/TestFiles.h"
 
@@ -18,14 +19,6 @@ namespace {
 
 const QString kGuid = QStringLiteral("0123456789abcdefABCDEF0123456789");
 const QString kCheck = QStringLiteral("C0FFEE");
-
-class CNoProgress : public IBuildProgress {
-public:
-    void SetRange(int) override {}
-    void StepIt() override {}
-    void SetDetailText(const QString&) override {}
-    void PumpMessages() override {}
-};
 
 class BookCopyTest : public ::testing::Test {
 protected:

@@ -1,7 +1,8 @@
+#include "pen/Mirvane.h"
 #include "authoring/project/Project.h"
 #include "package/PackageBuilder.h"
 #include "package/PackageReader.h"
-#include "pen/Mirvane.h"
+#include "support/NoProgress.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -31,14 +32,6 @@ std::uint32_t U32(const QByteArray& bytes, qsizetype nAt) {
 QByteArray Field(const QByteArray& text, qsizetype nSize) {
     return text + QByteArray(nSize - text.size(), '\0');
 }
-
-class CNoProgress : public IBuildProgress {
-public:
-    void SetRange(int) override {}
-    void StepIt() override {}
-    void SetDetailText(const QString&) override {}
-    void PumpMessages() override {}
-};
 
 // Every failure result of the readers, for a file that is no coordinate book.
 void ExpectNoBook(const QString& strPath) {

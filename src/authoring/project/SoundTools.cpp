@@ -211,11 +211,11 @@ QString CopyBytes(const QString& strSource, int nOut, bool bFlush, const QString
     return CopyOpenFile(strSource, nIn, st.st_size, nOut, bFlush, strFolder);
 }
 
-// An empty side copy for strTarget, held in *pSide: without a name unless a tool needs one (or the
-// file system cannot make a file without one). A named one ends in ".mp3" so that the
-// normaliser's own file is named after it. Empty on success, otherwise the reason.
-QString CreateSide(const QString& strTarget, SideName name, SideFile* pSide) {
-    const QString strFolder = QFileInfo(strTarget).absolutePath();
+// An empty side copy for strTarget in its folder strFolder, held in *pSide: without a name unless a
+// tool needs one (or the file system cannot make a file without one). A named one ends in ".mp3" so
+// that the normaliser's own file is named after it. Empty on success, otherwise the reason.
+QString CreateSide(const QString& strTarget, const QString& strFolder, SideName name,
+                   SideFile* pSide) {
     if (name == SideName::NotNeeded) {
         pSide->nFd = CreateUnnamedFile(strFolder);
         if (pSide->nFd >= 0)
@@ -233,10 +233,10 @@ QString CreateSide(const QString& strTarget, SideName name, SideFile* pSide) {
 // flushed. Empty on success, otherwise the reason (and nothing is left).
 QString CopyBeside(const QString& strSource, const QString& strTarget, SideFile* pSide,
                    SideName name, bool bFlush = false) {
-    if (QString strError = CreateSide(strTarget, name, pSide); !strError.isEmpty())
+    const QString strFolder = QFileInfo(strTarget).absolutePath();
+    if (QString strError = CreateSide(strTarget, strFolder, name, pSide); !strError.isEmpty())
         return strError;
-    const QString strError =
-        CopyBytes(strSource, pSide->nFd, bFlush, QFileInfo(strTarget).absolutePath());
+    const QString strError = CopyBytes(strSource, pSide->nFd, bFlush, strFolder);
     if (!strError.isEmpty())
         DropSide(*pSide);
     return strError;
@@ -245,12 +245,13 @@ QString CopyBeside(const QString& strSource, const QString& strTarget, SideFile*
 // CopyBeside from a source already open (by OpenPlainFileToRead; closed here), for no tool.
 QString CopyOpenBeside(const QString& strSource, int nIn, std::int64_t nSize,
                        const QString& strTarget, SideFile* pSide) {
-    if (QString strError = CreateSide(strTarget, SideName::NotNeeded, pSide); !strError.isEmpty()) {
+    const QString strFolder = QFileInfo(strTarget).absolutePath();
+    if (QString strError = CreateSide(strTarget, strFolder, SideName::NotNeeded, pSide);
+        !strError.isEmpty()) {
         ::close(nIn);
         return strError;
     }
-    const QString strError =
-        CopyOpenFile(strSource, nIn, nSize, pSide->nFd, false, QFileInfo(strTarget).absolutePath());
+    const QString strError = CopyOpenFile(strSource, nIn, nSize, pSide->nFd, false, strFolder);
     if (!strError.isEmpty())
         DropSide(*pSide);
     return strError;

@@ -6,6 +6,7 @@
 #include "authoring/project/Project.h"
 #include "package/PackageBuilder.h"
 #include "shared/ui/ControlId.h"
+#include "support/NoProgress.h"
 #include "support/PulseServer.h"
 #include "support/TestFiles.h"
 #include "support/ToneMp3.h"
@@ -27,14 +28,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class CNoProgress : public IBuildProgress {
-public:
-    void SetRange(int) override {}
-    void StepIt() override {}
-    void SetDetailText(const QString&) override {}
-    void PumpMessages() override {}
-};
 
 class PreviewWindowsTest : public WindowTest {
 protected:
