@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -19,6 +20,19 @@ QByteArray ConfiguredName() {
                        QStringLiteral("Common"));
     const QString strName = settings.value(QStringLiteral("Text/LegacyEncoding")).toString();
     return strName.isEmpty() ? QByteArrayLiteral("GBK") : strName.toLatin1();
+}
+
+// Encodings that keep every ASCII character as its own byte: the Chinese ones of the pens' books.
+bool KeepsAscii(const QByteArray& name) {
+    for (const char* pName : {"GBK", "GB2312", "GB18030", "Big5", "Big5-HKSCS"}) {
+        if (qstricmp(name.constData(), pName) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsAscii(const QString& strText) {
+    return std::all_of(strText.begin(), strText.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 bool IsValidUtf8(const QByteArray& bytes) {
@@ -53,7 +67,15 @@ QString LegacyEncoding::Decode(const QByteArray& bytes) {
 }
 
 QByteArray LegacyEncoding::Encode(const QString& strText, bool* bLossless) {
-    QStringEncoder encoder(Name().constData());
+    const QByteArray name = Name();
+    // Plain ASCII needs no converter where the encoding keeps it as it is: opening one takes far
+    // longer than a name or a line takes to encode.
+    if (KeepsAscii(name) && IsAscii(strText)) {
+        if (bLossless)
+            *bLossless = true;
+        return strText.toLatin1();
+    }
+    QStringEncoder encoder(name.constData());
     if (!encoder.isValid()) {
         if (bLossless)
             *bLossless = false;

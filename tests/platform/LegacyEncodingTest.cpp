@@ -42,6 +42,27 @@ TEST(LegacyEncoding, AnotherEncodingCanBeChosen) {
     EXPECT_EQ(LegacyEncoding::Name(), QByteArray("GBK"));
 }
 
+TEST(LegacyEncoding, PlainAsciiIsTheSameBytesOnlyWhereTheEncodingKeepsIt) {
+    const struct {
+        const char* pEncoding;
+        QString strText;
+        QByteArray expected;
+    } cases[] = {
+        {"GBK", QStringLiteral("Book 1"), "Book 1"},
+        {"big5", QStringLiteral("Tali ~}"), "Tali ~}"},
+        {"GBK", QStringLiteral("Book \u00E9"), "Book \xA8\xA6"},
+        {"UTF-16LE", QStringLiteral("Ab"), QByteArray("A\0b\0", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pEncoding);
+        LegacyEncoding::SetName(c.pEncoding);
+        bool bLossless = false;
+        EXPECT_EQ(LegacyEncoding::Encode(c.strText, &bLossless), c.expected);
+        EXPECT_TRUE(bLossless);
+    }
+    LegacyEncoding::SetName({});
+}
+
 TEST(DecodeAnyText, RecognisesEveryLayout) {
     const QString strText = QStringLiteral("[CONFIG]\r\nBOOKNAME=我的书");
     const struct {

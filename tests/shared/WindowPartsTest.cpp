@@ -2,16 +2,20 @@
 #include "shared/LanguageCatalogue.h"
 #include "shared/ui/ControlId.h"
 #include "shared/ui/ControlText.h"
+#include "shared/ui/GroupBoxFrameStyle.h"
 #include "shared/ui/SystemMenu.h"
 #include "shared/ui/SystemMenuButton.h"
 #include "shared/ui/TitleNumberSpin.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -92,6 +96,53 @@ TEST(SystemMenu, AboutThenTheLanguagesEachWithItsCommand) {
     EXPECT_EQ(button.objectName(), QStringLiteral("systemMenuButton"));
     EXPECT_EQ(button.text(), QStringLiteral("\u2630"));
     EXPECT_TRUE(button.autoRaise());
+    // The sign is painted, not written: three bars in the text colour, at any size.
+    EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const QColor text = button.palette().color(QPalette::ButtonText);
+    for (int nSize : {16, 32}) {
+        SCOPED_TRACE(nSize);
+        const QImage icon = button.icon().pixmap(nSize).toImage();
+        int nBars = 0;
+        bool bOnBar = false;
+        for (int y = 0; y < icon.height(); ++y) {
+            const QColor pixel = icon.pixelColor(icon.width() / 2, y);
+            const bool bBar = pixel.alpha() == 255 && pixel.rgb() == text.rgb();
+            nBars += bBar && !bOnBar ? 1 : 0;
+            bOnBar = bBar;
+        }
+        EXPECT_EQ(nBars, 3);
+    }
+}
+
+TEST(GroupBoxFrameStyle, DrawsWhatFusionDraws) {
+    // Titled, untitled and with a check box: the frame sits where Fusion puts it, pixel for pixel.
+    CGroupBoxFrameStyle frameStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> pFusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (int nCase = 0; nCase < 3; ++nCase) {
+        SCOPED_TRACE(nCase);
+        auto grab = [nCase](QStyle* pStyle) {
+            QGroupBox box(nCase == 1 ? QString() : QStringLiteral("Group"));
+            box.setCheckable(nCase == 2);
+            box.setStyle(pStyle);
+            box.resize(120, 60);
+            return box.grab().toImage();
+        };
+        const QImage fusion = grab(pFusion.get());
+        EXPECT_EQ(grab(&frameStyle), fusion);
+        // The frame is there at all: the box is not one flat colour.
+        EXPECT_NE(fusion.pixel(1, 50), fusion.pixel(60, 50));
+    }
+}
+
+TEST(GroupBoxFrameStyle, TakesOverFusionOnlyAsTheApplicationStyle) {
+    const QString strBefore = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Windows"));
+    InstallGroupBoxFrameStyle();
+    EXPECT_EQ(dynamic_cast<CGroupBoxFrameStyle*>(QApplication::style()), nullptr);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    InstallGroupBoxFrameStyle();
+    EXPECT_NE(dynamic_cast<CGroupBoxFrameStyle*>(QApplication::style()), nullptr);
+    QApplication::setStyle(strBefore);
 }
 
 TEST(ControlText, LabelsButtonsAndGroupBoxesTakeTheirTexts) {

@@ -7,11 +7,41 @@
 #include "shared/LanguageSettings.h"
 #include "shared/UiTranslation.h"
 #include "shared/ui/AppSupport.h"
+#include "shared/ui/GroupBoxFrameStyle.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs a step once, just after the first paint of a window (if it paints while this lives).
+class CAfterFirstPaint : public QObject {
+public:
+    CAfterFirstPaint(QWidget* pWindow, std::function<void()> step) : m_step(std::move(step)) {
+        pWindow->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint && m_step) {
+            pWatched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_step, nullptr));
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
 
 static void LoadIconResources() {
     Q_INIT_RESOURCE(icons);
@@ -31,19 +61,20 @@ QString CLexmoraApp::IconFile() {
 
 void CLexmoraApp::InitInstance(const QStringList& args) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexmora.png")));
+    QApplication::setWindowIcon(ProgramIcon(QStringLiteral("lexmora.png")));
+    InstallGroupBoxFrameStyle();
 
-    // Every start makes this program the one that opens project files, on a thread of its own:
-    // the window does not wait for the desktop's files, nor on a first start for the desktop's
-    // databases being rebuilt. ExitInstance waits for it.
+    // Every start makes this program the one that opens project files. The registration runs on
+    // a thread of its own once the main window has painted (Run), or at the end when there was no
+    // window (ExitInstance, which waits for it): neither the window nor the user waits for the
+    // desktop's files, nor on a first start for the desktop's databases being rebuilt.
     if (m_registration.joinable())
         m_registration.join();
-    m_registration =
-        std::thread([strIcon = IconFile(), strCommand = MakeOpenCommand(Corvex::GetAppFileName()),
-                     folders = DesktopFolders::FromEnvironment()] {
-            QString strProgId = QStringLiteral("lmpfile");
-            RegisterFileType(QStringLiteral(".lmp"), strProgId, strIcon, strCommand, true, folders);
-        });
+    m_register = [strCommand = MakeOpenCommand(Corvex::GetAppFileName()),
+                  folders = DesktopFolders::FromEnvironment()] {
+        QString strProgId = QStringLiteral("lmpfile");
+        RegisterFileType(QStringLiteral(".lmp"), strProgId, IconFile(), strCommand, true, folders);
+    };
 
     if (args.size() >= 2 && Corvex::CheckFileExist(args[1]))
         m_strStartupProject = QFileInfo(args[1]).absoluteFilePath();
@@ -57,6 +88,7 @@ int CLexmoraApp::Run(const QStringList& args) {
     InitInstance(args);
     {
         CLexmoraDlg dialog(*m_pCatalogue, m_strStartupProject);
+        const CAfterFirstPaint registration(&dialog, [this] { StartRegistration(); });
         dialog.exec();
     }
     return ExitInstance();
@@ -67,7 +99,13 @@ CLexmoraApp::~CLexmoraApp() {
         m_registration.join();
 }
 
+void CLexmoraApp::StartRegistration() {
+    if (m_register)
+        m_registration = std::thread(std::exchange(m_register, nullptr));
+}
+
 int CLexmoraApp::ExitInstance() {
+    StartRegistration();
     if (m_registration.joinable())
         m_registration.join();
     Sondrel::UninitAll();

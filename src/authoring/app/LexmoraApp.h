@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -28,7 +29,10 @@ public:
     static QString IconFile();
 
 private:
+    // Starts the registration of the project file type that InitInstance prepared, once.
+    void StartRegistration();
+
     std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
-    // Registers the project file type beside the window's start (see InitInstance).
-    std::thread m_registration;
+    std::function<void()> m_register; // the registration, until it starts
+    std::thread m_registration;       // the registration, once started (see InitInstance)
 };

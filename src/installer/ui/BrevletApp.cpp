@@ -8,6 +8,7 @@
 #include "shared/LanguageSettings.h"
 #include "shared/UiTranslation.h"
 #include "shared/ui/AppSupport.h"
+#include "shared/ui/GroupBoxFrameStyle.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QApplication>
@@ -39,7 +40,8 @@ QString CBrevletApp::IconFile() {
 
 int CBrevletApp::Run(const QStringList& args) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
+    QApplication::setWindowIcon(ProgramIcon(QStringLiteral("brevlet.png")));
+    InstallGroupBoxFrameStyle();
 
     // The language comes first, so that every message below speaks it.
     if (m_strProgramFolder.isEmpty()) {

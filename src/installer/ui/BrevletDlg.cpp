@@ -116,7 +116,7 @@ CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPa
 
     CreateControls();
 
-    setWindowIcon(QIcon(QStringLiteral(":/icons/brevlet.png")));
+    setWindowIcon(ProgramIcon(QStringLiteral("brevlet.png")));
     m_pTitleView->SetPicture(CTitleLabelPicture::Load(m_catalogue.ProgramFolder()));
     m_pTitleView->SetNumber(m_strTitleNo);
     m_pTitleEdit->setText(m_strTitleNo);

@@ -6,6 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProgressBar>
 #include <algorithm>
 #include <limits>
@@ -20,6 +24,13 @@ QString ProgramIconFile(const QString& strName) {
     if (!QFileInfo::exists(strIcon))
         QFile::copy(QStringLiteral(":/icons/") + strName, strIcon);
     return strIcon;
+}
+
+QIcon ProgramIcon(const QString& strName) {
+    QImageReader reader(QStringLiteral(":/icons/") + strName, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 void PumpMessages() {

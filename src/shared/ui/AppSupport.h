@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+class QIcon;
 class QProgressBar;
 
 // The program's settings for this user: organisation "Quorvi", the program's name.
@@ -12,6 +13,11 @@ QSettings ProgramSettings();
 // The program's icon as a file for the desktop: strName where the program keeps its files
 // (Corvex::GetAppDataPath), written there from the built-in resource ":/icons/NAME" when missing.
 QString ProgramIconFile(const QString& strName);
+
+// The program's icon from the built-in PNG resource ":/icons/NAME", read as PNG only: asking every
+// image plugin whether it reads the file first would load each of them (and their libraries) at
+// start-up. Empty when the resource is missing or not a PNG.
+QIcon ProgramIcon(const QString& strName);
 
 // Handles every event waiting now and returns without waiting for more, so that a window stays
 // painted and responsive during a long step that runs on the window's own thread.

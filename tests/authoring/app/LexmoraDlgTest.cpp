@@ -17,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -143,6 +146,34 @@ TEST_F(LexmoraDlgTest, StartUpOfTheApplication) {
     missing.InitInstance({QStringLiteral("lexmora"), m_dir.path() + QStringLiteral("/gone.lmp")});
     EXPECT_EQ(missing.m_strStartupProject, QString());
     missing.ExitInstance();
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    SetCurrentCatalogue(m_pCatalogue.get());
+}
+
+TEST_F(LexmoraDlgTest, TheFileTypeIsRegisteredWhileTheWindowIsOpen) {
+    // The registration waits for the window's first paint, not for the window to close.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
+    const QString strDesktopFile =
+        m_dir.path() + QStringLiteral("/data/applications/quorvi-lmpfile.desktop");
+    bool bRegisteredWhileOpen = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        bRegisteredWhileOpen = QFile::exists(strDesktopFile);
+        if (!bRegisteredWhileOpen && waited.elapsed() < 10000)
+            return;
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (auto* pDialog = qobject_cast<CLexmoraDlg*>(pWindow); pDialog && pDialog->isVisible())
+                pDialog->accept();
+        }
+    });
+    poll.start(20);
+    CLexmoraApp app;
+    EXPECT_EQ(app.Run({QStringLiteral("lexmora"), MakeProject(QStringLiteral("Open Book"))}), 0);
+    EXPECT_TRUE(bRegisteredWhileOpen);
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     SetCurrentCatalogue(m_pCatalogue.get());
