@@ -1,6 +1,7 @@
 #include "pen/TaliInfo.h"
 
 #include "pen/MountTable.h"
+#include "platform/FolderEntries.h"
 #include "shared/IniFile.h"
 
 #include <QDir>
@@ -276,13 +277,14 @@ QString CTaliInfo::FindOnPen(const QString& strRoot, const QString& strRelative)
         if (QFileInfo::exists(strPath + strPart)) {
             strFound = strPart;
         } else {
-            const QStringList entries = QDir(strPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& strEntry : entries) {
-                if (strEntry.compare(strPart, Qt::CaseInsensitive) == 0) {
+            // By name only: a folder of a mounted system can hold thousands of entries.
+            ForEachEntry(strPath, [&](CDirEntry& entry) {
+                const QString strEntry = QFile::decodeName(entry.Name());
+                if (strEntry.compare(strPart, Qt::CaseInsensitive) == 0 &&
+                    (strFound.isEmpty() || strEntry < strFound))
                     strFound = strEntry;
-                    break;
-                }
-            }
+                return true;
+            });
         }
         if (strFound.isEmpty())
             return strPath + parts.mid(i).join(u'/') + (strRelative.endsWith(u'/') ? QStringLiteral("/") : QString());

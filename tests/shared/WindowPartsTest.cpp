@@ -2,6 +2,7 @@
 #include "shared/LanguageCatalogue.h"
 #include "shared/ui/ControlId.h"
 #include "shared/ui/ControlText.h"
+#include "shared/ui/DigitsValidator.h"
 #include "shared/ui/GroupBoxFrameStyle.h"
 #include "shared/ui/SystemMenu.h"
 #include "shared/ui/SystemMenuButton.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -111,6 +113,24 @@ TEST(SystemMenu, AboutThenTheLanguagesEachWithItsCommand) {
             bOnBar = bBar;
         }
         EXPECT_EQ(nBars, 3);
+    }
+}
+
+TEST(DigitsValidator, AcceptsWhatTheDigitsPatternAccepts) {
+    for (int nMax : {3, 5}) {
+        const CDigitsValidator digits(nMax);
+        const QRegularExpressionValidator pattern(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)));
+        for (QString strText : {QString(), QStringLiteral("0"), QStringLiteral("007"),
+                                QStringLiteral("12345"), QStringLiteral("123456"),
+                                QStringLiteral("12a"), QStringLiteral(" 1"), QStringLiteral("-1"),
+                                QStringLiteral("\u0661\u0662"), QStringLiteral("\uFF11")}) {
+            SCOPED_TRACE(strText.toStdString() + " of at most " + std::to_string(nMax));
+            QString strCopy = strText;
+            int nPos = 0;
+            int nPatternPos = 0;
+            EXPECT_EQ(digits.validate(strCopy, nPos), pattern.validate(strText, nPatternPos));
+        }
     }
 }
 

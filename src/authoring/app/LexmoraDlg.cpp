@@ -57,7 +57,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QStyle>
 #include <QTableView>

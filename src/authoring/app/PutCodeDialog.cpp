@@ -4,6 +4,7 @@
 #include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
 #include "shared/ui/ControlId.h"
+#include "shared/ui/DigitsValidator.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -83,8 +83,7 @@ CPutCodeDialog::CPutCodeDialog(QWidget* pParent) : QDialog(pParent) {
     m_pOid = new QLineEdit(this);
     SetControlId(m_pOid, PutCodeControl::Oid);
     m_pOid->setMaxLength(5);
-    m_pOid->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
+    m_pOid->setValidator(new CDigitsValidator(5, m_pOid));
     m_pOidLabel->setBuddy(m_pOid);
 
     m_pOverwrite = new CWrappingCheckBox(this);

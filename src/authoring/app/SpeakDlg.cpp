@@ -3,6 +3,7 @@
 #include "authoring/app/PlayerView.h"
 #include "authoring/project/ProjectFolder.h"
 #include "shared/IniFile.h"
+#include "shared/ui/DigitsValidator.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -23,8 +23,7 @@ CSpeakDlg::CSpeakDlg(const SoundEncoding& encoding, QWidget* pParent)
     setWindowTitle(tr("Speak a text"));
     m_pOid = new QLineEdit;
     m_pOid->setObjectName(QStringLiteral("Oid"));
-    m_pOid->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_pOid));
+    m_pOid->setValidator(new CDigitsValidator(5, m_pOid));
     m_pText = new QPlainTextEdit;
     m_pText->setObjectName(QStringLiteral("Text"));
     m_pText->setTabChangesFocus(true);

@@ -1,9 +1,10 @@
 #include "shared/ui/ControlPlacer.h"
 
+#include "shared/ui/DigitsValidator.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 QLabel* CControlPlacer::Label(int nId, int x, int y, int w, int h) const {
     return Place(new QLabel, nId, x, y, w, h);
@@ -17,7 +18,7 @@ QPushButton* CControlPlacer::Button(int nId, int x, int y, int w, int h) const {
 
 QValidator* CControlPlacer::DigitsValidator(int nMax) const {
     // A line edit does not own its validator: the window does, so it goes with the window.
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)), m_pWindow);
+    return new CDigitsValidator(nMax, m_pWindow);
 }
 
 QLineEdit* CControlPlacer::DigitsEdit(int nId, int nMax, int x, int y, int w, int h) const {
