@@ -16,7 +16,9 @@
 
 class CFirstPaint : public QObject {
 public:
-    explicit CFirstPaint(std::function<bool(QObject*)> shows) : m_shows(std::move(shows)) {
+    // atPaint, when given, runs once the paint has finished, before the time is printed.
+    explicit CFirstPaint(std::function<bool(QObject*)> shows, std::function<void()> atPaint = {})
+        : m_shows(std::move(shows)), m_atPaint(std::move(atPaint)) {
         m_timer.start();
     }
 
@@ -25,7 +27,10 @@ protected:
         if (pEvent->type() == QEvent::Paint && !m_bSeen && m_shows(pWatched)) {
             m_bSeen = true;
             QTimer::singleShot(0, [this] {
-                std::printf("%lld ms\n", static_cast<long long>(m_timer.elapsed()));
+                const long long nMilliseconds = m_timer.elapsed();
+                if (m_atPaint)
+                    m_atPaint();
+                std::printf("%lld ms\n", nMilliseconds);
                 std::fflush(stdout);
                 std::_Exit(0);
             });
@@ -35,6 +40,7 @@ protected:
 
 private:
     std::function<bool(QObject*)> m_shows;
+    std::function<void()> m_atPaint;
     QElapsedTimer m_timer;
     bool m_bSeen = false;
 };
