@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
             pControl->setFont(controlFont);
         }
         pControl->setEnabled(parts[11].toInt() != 0);
-        if (auto* pList2 = qobject_cast<QTableView*>(pControl))
-            pList = pList2;
+        if (auto* pView = qobject_cast<QTableView*>(pControl))
+            pList = pView;
         made.insert(nId, pControl);
     }
     window.exec();

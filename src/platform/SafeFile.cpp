@@ -53,6 +53,14 @@ mode_t CurrentUmask() {
     return nMask;
 }
 
+// The name of a side file for strTarget, in its folder: ".NAME.XXXXXX" and the suffix, the Xs to be
+// replaced by letters. A clean-up after a crash knows a leftover by this shape.
+QString SideNamePattern(const QString& strTarget, const QString& strSuffix = {}) {
+    const QFileInfo target(strTarget);
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+           QStringLiteral(".XXXXXX") + strSuffix;
+}
+
 // A folder with its links resolved, or an empty text when it cannot be resolved.
 QString Resolved(const QString& strPath) {
     char* pReal = ::realpath(QFile::encodeName(strPath).constData(), nullptr);
@@ -167,9 +175,7 @@ std::optional<std::uint64_t> PlainFileSize(const QString& strPath) {
 
 Result CreateTemporaryBeside(const QString& strTarget, TemporaryFile* pFile,
                              const QString& strSuffix) {
-    const QFileInfo target(strTarget);
-    const QString strPattern = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                               QStringLiteral(".XXXXXX") + strSuffix;
+    const QString strPattern = SideNamePattern(strTarget, strSuffix);
     const int nSuffix = static_cast<int>(QFile::encodeName(strSuffix).size());
     auto fail = [&](int nErrno) {
         const Result failed =
@@ -232,19 +238,18 @@ Result NameUnnamedFile(int nFd, const QString& strTarget) {
     if (errno != EEXIST)
         return fail(errno);
     // The name is taken: the file gets a hidden name of its own beside it first, locked so that
-    // a clean-up leaves it, and then replaces the old file in one rename. The name is made as
-    // CreateTemporaryBeside makes its names (".NAME.XXXXXX"), so that a clean-up after a crash
-    // in between knows it for a leftover.
+    // a clean-up leaves it, and then replaces the old file in one rename. The name has the shape
+    // of CreateTemporaryBeside's, so that a clean-up after a crash in between knows it for a
+    // leftover.
     ::flock(nFd, LOCK_EX);
-    const QFileInfo info(strTarget);
+    const QString strPattern = SideNamePattern(strTarget);
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int nTry = 0; nTry < 8; ++nTry) {
-        QString strLetters;
-        for (int i = 0; i < 6; ++i)
-            strLetters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-        const QByteArray side = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
-                                                  info.fileName() + QLatin1Char('.') + strLetters);
+        QString strSide = strPattern;
+        for (qsizetype i = strSide.size() - 6; i < strSide.size(); ++i)
+            strSide[i] = QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+        const QByteArray side = QFile::encodeName(strSide);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, side.constData(), AT_SYMLINK_FOLLOW) !=
             0) {
             if (errno == EEXIST)

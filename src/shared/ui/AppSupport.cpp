@@ -26,11 +26,16 @@ QString ProgramIconFile(const QString& strName) {
     return strIcon;
 }
 
-QIcon ProgramIcon(const QString& strName) {
-    QImageReader reader(QStringLiteral(":/icons/") + strName, "png");
+QPixmap ReadBuiltInPng(const QString& strPath) {
+    QImageReader reader(strPath, "png");
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QIcon ProgramIcon(const QString& strName) {
+    const QPixmap pixmap = ReadBuiltInPng(QStringLiteral(":/icons/") + strName);
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
 void PumpMessages() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QIcon;
+class QPixmap;
 class QProgressBar;
 
 // The program's settings for this user: organisation "Quorvi", the program's name.
@@ -14,9 +15,13 @@ QSettings ProgramSettings();
 // (Corvex::GetAppDataPath), written there from the built-in resource ":/icons/NAME" when missing.
 QString ProgramIconFile(const QString& strName);
 
-// The program's icon from the built-in PNG resource ":/icons/NAME", read as PNG only: asking every
-// image plugin whether it reads the file first would load each of them (and their libraries) at
-// start-up. Empty when the resource is missing or not a PNG.
+// A built-in PNG image (a resource of the program or of Qt), read as PNG only: asking every image
+// plugin whether it reads the file first, as Qt does for an image loaded by name, would load each
+// of them (and their libraries) at start-up. Null when it is missing or not a PNG.
+QPixmap ReadBuiltInPng(const QString& strPath);
+
+// The program's icon from the built-in PNG resource ":/icons/NAME" (ReadBuiltInPng). Empty when
+// the resource is missing or not a PNG.
 QIcon ProgramIcon(const QString& strName);
 
 // Handles every event waiting now and returns without waiting for more, so that a window stays

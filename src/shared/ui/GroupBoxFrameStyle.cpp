@@ -1,9 +1,9 @@
 #include "shared/ui/GroupBoxFrameStyle.h"
 
+#include "shared/ui/AppSupport.h"
+
 #include <QApplication>
 #include <QGroupBox>
-#include <QImage>
-#include <QImageReader>
 #include <QStyleOption>
 #include <qdrawutil.h>
 
@@ -13,17 +13,10 @@ namespace {
 const char kFrameImage[] = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
 constexpr int kGroupBoxTopMargin = 3;
 
-QPixmap ReadFrameImage() {
-    QImageReader reader(QString::fromLatin1(kFrameImage), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-}
-
 } // namespace
 
 CGroupBoxFrameStyle::CGroupBoxFrameStyle(QStyle* pBase)
-    : QProxyStyle(pBase), m_frame(ReadFrameImage()) {}
+    : QProxyStyle(pBase), m_frame(ReadBuiltInPng(QString::fromLatin1(kFrameImage))) {}
 
 void CGroupBoxFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* pOption,
                                         QPainter* pPainter, const QWidget* pWidget) const {
