@@ -96,6 +96,57 @@
     </message>
 </context>
 <context>
+    <name>CImportTableDlg</name>
+    <message>
+        <source>Import Table - %1</source>
+        <translation>导入表格 - %1</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>File or text</source>
+        <translation>文件或文字</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>语音</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>问题</translation>
+    </message>
+    <message>
+        <source>Replace sounds that exist already</source>
+        <translation>替换已有的声音</translation>
+    </message>
+    <message>
+        <source>Adjust the volume</source>
+        <translation>调整音量</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows have problems: nothing is imported until they are corrected.</source>
+        <translation>%2 行中有 %1 行有问题：改正之前不会导入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 rows are ready to import.</source>
+        <translation>%1 行可以导入。</translation>
+    </message>
+</context>
+<context>
     <name>CIniFile</name>
     <message>
         <source>Cannot read %1: %2</source>
@@ -163,6 +214,13 @@
     <message>
         <source>Check Project</source>
         <translation>检查项目</translation>
+    </message>
+</context>
+<context>
+    <name>CNewProjectDlg</name>
+    <message>
+        <source>The name must be one folder&apos;s name: without &quot;/&quot;, and neither &quot;.&quot; nor &quot;..&quot;.</source>
+        <translation>名称必须是单个文件夹的名称：不能包含“/”，也不能是“.”或“..”。</translation>
     </message>
 </context>
 <context>
@@ -244,6 +302,57 @@
     <message>
         <source>No sound server can be reached: there is nothing to record from.</source>
         <translation>无法连接声音服务器：没有可录音的来源。</translation>
+    </message>
+    <message>
+        <source>The OID must be a number from 1 to 65232.</source>
+        <translation>OID 必须是 1 到 65232 之间的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>CSpeakDlg</name>
+    <message>
+        <source>Speak a text</source>
+        <translation>朗读文字</translation>
+    </message>
+    <message>
+        <source>Mandarin</source>
+        <translation>普通话</translation>
+    </message>
+    <message>
+        <source>Cantonese</source>
+        <translation>粤语</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source> words a minute</source>
+        <translation> 词/分钟</translation>
+    </message>
+    <message>
+        <source>OID:</source>
+        <translation>OID：</translation>
+    </message>
+    <message>
+        <source>Voice:</source>
+        <translation>语音：</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>语速：</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>文字：</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>试听</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>保存</translation>
     </message>
     <message>
         <source>The OID must be a number from 1 to 65232.</source>
@@ -346,6 +455,30 @@
     <message>
         <source>The folder %1 leads outside %2.</source>
         <translation>文件夹 %1 指向 %2 之外。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a folder, not a regular file.</source>
+        <translation>无法写入 %1：它是文件夹，不是普通文件。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a device, not a regular file.</source>
+        <translation>无法写入 %1：它是设备，不是普通文件。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a pipe, not a regular file.</source>
+        <translation>无法写入 %1：它是管道，不是普通文件。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a socket, not a regular file.</source>
+        <translation>无法写入 %1：它是套接字，不是普通文件。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is not a regular file.</source>
+        <translation>无法写入 %1：它不是普通文件。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is the same file as %2, which would be lost.</source>
+        <translation>无法写入 %1：它与 %2 是同一个文件，%2 会因此丢失。</translation>
     </message>
 </context>
 <context>
@@ -503,6 +636,26 @@
         <source>OID %1 lies outside the sounds&apos; OIDs 1 to %2: the pen will not play it</source>
         <translation>OID %1 不在声音的 OID 范围 1 到 %2 之内：点读笔不会播放它</translation>
     </message>
+    <message>
+        <source>cannot be read: %1: Build leaves out the sounds in it</source>
+        <translation>无法读取：%1：生成时会略过其中的声音</translation>
+    </message>
+    <message>
+        <source>a folder, not a sound: Build leaves it out</source>
+        <translation>是文件夹，不是声音：生成时会略过它</translation>
+    </message>
+    <message>
+        <source>a link to a missing file: Build leaves it out</source>
+        <translation>指向不存在文件的链接：生成时会略过它</translation>
+    </message>
+    <message>
+        <source>a link loop: Build leaves it out</source>
+        <translation>链接形成循环：生成时会略过它</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1: Build leaves it out</source>
+        <translation>无法读取：%1：生成时会略过它</translation>
+    </message>
 </context>
 <context>
     <name>SoundPreview</name>
@@ -525,6 +678,81 @@
     <message>
         <source>The sound server cannot play the sound (no server or no output).</source>
         <translation>声音服务器无法播放声音（没有服务器或没有输出设备）。</translation>
+    </message>
+</context>
+<context>
+    <name>SoundTable</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 大于 %2 MiB</translation>
+    </message>
+    <message>
+        <source>the table is not UTF-8 text (save it as UTF-8)</source>
+        <translation>该表格不是 UTF-8 文本（请另存为 UTF-8）</translation>
+    </message>
+    <message>
+        <source>the table has no rows</source>
+        <translation>该表格没有任何行</translation>
+    </message>
+    <message>
+        <source>unknown column &quot;%1&quot; in the header (oid, group, file, text, voice)</source>
+        <translation>表头中有未知的列“%1”（oid、group、file、text、voice）</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is named twice</source>
+        <translation>列“%1”出现了两次</translation>
+    </message>
+    <message>
+        <source>the header needs an &quot;oid&quot; column and a &quot;file&quot; or &quot;text&quot; column</source>
+        <translation>表头需要一个“oid”列，以及一个“file”或“text”列</translation>
+    </message>
+    <message>
+        <source>the OID &quot;%1&quot; is not a number from 1 to %2</source>
+        <translation>OID“%1”不是 1 到 %2 之间的数字</translation>
+    </message>
+    <message>
+        <source>the group &quot;%1&quot; is neither A nor B</source>
+        <translation>分组“%1”既不是 A 也不是 B</translation>
+    </message>
+    <message>
+        <source>the row has both a file and a text</source>
+        <translation>该行同时有文件和文字</translation>
+    </message>
+    <message>
+        <source>%1 is not an audio file (%2)</source>
+        <translation>%1 不是音频文件（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1：文件不存在</translation>
+    </message>
+    <message>
+        <source>%1 is not a plain file</source>
+        <translation>%1 不是普通文件</translation>
+    </message>
+    <message>
+        <source>unknown voice &quot;%1&quot; (%2)</source>
+        <translation>未知的语音“%1”（%2）</translation>
+    </message>
+    <message>
+        <source>the row has neither a file nor a text</source>
+        <translation>该行既没有文件也没有文字</translation>
+    </message>
+    <message>
+        <source>OID %1 of group %2 is also in row %3</source>
+        <translation>%2 组的 OID %1 也出现在第 %3 行</translation>
+    </message>
+    <message>
+        <source>group %1 has a sound for OID %2 already</source>
+        <translation>%1 组已有 OID %2 的声音</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 行：%2</translation>
     </message>
 </context>
 <context>
@@ -598,7 +826,7 @@
         <translation>文字超过 %1 字节</translation>
     </message>
     <message>
-        <source>unknown voice "%1" (%2)</source>
+        <source>unknown voice &quot;%1&quot; (%2)</source>
         <translation>未知的语音“%1”（%2）</translation>
     </message>
     <message>
@@ -609,182 +837,33 @@
         <source>OID %1 has more than one file: %2</source>
         <translation>OID %1 有不止一个文件：%2</translation>
     </message>
-</context>
-<context>
-    <name>SoundTable</name>
     <message>
-        <source>cannot read %1: %2</source>
-        <translation>无法读取 %1：%2</translation>
+        <source>%1 lasts %2, longer than the %3 minutes a sound may last</source>
+        <translation>%1 长 %2，超过了一个声音最长的 %3 分钟</translation>
     </message>
     <message>
-        <source>%1 is larger than %2 MiB</source>
-        <translation>%1 大于 %2 MiB</translation>
+        <source>%1: not a sound</source>
+        <translation>%1：不是声音</translation>
     </message>
     <message>
-        <source>the table is not UTF-8 text (save it as UTF-8)</source>
-        <translation>该表格不是 UTF-8 文本（请另存为 UTF-8）</translation>
+        <source>more than %1</source>
+        <translation>超过 %1</translation>
     </message>
     <message>
-        <source>the table has no rows</source>
-        <translation>该表格没有任何行</translation>
+        <source>the text gives no sound</source>
+        <translation>这段文字读不出声音</translation>
     </message>
     <message>
-        <source>unknown column "%1" in the header (oid, group, file, text, voice)</source>
-        <translation>表头中有未知的列“%1”（oid、group、file、text、voice）</translation>
+        <source>the take gives no sound</source>
+        <translation>这次录音没有声音</translation>
     </message>
     <message>
-        <source>the column "%1" is named twice</source>
-        <translation>列“%1”出现了两次</translation>
+        <source>Decoding %1: %2 of %3</source>
+        <translation>正在解码 %1：%2 / %3</translation>
     </message>
     <message>
-        <source>the header needs an "oid" column and a "file" or "text" column</source>
-        <translation>表头需要一个“oid”列，以及一个“file”或“text”列</translation>
-    </message>
-    <message>
-        <source>the OID "%1" is not a number from 1 to %2</source>
-        <translation>OID“%1”不是 1 到 %2 之间的数字</translation>
-    </message>
-    <message>
-        <source>the group "%1" is neither A nor B</source>
-        <translation>分组“%1”既不是 A 也不是 B</translation>
-    </message>
-    <message>
-        <source>the row has both a file and a text</source>
-        <translation>该行同时有文件和文字</translation>
-    </message>
-    <message>
-        <source>%1 is not an audio file (%2)</source>
-        <translation>%1 不是音频文件（%2）</translation>
-    </message>
-    <message>
-        <source>%1: no such file</source>
-        <translation>%1：文件不存在</translation>
-    </message>
-    <message>
-        <source>%1 is not a plain file</source>
-        <translation>%1 不是普通文件</translation>
-    </message>
-    <message>
-        <source>unknown voice "%1" (%2)</source>
-        <translation>未知的语音“%1”（%2）</translation>
-    </message>
-    <message>
-        <source>the row has neither a file nor a text</source>
-        <translation>该行既没有文件也没有文字</translation>
-    </message>
-    <message>
-        <source>OID %1 of group %2 is also in row %3</source>
-        <translation>%2 组的 OID %1 也出现在第 %3 行</translation>
-    </message>
-    <message>
-        <source>group %1 has a sound for OID %2 already</source>
-        <translation>%1 组已有 OID %2 的声音</translation>
-    </message>
-    <message>
-        <source>row %1: %2</source>
-        <translation>第 %1 行：%2</translation>
-    </message>
-</context>
-<context>
-    <name>CSpeakDlg</name>
-    <message>
-        <source>Speak a text</source>
-        <translation>朗读文字</translation>
-    </message>
-    <message>
-        <source>Mandarin</source>
-        <translation>普通话</translation>
-    </message>
-    <message>
-        <source>Cantonese</source>
-        <translation>粤语</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>英语</translation>
-    </message>
-    <message>
-        <source> words a minute</source>
-        <translation> 词/分钟</translation>
-    </message>
-    <message>
-        <source>OID:</source>
-        <translation>OID：</translation>
-    </message>
-    <message>
-        <source>Voice:</source>
-        <translation>语音：</translation>
-    </message>
-    <message>
-        <source>Speed:</source>
-        <translation>语速：</translation>
-    </message>
-    <message>
-        <source>Text:</source>
-        <translation>文字：</translation>
-    </message>
-    <message>
-        <source>Listen</source>
-        <translation>试听</translation>
-    </message>
-    <message>
-        <source>Store</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>The OID must be a number from 1 to 65232.</source>
-        <translation>OID 必须是 1 到 65232 之间的数字。</translation>
-    </message>
-</context>
-<context>
-    <name>CImportTableDlg</name>
-    <message>
-        <source>Import Table - %1</source>
-        <translation>导入表格 - %1</translation>
-    </message>
-    <message>
-        <source>Row</source>
-        <translation>行</translation>
-    </message>
-    <message>
-        <source>OID</source>
-        <translation>OID</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>分组</translation>
-    </message>
-    <message>
-        <source>File or text</source>
-        <translation>文件或文字</translation>
-    </message>
-    <message>
-        <source>Voice</source>
-        <translation>语音</translation>
-    </message>
-    <message>
-        <source>Problems</source>
-        <translation>问题</translation>
-    </message>
-    <message>
-        <source>Replace sounds that exist already</source>
-        <translation>替换已有的声音</translation>
-    </message>
-    <message>
-        <source>Adjust the volume</source>
-        <translation>调整音量</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>导入</translation>
-    </message>
-    <message>
-        <source>%1 of %2 rows have problems: nothing is imported until they are corrected.</source>
-        <translation>%2 行中有 %1 行有问题：改正之前不会导入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 rows are ready to import.</source>
-        <translation>%1 行可以导入。</translation>
+        <source>Making %1: %2 so far</source>
+        <translation>正在制作 %1：已有 %2</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,57 @@
     </message>
 </context>
 <context>
+    <name>CImportTableDlg</name>
+    <message>
+        <source>Import Table - %1</source>
+        <translation>匯入表格 - %1</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>OID</source>
+        <translation>OID</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分組</translation>
+    </message>
+    <message>
+        <source>File or text</source>
+        <translation>檔案或文字</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>語音</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>問題</translation>
+    </message>
+    <message>
+        <source>Replace sounds that exist already</source>
+        <translation>取代已有的聲音</translation>
+    </message>
+    <message>
+        <source>Adjust the volume</source>
+        <translation>調整音量</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows have problems: nothing is imported until they are corrected.</source>
+        <translation>%2 列中有 %1 列有問題：改正之前不會匯入任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 rows are ready to import.</source>
+        <translation>%1 列可以匯入。</translation>
+    </message>
+</context>
+<context>
     <name>CIniFile</name>
     <message>
         <source>Cannot read %1: %2</source>
@@ -163,6 +214,13 @@
     <message>
         <source>Check Project</source>
         <translation>檢查專案</translation>
+    </message>
+</context>
+<context>
+    <name>CNewProjectDlg</name>
+    <message>
+        <source>The name must be one folder&apos;s name: without &quot;/&quot;, and neither &quot;.&quot; nor &quot;..&quot;.</source>
+        <translation>名稱必須是單一資料夾的名稱：不能包含「/」，也不能是「.」或「..」。</translation>
     </message>
 </context>
 <context>
@@ -244,6 +302,57 @@
     <message>
         <source>No sound server can be reached: there is nothing to record from.</source>
         <translation>無法連線聲音伺服器：沒有可錄音的來源。</translation>
+    </message>
+    <message>
+        <source>The OID must be a number from 1 to 65232.</source>
+        <translation>OID 必須是 1 到 65232 之間的數字。</translation>
+    </message>
+</context>
+<context>
+    <name>CSpeakDlg</name>
+    <message>
+        <source>Speak a text</source>
+        <translation>朗讀文字</translation>
+    </message>
+    <message>
+        <source>Mandarin</source>
+        <translation>普通話</translation>
+    </message>
+    <message>
+        <source>Cantonese</source>
+        <translation>粵語</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source> words a minute</source>
+        <translation> 詞/分鐘</translation>
+    </message>
+    <message>
+        <source>OID:</source>
+        <translation>OID：</translation>
+    </message>
+    <message>
+        <source>Voice:</source>
+        <translation>語音：</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>語速：</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>文字：</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>試聽</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>The OID must be a number from 1 to 65232.</source>
@@ -346,6 +455,30 @@
     <message>
         <source>The folder %1 leads outside %2.</source>
         <translation>資料夾 %1 指向 %2 之外。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a folder, not a regular file.</source>
+        <translation>無法寫入 %1：它是資料夾，不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a device, not a regular file.</source>
+        <translation>無法寫入 %1：它是裝置，不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a pipe, not a regular file.</source>
+        <translation>無法寫入 %1：它是管道，不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a socket, not a regular file.</source>
+        <translation>無法寫入 %1：它是通訊端，不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is not a regular file.</source>
+        <translation>無法寫入 %1：它不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is the same file as %2, which would be lost.</source>
+        <translation>無法寫入 %1：它與 %2 是同一個檔案，%2 會因此遺失。</translation>
     </message>
 </context>
 <context>
@@ -503,6 +636,26 @@
         <source>OID %1 lies outside the sounds&apos; OIDs 1 to %2: the pen will not play it</source>
         <translation>OID %1 不在聲音的 OID 範圍 1 到 %2 之內：點讀筆不會播放它</translation>
     </message>
+    <message>
+        <source>cannot be read: %1: Build leaves out the sounds in it</source>
+        <translation>無法讀取：%1：產生時會略過其中的聲音</translation>
+    </message>
+    <message>
+        <source>a folder, not a sound: Build leaves it out</source>
+        <translation>是資料夾，不是聲音：產生時會略過它</translation>
+    </message>
+    <message>
+        <source>a link to a missing file: Build leaves it out</source>
+        <translation>指向不存在檔案的連結：產生時會略過它</translation>
+    </message>
+    <message>
+        <source>a link loop: Build leaves it out</source>
+        <translation>連結形成循環：產生時會略過它</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1: Build leaves it out</source>
+        <translation>無法讀取：%1：產生時會略過它</translation>
+    </message>
 </context>
 <context>
     <name>SoundPreview</name>
@@ -525,6 +678,81 @@
     <message>
         <source>The sound server cannot play the sound (no server or no output).</source>
         <translation>聲音伺服器無法播放聲音（沒有伺服器或沒有輸出裝置）。</translation>
+    </message>
+</context>
+<context>
+    <name>SoundTable</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>無法讀取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 大於 %2 MiB</translation>
+    </message>
+    <message>
+        <source>the table is not UTF-8 text (save it as UTF-8)</source>
+        <translation>該表格不是 UTF-8 文字（請另存為 UTF-8）</translation>
+    </message>
+    <message>
+        <source>the table has no rows</source>
+        <translation>該表格沒有任何列</translation>
+    </message>
+    <message>
+        <source>unknown column &quot;%1&quot; in the header (oid, group, file, text, voice)</source>
+        <translation>表頭中有未知的欄「%1」（oid、group、file、text、voice）</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is named twice</source>
+        <translation>欄「%1」出現了兩次</translation>
+    </message>
+    <message>
+        <source>the header needs an &quot;oid&quot; column and a &quot;file&quot; or &quot;text&quot; column</source>
+        <translation>表頭需要一個「oid」欄，以及一個「file」或「text」欄</translation>
+    </message>
+    <message>
+        <source>the OID &quot;%1&quot; is not a number from 1 to %2</source>
+        <translation>OID「%1」不是 1 到 %2 之間的數字</translation>
+    </message>
+    <message>
+        <source>the group &quot;%1&quot; is neither A nor B</source>
+        <translation>分組「%1」既不是 A 也不是 B</translation>
+    </message>
+    <message>
+        <source>the row has both a file and a text</source>
+        <translation>該列同時有檔案和文字</translation>
+    </message>
+    <message>
+        <source>%1 is not an audio file (%2)</source>
+        <translation>%1 不是音訊檔案（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1：檔案不存在</translation>
+    </message>
+    <message>
+        <source>%1 is not a plain file</source>
+        <translation>%1 不是一般檔案</translation>
+    </message>
+    <message>
+        <source>unknown voice &quot;%1&quot; (%2)</source>
+        <translation>未知的語音「%1」（%2）</translation>
+    </message>
+    <message>
+        <source>the row has neither a file nor a text</source>
+        <translation>該列既沒有檔案也沒有文字</translation>
+    </message>
+    <message>
+        <source>OID %1 of group %2 is also in row %3</source>
+        <translation>%2 組的 OID %1 也出現在第 %3 列</translation>
+    </message>
+    <message>
+        <source>group %1 has a sound for OID %2 already</source>
+        <translation>%1 組已有 OID %2 的聲音</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 列：%2</translation>
     </message>
 </context>
 <context>
@@ -598,7 +826,7 @@
         <translation>文字超過 %1 位元組</translation>
     </message>
     <message>
-        <source>unknown voice "%1" (%2)</source>
+        <source>unknown voice &quot;%1&quot; (%2)</source>
         <translation>未知的語音「%1」（%2）</translation>
     </message>
     <message>
@@ -609,182 +837,33 @@
         <source>OID %1 has more than one file: %2</source>
         <translation>OID %1 有不止一個檔案：%2</translation>
     </message>
-</context>
-<context>
-    <name>SoundTable</name>
     <message>
-        <source>cannot read %1: %2</source>
-        <translation>無法讀取 %1：%2</translation>
+        <source>%1 lasts %2, longer than the %3 minutes a sound may last</source>
+        <translation>%1 長 %2，超過了一個聲音最長的 %3 分鐘</translation>
     </message>
     <message>
-        <source>%1 is larger than %2 MiB</source>
-        <translation>%1 大於 %2 MiB</translation>
+        <source>%1: not a sound</source>
+        <translation>%1：不是聲音</translation>
     </message>
     <message>
-        <source>the table is not UTF-8 text (save it as UTF-8)</source>
-        <translation>該表格不是 UTF-8 文字（請另存為 UTF-8）</translation>
+        <source>more than %1</source>
+        <translation>超過 %1</translation>
     </message>
     <message>
-        <source>the table has no rows</source>
-        <translation>該表格沒有任何列</translation>
+        <source>the text gives no sound</source>
+        <translation>這段文字讀不出聲音</translation>
     </message>
     <message>
-        <source>unknown column "%1" in the header (oid, group, file, text, voice)</source>
-        <translation>表頭中有未知的欄「%1」（oid、group、file、text、voice）</translation>
+        <source>the take gives no sound</source>
+        <translation>這次錄音沒有聲音</translation>
     </message>
     <message>
-        <source>the column "%1" is named twice</source>
-        <translation>欄「%1」出現了兩次</translation>
+        <source>Decoding %1: %2 of %3</source>
+        <translation>正在解碼 %1：%2 / %3</translation>
     </message>
     <message>
-        <source>the header needs an "oid" column and a "file" or "text" column</source>
-        <translation>表頭需要一個「oid」欄，以及一個「file」或「text」欄</translation>
-    </message>
-    <message>
-        <source>the OID "%1" is not a number from 1 to %2</source>
-        <translation>OID「%1」不是 1 到 %2 之間的數字</translation>
-    </message>
-    <message>
-        <source>the group "%1" is neither A nor B</source>
-        <translation>分組「%1」既不是 A 也不是 B</translation>
-    </message>
-    <message>
-        <source>the row has both a file and a text</source>
-        <translation>該列同時有檔案和文字</translation>
-    </message>
-    <message>
-        <source>%1 is not an audio file (%2)</source>
-        <translation>%1 不是音訊檔案（%2）</translation>
-    </message>
-    <message>
-        <source>%1: no such file</source>
-        <translation>%1：檔案不存在</translation>
-    </message>
-    <message>
-        <source>%1 is not a plain file</source>
-        <translation>%1 不是一般檔案</translation>
-    </message>
-    <message>
-        <source>unknown voice "%1" (%2)</source>
-        <translation>未知的語音「%1」（%2）</translation>
-    </message>
-    <message>
-        <source>the row has neither a file nor a text</source>
-        <translation>該列既沒有檔案也沒有文字</translation>
-    </message>
-    <message>
-        <source>OID %1 of group %2 is also in row %3</source>
-        <translation>%2 組的 OID %1 也出現在第 %3 列</translation>
-    </message>
-    <message>
-        <source>group %1 has a sound for OID %2 already</source>
-        <translation>%1 組已有 OID %2 的聲音</translation>
-    </message>
-    <message>
-        <source>row %1: %2</source>
-        <translation>第 %1 列：%2</translation>
-    </message>
-</context>
-<context>
-    <name>CSpeakDlg</name>
-    <message>
-        <source>Speak a text</source>
-        <translation>朗讀文字</translation>
-    </message>
-    <message>
-        <source>Mandarin</source>
-        <translation>普通話</translation>
-    </message>
-    <message>
-        <source>Cantonese</source>
-        <translation>粵語</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>英語</translation>
-    </message>
-    <message>
-        <source> words a minute</source>
-        <translation> 詞/分鐘</translation>
-    </message>
-    <message>
-        <source>OID:</source>
-        <translation>OID：</translation>
-    </message>
-    <message>
-        <source>Voice:</source>
-        <translation>語音：</translation>
-    </message>
-    <message>
-        <source>Speed:</source>
-        <translation>語速：</translation>
-    </message>
-    <message>
-        <source>Text:</source>
-        <translation>文字：</translation>
-    </message>
-    <message>
-        <source>Listen</source>
-        <translation>試聽</translation>
-    </message>
-    <message>
-        <source>Store</source>
-        <translation>儲存</translation>
-    </message>
-    <message>
-        <source>The OID must be a number from 1 to 65232.</source>
-        <translation>OID 必須是 1 到 65232 之間的數字。</translation>
-    </message>
-</context>
-<context>
-    <name>CImportTableDlg</name>
-    <message>
-        <source>Import Table - %1</source>
-        <translation>匯入表格 - %1</translation>
-    </message>
-    <message>
-        <source>Row</source>
-        <translation>列</translation>
-    </message>
-    <message>
-        <source>OID</source>
-        <translation>OID</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>分組</translation>
-    </message>
-    <message>
-        <source>File or text</source>
-        <translation>檔案或文字</translation>
-    </message>
-    <message>
-        <source>Voice</source>
-        <translation>語音</translation>
-    </message>
-    <message>
-        <source>Problems</source>
-        <translation>問題</translation>
-    </message>
-    <message>
-        <source>Replace sounds that exist already</source>
-        <translation>取代已有的聲音</translation>
-    </message>
-    <message>
-        <source>Adjust the volume</source>
-        <translation>調整音量</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>匯入</translation>
-    </message>
-    <message>
-        <source>%1 of %2 rows have problems: nothing is imported until they are corrected.</source>
-        <translation>%2 列中有 %1 列有問題：改正之前不會匯入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 rows are ready to import.</source>
-        <translation>%1 列可以匯入。</translation>
+        <source>Making %1: %2 so far</source>
+        <translation>正在製作 %1：已有 %2</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@ QString CAddCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli add PROJECT.lmp OID FILE [--group A|B] [--yes] [--no-normalize]\n"
         "                       [--bitrate K] [--rate R]\n"
+        "                       [--max-minutes N]\n"
         "\n"
         "Stores FILE as the sound of OID (1 to 65232) in the chosen group (A by default)\n"
         "and normalises its volume with mp3gain (6 dB above the suggested gain). An MP3 is\n"
@@ -22,6 +23,8 @@ QString CAddCommand::Usage() const {
         "  --no-normalize   copy only\n"
         "  --bitrate K      48, 64 (default), 96, 128 or 192 kbit/s for a file that is not MP3\n"
         "  --rate R         32.0, 44.1 (default) or 48.0 kHz for a file that is not MP3\n"
+        "  --max-minutes N  the longest (1 to 1440 minutes, 60 or the setting\n"
+        "                   Sound/MaxMinutes by default) for a file that is not MP3\n"
         "Exit status: 0 added, 1 failed (the reason on standard error), 2 wrong arguments.\n");
 }
 

@@ -15,6 +15,7 @@ QString CImportCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]\n"
         "                          [--jobs N] [--bitrate K] [--rate R]\n"
+        "                          [--max-minutes N]\n"
         "\n"
         "Takes the folder's audio files whose names start with a number from 1 to 65232\n"
         "(\"0002 intro.mp3\" is 2) as those OIDs' sounds in the chosen group (A by default), and\n"
@@ -27,6 +28,8 @@ QString CImportCommand::Usage() const {
         "  --jobs N      sounds encoded and normalised at once (one per core by default)\n"
         "  --bitrate K   48, 64 (default), 96, 128 or 192 kbit/s for files that are not MP3\n"
         "  --rate R      32.0, 44.1 (default) or 48.0 kHz for files that are not MP3\n"
+        "  --max-minutes N the longest (1 to 1440 minutes, 60 or the setting\n"
+        "                Sound/MaxMinutes by default) for files that are not MP3\n"
         "Each file that was not imported is named on standard error with the reason.\n"
         "Exit status: 0 every queued file imported, 1 failed (the reasons on standard error),\n"
         "2 wrong arguments.\n");

@@ -15,6 +15,7 @@ QString CImportTableCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli import-table PROJECT.lmp TABLE [--yes] [--normalize] [--jobs N]\n"
         "                                [--bitrate K] [--rate R]\n"
+        "                                [--max-minutes N]\n"
         "\n"
         "Makes the sounds a table lists. TABLE is UTF-8 text, tab- or comma-separated as\n"
         "spreadsheets export it, fields quoted as CSV quotes them, one sound a row:\n"
@@ -34,6 +35,8 @@ QString CImportTableCommand::Usage() const {
         "  --jobs N      sounds made at once (one per core by default)\n"
         "  --bitrate K   48, 64 (default), 96, 128 or 192 kbit/s\n"
         "  --rate R      32.0, 44.1 (default) or 48.0 kHz\n"
+        "  --max-minutes N the longest (1 to 1440 minutes, 60 or the setting\n"
+        "                Sound/MaxMinutes by default) for a file\n"
         "Exit status: 0 every row imported, 1 a problem or a failed row (each named with its row\n"
         "number on standard error), 2 wrong arguments.\n");
 }

@@ -25,18 +25,26 @@ int CProjectCommand::GroupError(QTextStream& err) const {
 void CProjectCommand::TakeEncodingOptions(CCommandLine& line) {
     m_encoding.strKbps = line.TakeOption(QStringLiteral("--bitrate"), m_encoding.strKbps);
     m_encoding.strKhz = line.TakeOption(QStringLiteral("--rate"), m_encoding.strKhz);
+    m_strMaxMinutes = line.TakeOption(QStringLiteral("--max-minutes"),
+                                      QString::number(m_encoding.nMaxMinutes));
 }
 
 std::optional<SoundEncoding> CProjectCommand::EncodingOption() const {
+    bool bOk = false;
+    const int nMaxMinutes = m_strMaxMinutes.toInt(&bOk);
     if (!BitRateChoices().contains(m_encoding.strKbps) ||
-        !SampleRateChoices().contains(m_encoding.strKhz))
+        !SampleRateChoices().contains(m_encoding.strKhz) || !bOk || nMaxMinutes < 1 ||
+        nMaxMinutes > kLongestMaxMinutes)
         return std::nullopt;
-    return m_encoding;
+    SoundEncoding encoding = m_encoding;
+    encoding.nMaxMinutes = nMaxMinutes;
+    return encoding;
 }
 
 int CProjectCommand::EncodingError(QTextStream& err) const {
     return UsageError(err, QStringLiteral("--bitrate takes 48, 64, 96, 128 or 192, --rate takes "
-                                          "32.0, 44.1 or 48.0"));
+                                          "32.0, 44.1 or 48.0, --max-minutes 1 to %1")
+                               .arg(kLongestMaxMinutes));
 }
 
 std::optional<int> CProjectCommand::ParseOid(const QString& strText) {

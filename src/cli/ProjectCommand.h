@@ -21,7 +21,8 @@ protected:
     // A decimal OID of a sound, 1 to the last OID a sound may have; nothing otherwise.
     static std::optional<int> ParseOid(const QString& strText);
     // Takes "--bitrate K" and "--rate R", the encoding of sounds made from other files (64 and
-    // 44.1 when absent); before the positional arguments are read.
+    // 44.1 when absent), and "--max-minutes N", the longest such a file may last (the setting
+    // when absent); before the positional arguments are read.
     void TakeEncodingOptions(CCommandLine& line);
     // The encoding taken, or nothing when a value is not one of the choices.
     std::optional<SoundEncoding> EncodingOption() const;
@@ -34,4 +35,5 @@ protected:
 private:
     QString m_strGroupOption;
     SoundEncoding m_encoding;
+    QString m_strMaxMinutes;
 };

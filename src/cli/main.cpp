@@ -23,6 +23,7 @@
 #include "cli/SayCommand.h"
 #include "cli/SetCoverCommand.h"
 #include "cli/VerifyBookCommand.h"
+#include "platform/Interruption.h"
 
 #include <QCoreApplication>
 
@@ -77,6 +78,8 @@ void PrintOverview(QTextStream& stream, const std::vector<std::unique_ptr<CComma
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Ctrl-C or a kill ends the tools a command started and removes its temporaries.
+    InstallInterruptionCleanup();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);

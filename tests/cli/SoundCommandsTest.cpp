@@ -34,7 +34,7 @@ QByteArray NotASound() {
 TEST_F(SoundCommandsTest, ImportQueuesTheNumberedFilesOnly) {
     const QString strIn = Path(QStringLiteral("in/"));
     for (const char* pName : {"1.mp3", "0002 intro.mp3", "abc.mp3", "70000.mp3"})
-        ASSERT_TRUE(WriteTestFile(strIn + QString::fromUtf8(pName), PatternBytes(900, pName[0])));
+        ASSERT_TRUE(WriteTestFile(strIn + QString::fromUtf8(pName), PatternMp3(4, pName[0])));
     CliRun run = Run({QStringLiteral("import"), Project(), strIn});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(run.strOut,
@@ -44,19 +44,19 @@ TEST_F(SoundCommandsTest, ImportQueuesTheNumberedFilesOnly) {
                                  "skipped: abc.mp3 (not a number)\n") +
                   strIn + QStringLiteral("0002 intro.mp3 is being processed(1/2)\n") + strIn +
                   QStringLiteral("1.mp3 is being processed(2/2)\nbulk import sources.\n"));
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), PatternBytes(900, '1'));
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00002.mp3")), PatternBytes(900, '0'));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), PatternMp3(4, '1'));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00002.mp3")), PatternMp3(4, '0'));
 
     // Again: the sounds exist; without --yes they are kept.
-    ASSERT_TRUE(WriteTestFile(strIn + QStringLiteral("1.mp3"), "new"));
+    ASSERT_TRUE(WriteTestFile(strIn + QStringLiteral("1.mp3"), PatternMp3(5, 'n')));
     run = Run({QStringLiteral("import"), Project(), strIn});
     EXPECT_TRUE(
         run.strOut.contains(QStringLiteral("skipped: 1.mp3 (exists already; --yes replaces it)")));
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), PatternBytes(900, '1'));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), PatternMp3(4, '1'));
     run = Run({QStringLiteral("import"), Project(), strIn, QStringLiteral("--yes"),
                QStringLiteral("--group"), QStringLiteral("A")});
     EXPECT_EQ(run.nExit, 0);
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), QByteArray("new"));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), PatternMp3(5, 'n'));
 }
 
 TEST_F(SoundCommandsTest, ImportIntoGroupBWithNormalising) {
@@ -77,7 +77,7 @@ TEST_F(SoundCommandsTest, ImportIntoGroupBWithNormalising) {
 
 TEST_F(SoundCommandsTest, AddChecksTheOidAndAnExistingSound) {
     const QString strSource = Path(QStringLiteral("s.mp3"));
-    ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(600, 1)));
+    ASSERT_TRUE(WriteTestFile(strSource, PatternMp3(2, 1)));
     for (const char* pOid : {"0", "65233", "x"}) {
         const CliRun run =
             Run({QStringLiteral("add"), Project(), QString::fromLatin1(pOid), strSource});
@@ -89,17 +89,17 @@ TEST_F(SoundCommandsTest, AddChecksTheOidAndAnExistingSound) {
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(run.strOut, QStringLiteral("Copying%1\nProcessing%1\nAdd sound successfully!\n")
                               .arg(Folder() + QStringLiteral("65232.mp3")));
-    ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(600, 2)));
+    ASSERT_TRUE(WriteTestFile(strSource, PatternMp3(2, 2)));
     run = Run({QStringLiteral("add"), Project(), QStringLiteral("65232"), strSource,
                QStringLiteral("--no-normalize")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("--yes")));
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("65232.mp3")), PatternBytes(600, 1));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("65232.mp3")), PatternMp3(2, 1));
     run = Run({QStringLiteral("add"), Project(), QStringLiteral("65232"), strSource,
                QStringLiteral("--no-normalize"), QStringLiteral("--yes")});
     EXPECT_EQ(run.nExit, 0);
     EXPECT_TRUE(run.strOut.endsWith(QStringLiteral("Update sound successfully!\n")));
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("65232.mp3")), PatternBytes(600, 2));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("65232.mp3")), PatternMp3(2, 2));
 }
 
 TEST_F(SoundCommandsTest, AddNormalisesIntoGroupB) {
@@ -208,16 +208,16 @@ TEST_F(SoundCommandsTest, DeleteReportsEachSound) {
 
 TEST_F(SoundCommandsTest, SetCoverKeepsTheRealName) {
     const QString strSource = Path(QStringLiteral("cover.mp3"));
-    ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(800, 5)));
+    ASSERT_TRUE(WriteTestFile(strSource, PatternMp3(3, 5)));
     CliRun run = Run({QStringLiteral("set-cover"), Project(), strSource});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("title.mp3")), PatternBytes(800, 5));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("title.mp3")), PatternMp3(3, 5));
     ASSERT_TRUE(QFile::rename(Folder() + QStringLiteral("title.mp3"),
                               Folder() + QStringLiteral("Title.MP3")));
-    ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(800, 6)));
+    ASSERT_TRUE(WriteTestFile(strSource, PatternMp3(3, 6)));
     run = Run({QStringLiteral("set-cover"), Project(), strSource});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("Title.MP3")), PatternBytes(800, 6));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("Title.MP3")), PatternMp3(3, 6));
     EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("title.mp3")));
     EXPECT_EQ(Run({QStringLiteral("set-cover"), Project(), Path(QStringLiteral("none.mp3"))}).nExit,
               1);
@@ -356,7 +356,7 @@ TEST_F(SoundCommandsTest, AnImportKilledWhileNormalisingLeavesNothingForTheNextR
                               "-f \"$f\"\nkill -9 $PPID\nsleep 1\n"));
     ASSERT_TRUE(QFile::setPermissions(strBin + QStringLiteral("/mp3gain"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QByteArray old = PatternBytes(2000, 4);
+    const QByteArray old = PatternMp3(9, 4);
     ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("00001.mp3"), old));
     ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("B/00001.mp3"), old));
     MakeToneMp3(Path(QStringLiteral("in/1.mp3")));
@@ -407,28 +407,55 @@ TEST_F(SoundCommandsTest, TheNextRunRemovesOnlyTheProgramsOwnLeftovers) {
     const int nLocked = ::open(QFile::encodeName(strLocked).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(nLocked, 0);
     ASSERT_EQ(::flock(nLocked, LOCK_EX | LOCK_NB), 0);
-    // The private temporary folder: what is older than a day goes.
+    // A copy the normaliser works on, and its file, while the companion they are named after is
+    // held by a running import.
+    const QString strCompanion = Folder() + QStringLiteral(".00007.mp3.Cmp4ny");
+    ASSERT_TRUE(WriteTestFile(strCompanion, ""));
+    ASSERT_TRUE(WriteTestFile(strCompanion + QStringLiteral(".mp3"), "x"));
+    ASSERT_TRUE(WriteTestFile(strCompanion + QStringLiteral(".TMP"), "x"));
+    const int nCompanion = ::open(QFile::encodeName(strCompanion).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(nCompanion, 0);
+    ASSERT_EQ(::flock(nCompanion, LOCK_EX | LOCK_NB), 0);
+    // The private temporary folder: the program's own temporaries go as soon as no lock holds
+    // them, anything else once it is older than a day.
     const QString strPrivate = m_tempRoot.path() + QStringLiteral("/quorvi-%1/").arg(::getuid());
     ASSERT_TRUE(QDir().mkpath(strPrivate));
     ASSERT_TRUE(::chmod(QFile::encodeName(strPrivate).constData(), 0700) == 0);
-    ASSERT_TRUE(WriteTestFile(strPrivate + QStringLiteral(".covert.tmp.OLD123.mp3"), "x"));
-    ASSERT_TRUE(WriteTestFile(strPrivate + QStringLiteral(".covert.tmp.NEW123.mp3"), "x"));
-    QFile old(strPrivate + QStringLiteral(".covert.tmp.OLD123.mp3"));
-    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
-                                QFileDevice::FileModificationTime));
-    old.close();
+    for (const char* pName : {".covert.tmp.OLD123.mp3", ".covert.tmp.NEW123.mp3",
+                              ".decoded.wav.Ab12Cd.wav", "Brevlet.lns", "old.lns",
+                              ".speech.wav.Held12.wav"})
+        ASSERT_TRUE(WriteTestFile(strPrivate + QLatin1String(pName), "x"));
+    for (const char* pName : {".covert.tmp.OLD123.mp3", "old.lns"}) {
+        QFile old(strPrivate + QLatin1String(pName));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                    QFileDevice::FileModificationTime));
+    }
+    const int nHeld = ::open(QFile::encodeName(strPrivate + QStringLiteral(".speech.wav.Held12.wav"))
+                                 .constData(),
+                             O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(nHeld, 0);
+    ASSERT_EQ(::flock(nHeld, LOCK_EX | LOCK_NB), 0);
 
     const CliRun run = Run({QStringLiteral("info"), Project()});
     ::close(nLocked);
+    ::close(nCompanion);
+    ::close(nHeld);
     EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
     QStringList expected =
         kept + QStringList{QStringLiteral(".00004.mp3.folder"), QStringLiteral(".00005.mp3.linked"),
-                           QStringLiteral(".00006.mp3.In2Use")};
-    expected.sort();
+                           QStringLiteral(".00006.mp3.In2Use"), QStringLiteral(".00007.mp3.Cmp4ny"),
+                           QStringLiteral(".00007.mp3.Cmp4ny.TMP"),
+                           QStringLiteral(".00007.mp3.Cmp4ny.mp3")};
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
     EXPECT_EQ(HiddenNames(Folder()), expected);
     EXPECT_EQ(HiddenNames(strB), QStringList());
-    EXPECT_EQ(HiddenNames(strPrivate), QStringList{QStringLiteral(".covert.tmp.NEW123.mp3")});
+    QStringList left = QDir(strPrivate).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral(".speech.wav.Held12.wav"),
+                                 QStringLiteral("Brevlet.lns")}));
     // The one still in use is named: it could not be removed.
     EXPECT_TRUE(run.strOut.contains(strLocked)) << run.strOut.toStdString();
 }

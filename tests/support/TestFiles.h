@@ -59,6 +59,17 @@ inline QByteArray PatternBytes(qsizetype nSize, int nSeed) {
     return bytes;
 }
 
+// A whole MP3 stream of nFrames frames (MPEG-1 Layer III, 64 kbit/s, 44.1 kHz, 208 bytes each)
+// whose audio data differ from seed to seed, so that a mix-up shows: a sound as the program takes
+// it in, for tests that copy sounds and never decode them.
+inline QByteArray PatternMp3(int nFrames, int nSeed) {
+    QByteArray bytes;
+    const QByteArray data = PatternBytes(208 * nFrames, nSeed);
+    for (int i = 0; i < nFrames; ++i)
+        bytes += QByteArray("\xFF\xFB\x50\xC4", 4) + data.mid(208 * i + 4, 204);
+    return bytes;
+}
+
 // An MPEG audio frame header followed by filler: byte 1 0xFB is MPEG-1 Layer III.
 inline QByteArray Mp3Frames(qsizetype nSize, unsigned char nByte1 = 0xFB, unsigned char nByte2 = 0x90,
                             unsigned char nByte3 = 0x64) {

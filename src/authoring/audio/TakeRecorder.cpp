@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
 
 CTakeRecorder::CTakeRecorder() = default;
 
@@ -25,12 +24,10 @@ void CTakeRecorder::AbandonTake() {
 
 void CTakeRecorder::StartTake(std::int64_t nFrames) {
     DiscardTake();
-    // Made exclusively under a name nobody else has; the WAVE writer then fills it.
-    TemporaryFile take;
-    if (CreateTemporaryBeside(Corvex::GetAppTempPath() + QStringLiteral("zezozomp3.tmp"), &take)) {
-        ::close(take.nFd);
-        m_strTempFile = take.strPath;
-    }
+    // Made exclusively under a name nobody else has, and held (locked) until it is stored or
+    // dropped, so that no clean-up of another run takes it; the WAVE writer then fills it.
+    if (m_take.Create(QStringLiteral("zezozomp3.tmp"), {}))
+        m_strTempFile = m_take.Path();
     OpenOutputFile(m_strTempFile, nFrames * m_soundIn.m_format.nBlockAlign);
     m_bTakeRunning = true;
     m_bEncoded = false;
@@ -53,19 +50,25 @@ bool CTakeRecorder::EndTake() {
     else if (!bWasRunning || OutputBytes() <= 0)
         m_fault = TakeStored::NoSound;
     if (m_fault != TakeStored::Stored) {
-        QFile::remove(m_strTempFile);
+        DiscardTake();
         return false;
     }
-    bool bReplaced = false;
-    RunLame(m_strTempFile, m_strBitRate, QStringLiteral("44.1"), &bReplaced);
-    m_bEncoded = bReplaced;
+    // The encoding is checked as every sound that goes into a project is: one that plays
+    // nothing is not stored.
+    SoundEncoding encoding;
+    encoding.strKbps = m_strBitRate;
+    m_bEncoded = static_cast<bool>(EncodeMadeSound(m_take.Path(), encoding, &m_encoded));
+    if (m_bEncoded) {
+        m_take.Release();
+        m_strTempFile = m_encoded.Path();
+    }
     return m_bEncoded;
 }
 
 void CTakeRecorder::DiscardTake() {
     m_bEncoded = false;
-    if (!m_strTempFile.isEmpty())
-        QFile::remove(m_strTempFile);
+    m_take.Release();
+    m_encoded.Release();
     m_strTempFile.clear();
 }
 

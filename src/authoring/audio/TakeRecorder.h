@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/audio/Pipe.h"
+#include "authoring/project/SoundTools.h"
 
 #include <QString>
 
@@ -64,6 +65,8 @@ public:
     bool m_bRecorded = false; // a take has ended since the recorder was made
 
 private:
+    CMadeSound m_take;    // the captured wave, held while it is made
+    CMadeSound m_encoded; // its encoding, held until it is stored or dropped
     bool m_bTakeRunning = false;
     bool m_bEncoded = false;
     TakeStored m_fault = TakeStored::Stored; // what makes the ended take unfit to store

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -402,4 +403,86 @@ Mp3FileCheck CheckMp3File(const QString& strPath) {
     if (nEnd <= first->nHeaderOffset || !FramesRunToEnd(tail, nFrom, nEnd, *first))
         check.soundness = Mp3Soundness::Truncated;
     return check;
+}
+
+namespace {
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+// The samples a decoder plays of the stream whose first frame (at first.nHeaderOffset) and audio
+// end (nEnd) are known. An encoder's tag frame ("Xing" or "Info" where the first frame's audio
+// would start) holds no sound: it may give the count of the frames after it, and an encoder's
+// extension of it the samples to leave out at the start (delay) and at the end (padding).
+std::int64_t PlayedSamples(int nFd, const Mp3StreamInfo& first, std::int64_t nEnd) {
+    const std::int64_t nSamplesPerFrame = first.nVersionBit == 1 ? 1152 : 576;
+    std::vector<unsigned char> frame;
+    if (!ReadRange(nFd, first.nHeaderOffset,
+                   std::min<std::int64_t>(nEnd, first.nHeaderOffset + 4), frame) ||
+        frame.size() < 4)
+        return 0;
+    const std::int64_t nFrameLength = FrameLengthAt(frame.data(), first);
+    if (nFrameLength == 0 || first.nHeaderOffset + nFrameLength > nEnd)
+        return 0;
+    if (!ReadRange(nFd, first.nHeaderOffset, first.nHeaderOffset + nFrameLength, frame))
+        return 0;
+    // The tag sits after the side information, whose size depends on the version and channels.
+    const bool bMono = first.nChannelMode == 3;
+    const std::size_t nCrc = (frame[1] & 1) == 0 ? 2 : 0;
+    const std::size_t nTag =
+        4 + nCrc + (first.nVersionBit == 1 ? (bMono ? 17 : 32) : (bMono ? 9 : 17));
+    const std::int64_t nFramesInFile = (nEnd - first.nHeaderOffset) / nFrameLength;
+    if (frame.size() < nTag + 8 || (std::memcmp(&frame[nTag], "Xing", 4) != 0 &&
+                                    std::memcmp(&frame[nTag], "Info", 4) != 0))
+        return nFramesInFile * nSamplesPerFrame;
+    const std::uint32_t nFlags = BigEndian32(&frame[nTag + 4]);
+    std::size_t nAt = nTag + 8;
+    std::int64_t nFrames = nFramesInFile - 1;
+    if ((nFlags & 1) != 0 && nAt + 4 <= frame.size()) {
+        nFrames = BigEndian32(&frame[nAt]);
+        nAt += 4;
+    }
+    nAt += (nFlags & 2) != 0 ? 4 : 0;   // the byte count
+    nAt += (nFlags & 4) != 0 ? 100 : 0; // the seek table
+    nAt += (nFlags & 8) != 0 ? 4 : 0;   // the quality
+    std::int64_t nSamples = nFrames * nSamplesPerFrame;
+    // The extension: a nine-byte encoder name, twelve bytes of other fields, then the delay and
+    // the padding in twelve bits each.
+    if (nAt + 24 <= frame.size() && std::isalpha(frame[nAt]) != 0) {
+        const unsigned char* p = &frame[nAt + 21];
+        const std::int64_t nDelay = (p[0] << 4) | (p[1] >> 4);
+        const std::int64_t nPadding = ((p[1] & 0x0F) << 8) | p[2];
+        nSamples -= nDelay + nPadding;
+    }
+    return nSamples;
+}
+
+} // namespace
+
+bool IsPlayableMp3(const QString& strPath) {
+    if (CheckMp3File(strPath).soundness != Mp3Soundness::Whole)
+        return false;
+    struct stat st {};
+    const int nFd = OpenPlainFileToRead(strPath, &st, nullptr);
+    if (nFd < 0)
+        return false;
+    const CFdCloser closer(nFd);
+    auto fill = [nFd](char* pData, qint64 nMax) -> qint64 {
+        return ReadPlainFile(nFd, pData, static_cast<long>(nMax));
+    };
+    std::optional<Mp3StreamInfo> first;
+    {
+        CByteReader<decltype(fill)> reader(fill);
+        first = ScanBytes(reader, st.st_size);
+    }
+    // A free-format stream names no bit rate a pen knows.
+    if (!first || first->nBitRate == 0 || first->nSampleRate == 0)
+        return false;
+    const std::int64_t nFrom = std::max(first->nHeaderOffset, st.st_size - kTailRead);
+    std::vector<unsigned char> tail;
+    if (!ReadRange(nFd, nFrom, st.st_size, tail))
+        return false;
+    return PlayedSamples(nFd, *first, AudioEnd(tail, nFrom, st.st_size)) > 0;
 }

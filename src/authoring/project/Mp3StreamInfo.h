@@ -50,6 +50,11 @@ struct Mp3FileCheck {
     std::uint64_t nSize = 0;
 };
 Mp3FileCheck CheckMp3File(const QString& strPath);
+// Whether a file is a sound a pen plays: a whole MP3 (CheckMp3File) of a bit rate the pen knows
+// whose frames hold at least one sample to play. The frame an encoder writes first to describe
+// the stream holds none, and its count of frames, delay and padding are taken as a decoder takes
+// them: an encoding of no samples at all is two frames long, and nothing is heard of it.
+bool IsPlayableMp3(const QString& strPath);
 
 // Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption
 // of strCaptions[mode], time) and returns the seconds; 0 and the row unchanged when the file is

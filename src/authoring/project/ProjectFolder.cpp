@@ -168,9 +168,13 @@ void RemoveLeftoversIn(const QString& strFolder, QStringList* pKept) {
     for (const QString& strName : names) {
         const QRegularExpressionMatch match = LeftoverPattern().match(strName);
         const QString strPath = strFolder + strName;
-        // The normaliser's file belongs to the copy it works on: while that copy is held, so is it.
-        if (match.captured(2).compare(QStringLiteral(".TMP"), Qt::CaseInsensitive) == 0 &&
-            IsInUse(strPath.chopped(3) + QStringLiteral("mp3"))) {
+        // A copy a tool works on by its name, and the normaliser's file beside it, belong to the
+        // companion they are named after (".NAME.XXXXXX"): while a run holds that, they are its.
+        // The normaliser's file also belongs to a copy held itself.
+        if (!match.captured(2).isEmpty() &&
+            (IsInUse(strPath.chopped(4)) ||
+             (match.captured(2).compare(QStringLiteral(".TMP"), Qt::CaseInsensitive) == 0 &&
+              IsInUse(strPath.chopped(3) + QStringLiteral("mp3"))))) {
             pKept->append(strPath);
             continue;
         }
@@ -247,9 +251,13 @@ void RemoveOldTemporaries(const QString& strTempFolder) {
         ::lstat(QFile::encodeName(strFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
         st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
         return;
+    // The program's own temporaries (".NAME.XXXXXX" and a suffix) are locked for as long as a run
+    // uses them: one that no lock holds is a leftover of a run that ended, removed now. Anything
+    // else there is left for a day.
+    static const QRegularExpression own(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]+)?$"));
     for (const QString& strName :
          QDir(strTempFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        RemoveUnlockedFile(strTempFolder + strName, kDay);
+        RemoveUnlockedFile(strTempFolder + strName, own.match(strName).hasMatch() ? 0 : kDay);
 }
 
 } // namespace ProjectFolder

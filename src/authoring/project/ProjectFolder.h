@@ -65,8 +65,9 @@ FolderOddities FindOddities(const QString& strFolder);
 // only plain files under the names it gives a copy before it takes a sound's, the cover's or a
 // package's name, and only those no running program holds. Returns those still in use.
 QStringList RemoveLeftovers(const QString& strFolder);
-// Removes the private temporary folder's plain files that nothing holds and that were last
-// written more than a day ago.
+// Removes the private temporary folder's plain files that nothing holds: the program's own
+// temporaries (".NAME.XXXXXX" and a suffix) at once, anything else once it was last written more
+// than a day ago.
 void RemoveOldTemporaries(const QString& strTempFolder);
 
 } // namespace ProjectFolder

@@ -3,6 +3,7 @@
 #include "authoring/project/Mp3StreamInfo.h"
 #include "authoring/project/ProjectFolder.h"
 #include "platform/Corvex.h"
+#include "platform/Interruption.h"
 #include "platform/ParallelJobs.h"
 #include "platform/SafeFile.h"
 #include "shared/IniFile.h"
@@ -12,10 +13,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -104,12 +107,19 @@ QString CannotWriteText(const QString& strFolder, int nErrno) {
 }
 
 // A copy of a sound beside its target, open until it takes the target's name. A copy that a
-// tool works on by its name has a hidden one (strPath), locked so that the next run's clean-up
-// never takes it for a leftover; any other has none until it takes the target's (strPath empty),
-// so that an interrupted run leaves nothing behind.
+// tool works on by its name has a hidden one (strPath); any other has none until it takes the
+// target's (strPath empty), so that an interrupted run leaves nothing behind.
+// A named copy is replaced by the normaliser with a file of its own, which no lock of ours holds
+// the moment it takes the copy's name. So the copy is named after a companion (strLock,
+// ".00001.mp3.XXXXXX", its copy ".00001.mp3.XXXXXX.mp3"), which stays locked from before the copy
+// has its name until the copy took the target's or is gone: the clean-up leaves the copy (and the
+// normaliser's own file) alone while that lock is held.
 struct SideFile {
     QString strPath;
     int nFd = -1;
+    QString strLock;
+    int nLockFd = -1;
+    int registered[3] = {-1, -1, -1}; // the names' places in the interruption clean-up
     bool IsHeld() const { return nFd >= 0; }
 };
 
@@ -121,6 +131,20 @@ QString NormaliserTemporary(const QString& strSide) {
     return strSide.chopped(3) + QStringLiteral("TMP");
 }
 
+// Lets go of the companion's lock, removing it first so that it never outlives its copy.
+void ReleaseSideLock(SideFile& side) {
+    for (int& nRegistered : side.registered) {
+        UnregisterTemporary(nRegistered);
+        nRegistered = -1;
+    }
+    if (!side.strLock.isEmpty())
+        QFile::remove(side.strLock);
+    if (side.nLockFd >= 0)
+        ::close(side.nLockFd);
+    side.strLock.clear();
+    side.nLockFd = -1;
+}
+
 // Removes the side copy (and what a normaliser killed on it left), then lets go of its lock.
 void DropSide(SideFile& side) {
     if (!side.strPath.isEmpty()) {
@@ -129,13 +153,15 @@ void DropSide(SideFile& side) {
     }
     if (side.nFd >= 0)
         ::close(side.nFd);
+    ReleaseSideLock(side);
     side = {};
 }
 
-// The side copy now holds the target's name; its lock goes with the descriptor.
+// The side copy now holds the target's name.
 void KeepSide(SideFile& side) {
     if (side.nFd >= 0)
         ::close(side.nFd);
+    ReleaseSideLock(side);
     side = {};
 }
 
@@ -221,11 +247,27 @@ QString CreateSide(const QString& strTarget, const QString& strFolder, SideName 
         if (pSide->nFd >= 0)
             return {};
     }
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strTarget, &temporary, QStringLiteral(".mp3")))
+    TemporaryFile lock;
+    if (!CreateTemporaryBeside(strTarget, &lock))
         return CannotWriteText(strFolder, errno);
-    pSide->strPath = temporary.strPath;
-    pSide->nFd = temporary.nFd;
+    pSide->strLock = lock.strPath;
+    pSide->nLockFd = lock.nFd;
+    // The companion's name is this run's alone, and so is the copy's after it: O_EXCL never takes
+    // or follows what else might have that name.
+    const QString strPath = lock.strPath + QStringLiteral(".mp3");
+    const int nFd = ::open(QFile::encodeName(strPath).constData(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (nFd < 0) {
+        const int nErrno = errno;
+        ReleaseSideLock(*pSide);
+        return CannotWriteText(strFolder, nErrno);
+    }
+    pSide->strPath = strPath;
+    pSide->nFd = nFd;
+    // An interrupted run takes them all with it: the companion, the copy and the normaliser's file.
+    pSide->registered[0] = RegisterTemporary(strPath);
+    pSide->registered[1] = RegisterTemporary(NormaliserTemporary(strPath));
+    pSide->registered[2] = RegisterTemporary(lock.strPath);
     return {};
 }
 
@@ -287,10 +329,11 @@ QString NormaliseSide(SideFile& side, int nOffset) {
         RunAndCapture(FindTool(QStringLiteral("mp3gain")), args, Corvex::GetAppFilePath());
     if (!output.bStarted || output.nExitCode != 0)
         return ToolFailedText(QStringLiteral("mp3gain"), output);
+    // The file under the copy's name now is the normaliser's (or the copy itself, when it found
+    // nothing to change and wrote in place); the companion's lock keeps it from the clean-up.
     const int nFd = OpenPlainFile(side.strPath, false, nullptr);
     if (nFd < 0)
         return QCoreApplication::translate("SoundTools", "mp3gain could not normalise the sound");
-    ::flock(nFd, LOCK_EX);
     ::close(side.nFd);
     side.nFd = nFd;
     return {};
@@ -444,84 +487,201 @@ QString ToolReason(const QString& strOutput, const QString& strInput = {}) {
     return strLast;
 }
 
-// A fresh wave file in the private temporary folder, held as the caller's *pWave.
-QString CreateTemporaryWave(const QString& strStem, CMadeSound* pWave) {
-    if (!pWave->Create(strStem, QStringLiteral(".wav")))
-        return CannotWriteText(Corvex::GetAppTempPath(), errno);
-    return {};
-}
-
-// A wave is finished when the tool said so and wrote more than the header.
-bool IsFinishedWave(const CapturedOutput& output, const QString& strWave) {
-    const QFileInfo wave(strWave);
-    return output.bStarted && output.nExitCode == 0 && wave.isFile() && wave.size() > 44;
-}
-
 // The demuxers of audio files: a playlist or a concatenation list, which would read other
 // files, is never opened.
 const QString kAudioDemuxers = QStringLiteral(
     "wav,w64,flac,ogg,mov,aiff,mp3,aac,matroska,webm,asf,amr,caf,au,wv,ape,tta,mpc,mpc8");
 
-QString DecodeToWave(const QString& strSource, const SoundEncoding& encoding, CMadeSound* pWave) {
-    if (ToolIsMissing(QStringLiteral("ffmpeg")))
-        return MissingToolText(QStringLiteral("ffmpeg"));
-    // Only a plain file: a pipe or a device named like a sound would keep the decoder waiting.
-    QString strError;
-    const int nFd = OpenPlainFile(strSource, false, &strError);
-    if (nFd < 0)
-        return strError;
-    ::close(nFd);
-    if (const QString strMade = CreateTemporaryWave(QStringLiteral("decoded.wav"), pWave);
-        !strMade.isEmpty())
-        return strMade;
-    const QString strInput = ToolFileArgument(strSource);
-    const int nHz = static_cast<int>(std::lround(encoding.strKhz.toDouble() * 1000));
-    // "file:" before each path: a name with ":" is never taken for another protocol, and the
-    // absolute path never for an option.
-    const QStringList args{QStringLiteral("-nostdin"),
-                           QStringLiteral("-hide_banner"),
-                           QStringLiteral("-loglevel"),
-                           QStringLiteral("error"),
-                           QStringLiteral("-protocol_whitelist"),
-                           QStringLiteral("file"),
-                           QStringLiteral("-format_whitelist"),
-                           kAudioDemuxers,
-                           QStringLiteral("-i"),
-                           QStringLiteral("file:") + strInput,
-                           QStringLiteral("-vn"),
-                           QStringLiteral("-map_metadata"),
-                           QStringLiteral("-1"),
-                           // lame takes one or two channels of 16 bits.
-                           QStringLiteral("-af"),
-                           QStringLiteral("aformat=sample_fmts=s16:channel_layouts=mono|stereo"),
-                           QStringLiteral("-ar"),
-                           QString::number(nHz > 0 ? nHz : 44100),
-                           QStringLiteral("-f"),
-                           QStringLiteral("wav"),
-                           QStringLiteral("-y"),
-                           QStringLiteral("file:") + pWave->Path()};
-    const CapturedOutput output =
-        RunAndCapture(FindTool(QStringLiteral("ffmpeg")), args, Corvex::GetAppFilePath());
-    if (IsFinishedWave(output, pWave->Path()))
-        return {};
-    pWave->Release();
-    if (!output.bStarted)
-        return MissingToolText(QStringLiteral("ffmpeg"));
-    const QString strReason = ToolReason(output.strText, strInput);
+// "1:02:03" or "2:03".
+QString LengthText(double dSeconds) {
+    const auto nSeconds = static_cast<qint64>(std::ceil(dSeconds));
+    const QString strMinutes = QStringLiteral("%1:%2")
+                                   .arg(nSeconds / 60 % 60, nSeconds >= 3600 ? 2 : 1, 10, QChar(u'0'))
+                                   .arg(nSeconds % 60, 2, 10, QChar(u'0'));
+    return nSeconds >= 3600 ? QString::number(nSeconds / 3600) + u':' + strMinutes : strMinutes;
+}
+
+QString TooLongText(const QString& strSource, const QString& strLength, int nMaxMinutes) {
+    return QCoreApplication::translate(
+               "SoundTools", "%1 lasts %2, longer than the %3 minutes a sound may last")
+        .arg(QFileInfo(strSource).fileName(), strLength)
+        .arg(nMaxMinutes);
+}
+
+// What the decoder's prober tells of a file before it is decoded.
+struct SourceFacts {
+    QString strReason;     // why it cannot be decoded; empty when it can
+    double dSeconds = -1;  // its length; below 0 when the file does not say
+    int nChannels = 0;     // of its first sound stream
+};
+
+QString NotASoundFileText(const QString& strSource) {
+    return QCoreApplication::translate("SoundTools", "%1: not a sound")
+        .arg(QFileInfo(strSource).fileName());
+}
+
+// The reader's words when a file is none it reads ("ffmpeg could not decode the sound: ..."). A
+// file named as an MP3 that is none and that the decoder cannot read either is no sound at all (a
+// picture, a text, an empty file): the decoder's words would only puzzle.
+QString DecoderFailedText(const QString& strOutput, const QString& strInput) {
+    if (IsMp3FileName(strInput))
+        return NotASoundFileText(strInput);
+    const QString strReason = ToolReason(strOutput, strInput);
     return strReason.isEmpty()
                ? QCoreApplication::translate("SoundTools", "ffmpeg could not decode the sound")
                : QCoreApplication::translate("SoundTools", "ffmpeg could not decode the sound: %1")
                      .arg(strReason);
 }
 
-QString SpeakToWave(const ImportItem& item, CMadeSound* pWave) {
+SourceFacts ProbeSource(const QString& strInput) {
+    SourceFacts facts;
+    const CapturedOutput output = RunAndCapture(
+        FindTool(QStringLiteral("ffprobe")),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-protocol_whitelist"),
+         QStringLiteral("file"), QStringLiteral("-format_whitelist"), kAudioDemuxers,
+         QStringLiteral("-select_streams"), QStringLiteral("a:0"), QStringLiteral("-show_entries"),
+         QStringLiteral("stream=channels:format=duration"), QStringLiteral("-of"),
+         QStringLiteral("default=noprint_wrappers=1"), QStringLiteral("file:") + strInput},
+        Corvex::GetAppFilePath());
+    if (!output.bStarted) {
+        facts.strReason = MissingToolText(QStringLiteral("ffprobe"));
+        return facts;
+    }
+    if (output.nExitCode != 0) {
+        facts.strReason = DecoderFailedText(output.strText, strInput);
+        return facts;
+    }
+    for (const QString& strLine : output.strText.split(u'\n', Qt::SkipEmptyParts)) {
+        if (strLine.startsWith(QStringLiteral("channels=")))
+            facts.nChannels = strLine.mid(9).trimmed().toInt();
+        else if (strLine.startsWith(QStringLiteral("duration="))) {
+            bool bOk = false;
+            const double dSeconds = strLine.mid(9).trimmed().toDouble(&bOk);
+            if (bOk && dSeconds >= 0)
+                facts.dSeconds = dSeconds;
+        }
+    }
+    if (facts.nChannels <= 0)
+        facts.strReason = NotASoundFileText(strInput);
+    return facts;
+}
+
+// lame's arguments for raw 16-bit samples on its standard input at nHz, then the encoding.
+QStringList RawEncoderArgs(int nHz, int nChannels, const SoundEncoding& encoding,
+                           const QString& strOutput) {
+    QStringList args{QStringLiteral("--noreplaygain"), QStringLiteral("-r"), QStringLiteral("-s"),
+                     QString::number(nHz / 1000.0, 'f', nHz % 1000 == 0 ? 0 : 3),
+                     QStringLiteral("--bitwidth"), QStringLiteral("16"), QStringLiteral("--signed"),
+                     QStringLiteral("--little-endian")};
+    // One channel is taken as one; two as a file of two is encoded.
+    if (nChannels == 1)
+        args << QStringLiteral("-m") << QStringLiteral("m");
+    else
+        args << QStringLiteral("-m") << QStringLiteral("s") << QStringLiteral("-m")
+             << QStringLiteral("d");
+    args << QStringLiteral("-b") << encoding.strKbps << QStringLiteral("--resample")
+         << encoding.strKhz << QStringLiteral("-") << strOutput;
+    return args;
+}
+
+// A fresh MP3 in the private temporary folder, held as the caller's *pMp3.
+QString CreateTemporaryMp3(CMadeSound* pMp3) {
+    if (!pMp3->Create(QStringLiteral("covert.tmp"), QStringLiteral(".mp3")))
+        return CannotWriteText(Corvex::GetAppTempPath(), errno);
+    return {};
+}
+
+// Decodes a file of any audio format and encodes it into *pMp3: the decoder's samples go to the
+// encoder through a pipe, so that nothing but the MP3 is written, whatever the length.
+QString DecodeAndEncode(const QString& strSource, const SoundEncoding& encoding,
+                        const SoundMakingProgress& onProgress, CMadeSound* pMp3) {
+    if (ToolIsMissing(QStringLiteral("ffmpeg")))
+        return MissingToolText(QStringLiteral("ffmpeg"));
+    if (ToolIsMissing(QStringLiteral("ffprobe")))
+        return MissingToolText(QStringLiteral("ffprobe"));
+    // Only a plain file: a pipe or a device named like a sound would keep the decoder waiting.
+    QString strError;
+    const int nFd = OpenPlainFile(strSource, false, &strError);
+    if (nFd < 0)
+        return strError;
+    ::close(nFd);
+    const QString strInput = ToolFileArgument(strSource);
+    const SourceFacts facts = ProbeSource(strInput);
+    if (!facts.strReason.isEmpty())
+        return facts.strReason;
+    const int nMaxMinutes = std::max(encoding.nMaxMinutes, 1);
+    const double dMaxSeconds = nMaxMinutes * 60.0;
+    if (facts.dSeconds > dMaxSeconds)
+        return TooLongText(strSource, LengthText(facts.dSeconds), nMaxMinutes);
+    if (ToolIsMissing(QStringLiteral("lame")))
+        return MissingToolText(QStringLiteral("lame"));
+    if (const QString strMade = CreateTemporaryMp3(pMp3); !strMade.isEmpty())
+        return strMade;
+    const int nHz = std::max(static_cast<int>(std::lround(encoding.strKhz.toDouble() * 1000)), 8000);
+    const int nChannels = facts.nChannels == 1 ? 1 : 2;
+    // "file:" before the input: a name with ":" is never taken for another protocol, and the
+    // absolute path never for an option.
+    const QStringList decoderArgs{
+        QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+        QStringLiteral("error"), QStringLiteral("-protocol_whitelist"), QStringLiteral("file"),
+        QStringLiteral("-format_whitelist"), kAudioDemuxers, QStringLiteral("-i"),
+        QStringLiteral("file:") + strInput, QStringLiteral("-vn"), QStringLiteral("-map"),
+        QStringLiteral("0:a:0"), QStringLiteral("-map_metadata"), QStringLiteral("-1"),
+        QStringLiteral("-ac"), QString::number(nChannels), QStringLiteral("-ar"),
+        QString::number(nHz), QStringLiteral("-f"), QStringLiteral("s16le"),
+        QStringLiteral("pipe:1")};
+    const qint64 nBytesPerSecond = static_cast<qint64>(nHz) * nChannels * 2;
+    const qint64 nTotalMs =
+        facts.dSeconds > 0 ? static_cast<qint64>(facts.dSeconds * 1000) : 0;
+    bool bTooLong = false;
+    const PipedOutput output = RunPiped(
+        FindTool(QStringLiteral("ffmpeg")), decoderArgs, FindTool(QStringLiteral("lame")),
+        RawEncoderArgs(nHz, nChannels, encoding, pMp3->Path()), 0,
+        [&](qint64 nBytes) {
+            // A file that says less than it holds is bounded all the same.
+            if (nBytes > static_cast<qint64>(dMaxSeconds + 1) * nBytesPerSecond) {
+                bTooLong = true;
+                return false;
+            }
+            if (onProgress)
+                onProgress(nBytes * 1000 / nBytesPerSecond, nTotalMs);
+            return true;
+        },
+        Corvex::GetAppFilePath());
+    if (bTooLong) {
+        pMp3->Release();
+        return TooLongText(strSource,
+                           QCoreApplication::translate("SoundTools", "more than %1")
+                               .arg(LengthText(dMaxSeconds)),
+                           nMaxMinutes);
+    }
+    if (!output.source.bStarted || output.source.nExitCode != 0) {
+        pMp3->Release();
+        return output.source.bStarted ? DecoderFailedText(output.source.strText, strInput)
+                                      : MissingToolText(QStringLiteral("ffmpeg"));
+    }
+    if (!output.sink.bStarted || output.sink.nExitCode != 0) {
+        pMp3->Release();
+        return ToolFailedText(QStringLiteral("lame"), output.sink, Corvex::GetAppTempPath());
+    }
+    if (output.nBytes == 0) {
+        pMp3->Release();
+        return NotASoundFileText(strSource);
+    }
+    return {};
+}
+
+// Speaks a text into *pMp3: the synthesiser's wave goes to the encoder through a pipe.
+QString SpeakAndEncode(const ImportItem& item, const SoundEncoding& encoding,
+                       const SoundMakingProgress& onProgress, CMadeSound* pMp3) {
     if (const QString strProblem = SpeechProblem(item.strText, item.strVoice, item.nSpeed);
         !strProblem.isEmpty())
         return strProblem;
     if (ToolIsMissing(QStringLiteral("espeak-ng")))
         return MissingToolText(QStringLiteral("espeak-ng"));
-    if (const QString strMade = CreateTemporaryWave(QStringLiteral("speech.wav"), pWave);
-        !strMade.isEmpty())
+    if (ToolIsMissing(QStringLiteral("lame")))
+        return MissingToolText(QStringLiteral("lame"));
+    if (const QString strMade = CreateTemporaryMp3(pMp3); !strMade.isEmpty())
         return strMade;
     // The text is one argument after "--": never an option, never seen by a shell. A NUL would
     // end it early.
@@ -533,25 +693,48 @@ QString SpeakToWave(const ImportItem& item, CMadeSound* pWave) {
                            item.strVoice,
                            QStringLiteral("-s"),
                            QString::number(item.nSpeed),
-                           QStringLiteral("-w"),
-                           pWave->Path(),
+                           QStringLiteral("--stdout"),
                            QStringLiteral("--"),
                            strText};
-    const CapturedOutput output =
-        RunAndCapture(FindTool(QStringLiteral("espeak-ng")), args, Corvex::GetAppFilePath());
-    if (IsFinishedWave(output, pWave->Path()))
-        return {};
-    pWave->Release();
-    if (!output.bStarted)
-        return MissingToolText(QStringLiteral("espeak-ng"));
-    const QString strReason = ToolReason(output.strText);
-    return strReason.isEmpty()
-               ? QCoreApplication::translate("SoundTools", "espeak-ng could not speak the text")
-               : QCoreApplication::translate("SoundTools", "espeak-ng could not speak the text: %1")
-                     .arg(strReason);
+    // The synthesiser speaks one channel at 22.05 kHz, after a wave header of 44 bytes.
+    constexpr int kSpeechHz = 22050;
+    constexpr qint64 kWaveHeader = 44;
+    const PipedOutput output = RunPiped(
+        FindTool(QStringLiteral("espeak-ng")), args, FindTool(QStringLiteral("lame")),
+        RawEncoderArgs(kSpeechHz, 1, encoding, pMp3->Path()), kWaveHeader,
+        [&](qint64 nBytes) {
+            if (onProgress)
+                onProgress(nBytes * 1000 / (kSpeechHz * 2), 0);
+            return true;
+        },
+        Corvex::GetAppFilePath());
+    if (!output.source.bStarted || output.source.nExitCode != 0) {
+        pMp3->Release();
+        if (!output.source.bStarted)
+            return MissingToolText(QStringLiteral("espeak-ng"));
+        const QString strReason = ToolReason(output.source.strText);
+        return strReason.isEmpty()
+                   ? QCoreApplication::translate("SoundTools", "espeak-ng could not speak the text")
+                   : QCoreApplication::translate("SoundTools",
+                                                 "espeak-ng could not speak the text: %1")
+                         .arg(strReason);
+    }
+    if (!output.sink.bStarted || output.sink.nExitCode != 0) {
+        pMp3->Release();
+        return ToolFailedText(QStringLiteral("lame"), output.sink, Corvex::GetAppTempPath());
+    }
+    return {};
 }
 
 } // namespace
+
+int ConfiguredMaxMinutes() {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
+                             QStringLiteral("Common"));
+    bool bOk = false;
+    const int nMinutes = settings.value(QStringLiteral("Sound/MaxMinutes")).toInt(&bOk);
+    return bOk && nMinutes >= 1 && nMinutes <= kLongestMaxMinutes ? nMinutes : kDefaultMaxMinutes;
+}
 
 const QStringList& AudioFileExtensions() {
     static const QStringList kExtensions{
@@ -593,7 +776,9 @@ QString VoiceForLanguage(int nLanguage) {
 }
 
 QString SpeechProblem(const QString& strText, const QString& strVoice, int nSpeed) {
-    if (strText.trimmed().isEmpty())
+    // Control characters alone (a stray key) are no text either: nothing of them is spoken.
+    if (std::none_of(strText.begin(), strText.end(),
+                     [](QChar c) { return c.isPrint() && !c.isSpace(); }))
         return QCoreApplication::translate("SoundTools", "the text is empty");
     if (strText.toUtf8().size() > kLongestSpeech)
         return QCoreApplication::translate("SoundTools", "the text is longer than %1 bytes")
@@ -623,11 +808,14 @@ void CMadeSound::Take(const QString& strPath, int nFd) {
     Release();
     m_strPath = strPath;
     m_nFd = nFd;
+    m_nRegistered = RegisterTemporary(strPath);
 }
 
 void CMadeSound::Release() {
     if (!m_strPath.isEmpty())
         QFile::remove(m_strPath);
+    UnregisterTemporary(m_nRegistered);
+    m_nRegistered = -1;
     if (m_nFd >= 0)
         ::close(m_nFd);
     m_strPath.clear();
@@ -638,21 +826,49 @@ bool NeedsMaking(const ImportItem& item) {
     return !item.strText.isEmpty() || !IsMp3FileName(item.strSource);
 }
 
-Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound) {
+bool MustBeMade(const ImportItem& item) {
+    return NeedsMaking(item) || !IsPlayableMp3(item.strSource);
+}
+
+QString NotASoundText(const ImportItem& item) {
+    if (!item.strText.isEmpty())
+        return QCoreApplication::translate("SoundTools", "the text gives no sound");
+    return NotASoundFileText(item.strSource);
+}
+
+Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound,
+                 const SoundMakingProgress& onProgress) {
     pSound->Release();
-    CMadeSound wave;
-    QString strReason = item.strText.isEmpty() ? DecodeToWave(item.strSource, encoding, &wave)
-                                               : SpeakToWave(item, &wave);
-    if (strReason.isEmpty() && ToolIsMissing(QStringLiteral("lame")))
-        strReason = MissingToolText(QStringLiteral("lame"));
-    if (!strReason.isEmpty())
+    QString strReason = item.strText.isEmpty()
+                            ? DecodeAndEncode(item.strSource, encoding, onProgress, pSound)
+                            : SpeakAndEncode(item, encoding, onProgress, pSound);
+    if (!strReason.isEmpty()) {
+        pSound->Release();
         return Result::Fail(strReason);
+    }
+    // A source of no samples (or a text of nothing to say) encodes to frames that play nothing.
+    if (!IsPlayableMp3(pSound->Path())) {
+        pSound->Release();
+        return Result::Fail(NotASoundText(item));
+    }
+    return Result::Ok();
+}
+
+Result EncodeMadeSound(const QString& strWave, const SoundEncoding& encoding, CMadeSound* pMp3) {
+    pMp3->Release();
+    if (ToolIsMissing(QStringLiteral("lame")))
+        return Result::Fail(MissingToolText(QStringLiteral("lame")));
+    QString strReason;
     int nHeld = -1;
-    const QString strMp3 = EncodeToTemporary(wave.Path(), encoding.strKbps, encoding.strKhz,
-                                             nullptr, &strReason, &nHeld);
+    const QString strMp3 = EncodeToTemporary(strWave, encoding.strKbps, encoding.strKhz, nullptr,
+                                             &strReason, &nHeld);
     if (strMp3.isEmpty())
         return Result::Fail(strReason);
-    pSound->Take(strMp3, nHeld);
+    pMp3->Take(strMp3, nHeld);
+    if (!IsPlayableMp3(strMp3)) {
+        pMp3->Release();
+        return Result::Fail(QCoreApplication::translate("SoundTools", "the take gives no sound"));
+    }
     return Result::Ok();
 }
 
@@ -766,7 +982,7 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                 QString& strReason = reasons[nFirst + k];
                 CMadeSound made;
                 QString strSource = item.strSource;
-                if (NeedsMaking(item)) {
+                if (MustBeMade(item)) {
                     if (const Result result = MakeSound(item, encoding, &made); !result) {
                         strReason = result.strError;
                         return;
@@ -918,8 +1134,35 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
     QString strSource = item.strSource;
     if (bNormalize && ToolIsMissing(QStringLiteral("mp3gain"))) {
         strReason = MissingToolText(QStringLiteral("mp3gain"));
-    } else if (NeedsMaking(item)) {
-        if (const Result result = MakeSound(item, encoding, &made); result)
+    } else if (MustBeMade(item)) {
+        // A long source shows how far it is, once it took more than a second.
+        QElapsedTimer timer;
+        timer.start();
+        qint64 nShownAt = -1;
+        int nSteps = 0;
+        const QString strName = item.strText.isEmpty() ? QFileInfo(item.strSource).fileName()
+                                                       : QFileInfo(strTarget).fileName();
+        auto onProgress = [&](qint64 nDoneMs, qint64 nTotalMs) {
+            const qint64 nNow = timer.elapsed();
+            if (nNow < 1000 || (nShownAt >= 0 && nNow - nShownAt < 500))
+                return;
+            if (nShownAt < 0)
+                progress.SetRange(nTotalMs > 0 ? 100 : 0);
+            nShownAt = nNow;
+            if (nTotalMs > 0) {
+                for (const int nTarget = static_cast<int>(std::min<qint64>(nDoneMs * 100 / nTotalMs, 100));
+                     nSteps < nTarget; ++nSteps)
+                    progress.StepIt();
+            }
+            progress.SetDetailText(
+                nTotalMs > 0
+                    ? QCoreApplication::translate("SoundTools", "Decoding %1: %2 of %3")
+                          .arg(strName, LengthText(nDoneMs / 1000.0), LengthText(nTotalMs / 1000.0))
+                    : QCoreApplication::translate("SoundTools", "Making %1: %2 so far")
+                          .arg(strName, LengthText(nDoneMs / 1000.0)));
+            progress.PumpMessages();
+        };
+        if (const Result result = MakeSound(item, encoding, &made, onProgress); result)
             strSource = made.Path();
         else
             strReason = result.strError;

@@ -42,10 +42,24 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
 
 // How a sound that is not an MP3 yet is encoded: lame's bit rate (kbit/s, one of
 // BitRateChoices) and sample rate (kHz: "32.0", "44.1" or "48.0").
+// The longest a sound made from another format may last, in minutes, unless the user sets another
+// bound: a longer source is refused before it is decoded.
+constexpr int kDefaultMaxMinutes = 60;
+constexpr int kLongestMaxMinutes = 24 * 60;
+
+// The bound the user set: the setting Sound/MaxMinutes of the programs' common settings (1 to
+// kLongestMaxMinutes), else kDefaultMaxMinutes.
+int ConfiguredMaxMinutes();
+
 struct SoundEncoding {
     QString strKbps = QStringLiteral("64");
     QString strKhz = QStringLiteral("44.1");
+    int nMaxMinutes = ConfiguredMaxMinutes(); // the bound on a decoded source's length
 };
+
+// Where making a sound tells how far it is: the milliseconds of sound made so far, and of the
+// whole sound (0 when that is not known beforehand, as for speech).
+using SoundMakingProgress = std::function<void(qint64 nDoneMs, qint64 nTotalMs)>;
 
 // The extensions (lower case, no dot) of the audio files taken in: MP3 is copied as it is, the
 // others are decoded by ffmpeg and encoded by lame.
@@ -89,6 +103,7 @@ public:
 private:
     QString m_strPath;
     int m_nFd = -1;
+    int m_nRegistered = -1; // its place in the interruption clean-up
 };
 
 // Where a long sound operation shows its progress: the progress window's heading, bar and detail
@@ -132,11 +147,25 @@ struct ImportItem {
 
 // Makes the MP3 of an item that needs one made in *pSound: a text is spoken by espeak-ng, a file
 // that is not an MP3 is decoded by ffmpeg (only plain files, only the file protocol, only audio
-// demuxers), then lame encodes the wave. The reason when it cannot be made (a missing tool, the
-// decoder's own words); nothing is left behind then.
-Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound);
-// Whether an item's sound is made rather than copied as it is.
+// demuxers), and lame encodes the samples as they come, through a pipe (no file but the MP3 is
+// written). A source longer than encoding.nMaxMinutes is refused before it is decoded (and, should
+// it say less than it holds, once that much went through). onProgress (when given) is told as the
+// sound is made. The reason when it cannot be made (a missing tool, the decoder's own words, a
+// sound that plays nothing: NotASoundText); nothing is left behind then.
+Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound,
+                 const SoundMakingProgress& onProgress = {});
+// Encodes a wave file (a take) as MakeSound encodes what it decodes, into *pMp3, held; fails when
+// the encoder does, or when what it made plays nothing (IsPlayableMp3).
+Result EncodeMadeSound(const QString& strWave, const SoundEncoding& encoding, CMadeSound* pMp3);
+// Whether an item's sound is made rather than copied as it is, by its name: a text, or a file not
+// named as an MP3.
 bool NeedsMaking(const ImportItem& item);
+// The same, the file read: also a file named as an MP3 that is not one a pen plays (IsPlayableMp3:
+// another format under that name, a damaged or an empty one), which the decoder then reads as it
+// reads any other format.
+bool MustBeMade(const ImportItem& item);
+// "notes.mp3: not a sound" (the source's file name), or for a text, that it gives no sound.
+QString NotASoundText(const ImportItem& item);
 
 // The files of a folder that a batch import takes: audio files (AudioFileExtensions, any letter
 // case) whose name without extension reads as a number from 1 to 65232 (leading blanks and

@@ -120,7 +120,8 @@ TEST_F(SoundEditingTest, UpdateReplacesTheSelectedRowsSound) {
     EXPECT_TRUE(Enabled(LexmoraControl::Update));
     EXPECT_TRUE(Enabled(LexmoraControl::PlaySound));
     EXPECT_EQ(Caption(LexmoraControl::Update), QStringLiteral("Update"));
-    const QByteArray other = Mp3Frames(3000, 0xF3, 0x80, 0xC4);
+    // Whole frames of MPEG-2 at 64 kbit/s, 22.05 kHz (208 bytes each).
+    const QByteArray other = Mp3Frames(208, 0xF3, 0x80, 0xC4).repeated(14);
     ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/other.mp3"), other));
     m_prompts.QueueFile(m_dir.path() + QStringLiteral("/other.mp3"));
     Click(LexmoraControl::Update);

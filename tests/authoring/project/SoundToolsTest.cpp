@@ -143,17 +143,17 @@ TEST_F(SoundToolsTest, TwoSourcesForOneNumberAreBothQueued) {
 
 TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
     const QString strGroup = Path(QStringLiteral("Book/"));
-    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/1.mp3")), PatternBytes(3000, 1)));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/1.mp3")), PatternMp3(14, 1)));
     ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("00002.mp3"), "old"));
-    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/2.mp3")), PatternBytes(2000, 2)));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/2.mp3")), PatternMp3(9, 2)));
     QList<ImportItem> items = QueueBatchImport(Path(QStringLiteral("in/")), strGroup,
                                                [](const QString&) { return true; });
     items.insert(1, {Path(QStringLiteral("in/gone.mp3")), strGroup + QStringLiteral("00009.mp3")});
 
     CRecordedProgress progress;
     EXPECT_EQ(RunBatchImport(items, false, progress).nDone, 2);
-    EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00001.mp3")), PatternBytes(3000, 1));
-    EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00002.mp3")), PatternBytes(2000, 2));
+    EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00001.mp3")), PatternMp3(14, 1));
+    EXPECT_EQ(ReadTestFile(strGroup + QStringLiteral("00002.mp3")), PatternMp3(9, 2));
     EXPECT_FALSE(QFileInfo::exists(strGroup + QStringLiteral("00009.mp3")));
     EXPECT_EQ(
         progress.m_log,
@@ -221,7 +221,7 @@ TEST_F(SoundToolsTest, ConvertAppliesTheVolumeStep) {
             const QFileInfo file(m_strFile);
             const QStringList beside = QDir(file.absolutePath()).entryList(
                 {QStringLiteral(".") + file.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
-            m_encoded.append(beside.size() == 1);
+            m_encoded.append(!beside.isEmpty());
         }
         QString m_strFile;
         QList<bool> m_encoded;
@@ -385,12 +385,12 @@ TEST_F(SoundToolsTest, AMissingEncoderNeverReplacesTheSound) {
 
 TEST_F(SoundToolsTest, ImportOneSoundShowsItsTexts) {
     const QString strSource = Path(QStringLiteral("in.mp3"));
-    ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(700, 3)));
+    ASSERT_TRUE(WriteTestFile(strSource, PatternMp3(3, 3)));
     const QString strTarget = Path(QStringLiteral("00005.mp3"));
     ASSERT_TRUE(WriteTestFile(strTarget, "old"));
     CRecordedProgress progress;
     ImportOneSound(strSource, strTarget, true, false, progress);
-    EXPECT_EQ(ReadTestFile(strTarget), PatternBytes(700, 3));
+    EXPECT_EQ(ReadTestFile(strTarget), PatternMp3(3, 3));
     EXPECT_EQ(progress.m_log,
               QStringList({QStringLiteral("range:0"), QStringLiteral("heading:Import sound"),
                            QStringLiteral("detail:Copying") + strTarget,
@@ -398,7 +398,7 @@ TEST_F(SoundToolsTest, ImportOneSoundShowsItsTexts) {
                            QStringLiteral("detail:Update sound successfully!")}));
     progress.m_log.clear();
     ImportOneSound(strTarget, strTarget, false, false, progress); // onto itself: kept
-    EXPECT_EQ(ReadTestFile(strTarget), PatternBytes(700, 3));
+    EXPECT_EQ(ReadTestFile(strTarget), PatternMp3(3, 3));
     EXPECT_EQ(progress.m_log.last(), QStringLiteral("detail:Add sound successfully!"));
 }
 
@@ -515,14 +515,15 @@ TEST_F(SoundToolsTest, ImportCopiesEveryByteFromAnyFileSystem) {
                         ::stat(QFile::encodeName(strGroup).constData(), &project) == 0 &&
                         ::stat(QFile::encodeName(other.path()).constData(), &shm) == 0 &&
                         project.st_dev != shm.st_dev;
-    const qsizetype sizes[] = {0, 1, 4096, 300 * 1024 + 7};
+    // Sounds of one frame to some 300 KiB.
+    const int frames[] = {1, 2, 20, 1478};
     QList<ImportItem> items;
     for (const QString& strFolder : {Path(QStringLiteral("in")), other.path()}) {
         if (strFolder == other.path() && !bOther)
             continue;
-        for (const qsizetype nSize : sizes) {
+        for (const int nFrames : frames) {
             const QString strSource = strFolder + QStringLiteral("/%1.mp3").arg(items.size() + 1);
-            ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(nSize, static_cast<int>(nSize))));
+            ASSERT_TRUE(WriteTestFile(strSource, PatternMp3(nFrames, nFrames)));
             const int nOid = static_cast<int>(items.size()) + 1;
             items.append({strSource,
                           strGroup + QStringLiteral("%1.mp3").arg(nOid, 5, 10, QLatin1Char('0'))});
@@ -551,12 +552,12 @@ TEST_F(SoundToolsTest, ImportIntoAFullFolderNamesEverySoundThatDidNotFit) {
         GTEST_SKIP();
     const CMountGuard unmount(strDisk);
     const QString strGroup = strDisk + QStringLiteral("/Book");
-    const QByteArray old = PatternBytes(1000, 7);
+    const QByteArray old = PatternMp3(4, 7);
     ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("/00007.mp3"), old));
     QList<ImportItem> items;
     for (int nOid = 1; nOid <= 8; ++nOid) {
         const QString strSource = strDisk + QStringLiteral("/in/%1.mp3").arg(nOid);
-        ASSERT_TRUE(WriteTestFile(strSource, PatternBytes(60 * 1024, nOid)));
+        ASSERT_TRUE(WriteTestFile(strSource, PatternMp3(60 * 1024 / 208, nOid)));
         items.append({strSource, strGroup + QStringLiteral("/0000%1.mp3").arg(nOid)});
     }
     CRecordedProgress progress;
@@ -632,7 +633,7 @@ TEST_F(SoundToolsTest, AKilledNormaliserNeverLosesASound) {
 TEST_F(SoundToolsTest, ImportNamesEachSoundItDidNotCopy) {
     const QString strGroup = Path(QStringLiteral("Book/"));
     ASSERT_TRUE(QDir().mkpath(strGroup));
-    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/1.mp3")), PatternBytes(3000, 1)));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/1.mp3")), PatternMp3(14, 1)));
     CRecordedProgress progress;
     const SoundResults results = RunBatchImport(
         {{Path(QStringLiteral("in/1.mp3")), strGroup + QStringLiteral("00001.mp3")},
