@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -23,7 +22,11 @@ QString CInspectCommand::Usage() const {
         "\n"
         "  --extract DIR  also restores every sound into DIR (created when missing): the first\n"
         "                 sound of an OID as DIR/NNNNN.mp3, a second sound with a record of its\n"
-        "                 own as DIR/B/NNNNN.mp3 and the cover as DIR/title.mp3.\n");
+        "                 own as DIR/B/NNNNN.mp3 and the cover as DIR/title.mp3. A file there\n"
+        "                 that is the book itself (or a link to it), or that is no regular\n"
+        "                 file, stops it before anything is written.\n"
+        "Exit status: 0 read (and restored), 1 failed (the reason on standard error), 2 wrong\n"
+        "arguments.\n");
 }
 
 int CInspectCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -74,48 +77,60 @@ int CInspectCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     }
     out.flush();
 
-    if (bExtract && !Extract(reader, strExtract, err))
+    if (bExtract && !Extract(reader, strPath, strExtract, err))
         return 1;
     return 0;
 }
 
-bool CInspectCommand::Extract(CPackageReader& reader, const QString& strFolder,
-                              QTextStream& err) const {
+bool CInspectCommand::Extract(CPackageReader& reader, const QString& strBook,
+                              const QString& strFolder, QTextStream& err) const {
     const QString strPrefix = QStringLiteral("lexmora-cli ") + Name() + QStringLiteral(": ");
     const QDir dir(strFolder);
-    // ref is empty for the cover.
-    auto WriteSound = [&](const std::optional<PackageRecordRef>& ref, const QString& strRelative) {
-        const std::optional<QByteArray> sound = ref ? reader.ReadSound(*ref) : reader.ReadCover();
-        if (!sound) {
-            err << strPrefix << "cannot restore " << strRelative << ": " << reader.ErrorString()
-                << '\n';
+    // Each sound with the file it goes to, relative to the folder; ref is empty for the cover.
+    struct Restored {
+        std::optional<PackageRecordRef> ref;
+        QString strRelative;
+    };
+    QList<Restored> restored;
+    for (const PackageEntry& entry : reader.Entries()) {
+        restored.append({entry.first, ProjectFolder::SoundName(entry.nOid)});
+        if (entry.second && *entry.second != entry.first)
+            restored.append(
+                {*entry.second, QStringLiteral("B/") + ProjectFolder::SoundName(entry.nOid)});
+    }
+    restored.append({std::nullopt, QStringLiteral("title.mp3")});
+
+    // Every file is found fit before any is written: a sound never takes the place of the book
+    // itself (named like a sound in the folder, or linked to from it), nor of a pipe or a device.
+    for (const Restored& sound : restored) {
+        if (const Result fit = CheckOutputTarget(dir.filePath(sound.strRelative), {strBook});
+            !fit) {
+            err << strPrefix << fit.strError << '\n';
             return false;
         }
-        const QString strFile = dir.filePath(strRelative);
+    }
+    if (!QDir().mkpath(strFolder)) {
+        err << strPrefix << "cannot create the folder " << strFolder << '\n';
+        return false;
+    }
+    for (const Restored& sound : restored) {
+        const std::optional<QByteArray> bytes =
+            sound.ref ? reader.ReadSound(*sound.ref) : reader.ReadCover();
+        if (!bytes) {
+            err << strPrefix << "cannot restore " << sound.strRelative << ": "
+                << reader.ErrorString() << '\n';
+            return false;
+        }
+        const QString strFile = dir.filePath(sound.strRelative);
         if (!QDir().mkpath(QFileInfo(strFile).absolutePath())) {
             err << strPrefix << "cannot create the folder " << QFileInfo(strFile).absolutePath()
                 << '\n';
             return false;
         }
-        QSaveFile file(strFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*sound) != sound->size() ||
-            !file.commit()) {
-            err << strPrefix << "cannot write " << strFile << ": " << file.errorString() << '\n';
+        if (const Result written = WriteFileSafely(strFile, *bytes); !written) {
+            err << strPrefix << written.strError << '\n';
             return false;
         }
-        return true;
-    };
-
-    if (!QDir().mkpath(strFolder)) {
-        err << strPrefix << "cannot create the folder " << strFolder << '\n';
-        return false;
     }
-    for (const PackageEntry& entry : reader.Entries()) {
-        if (!WriteSound(entry.first, ProjectFolder::SoundName(entry.nOid)))
-            return false;
-        if (entry.second && *entry.second != entry.first &&
-            !WriteSound(*entry.second, QStringLiteral("B/") + ProjectFolder::SoundName(entry.nOid)))
-            return false;
-    }
-    return WriteSound(std::nullopt, QStringLiteral("title.mp3"));
+    return true;
 }

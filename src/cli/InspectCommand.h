@@ -16,5 +16,7 @@ public:
     int Run(const QStringList& args, QTextStream& out, QTextStream& err) override;
 
 private:
-    bool Extract(CPackageReader& reader, const QString& strFolder, QTextStream& err) const;
+    // strBook: the package's file, which no sound may be written over.
+    bool Extract(CPackageReader& reader, const QString& strBook, const QString& strFolder,
+                 QTextStream& err) const;
 };

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "pen/Mirvane.h"
+#include "platform/SafeFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -115,6 +116,11 @@ int CMakeBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     const QString& strOutput = positional.front();
     const QFileInfo info(strOutput);
     const QString strPrefix = QStringLiteral("lexmora-cli ") + Name() + QStringLiteral(": ");
+    // A pipe, a device or a folder named for the book is never replaced by it.
+    if (const Result fit = CheckOutputTarget(strOutput, {}); !fit) {
+        err << strPrefix << fit.strError << '\n';
+        return 1;
+    }
     if (!CMirvane::WriteCoordinateBook(info.absoluteFilePath(), strGuid, titles, strDate, nPages,
                                        nSpan)) {
         // The library says only that it failed; the usual causes can be named from outside.

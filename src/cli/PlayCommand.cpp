@@ -65,6 +65,14 @@ int CPlayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
                                    .arg(Printable(strOidText)));
     const QString strPrefix = QStringLiteral("lexmora-cli ") + Name() + QStringLiteral(": ");
     const QString& strBook = positional.front();
+    // The sound never takes the book's place (under its name or through a link to it), nor that
+    // of a device or a pipe named for it.
+    if (bOutGiven) {
+        if (const Result fit = CheckOutputTarget(strOut, {strBook}); !fit) {
+            err << strPrefix << fit.strError << '\n';
+            return 1;
+        }
+    }
 
     QFile file;
     if (const Result opened = OpenPlainFile(file, strBook, QIODevice::ReadOnly); !opened) {
@@ -95,7 +103,7 @@ int CPlayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
     if (bOutGiven) {
         if (const Result written = WriteFileSafely(QFileInfo(strOut).absoluteFilePath(), *sound);
             !written) {
-            err << strPrefix << "cannot write " << strOut << ": " << written.strError << '\n';
+            err << strPrefix << written.strError << '\n';
             return 1;
         }
         out << "OID " << nOid << ": " << strWhat << ", " << sound->size() << " bytes written to "

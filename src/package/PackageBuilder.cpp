@@ -201,22 +201,21 @@ struct RowFiles {
     QString strSecond; // empty: the second half repeats the first
 };
 
+// A row's file of group A or B, under its real name or the usual one.
+QString FileA(const PackageSource& source, const PackageSound& row) {
+    return row.strFileA.isEmpty() ? source.strProjectFolder + row.strOid + QStringLiteral(".mp3")
+                                  : row.strFileA;
+}
+QString FileB(const PackageSource& source, const PackageSound& row) {
+    return row.strFileB.isEmpty() ? source.strProjectFolder + QStringLiteral("B/") + row.strOid +
+                                        QStringLiteral(".mp3")
+                                  : row.strFileB;
+}
+
 RowFiles FilesOfRow(const PackageSource& source, const PackageSound& row) {
-    auto fileA = [&] {
-        return row.strFileA.isEmpty()
-                   ? source.strProjectFolder + row.strOid + QStringLiteral(".mp3")
-                   : row.strFileA;
-    };
-    auto fileB = [&] {
-        return row.strFileB.isEmpty() ? source.strProjectFolder + QStringLiteral("B/") +
-                                            row.strOid + QStringLiteral(".mp3")
-                                      : row.strFileB;
-    };
-    if (!IsTwoSoundKind(source.kind))
-        return {row.bHasA ? fileA() : fileB(), {}};
-    if (row.bHasA && row.bHasB)
-        return {fileA(), fileB()};
-    return {row.bHasA ? fileA() : fileB(), {}};
+    if (IsTwoSoundKind(source.kind) && row.bHasA && row.bHasB)
+        return {FileA(source, row), FileB(source, row)};
+    return {row.bHasA ? FileA(source, row) : FileB(source, row), {}};
 }
 
 class CBuild {
@@ -224,7 +223,7 @@ public:
     CBuild(const PackageSource& source, IBuildProgress& progress)
         : m_source(source), m_progress(progress) {}
 
-    Result Run(const QString& strOutput);
+    Result Run(const QString& strNamed);
 
 private:
     Result Fail(const QString& strText) {
@@ -334,7 +333,11 @@ RecordResult CBuild::WriteRecord(const QString& strFile, const QString& strShown
     return written;
 }
 
-Result CBuild::Run(const QString& strOutput) {
+Result CBuild::Run(const QString& strNamed) {
+    if (const Result fit = CheckOutputTarget(strNamed, PackageInputs(m_source)); !fit)
+        return Fail(fit.strError);
+    // The package takes the place of the file a link names, so that the link stays.
+    const QString strOutput = FileBehindLinks(strNamed);
     const int nCoverOid = ParseLeadingInt(m_source.strCoverOid);
     const int nRows = static_cast<int>(m_source.rows.size());
     if (nRows < 1)
@@ -455,6 +458,18 @@ std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows, OidBitma
             MarkOid(bitmap, nOid);
     }
     return {nHighest, nLowest};
+}
+
+QStringList PackageInputs(const PackageSource& source) {
+    QStringList inputs{source.strProjectFile, source.strCoverFile};
+    inputs.reserve(2 + 2 * static_cast<qsizetype>(source.rows.size()));
+    for (const PackageSound& row : source.rows) {
+        if (row.bHasA)
+            inputs.append(FileA(source, row));
+        if (row.bHasB)
+            inputs.append(FileB(source, row));
+    }
+    return inputs;
 }
 
 Result BuildPackage(const PackageSource& source, const QString& strOutput,

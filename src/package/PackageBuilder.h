@@ -5,6 +5,7 @@
 #include "platform/Result.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ bool BookNameFits(const QString& strBookName);
 // What a build reads from the open project.
 struct PackageSource {
     QString strProjectFolder; // ends with "/"
+    QString strProjectFile;
     QString strBookName;
     QString strBookGuid;
     QString strCoverOid;
@@ -49,9 +51,14 @@ struct PackageSource {
 std::pair<int, int> ScanOidRange(const std::vector<PackageSound>& rows,
                                  PackageLayout::OidBitmap& bitmap);
 
+// What a package must never be written over: the project file, the cover and every sound of the
+// list in either group, whether the book kind reads it or not.
+QStringList PackageInputs(const PackageSource& source);
+
 // Writes the package of the project to strOutput. The package is written beside the output
 // under a temporary name and takes the output's place only when it is complete, so a failed
-// build leaves whatever was at strOutput untouched. A failure's text has also been shown on the
-// detail line.
+// build leaves whatever was at strOutput untouched. An output that is one of PackageInputs or no
+// regular file is refused before anything is written (CheckOutputTarget); a link to another file
+// is written through and stays a link. A failure's text has also been shown on the detail line.
 Result BuildPackage(const PackageSource& source, const QString& strOutput,
                     IBuildProgress& progress);

@@ -471,16 +471,15 @@ Result WriteInPlace(const QString& strPath, const QByteArray& bytes) {
 Result WriteFileSafely(const QString& strPath, const QByteArray& bytes,
                        bool bInPlaceWhenFolderLocked) {
     // The file a link names is the one replaced, however many links lead to it.
-    QFileInfo target(strPath);
-    for (int nDepth = 0; nDepth < 128 && target.isSymLink(); ++nDepth)
-        target.setFile(target.symLinkTarget());
-    const QString strTarget = target.isSymLink() ? strPath : target.filePath();
+    const QString strTarget = FileBehindLinks(strPath);
 
     TemporaryFile temporary;
-    if (const Result created = CreateTemporaryBeside(strTarget, &temporary); !created) {
-        if (bInPlaceWhenFolderLocked && errno == EACCES)
+    if (!CreateTemporaryBeside(strTarget, &temporary)) {
+        const int nErrno = errno;
+        if (bInPlaceWhenFolderLocked && nErrno == EACCES)
             return WriteInPlace(strTarget, bytes);
-        return created;
+        // The user named the file, not the hidden name beside it.
+        return CannotWrite(strTarget, nErrno);
     }
     struct stat existing {};
     if (::stat(QFile::encodeName(strTarget).constData(), &existing) == 0)
@@ -499,6 +498,52 @@ Result WriteFileSafely(const QString& strPath, const QByteArray& bytes,
         ::unlink(QFile::encodeName(temporary.strPath).constData());
     ::close(temporary.nFd);
     return nErrno == 0 ? Result::Ok() : CannotWrite(strTarget, nErrno);
+}
+
+QString FileBehindLinks(const QString& strPath) {
+    QFileInfo target(strPath);
+    for (int nDepth = 0; nDepth < 128 && target.isSymLink(); ++nDepth)
+        target.setFile(target.symLinkTarget());
+    return target.isSymLink() ? strPath : target.filePath();
+}
+
+Result CheckOutputTarget(const QString& strTarget, const QStringList& inputs) {
+    struct stat target {};
+    if (::stat(QFile::encodeName(strTarget).constData(), &target) != 0) {
+        const int nErrno = errno;
+        // A new name (or one a link names that is not there yet) takes the file as it is made.
+        return nErrno == ENOENT ? Result::Ok() : CannotWrite(strTarget, nErrno);
+    }
+    if (S_ISDIR(target.st_mode))
+        return Result::Fail(QCoreApplication::translate(
+                                "FileCopy", "Cannot write %1: it is a folder, not a regular file.")
+                                .arg(strTarget));
+    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
+        return Result::Fail(QCoreApplication::translate(
+                                "FileCopy", "Cannot write %1: it is a device, not a regular file.")
+                                .arg(strTarget));
+    if (S_ISFIFO(target.st_mode))
+        return Result::Fail(QCoreApplication::translate(
+                                "FileCopy", "Cannot write %1: it is a pipe, not a regular file.")
+                                .arg(strTarget));
+    if (S_ISSOCK(target.st_mode))
+        return Result::Fail(QCoreApplication::translate(
+                                "FileCopy", "Cannot write %1: it is a socket, not a regular file.")
+                                .arg(strTarget));
+    if (!S_ISREG(target.st_mode))
+        return Result::Fail(
+            QCoreApplication::translate("FileCopy", "Cannot write %1: it is not a regular file.")
+                .arg(strTarget));
+    for (const QString& strInput : inputs) {
+        struct stat input {};
+        if (!strInput.isEmpty() && ::stat(QFile::encodeName(strInput).constData(), &input) == 0 &&
+            input.st_dev == target.st_dev && input.st_ino == target.st_ino)
+            return Result::Fail(
+                QCoreApplication::translate(
+                    "FileCopy", "Cannot write %1: it is the same file as %2, which would be lost.")
+                    .arg(strTarget, strInput));
+    }
+    return Result::Ok();
 }
 
 std::uint64_t SpaceFreedByRemoving(const QString& strFile) {

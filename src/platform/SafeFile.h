@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -104,6 +105,18 @@ LeftoverRemoval RemoveUnlockedFile(const QString& strPath, qint64 nMinAgeSeconds
 // has the permissions a new file of the user gets. Failure: the reason (nothing is left beside
 // the target).
 Result ReplaceFile(const QString& strSource, const QString& strTarget);
+
+// Whether strTarget may be written with what the program makes from inputs (the files it reads
+// for it). Refused, with the user's text naming strTarget and why, when it is, links followed,
+// the very file of one of inputs (the same device and inode: written over, that input would be
+// lost), or when it exists and is no regular file (a folder, a device, a pipe, a socket), which a
+// write would replace by a file. A name not taken yet is fine; so is a link to another regular
+// file, which the writers here write through (FileBehindLinks). Nothing is changed.
+Result CheckOutputTarget(const QString& strTarget, const QStringList& inputs);
+
+// The file that a link at strPath names, followed link by link: the name a writer replaces so
+// that the link stays a link. strPath itself when it is no link, or when its links go round.
+QString FileBehindLinks(const QString& strPath);
 
 // Writes bytes as the whole new content of strPath through a fresh temporary beside it (as
 // ReplaceFile), flushed to the disk before it takes the name in one step, the folder flushed

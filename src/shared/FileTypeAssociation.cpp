@@ -83,7 +83,7 @@ bool SaveIni(const CIniFile& file, const QString& strPath, bool& bChanged) {
     if (HoldsBytes(strPath, file.ToBytes()))
         return true;
     bChanged = true;
-    return file.Save(strPath);
+    return file.Save(strPath).bOk;
 }
 
 QByteArray PackageBytes(const QString& strExtension, const QString& strProgId) {
@@ -327,7 +327,7 @@ bool CClassRoot::DeleteClassKeyTree(const QString& strKeyPath) {
         if (strProgId.isEmpty() || !apps.Value(strLast, MimeType(strProgId)))
             return false;
         apps.SetValue(strLast, MimeType(strProgId), std::nullopt);
-        return apps.Save(MimeAppsFile());
+        return apps.Save(MimeAppsFile()).bOk;
     }
 
     QString strName;

@@ -274,10 +274,10 @@ QByteArray CIniFile::ToBytes() const {
     return EncodeText(strText, encoding);
 }
 
-bool CIniFile::Save(const QString& strPath) const {
+Result CIniFile::Save(const QString& strPath) const {
     // A folder that takes no new file (a project folder shared read-only) still lets a file the
     // user may write be saved in place.
-    return static_cast<bool>(WriteFileSafely(strPath, ToBytes(), true));
+    return WriteFileSafely(strPath, ToBytes(), true);
 }
 
 QString ReadProfileString(const QString& strSection, const QString& strKey,
@@ -298,7 +298,7 @@ bool WriteProfileString(const QString& strSection, const QString& strKey,
         file.encoding = newEncoding;
     }
     file.SetValue(strSection, strKey, strValue);
-    return file.Save(strFile);
+    return file.Save(strFile).bOk;
 }
 
 int ParseLeadingInt(const QString& strText) {

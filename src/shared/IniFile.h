@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LegacyEncoding.h"
+#include "platform/Result.h"
 #include "shared/IniSection.h"
 
 #include <QByteArray>
@@ -40,8 +41,8 @@ public:
     bool HasSection(const QString& strSection) const;
 
     QByteArray ToBytes() const;
-    // Writes the whole file in one replace; false when it cannot be written.
-    bool Save(const QString& strPath) const;
+    // Writes the whole file in one replace. Failure: why, with the system's reason.
+    Result Save(const QString& strPath) const;
 
     bool bExists = false;
     TextEncoding encoding = TextEncoding::Legacy;

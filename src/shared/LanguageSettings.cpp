@@ -48,7 +48,7 @@ bool WriteLanguageSettings(const QString& strPath, int nDefault) {
         QStringLiteral("Path[1]=cht"),
         QStringLiteral("Path[2]=eng"),
     };
-    return file.Save(strPath);
+    return file.Save(strPath).bOk;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -240,4 +241,16 @@ TEST_F(BookCommandsTest, FailuresExitWithOne) {
                       QStringLiteral("--title"), QStringLiteral("T")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("is a folder"))) << run.strErr.toStdString();
+
+    // A pipe named for the book stays a pipe.
+    const QString strPipe = Path(QStringLiteral("pipe.dcb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(strPipe).constData(), 0600), 0);
+    run = RunCli({QStringLiteral("make-book"), strPipe, QStringLiteral("--guid"), kGuid,
+                  QStringLiteral("--title"), QStringLiteral("T")});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli make-book: Cannot write %1: it is a pipe, "
+                                         "not a regular file.\n")
+                              .arg(strPipe));
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(strPipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,5 +165,110 @@ TEST_F(CliTest, APipeNamedLikeASoundOrAPackageIsAnErrorNotAWait) {
         }
         EXPECT_FALSE(QFile::exists(strBook));
         QFile::remove(strPipe);
+    }
+}
+
+TEST_F(CliTest, BuildNeverWritesOverTheProjectOrItsSounds) {
+    const QString strLink = m_dir.path() + QStringLiteral("/link.dab");
+    ASSERT_TRUE(QFile::link(Folder() + QStringLiteral("00002.mp3"), strLink));
+    const QString strSame = QStringLiteral("it is the same file as %1, which would be lost");
+    const struct {
+        QString strOutput;
+        QString strWhy;
+    } cases[] = {
+        {Project(), strSame.arg(Project())},
+        {Folder() + QStringLiteral("00001.mp3"),
+         strSame.arg(Folder() + QStringLiteral("00001.mp3"))},
+        // A sound of the group the kind does not read is the project's all the same.
+        {Folder() + QStringLiteral("B/00002.mp3"),
+         strSame.arg(Folder() + QStringLiteral("B/00002.mp3"))},
+        {Folder() + QStringLiteral("title.mp3"),
+         strSame.arg(Folder() + QStringLiteral("title.mp3"))},
+        {strLink, strSame.arg(Folder() + QStringLiteral("00002.mp3"))},
+        {Folder() + QStringLiteral("B"), QStringLiteral("it is a folder, not a regular file")},
+    };
+    const QByteArray project = ReadTestFile(Project());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strOutput.toStdString());
+        const CliRun run =
+            RunCli({QStringLiteral("build"), Project(), QStringLiteral("-o"), c.strOutput});
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(run.strErr, QStringLiteral("Cannot write %1: %2.\n").arg(c.strOutput, c.strWhy));
+        EXPECT_EQ(ReadTestFile(Project()), project);
+        for (auto it = m_sounds.cbegin(); it != m_sounds.cend(); ++it)
+            EXPECT_EQ(ReadTestFile(Folder() + it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(
+            QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+            5);
+    }
+    EXPECT_TRUE(QFileInfo(strLink).isSymLink());
+}
+
+TEST_F(CliTest, BuildWritesThroughALinkToAnotherFile) {
+    const QString strPlain = m_dir.path() + QStringLiteral("/plain.dab");
+    const QString strReal = m_dir.path() + QStringLiteral("/real.dab");
+    const QString strLink = m_dir.path() + QStringLiteral("/link.dab");
+    ASSERT_TRUE(WriteTestFile(strReal, "old"));
+    ASSERT_TRUE(QFile::link(strReal, strLink));
+    for (const QString& strOutput : {strPlain, strLink}) {
+        const CliRun run = RunCli({QStringLiteral("build"), Project(), QStringLiteral("-o"),
+                                   strOutput, QStringLiteral("--seed"), QStringLiteral("7")});
+        ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    }
+    EXPECT_EQ(QFile::symLinkTarget(strLink), strReal);
+    EXPECT_EQ(ReadTestFile(strReal), ReadTestFile(strPlain));
+}
+
+TEST_F(CliTest, ExtractWritesNeitherOverTheBookNorOverWhatIsNoRegularFile) {
+    const QString strBuilt = m_dir.path() + QStringLiteral("/book.dab");
+    ASSERT_EQ(RunCli({QStringLiteral("build"), Project(), QStringLiteral("-o"), strBuilt}).nExit,
+              0);
+    const QByteArray book = ReadTestFile(strBuilt);
+    const QString strSame = QStringLiteral("it is the same file as %1, which would be lost");
+    const struct {
+        QString strName;   // the book's own name, in the folder extracted into ("" : book.dab)
+        QString strLinked; // a link in that folder to the book
+        QString strPipe;   // a pipe in that folder
+        QString strTarget; // the file refused, in that folder
+        bool bSameAsBook;
+    } cases[] = {
+        {QStringLiteral("00001.mp3"), {}, {}, QStringLiteral("00001.mp3"), true},
+        {QStringLiteral("title.mp3"), {}, {}, QStringLiteral("title.mp3"), true},
+        {{}, QStringLiteral("00003.mp3"), {}, QStringLiteral("00003.mp3"), true},
+        {{}, {}, QStringLiteral("00002.mp3"), QStringLiteral("00002.mp3"), false},
+    };
+    int nCase = 0;
+    for (const auto& c : cases) {
+        const QString strFolder = m_dir.path() + QStringLiteral("/out%1").arg(++nCase);
+        SCOPED_TRACE(strFolder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(strFolder));
+        QString strBook = strBuilt;
+        if (!c.strName.isEmpty()) {
+            strBook = strFolder + u'/' + c.strName;
+            ASSERT_TRUE(QFile::copy(strBuilt, strBook));
+        }
+        if (!c.strLinked.isEmpty())
+            ASSERT_TRUE(QFile::link(strBook, strFolder + u'/' + c.strLinked));
+        if (!c.strPipe.isEmpty())
+            ASSERT_EQ(::mkfifo(QFile::encodeName(strFolder + u'/' + c.strPipe).constData(), 0600),
+                      0);
+        const QStringList before = QDir(strFolder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+
+        const CliRun run =
+            RunCli({QStringLiteral("inspect"), strBook, QStringLiteral("--extract"), strFolder}, {},
+                   20000);
+        EXPECT_EQ(run.nExit, 1);
+        const QString strTarget = strFolder + u'/' + c.strTarget;
+        EXPECT_EQ(run.strErr,
+                  QStringLiteral("lexmora-cli inspect: Cannot write %1: %2.\n")
+                      .arg(strTarget, c.bSameAsBook
+                                          ? strSame.arg(strBook)
+                                          : QStringLiteral("it is a pipe, not a regular file")));
+        EXPECT_EQ(ReadTestFile(strBook), book);
+        // Nothing is written before every file to be written has been found fit.
+        EXPECT_EQ(QDir(strFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot),
+                  before);
     }
 }

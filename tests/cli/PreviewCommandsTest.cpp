@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,7 +107,73 @@ QStringList CheckedProblems(const CliRun& run) {
     return lines;
 }
 
+// The type of what has the name strPath itself (a link is a link), or 0 when nothing has it.
+mode_t TypeOf(const QString& strPath) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(strPath).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
 } // namespace
+
+TEST_F(PreviewCommandsTest, PlayOutWritesNeitherOverTheBookNorOverWhatIsNoRegularFile) {
+    const QString strBook = Build(QStringLiteral("smart"));
+    const QByteArray book = ReadTestFile(strBook);
+    const QString strLink = m_dir.path() + QStringLiteral("/link.mp3");
+    ASSERT_TRUE(QFile::link(strBook, strLink));
+    const QString strPipe = m_dir.path() + QStringLiteral("/pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(strPipe).constData(), 0600), 0);
+    // A device: a null device of the test's own where it may make one (root), else /dev/null,
+    // which a user other than root could not replace anyway.
+    QString strDevice = m_dir.path() + QStringLiteral("/null");
+    if (::mknod(QFile::encodeName(strDevice).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        strDevice = ::geteuid() == 0 ? QString() : QStringLiteral("/dev/null");
+    const QString strFolder = m_dir.path() + QStringLiteral("/folder.mp3");
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+
+    const struct {
+        QString strOut;
+        QString strWhy;
+        mode_t type; // what strOut still is afterwards
+    } cases[] = {
+        {strBook, QStringLiteral("it is the same file as %1, which would be lost").arg(strBook),
+         S_IFREG},
+        {strLink, QStringLiteral("it is the same file as %1, which would be lost").arg(strBook),
+         S_IFLNK},
+        {strPipe, QStringLiteral("it is a pipe, not a regular file"), S_IFIFO},
+        {strDevice, QStringLiteral("it is a device, not a regular file"), S_IFCHR},
+        {strFolder, QStringLiteral("it is a folder, not a regular file"), S_IFDIR},
+    };
+    for (const auto& c : cases) {
+        if (c.strOut.isEmpty())
+            continue; // root without the right to make a device node: /dev/null is not risked
+        SCOPED_TRACE(c.strOut.toStdString());
+        ASSERT_TRUE(WriteTestFile(strBook, book)); // whatever an earlier case did to it
+        const CliRun run = RunCli({QStringLiteral("play"), strBook, QStringLiteral("1"),
+                                   QStringLiteral("--out"), c.strOut},
+                                  {}, 20000);
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(
+            run.strErr,
+            QStringLiteral("lexmora-cli play: Cannot write %1: %2.\n").arg(c.strOut, c.strWhy));
+        EXPECT_TRUE(run.strOut.isEmpty()) << run.strOut.toStdString();
+        EXPECT_EQ(TypeOf(c.strOut), c.type);
+        EXPECT_EQ(ReadTestFile(strBook), book);
+    }
+    EXPECT_EQ(QFile::symLinkTarget(strLink), strBook);
+    EXPECT_TRUE(QDir(strFolder).isEmpty());
+
+    // A link to a regular file that is no input is written through: the file gets the sound and
+    // the link stays a link.
+    const QString strOther = m_dir.path() + QStringLiteral("/other.mp3");
+    ASSERT_TRUE(WriteTestFile(strOther, "old"));
+    const QString strToOther = m_dir.path() + QStringLiteral("/to-other.mp3");
+    ASSERT_TRUE(QFile::link(strOther, strToOther));
+    const CliRun run = RunCli({QStringLiteral("play"), strBook, QStringLiteral("1"),
+                               QStringLiteral("--out"), strToOther});
+    EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    EXPECT_EQ(ReadTestFile(strOther), m_sounds.value(QStringLiteral("00001.mp3")));
+    EXPECT_EQ(TypeOf(strToOther), S_IFLNK);
+}
 
 TEST_F(PreviewCommandsTest, PlayOutGivesBackEverySoundOfEveryKindAndOfAnInstalledCopy) {
     WriteProject(QStringLiteral("My Book"), QStringLiteral("500"));
@@ -316,6 +384,65 @@ TEST_F(PreviewCommandsTest, CheckNamesExactlyTheProblemsOfEachBrokenProject) {
         for (auto it = m_sounds.cbegin(); it != m_sounds.cend(); ++it)
             EXPECT_TRUE(QFile::exists(Folder() + it.key())) << it.key().toStdString();
     }
+}
+
+TEST_F(PreviewCommandsTest, CheckNamesEverySoundNameBuildPassesOver) {
+    const auto link = [this](const char* pName, const char* pTo) {
+        ASSERT_EQ(::symlink(pTo, QFile::encodeName(Folder() + QLatin1String(pName)).constData()),
+                  0);
+    };
+    link("00004.mp3", "gone.mp3");
+    link("00005.mp3", "00005.mp3");
+    link("00006.mp3", "00007.mp3");
+    link("00007.mp3", "00006.mp3");
+    link("B/00012.mp3", "gone.mp3");
+    ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("00010.mp3")));
+
+    const CliRun run = RunCli({QStringLiteral("check"), Project()});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_EQ(
+        run.strOut,
+        QStringLiteral("00004.mp3 (OID 4): a link to a missing file: Build leaves it out\n"
+                       "00005.mp3 (OID 5): a link loop: Build leaves it out\n"
+                       "00006.mp3 (OID 6): a link loop: Build leaves it out\n"
+                       "00007.mp3 (OID 7): a link loop: Build leaves it out\n"
+                       "00010.mp3 (OID 10): a folder, not a sound: Build leaves it out\n"
+                       "B/00012.mp3 (OID 12): a link to a missing file: Build leaves it out\n"));
+    const CliRun json = RunCli({QStringLiteral("check"), Project(), QStringLiteral("--json")});
+    EXPECT_EQ(CheckedProblems(json), (QStringList{QStringLiteral("misbehaves 00004.mp3 4"),
+                                                  QStringLiteral("misbehaves 00005.mp3 5"),
+                                                  QStringLiteral("misbehaves 00006.mp3 6"),
+                                                  QStringLiteral("misbehaves 00007.mp3 7"),
+                                                  QStringLiteral("misbehaves 00010.mp3 10"),
+                                                  QStringLiteral("misbehaves B/00012.mp3 12")}));
+}
+
+TEST_F(PreviewCommandsTest, CheckNamesAGroupFolderItCannotRead) {
+    const QByteArray folderB = QFile::encodeName(Folder() + QStringLiteral("B"));
+    ASSERT_EQ(::chmod(folderB.constData(), 0), 0);
+    const QStringList args{QStringLiteral("check"), Project()};
+    CliRun run;
+    if (::geteuid() != 0) {
+        run = RunCli(args);
+    } else {
+        // Root reads any folder: the check runs as nobody, as another user of the project would.
+        if (!QFile::exists(QStringLiteral("/usr/bin/setpriv")))
+            GTEST_SKIP() << "running as root without setpriv to run the check as another user";
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/setpriv"),
+                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"), QStringLiteral(LEXMORA_CLI)} +
+                          args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        run = {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+               QString::fromLocal8Bit(process.readAllStandardOutput()),
+               QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+    ::chmod(folderB.constData(), 0755);
+    EXPECT_EQ(run.nExit, 1) << run.strErr.toStdString();
+    EXPECT_EQ(run.strOut, QStringLiteral("B/: cannot be read: Permission denied: Build leaves out "
+                                         "the sounds in it\n"));
 }
 
 TEST_F(PreviewCommandsTest, CheckSaysWhenThePackageWillNotFitOnThePen) {

@@ -565,9 +565,13 @@ bool CLexmoraDlg::OpenProject(const QString& strPath) {
 
 bool CLexmoraDlg::SaveProject() {
     ClosePlayWindow();
-    SetSavedState(true);
     UpdateDataFromControls();
-    m_project.Save();
+    // A save that failed keeps the mark of unsaved changes, and the status line says why.
+    if (const Result saved = m_project.Save(); !saved) {
+        SetStatusText(saved.strError);
+        return false;
+    }
+    SetSavedState(true);
     return true;
 }
 
@@ -753,11 +757,17 @@ void CLexmoraDlg::OnNewProject() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     UpdateDataFromControls();
-    m_project.CreateNew(dialog.m_strLocation, dialog.m_strName);
+    const Result created = m_project.CreateNew(dialog.m_strLocation, dialog.m_strName);
     UpdateControlsFromData();
     EnableProjectControls();
     ReloadProject();
     AddRecentFile(m_project.m_strProjectFile);
+    // The folder is there but its project file is not: the project stays open as unsaved, and
+    // the status line says why.
+    if (!created) {
+        SetSavedState(false);
+        SetStatusText(created.strError);
+    }
 }
 
 void CLexmoraDlg::OnOpenProject() {
@@ -817,10 +827,17 @@ void CLexmoraDlg::OnBuild() {
         m_project.m_strProjectFolder + m_project.m_strBookName, QStringLiteral("dab"));
     if (strOutput.isEmpty())
         return;
+    // A package never takes the place of the project file or of a sound, nor of a folder or a
+    // device the dialog let through: refused in the status line before any progress shows.
+    const PackageSource source = MakePackageSource();
+    if (const Result fit = CheckOutputTarget(strOutput, PackageInputs(source)); !fit) {
+        SetStatusText(fit.strError);
+        return;
+    }
     CProgressView view(this);
     view.SetHeading(LexmoraText("Text[12]", "Generate Smart Tali file"));
     ::PumpMessages();
-    const Result result = BuildPackage(MakePackageSource(), strOutput, view);
+    const Result result = BuildPackage(source, strOutput, view);
     if (result) {
         view.SetDetailText(LexmoraText("Text[14]", "Generate Smart Tali file successfully!"));
         m_strLastBuilt = strOutput;

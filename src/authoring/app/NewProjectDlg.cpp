@@ -20,6 +20,9 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // 302 x 229 dialog units.
@@ -229,8 +232,19 @@ void CNewProjectDlg::OnOK() {
                 ProjectText("Text[1]", "Current directory already exists, please try again!"));
             return;
         }
-    } else if (!bUsableName || !Corvex::CreateDirectoryW(strFolder)) {
-        ShowProblem(ProjectText("Text[2]", "Create project directory failed, please try again!"));
+    } else if (!bUsableName) {
+        ShowProblem(ProjectText("Text[2]", "Create project directory failed, please try again!") +
+                    u'\n' +
+                    QCoreApplication::translate("CNewProjectDlg",
+                                                "The name must be one folder's name: without "
+                                                "\"/\", and neither \".\" nor \"..\"."));
+        return;
+    } else if (!Corvex::CreateDirectoryW(strFolder)) {
+        // The system's reason on a line of its own: the folder the user named may be missing, a
+        // file, or one the user may not write in.
+        const int nErrno = errno;
+        ShowProblem(ProjectText("Text[2]", "Create project directory failed, please try again!") +
+                    u'\n' + QString::fromLocal8Bit(std::strerror(nErrno)));
         return;
     }
     // Group B sounds live in "B"; it may be there already.

@@ -58,22 +58,37 @@ Result CProject::Open(const QString& strPath, bool bTidy) {
     return Result::Ok();
 }
 
-bool CProject::CreateNew(const QString& strLocation, const QString& strName) {
+namespace {
+
+// Sets values of the project file's section with one read and one replace of the file: the other
+// lines stay, and a failure leaves the file as it was. A file that is there but cannot be read is
+// never replaced.
+Result WriteProjectValues(const QString& strFile,
+                          std::initializer_list<std::pair<QString, QString>> values) {
+    CIniFile file = CIniFile::Load(strFile);
+    if (!file.bExists && !file.strError.isEmpty())
+        return Result::Fail(file.strError);
+    for (const auto& [strKey, strValue] : values)
+        file.SetValue(kSection, strKey, strValue);
+    return file.Save(strFile);
+}
+
+} // namespace
+
+Result CProject::CreateNew(const QString& strLocation, const QString& strName) {
     m_strProjectName = strName;
     m_strBookName = strName;
     m_strProjectFolder = strLocation + strName + u'/';
     m_strProjectFile = m_strProjectFolder + strName + QStringLiteral(".lmp");
     m_strBookGuid = MakeGuidText();
-    const bool bName = WriteProfileString(kSection, kBookName, m_strBookName, m_strProjectFile);
-    const bool bGuid = WriteProfileString(kSection, kBookGuid, m_strBookGuid, m_strProjectFile);
-    return bName && bGuid;
+    return WriteProjectValues(m_strProjectFile,
+                              {{kBookName, m_strBookName}, {kBookGuid, m_strBookGuid}});
 }
 
-bool CProject::Save() const {
-    bool bOk = WriteProfileString(kSection, kBookName, m_strBookName, m_strProjectFile);
-    bOk = WriteProfileString(kSection, kBookGuid, m_strBookGuid, m_strProjectFile) && bOk;
-    bOk = WriteProfileString(kSection, kBookOid, m_strCoverOid, m_strProjectFile) && bOk;
-    return bOk;
+Result CProject::Save() const {
+    return WriteProjectValues(
+        m_strProjectFile,
+        {{kBookName, m_strBookName}, {kBookGuid, m_strBookGuid}, {kBookOid, m_strCoverOid}});
 }
 
 QStringList CProject::ChannelCaptions() {
@@ -287,6 +302,7 @@ QList<SoundDeletion> CProject::DeleteSounds(const QList<int>& rows) {
 PackageSource PackageSourceOf(const CProject& project, BookKind kind) {
     PackageSource source;
     source.strProjectFolder = project.m_strProjectFolder;
+    source.strProjectFile = project.m_strProjectFile;
     source.strBookName = project.m_strBookName;
     source.strBookGuid = project.m_strBookGuid;
     source.strCoverOid = project.m_strCoverOid;

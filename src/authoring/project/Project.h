@@ -62,10 +62,12 @@ public:
     // reports them opens the project without changing anything in it.
     Result Open(const QString& strPath, bool bTidy = true);
     // Makes location + name + "/" the project and writes its new project file (name and a
-    // fresh GUID). The folder must exist. The cover OID keeps its value.
-    bool CreateNew(const QString& strLocation, const QString& strName);
-    // Writes the book name, GUID and cover OID; false when the file could not be written.
-    bool Save() const;
+    // fresh GUID). The folder must exist. The cover OID keeps its value. Failure: why the file
+    // could not be written (the project's members are set all the same).
+    Result CreateNew(const QString& strLocation, const QString& strName);
+    // Writes the book name, GUID and cover OID in one replace of the file, keeping its other
+    // lines. Failure: why, with the system's reason; the file is then as it was.
+    Result Save() const;
 
     // Rebuilds the sound list from the folder and reports through the view. Without
     // bStreamInfo the information columns stay empty (a build needs only the names), and without

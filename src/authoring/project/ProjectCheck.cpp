@@ -14,12 +14,19 @@
 #include "shared/TitleNumber.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <optional>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +56,7 @@ private:
     void CheckProjectValues();
     void CheckCover();
     void CheckRows();
+    void CheckPassedOver(const QString& strFolder, bool bGroupB);
     void CheckFolders();
     void CheckSize();
     void CheckPen();
@@ -206,9 +214,72 @@ void CCheck::CheckRows() {
     }
 }
 
+// What the sound list skips without a word when it lists a folder (ProjectFolder::ListSoundFiles):
+// names of a sound whose entry is a link that leads to nothing or round in a loop, or a folder.
+// Build never sees them, so the pen has nothing for their OIDs. A folder that cannot be listed
+// at all loses every sound in it. (A pipe or a device under such a name is listed, and refused
+// where the sound is read.)
+void CCheck::CheckPassedOver(const QString& strFolder, bool bGroupB) {
+    const QString strShown =
+        Relative(strFolder).isEmpty() ? QStringLiteral("./") : Relative(strFolder);
+    DIR* pDir = ::opendir(QFile::encodeName(strFolder).constData());
+    if (!pDir) {
+        // A project without group B sounds may have no folder for them.
+        const int nErrno = errno;
+        if (!(bGroupB && (nErrno == ENOENT || nErrno == ENOTDIR)))
+            Add(ProblemWeight::Misbehaves, strShown, -1,
+                QCoreApplication::translate("ProjectCheck",
+                                            "cannot be read: %1: Build leaves out the sounds in it")
+                    .arg(QString::fromLocal8Bit(std::strerror(nErrno))));
+        return;
+    }
+    QList<std::pair<QString, QString>> passedOver; // name, reason
+    while (const dirent* pEntry = ::readdir(pDir)) {
+        const unsigned char type = pEntry->d_type;
+        if (type != DT_LNK && type != DT_DIR && type != DT_UNKNOWN)
+            continue;
+        const QString strName = QFile::decodeName(pEntry->d_name);
+        // The names the list takes for sounds: one to five characters and ".mp3"; the cover has
+        // a check of its own.
+        if (strName.size() < 5 || strName.size() > 9 ||
+            !strName.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ||
+            (!bGroupB && strName.compare(QLatin1String("title.mp3"), Qt::CaseInsensitive) == 0))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(pDir), pEntry->d_name, &st, 0) == 0) {
+            if (S_ISDIR(st.st_mode))
+                passedOver.append(
+                    {strName, QCoreApplication::translate(
+                                  "ProjectCheck", "a folder, not a sound: Build leaves it out")});
+            continue;
+        }
+        const int nErrno = errno;
+        struct stat link {};
+        if (::fstatat(::dirfd(pDir), pEntry->d_name, &link, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since the listing
+        passedOver.append(
+            {strName,
+             nErrno == ENOENT ? QCoreApplication::translate(
+                                    "ProjectCheck", "a link to a missing file: Build leaves it out")
+             : nErrno == ELOOP
+                 ? QCoreApplication::translate("ProjectCheck", "a link loop: Build leaves it out")
+                 : QCoreApplication::translate("ProjectCheck",
+                                               "cannot be read: %1: Build leaves it out")
+                       .arg(QString::fromLocal8Bit(std::strerror(nErrno)))});
+    }
+    ::closedir(pDir);
+    std::sort(passedOver.begin(), passedOver.end());
+    for (const auto& [strName, strReason] : passedOver) {
+        const QString strStem = strName.chopped(4);
+        Add(ProblemWeight::Misbehaves, Relative(strFolder + strName),
+            AllDigits(strStem) ? strStem.toInt() : -1, strReason);
+    }
+}
+
 void CCheck::CheckFolders() {
     const QString strFolderB = ProjectFolder::GroupBFolder(m_project.m_strProjectFolder);
     for (const QString& strFolder : {m_project.m_strProjectFolder, strFolderB}) {
+        CheckPassedOver(strFolder, strFolder == strFolderB);
         const ProjectFolder::FolderOddities oddities = ProjectFolder::FindOddities(strFolder);
         for (const QString& strName : oddities.ignored) {
             const QString strStem = strName.chopped(4);

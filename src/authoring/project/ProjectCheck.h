@@ -35,9 +35,10 @@ struct ProjectCheckRequest {
 
 // Every problem that would make Build or Install of the open project fail or the book misbehave,
 // found in one pass over its sounds (each one's first frame header and its end, never decoded)
-// and one listing of each folder. The sound list must be loaded (with or without its stream
-// information); nothing in the project or on the pen is changed. Problems come in the order of
-// the project as a whole, the cover, the rows of the list, then the files the list passes over.
+// and two listings of each folder (one for what the sound list passes over, one for other names).
+// The sound list must be loaded (with or without its stream information); nothing in the project or
+// on the pen is changed. Problems come in the order of the project as a whole, the cover, the rows
+// of the list, then the files the list passes over.
 QList<ProjectProblem> CheckProject(const CProject& project, const ProjectCheckRequest& request);
 
 // Whether any of the problems stops Build (bInstall: or Install).

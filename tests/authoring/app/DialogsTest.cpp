@@ -533,12 +533,38 @@ TEST_F(DialogsTest, NewProjectRefusesNamesThatAreNotOneFolder) {
         Click(&dialog, NewProjectControl::OK);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::Message)->text(),
-                  QStringLiteral("Create project directory failed, please try again!"));
+                  QStringLiteral("Create project directory failed, please try again!\nThe name "
+                                 "must be one folder's name: without \"/\", and neither \".\" "
+                                 "nor \"..\"."));
         EXPECT_EQ(dialog.focusWidget(), pName);
     }
     EXPECT_TRUE(m_prompts.m_asked.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Location() + QStringLiteral("a/b")));
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + QStringLiteral("/escape")));
+}
+
+TEST_F(DialogsTest, NewProjectSaysWhyItsFolderCannotBeMade) {
+    ASSERT_TRUE(WriteTestFile(m_dir.path() + QStringLiteral("/file"), "x"));
+    const struct {
+        QString strLocation;
+        QString strReason;
+    } cases[] = {
+        {m_dir.path() + QStringLiteral("/file/"), QStringLiteral("Not a directory")},
+        {m_dir.path() + QStringLiteral("/missing/"), QStringLiteral("No such file or directory")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strLocation.toStdString());
+        CNewProjectDlg dialog;
+        dialog.show();
+        FindControl<QLineEdit>(&dialog, NewProjectControl::Location)->setText(c.strLocation);
+        FindControl<QLineEdit>(&dialog, NewProjectControl::Name)->setText(QStringLiteral("Book"));
+        Click(&dialog, NewProjectControl::OK);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(FindControl<QLabel>(&dialog, NewProjectControl::Message)->text(),
+                  QStringLiteral("Create project directory failed, please try again!\n") +
+                      c.strReason);
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_dir.path() + QStringLiteral("/missing")));
 }
 
 TEST_F(DialogsTest, NewProjectBrowseStoresTheLocationForNextTime) {

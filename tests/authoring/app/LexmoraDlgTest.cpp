@@ -12,6 +12,7 @@
 #include "shared/ui/ControlId.h"
 #include "shared/ui/TitleNumberSpin.h"
 #include "shared/ui/UserPrompts.h"
+#include "support/MountHelpers.h"
 #include "support/TestFiles.h"
 #include "support/WholeText.h"
 
@@ -33,6 +34,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -333,6 +337,47 @@ TEST_F(LexmoraDlgTest, UnsavedChangesAreAskedOnBothWaysOfClosing) {
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
+TEST_F(LexmoraDlgTest, AFailedSaveKeepsTheMarkAndSaysWhy) {
+    // The project's folder moved away and a file put in its place: not even root can write there.
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    window.show();
+    const QString strFolder = m_dir.path() + QStringLiteral("/Book");
+    ASSERT_TRUE(QDir().rename(strFolder, strFolder + QStringLiteral(".moved")));
+    ASSERT_TRUE(WriteTestFile(strFolder, "x"));
+    QTest::keyClicks(FindControl<QLineEdit>(&window, LexmoraControl::BookName),
+                     QStringLiteral(" Two"));
+    ClickLink(LexmoraControl::SaveProjectLink);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Book - Lexmora Studio *"));
+    EXPECT_EQ(TextOf(LexmoraControl::Status),
+              QStringLiteral("Cannot write %1/Book.lmp: Not a directory").arg(strFolder));
+
+    // A full disk.
+    const QString strFull = m_dir.path() + QStringLiteral("/Full");
+    ASSERT_TRUE(QDir().mkpath(strFull));
+    if (!MountTmpfs(strFull, "64k"))
+        GTEST_SKIP() << "no tmpfs";
+    CMountGuard guard(strFull);
+    CLexmoraDlg& full = Window(MakeProject(QStringLiteral("Full")));
+    full.show();
+    const int nFill = ::open(QFile::encodeName(strFull + QStringLiteral("/fill")).constData(),
+                             O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(nFill, 0);
+    const QByteArray block(4096, 'f');
+    while (::write(nFill, block.constData(), block.size()) > 0) {
+    }
+    ::close(nFill);
+    QTest::keyClicks(FindControl<QLineEdit>(&full, LexmoraControl::BookName),
+                     QStringLiteral(" Two"));
+    ClickLink(LexmoraControl::SaveProjectLink);
+    EXPECT_EQ(full.windowTitle(), QStringLiteral("Full - Lexmora Studio *"));
+    EXPECT_EQ(TextOf(LexmoraControl::Status),
+              QStringLiteral("Cannot write %1/Full.lmp: No space left on device").arg(strFull));
+    EXPECT_EQ(ReadProfileString(QStringLiteral("CONFIG"), QStringLiteral("BOOKNAME"), {},
+                                strFull + QStringLiteral("/Full.lmp")),
+              QStringLiteral("Full"));
+    m_pWindow.reset();
+}
+
 TEST_F(LexmoraDlgTest, EscapeAsksBeforeExitingEvenWhenSaved) {
     CLexmoraDlg& window = Window();
     window.show();
@@ -405,6 +450,25 @@ TEST_F(LexmoraDlgTest, BuildWritesThePackageTheUserNames) {
     ASSERT_TRUE(QFile::remove(window.Project().CoverFile()));
     Click(LexmoraControl::Build);
     EXPECT_EQ(TextOf(LexmoraControl::Status), QStringLiteral("Please set the cover of the sound!"));
+}
+
+TEST_F(LexmoraDlgTest, BuildNeverWritesOverTheProjectOrItsSounds) {
+    CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
+    window.show();
+    ClickLink(LexmoraControl::SaveProjectLink); // a build saves the project first
+    const QString strFolder = window.Project().m_strProjectFolder;
+    for (const QString& strTarget :
+         QStringList{window.Project().m_strProjectFile, strFolder + QStringLiteral("00001.mp3"),
+                     strFolder + QStringLiteral("B/00002.mp3")}) {
+        SCOPED_TRACE(strTarget.toStdString());
+        const QByteArray before = ReadTestFile(strTarget);
+        m_prompts.QueueFile(strTarget);
+        Click(LexmoraControl::Build);
+        EXPECT_EQ(TextOf(LexmoraControl::Status),
+                  QStringLiteral("Cannot write %1: it is the same file as %1, which would be lost.")
+                      .arg(strTarget));
+        EXPECT_EQ(ReadTestFile(strTarget), before);
+    }
 }
 
 TEST_F(LexmoraDlgTest, InstallPutsTheBookOnThePenAndMovesTheNumberOn) {

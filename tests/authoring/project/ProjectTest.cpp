@@ -258,6 +258,21 @@ TEST_F(ProjectTest, CreateNewWritesNameAndGuidInTheLegacyEncoding) {
                                      project.m_strBookGuid + QStringLiteral("\r\n")));
 }
 
+TEST_F(ProjectTest, CreateNewAndSaveSayWhyTheProjectFileIsNotWritten) {
+    // A folder under the project file's name is never replaced, not even by root.
+    const QString strFile = m_dir.path() + QStringLiteral("/Old/Old.lmp");
+    ASSERT_TRUE(QDir().mkpath(strFile));
+    const QString strWhy = QStringLiteral("Cannot read %1: it is not a regular file").arg(strFile);
+    CProject project;
+    const Result created = project.CreateNew(m_dir.path() + u'/', QStringLiteral("Old"));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(created.strError, strWhy);
+    const Result saved = project.Save();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.strError, strWhy);
+    EXPECT_TRUE(QFileInfo(strFile).isDir());
+}
+
 TEST_F(ProjectTest, ModelShowsTheColumns) {
     AddSound(QStringLiteral("00001.mp3"), 1000);
     CProject project;
