@@ -138,7 +138,7 @@ CToolProcess::~CToolProcess() {
 }
 
 bool CToolProcess::Start(const QString& strProgram, const QStringList& args, bool bPipeIn,
-                         bool bPipeOut, const QString& strFolder) {
+                         bool bPipeOut, const QString& strFolder, int nPassFd) {
     if (strProgram.isEmpty())
         return false;
     int in[2] = {-1, -1};
@@ -163,6 +163,8 @@ bool CToolProcess::Start(const QString& strProgram, const QStringList& args, boo
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, bPipeOut ? out[1] : err[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (nPassFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, nPassFd, kPassedFd);
     const QByteArray folder = QFile::encodeName(strFolder);
     if (!strFolder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
@@ -244,7 +246,8 @@ CapturedOutput CToolProcess::Wait() {
 
 PipedOutput RunPiped(const QString& strSource, const QStringList& sourceArgs,
                      const QString& strSink, const QStringList& sinkArgs, qint64 nSkip,
-                     const std::function<bool(qint64)>& onBytes, const QString& strFolder) {
+                     const std::function<bool(qint64)>& onBytes, const QString& strFolder,
+                     int nSinkFd) {
     // A sink that ends early must not end this program: the write says so instead.
     static const bool bIgnored = [] {
         std::signal(SIGPIPE, SIG_IGN);
@@ -258,7 +261,7 @@ PipedOutput RunPiped(const QString& strSource, const QStringList& sourceArgs,
         result.source.strText = kStartError;
         return result;
     }
-    if (!sink.Start(strSink, sinkArgs, true, false, strFolder)) {
+    if (!sink.Start(strSink, sinkArgs, true, false, strFolder, nSinkFd)) {
         source.Terminate();
         result.source = source.Wait();
         result.sink.strText = kStartError;

@@ -24,6 +24,14 @@ CapturedOutput RunAndCapture(const QString& strProgram, const QStringList& args,
 // The program folder's copy of a tool when it is there, otherwise the bare name (found on PATH).
 QString FindTool(const QString& strName);
 
+// The descriptor a tool is handed a file of this program on (CToolProcess::Start's nPassFd), and
+// the name it opens that file by: a file without a name (or one whose name is not to be trusted)
+// is written by the tool all the same.
+constexpr int kPassedFd = 3;
+inline QString PassedFdPath() {
+    return QStringLiteral("/proc/self/fd/3");
+}
+
 // One outside program started with pipes of its own, for tools whose sound passes through this
 // program block by block instead of through a file. Registered for the interruption clean-up
 // from its start until it was waited for; ended (SIGTERM, then waited for) when this goes first.
@@ -37,9 +45,10 @@ public:
     // Starts strProgram with the argument list as it stands (never through a shell). bPipeIn: its
     // standard input is a pipe (InFd), else /dev/null. bPipeOut: its standard output is a pipe
     // (OutFd), else it goes with its standard error to ErrFd. The descriptors of this side are
-    // non-blocking. False when it cannot start.
+    // non-blocking. nPassFd (when given) is the program's descriptor kPassedFd, which it opens as
+    // PassedFdPath. False when it cannot start.
     bool Start(const QString& strProgram, const QStringList& args, bool bPipeIn, bool bPipeOut,
-               const QString& strFolder = {});
+               const QString& strFolder = {}, int nPassFd = -1);
     int InFd() const { return m_nIn; }
     int OutFd() const { return m_nOut; }
     int ErrFd() const { return m_nErr; }
@@ -72,8 +81,9 @@ struct PipedOutput {
 // program to sink's standard input, never through a file, so that nothing grows with the length of
 // the sound but the sink's own output. The first nSkip bytes of it are dropped (a header the sink
 // is not to read). After each block onBytes (when given) gets the count passed so far; when it
-// returns false, both tools are ended and bStopped is set.
+// returns false, both tools are ended and bStopped is set. nSinkFd (when given) is handed to the
+// sink as kPassedFd.
 PipedOutput RunPiped(const QString& strSource, const QStringList& sourceArgs,
                      const QString& strSink, const QStringList& sinkArgs, qint64 nSkip = 0,
                      const std::function<bool(qint64)>& onBytes = {},
-                     const QString& strFolder = {});
+                     const QString& strFolder = {}, int nSinkFd = -1);

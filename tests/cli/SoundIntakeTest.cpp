@@ -8,10 +8,16 @@
 #include "support/TestFiles.h"
 #include "support/ToneMp3.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +25,9 @@ namespace {
 
 // Makes a sound file with sox: strEffects after the output, as sox takes them ("trim 0 0" for
 // none at all, "synth 1 sine 440" for a second of a tone).
-void Sox(const QString& strPath, const QStringList& effects, int nChannels = 1) {
+void Sox(const QString& strPath, const QStringList& effects, int nChannels = 1, int nRate = 44100) {
     QDir().mkpath(QFileInfo(strPath).absolutePath());
-    QStringList args{QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+    QStringList args{QStringLiteral("-n"), QStringLiteral("-r"), QString::number(nRate),
                      QStringLiteral("-c"), QString::number(nChannels), strPath};
     args << effects;
     const CapturedOutput output = RunAndCapture(QStringLiteral("sox"), args);
@@ -239,4 +245,162 @@ TEST_F(SoundIntakeTest, TheCleanUpOfOtherRunsNeverTakesANormalisedCopy) {
     for (int nOid = 1; nOid <= kRows; ++nOid)
         ASSERT_TRUE(QFile::exists(Folder() + QStringLiteral("%1.mp3").arg(nOid, 5, 10, QChar(u'0'))))
             << nOid;
+}
+
+namespace {
+
+// The program's files in a folder (hidden ones too), with their sizes.
+QMap<QString, qint64> FilesIn(const QString& strFolder) {
+    QMap<QString, qint64> files;
+    for (const QFileInfo& info :
+         QDir(strFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        files.insert(info.fileName(), info.size());
+    return files;
+}
+
+// A file of /proc, which says it is empty and is read to its end all the same.
+QByteArray ReadProcFile(const QString& strPath) {
+    QByteArray bytes;
+    const int nFd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (nFd < 0)
+        return bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(nFd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    ::close(nFd);
+    return bytes;
+}
+
+// The processes nPid started that still run.
+QList<qint64> ChildrenOf(qint64 nPid) {
+    QList<qint64> children;
+    for (const QFileInfo& task : QDir(QStringLiteral("/proc/%1/task").arg(nPid))
+                                     .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray list = ReadProcFile(task.filePath() + QStringLiteral("/children"));
+        for (const QByteArray& pid : list.split(' ')) {
+            if (!pid.trimmed().isEmpty())
+                children.append(pid.trimmed().toLongLong());
+        }
+    }
+    return children;
+}
+
+bool IsRunning(qint64 nPid) {
+    // A zombie has ended; only its parent's wait is missing.
+    const QByteArray status = ReadProcFile(QStringLiteral("/proc/%1/stat").arg(nPid));
+    const qsizetype nClose = status.lastIndexOf(')');
+    return nClose > 0 && status.size() > nClose + 2 && status[nClose + 2] != 'Z';
+}
+
+} // namespace
+
+TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBeforeDecoding) {
+    // Three hours of silence: a small FLAC that decodes to almost 2 GB of samples at 44.1 kHz.
+    Sox(Path(QStringLiteral("long.flac")),
+        {QStringLiteral("trim"), QStringLiteral("0"), QStringLiteral("3:00:00")}, 1, 8000);
+    const QString strPrivate = m_tempRoot.path() + QStringLiteral("/quorvi-%1/").arg(::getuid());
+    CliRun run = RunWithin({QStringLiteral("add"), Project(), QStringLiteral("1"),
+                            Path(QStringLiteral("long.flac"))},
+                           20);
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strErr.contains(
+        QStringLiteral("long.flac lasts 3:00:00, longer than the 60 minutes a sound may last")))
+        << run.strErr.toStdString();
+    run = RunWithin({QStringLiteral("add"), Project(), QStringLiteral("1"),
+                     Path(QStringLiteral("long.flac")), QStringLiteral("--max-minutes"),
+                     QStringLiteral("179")},
+                    20);
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strErr.contains(QStringLiteral("longer than the 179 minutes")))
+        << run.strErr.toStdString();
+    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00001.mp3")));
+    run = Run({QStringLiteral("add"), Project(), QStringLiteral("1"),
+               Path(QStringLiteral("long.flac")), QStringLiteral("--max-minutes"),
+               QStringLiteral("0")});
+    EXPECT_EQ(run.nExit, 2);
+
+    // Four minutes within the bound: made while nothing grows in the temporary folder, and as
+    // long as the source.
+    Sox(Path(QStringLiteral("talk.flac")),
+        {QStringLiteral("synth"), QStringLiteral("4:00"), QStringLiteral("sine"),
+         QStringLiteral("300")},
+        2);
+    QProcess add;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), m_tempRoot.path());
+    add.setProcessEnvironment(environment);
+    add.start(QStringLiteral(LEXMORA_CLI),
+              {QStringLiteral("add"), Project(), QStringLiteral("2"), Path(QStringLiteral("talk.flac")),
+               QStringLiteral("--max-minutes"), QStringLiteral("5")});
+    ASSERT_TRUE(add.waitForStarted());
+    qint64 nLargest = 0;
+    while (!add.waitForFinished(20)) {
+        for (const qint64 nSize : FilesIn(strPrivate))
+            nLargest = std::max(nLargest, nSize);
+    }
+    EXPECT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+    EXPECT_LT(nLargest, 1024 * 1024);
+    // Progress was shown on the way.
+    EXPECT_TRUE(add.readAllStandardOutput().contains("Decoding talk.flac: "));
+    const CapturedOutput length = RunAndCapture(
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+         QStringLiteral("format=duration"), QStringLiteral("-of"),
+         QStringLiteral("default=noprint_wrappers=1:nokey=1"), Folder() + QStringLiteral("00002.mp3")});
+    EXPECT_NEAR(length.strText.trimmed().toDouble(), 240.0, 0.1) << length.strText.toStdString();
+    EXPECT_TRUE(FilesIn(strPrivate).isEmpty()) << FilesIn(strPrivate).keys().join(u' ').toStdString();
+}
+
+TEST_F(SoundIntakeTest, AnInterruptedRunEndsItsToolsAndLeavesNothing) {
+    Sox(Path(QStringLiteral("long.flac")),
+        {QStringLiteral("synth"), QStringLiteral("30:00"), QStringLiteral("sine"),
+         QStringLiteral("300")},
+        1, 8000);
+    // A run started in the background of a shell ignores Ctrl-C, and so would the program.
+    std::signal(SIGINT, SIG_DFL);
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("words.txt")),
+                              QByteArray("The lion roars and the bird sings. ").repeated(400)));
+    const QString strPrivate = m_tempRoot.path() + QStringLiteral("/quorvi-%1/").arg(::getuid());
+    const QStringList commands[] = {
+        {QStringLiteral("add"), Project(), QStringLiteral("1"), Path(QStringLiteral("long.flac")),
+         QStringLiteral("--max-minutes"), QStringLiteral("40")},
+        {QStringLiteral("add"), Project(), QStringLiteral("1"), Path(QStringLiteral("long.flac")),
+         QStringLiteral("--max-minutes"), QStringLiteral("40"), QStringLiteral("--no-normalize")},
+        {QStringLiteral("say"), Project(), QStringLiteral("2"),
+         QString::fromUtf8(ReadTestFile(Path(QStringLiteral("words.txt")))), QStringLiteral("--voice"),
+         QStringLiteral("en")},
+    };
+    for (const QStringList& args : commands) {
+        for (const int nSignal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(args.mid(0, 1).join(u' ').toStdString() + " " + std::to_string(nSignal));
+            QProcess run;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TMPDIR"), m_tempRoot.path());
+            run.setProcessEnvironment(environment);
+            run.start(QStringLiteral(LEXMORA_CLI), args);
+            ASSERT_TRUE(run.waitForStarted());
+            // Until the decoder (or synthesiser) and the encoder run side by side.
+            QList<qint64> children;
+            QDeadlineTimer deadline(30000);
+            while (!deadline.hasExpired() && children.size() < 2) {
+                QThread::msleep(20);
+                children = ChildrenOf(run.processId());
+            }
+            ASSERT_EQ(children.size(), 2) << "the tools never ran side by side";
+            QThread::msleep(300);
+            ::kill(static_cast<pid_t>(run.processId()), nSignal);
+            ASSERT_TRUE(run.waitForFinished(10000));
+            EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
+            QDeadlineTimer gone(5000);
+            for (const qint64 nChild : children) {
+                while (IsRunning(nChild) && !gone.hasExpired())
+                    QThread::msleep(20);
+                EXPECT_FALSE(IsRunning(nChild)) << nChild;
+            }
+            EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("Book.lmp")});
+            EXPECT_TRUE(FilesIn(strPrivate).isEmpty())
+                << FilesIn(strPrivate).keys().join(u' ').toStdString();
+        }
+    }
 }

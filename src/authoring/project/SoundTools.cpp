@@ -356,6 +356,35 @@ QString NormaliseSideOrCopyAgain(SideFile& side, int nOffset, const QString& str
         .arg(strReason);
 }
 
+// Makes an item's sound (MakeSound) straight into a fresh side copy of its target, named when
+// the normaliser is to work on it. Empty on success, otherwise the reason (and nothing is left).
+QString MakeBeside(const ImportItem& item, const SoundEncoding& encoding, SideFile* pSide,
+                   SideName name, const SoundMakingProgress& onProgress = {}) {
+    const QString strFolder = QFileInfo(item.strTarget).absolutePath();
+    if (QString strError = CreateSide(item.strTarget, strFolder, name, pSide); !strError.isEmpty())
+        return strError;
+    const Result made = MakeSound(item, encoding, pSide->nFd, onProgress);
+    if (!made) {
+        DropSide(*pSide);
+        return made.strError;
+    }
+    return {};
+}
+
+// NormaliseSideOrCopyAgain for a made sound: when the normaliser fails, the sound is made again.
+QString NormaliseOrMakeAgain(SideFile& side, int nOffset, const ImportItem& item,
+                             const SoundEncoding& encoding) {
+    const QString strReason = NormaliseSide(side, nOffset);
+    if (strReason.isEmpty())
+        return {};
+    DropSide(side);
+    if (QString strMade = MakeBeside(item, encoding, &side, SideName::NotNeeded);
+        !strMade.isEmpty())
+        return strMade;
+    return QCoreApplication::translate("SoundTools", "%1; the sound was taken without normalising")
+        .arg(strReason);
+}
+
 // The side copy takes strTarget's name in one step; false with errno when it cannot.
 bool NameSide(const SideFile& side, const QString& strTarget) {
     if (side.strPath.isEmpty())
@@ -584,17 +613,11 @@ QStringList RawEncoderArgs(int nHz, int nChannels, const SoundEncoding& encoding
     return args;
 }
 
-// A fresh MP3 in the private temporary folder, held as the caller's *pMp3.
-QString CreateTemporaryMp3(CMadeSound* pMp3) {
-    if (!pMp3->Create(QStringLiteral("covert.tmp"), QStringLiteral(".mp3")))
-        return CannotWriteText(Corvex::GetAppTempPath(), errno);
-    return {};
-}
-
-// Decodes a file of any audio format and encodes it into *pMp3: the decoder's samples go to the
-// encoder through a pipe, so that nothing but the MP3 is written, whatever the length.
+// Decodes a file of any audio format and encodes it into the empty file open as nOutFd: the
+// decoder's samples go to the encoder through a pipe, so that nothing but the MP3 is written,
+// whatever the length.
 QString DecodeAndEncode(const QString& strSource, const SoundEncoding& encoding,
-                        const SoundMakingProgress& onProgress, CMadeSound* pMp3) {
+                        const SoundMakingProgress& onProgress, int nOutFd) {
     if (ToolIsMissing(QStringLiteral("ffmpeg")))
         return MissingToolText(QStringLiteral("ffmpeg"));
     if (ToolIsMissing(QStringLiteral("ffprobe")))
@@ -615,8 +638,6 @@ QString DecodeAndEncode(const QString& strSource, const SoundEncoding& encoding,
         return TooLongText(strSource, LengthText(facts.dSeconds), nMaxMinutes);
     if (ToolIsMissing(QStringLiteral("lame")))
         return MissingToolText(QStringLiteral("lame"));
-    if (const QString strMade = CreateTemporaryMp3(pMp3); !strMade.isEmpty())
-        return strMade;
     const int nHz = std::max(static_cast<int>(std::lround(encoding.strKhz.toDouble() * 1000)), 8000);
     const int nChannels = facts.nChannels == 1 ? 1 : 2;
     // "file:" before the input: a name with ":" is never taken for another protocol, and the
@@ -636,7 +657,7 @@ QString DecodeAndEncode(const QString& strSource, const SoundEncoding& encoding,
     bool bTooLong = false;
     const PipedOutput output = RunPiped(
         FindTool(QStringLiteral("ffmpeg")), decoderArgs, FindTool(QStringLiteral("lame")),
-        RawEncoderArgs(nHz, nChannels, encoding, pMp3->Path()), 0,
+        RawEncoderArgs(nHz, nChannels, encoding, PassedFdPath()), 0,
         [&](qint64 nBytes) {
             // A file that says less than it holds is bounded all the same.
             if (nBytes > static_cast<qint64>(dMaxSeconds + 1) * nBytesPerSecond) {
@@ -647,33 +668,26 @@ QString DecodeAndEncode(const QString& strSource, const SoundEncoding& encoding,
                 onProgress(nBytes * 1000 / nBytesPerSecond, nTotalMs);
             return true;
         },
-        Corvex::GetAppFilePath());
-    if (bTooLong) {
-        pMp3->Release();
+        Corvex::GetAppFilePath(), nOutFd);
+    if (bTooLong)
         return TooLongText(strSource,
                            QCoreApplication::translate("SoundTools", "more than %1")
                                .arg(LengthText(dMaxSeconds)),
                            nMaxMinutes);
-    }
-    if (!output.source.bStarted || output.source.nExitCode != 0) {
-        pMp3->Release();
+    if (!output.source.bStarted || output.source.nExitCode != 0)
         return output.source.bStarted ? DecoderFailedText(output.source.strText, strInput)
                                       : MissingToolText(QStringLiteral("ffmpeg"));
-    }
-    if (!output.sink.bStarted || output.sink.nExitCode != 0) {
-        pMp3->Release();
-        return ToolFailedText(QStringLiteral("lame"), output.sink, Corvex::GetAppTempPath());
-    }
-    if (output.nBytes == 0) {
-        pMp3->Release();
+    if (!output.sink.bStarted || output.sink.nExitCode != 0)
+        return ToolFailedText(QStringLiteral("lame"), output.sink);
+    if (output.nBytes == 0)
         return NotASoundFileText(strSource);
-    }
     return {};
 }
 
-// Speaks a text into *pMp3: the synthesiser's wave goes to the encoder through a pipe.
+// Speaks a text into the empty file open as nOutFd: the synthesiser's wave goes to the encoder
+// through a pipe.
 QString SpeakAndEncode(const ImportItem& item, const SoundEncoding& encoding,
-                       const SoundMakingProgress& onProgress, CMadeSound* pMp3) {
+                       const SoundMakingProgress& onProgress, int nOutFd) {
     if (const QString strProblem = SpeechProblem(item.strText, item.strVoice, item.nSpeed);
         !strProblem.isEmpty())
         return strProblem;
@@ -681,8 +695,6 @@ QString SpeakAndEncode(const ImportItem& item, const SoundEncoding& encoding,
         return MissingToolText(QStringLiteral("espeak-ng"));
     if (ToolIsMissing(QStringLiteral("lame")))
         return MissingToolText(QStringLiteral("lame"));
-    if (const QString strMade = CreateTemporaryMp3(pMp3); !strMade.isEmpty())
-        return strMade;
     // The text is one argument after "--": never an option, never seen by a shell. A NUL would
     // end it early.
     QString strText = item.strText;
@@ -701,15 +713,14 @@ QString SpeakAndEncode(const ImportItem& item, const SoundEncoding& encoding,
     constexpr qint64 kWaveHeader = 44;
     const PipedOutput output = RunPiped(
         FindTool(QStringLiteral("espeak-ng")), args, FindTool(QStringLiteral("lame")),
-        RawEncoderArgs(kSpeechHz, 1, encoding, pMp3->Path()), kWaveHeader,
+        RawEncoderArgs(kSpeechHz, 1, encoding, PassedFdPath()), kWaveHeader,
         [&](qint64 nBytes) {
             if (onProgress)
                 onProgress(nBytes * 1000 / (kSpeechHz * 2), 0);
             return true;
         },
-        Corvex::GetAppFilePath());
+        Corvex::GetAppFilePath(), nOutFd);
     if (!output.source.bStarted || output.source.nExitCode != 0) {
-        pMp3->Release();
         if (!output.source.bStarted)
             return MissingToolText(QStringLiteral("espeak-ng"));
         const QString strReason = ToolReason(output.source.strText);
@@ -719,10 +730,8 @@ QString SpeakAndEncode(const ImportItem& item, const SoundEncoding& encoding,
                                                  "espeak-ng could not speak the text: %1")
                          .arg(strReason);
     }
-    if (!output.sink.bStarted || output.sink.nExitCode != 0) {
-        pMp3->Release();
-        return ToolFailedText(QStringLiteral("lame"), output.sink, Corvex::GetAppTempPath());
-    }
+    if (!output.sink.bStarted || output.sink.nExitCode != 0)
+        return ToolFailedText(QStringLiteral("lame"), output.sink);
     return {};
 }
 
@@ -836,22 +845,28 @@ QString NotASoundText(const ImportItem& item) {
     return NotASoundFileText(item.strSource);
 }
 
+Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, int nOutFd,
+                 const SoundMakingProgress& onProgress) {
+    const QString strReason = item.strText.isEmpty()
+                                  ? DecodeAndEncode(item.strSource, encoding, onProgress, nOutFd)
+                                  : SpeakAndEncode(item, encoding, onProgress, nOutFd);
+    if (!strReason.isEmpty())
+        return Result::Fail(strReason);
+    // A source of no samples (or a text of nothing to say) encodes to frames that play nothing.
+    if (!IsPlayableMp3(QStringLiteral("/proc/self/fd/%1").arg(nOutFd)))
+        return Result::Fail(NotASoundText(item));
+    return Result::Ok();
+}
+
 Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound,
                  const SoundMakingProgress& onProgress) {
-    pSound->Release();
-    QString strReason = item.strText.isEmpty()
-                            ? DecodeAndEncode(item.strSource, encoding, onProgress, pSound)
-                            : SpeakAndEncode(item, encoding, onProgress, pSound);
-    if (!strReason.isEmpty()) {
+    if (const Result created = pSound->Create(QStringLiteral("covert.tmp"), QStringLiteral(".mp3"));
+        !created)
+        return Result::Fail(CannotWriteText(Corvex::GetAppTempPath(), errno));
+    const Result made = MakeSound(item, encoding, pSound->Fd(), onProgress);
+    if (!made)
         pSound->Release();
-        return Result::Fail(strReason);
-    }
-    // A source of no samples (or a text of nothing to say) encodes to frames that play nothing.
-    if (!IsPlayableMp3(pSound->Path())) {
-        pSound->Release();
-        return Result::Fail(NotASoundText(item));
-    }
-    return Result::Ok();
+    return made;
 }
 
 Result EncodeMadeSound(const QString& strWave, const SoundEncoding& encoding, CMadeSound* pMp3) {
@@ -980,15 +995,10 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                 const ImportItem& item = items[nFirst + k];
                 SideFile& side = sides[static_cast<size_t>(k)];
                 QString& strReason = reasons[nFirst + k];
-                CMadeSound made;
-                QString strSource = item.strSource;
-                if (MustBeMade(item)) {
-                    if (const Result result = MakeSound(item, encoding, &made); !result) {
-                        strReason = result.strError;
-                        return;
-                    }
-                    strSource = made.Path();
-                    strReason = CopyBeside(strSource, item.strTarget, &side,
+                const QString& strSource = item.strSource;
+                const bool bMade = MustBeMade(item);
+                if (bMade) {
+                    strReason = MakeBeside(item, encoding, &side,
                                            bNormalize ? SideName::Needed : SideName::NotNeeded);
                 } else if (!bNormalize) {
                     // A sound onto itself: nothing to copy, unless it is to be normalised.
@@ -999,7 +1009,8 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                     strReason = CopyBeside(strSource, item.strTarget, &side, SideName::Needed);
                 }
                 if (bNormalize && side.IsHeld())
-                    strReason = NormaliseSideOrCopyAgain(side, 6, strSource, item.strTarget);
+                    strReason = bMade ? NormaliseOrMakeAgain(side, 6, item, encoding)
+                                      : NormaliseSideOrCopyAgain(side, 6, strSource, item.strTarget);
             },
             [&](int k) {
                 if (!sides[static_cast<size_t>(k)].IsHeld() && !inPlace[static_cast<size_t>(k)])
@@ -1129,9 +1140,9 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
     progress.SetHeading(LexmoraText("Text[27]", "Import sound"));
     QString strReason;
     SideFile side;
-    // A sound that is not an MP3 yet is made first, and then taken as an MP3 file would be.
-    CMadeSound made;
-    QString strSource = item.strSource;
+    // A sound that is not an MP3 yet is made straight into its side copy.
+    bool bMade = false;
+    const QString& strSource = item.strSource;
     if (bNormalize && ToolIsMissing(QStringLiteral("mp3gain"))) {
         strReason = MissingToolText(QStringLiteral("mp3gain"));
     } else if (MustBeMade(item)) {
@@ -1162,19 +1173,19 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
                           .arg(strName, LengthText(nDoneMs / 1000.0)));
             progress.PumpMessages();
         };
-        if (const Result result = MakeSound(item, encoding, &made, onProgress); result)
-            strSource = made.Path();
-        else
-            strReason = result.strError;
+        strReason = MakeBeside(item, encoding, &side,
+                               bNormalize ? SideName::Needed : SideName::NotNeeded, onProgress);
+        bMade = true;
     }
     progress.SetDetailText(LexmoraText("Text[28]", "Copying") + strTarget);
-    if (strReason.isEmpty() && (bNormalize || !IsSameFile(strSource, strTarget)))
+    if (strReason.isEmpty() && !bMade && (bNormalize || !IsSameFile(strSource, strTarget)))
         strReason = CopyBeside(strSource, strTarget, &side,
                                bNormalize ? SideName::Needed : SideName::NotNeeded, !bNormalize);
     progress.SetDetailText(LexmoraText("Text[29]", "Processing") + strTarget);
     if (strReason.isEmpty() && side.IsHeld()) {
         if (bNormalize)
-            strReason = NormaliseSideOrCopyAgain(side, 6, strSource, strTarget);
+            strReason = bMade ? NormaliseOrMakeAgain(side, 6, item, encoding)
+                              : NormaliseSideOrCopyAgain(side, 6, strSource, strTarget);
         if (side.IsHeld()) {
             // On the disk before it takes the name, so that a power cut leaves the old sound or
             // the new one.

@@ -145,13 +145,16 @@ struct ImportItem {
     int nSpeed = kDefaultSpeech;
 };
 
-// Makes the MP3 of an item that needs one made in *pSound: a text is spoken by espeak-ng, a file
+// Makes the MP3 of an item that needs one into the empty file open as nOutFd: a text is spoken by espeak-ng, a file
 // that is not an MP3 is decoded by ffmpeg (only plain files, only the file protocol, only audio
 // demuxers), and lame encodes the samples as they come, through a pipe (no file but the MP3 is
 // written). A source longer than encoding.nMaxMinutes is refused before it is decoded (and, should
 // it say less than it holds, once that much went through). onProgress (when given) is told as the
 // sound is made. The reason when it cannot be made (a missing tool, the decoder's own words, a
-// sound that plays nothing: NotASoundText); nothing is left behind then.
+// sound that plays nothing: NotASoundText); the file may then hold a part of it.
+Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, int nOutFd,
+                 const SoundMakingProgress& onProgress = {});
+// The same into a fresh file of the private temporary folder, held in *pSound (to listen to).
 Result MakeSound(const ImportItem& item, const SoundEncoding& encoding, CMadeSound* pSound,
                  const SoundMakingProgress& onProgress = {});
 // Encodes a wave file (a take) as MakeSound encodes what it decodes, into *pMp3, held; fails when
