@@ -172,8 +172,8 @@
         <translation>无法播放音频：%1</translation>
     </message>
     <message>
-        <source>The cover was not changed: %1 could not be copied.</source>
-        <translation>封面未更改：无法复制 %1。</translation>
+        <source>The cover was not changed: %1</source>
+        <translation>封面没有更改：%1</translation>
     </message>
     <message>
         <source>Files left by interrupted runs could not be removed: %1</source>
@@ -678,6 +678,14 @@
     <message>
         <source>The sound server cannot play the sound (no server or no output).</source>
         <translation>声音服务器无法播放声音（没有服务器或没有输出设备）。</translation>
+    </message>
+    <message>
+        <source>the sound cannot be read</source>
+        <translation>无法读取这个声音</translation>
+    </message>
+    <message>
+        <source>no samples</source>
+        <translation>没有采样</translation>
     </message>
 </context>
 <context>

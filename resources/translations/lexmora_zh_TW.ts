@@ -172,8 +172,8 @@
         <translation>無法播放音訊：%1</translation>
     </message>
     <message>
-        <source>The cover was not changed: %1 could not be copied.</source>
-        <translation>封面未變更：無法複製 %1。</translation>
+        <source>The cover was not changed: %1</source>
+        <translation>封面沒有更改：%1</translation>
     </message>
     <message>
         <source>Files left by interrupted runs could not be removed: %1</source>
@@ -678,6 +678,14 @@
     <message>
         <source>The sound server cannot play the sound (no server or no output).</source>
         <translation>聲音伺服器無法播放聲音（沒有伺服器或沒有輸出裝置）。</translation>
+    </message>
+    <message>
+        <source>the sound cannot be read</source>
+        <translation>無法讀取這個聲音</translation>
+    </message>
+    <message>
+        <source>no samples</source>
+        <translation>沒有取樣</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,12 @@
 #include "cli/PlayCommand.h"
 
 #include "authoring/audio/SoundPreview.h"
+#include "authoring/project/Mp3StreamInfo.h"
 #include "cli/CommandLine.h"
 #include "package/PenLookup.h"
 #include "platform/SafeFile.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,30 @@ QString NearestText(const std::pair<int, int>& nearest) {
     }
     return oids.isEmpty() ? QStringLiteral("the book has no sounds")
                           : QStringLiteral("nearest: ") + oids.join(QStringLiteral(", "));
+}
+
+// The length of a sound from its first frame header and its size, as the sound list reckons it
+// (in milliseconds, each frame's samples counted); 0 when its start is no MP3.
+std::int64_t EstimatedMilliseconds(std::int64_t nLength, CPackageReader& reader,
+                                   const PackageRecordRef& ref) {
+    QByteArray start(static_cast<qsizetype>(std::min<std::int64_t>(nLength, 2 * 1024 * 1024)),
+                     Qt::Uninitialized);
+    const std::optional<std::int64_t> nRead = reader.ReadSoundPart(ref, 0, start.data(), start.size());
+    if (!nRead)
+        return 0;
+    start.truncate(static_cast<qsizetype>(*nRead));
+    QBuffer buffer(&start);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<Mp3StreamInfo> info = ScanMp3Stream(buffer);
+    if (!info || info->nBitRate == 0 || info->nSampleRate == 0)
+        return 0;
+    const std::int64_t nSamplesPerFrame = info->nVersionBit == 1 ? 1152 : 576;
+    const std::int64_t nFrameLength =
+        nSamplesPerFrame / 8 * info->nBitRate * 1000 / info->nSampleRate;
+    if (nFrameLength <= 0)
+        return 0;
+    return (nLength - info->nHeaderOffset) / nFrameLength * nSamplesPerFrame * 1000 /
+           info->nSampleRate;
 }
 
 } // namespace
@@ -90,17 +116,17 @@ int CPlayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
             << NearestText(NearestOids(reader, nOid)) << ")\n";
         return 1;
     }
-    const std::optional<QByteArray> sound = reader.ReadSound(found.ref);
-    if (!sound) {
-        err << strPrefix << strBook << ": " << reader.ErrorString() << '\n';
-        return 1;
-    }
     const QString strWhat = found.what == PenSound::What::Cover
                                 ? QStringLiteral("the cover")
                                 : (bSecond && found.bOwnSecond ? QStringLiteral("its second sound")
                                                                : QStringLiteral("its sound"));
 
     if (bOutGiven) {
+        const std::optional<QByteArray> sound = reader.ReadSound(found.ref);
+        if (!sound) {
+            err << strPrefix << strBook << ": " << reader.ErrorString() << '\n';
+            return 1;
+        }
         if (const Result written = WriteFileSafely(QFileInfo(strOut).absoluteFilePath(), *sound);
             !written) {
             err << strPrefix << written.strError << '\n';
@@ -111,26 +137,52 @@ int CPlayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
         return 0;
     }
 
-    QByteArray samples;
-    if (const Result decoded = CSoundPreview::Decode(*sound, &samples); !decoded) {
-        err << strPrefix << "OID " << nOid << ": " << decoded.strError << '\n';
+    // The sound is read a part at a time as the decoder takes it, and played as it is decoded:
+    // however long it is, neither it nor its samples are held whole.
+    std::int64_t nRead = 0;
+    CStreamedPreview preview;
+    const Result started = preview.Play([&](char* pData, std::int64_t nMax) -> std::int64_t {
+        const std::optional<std::int64_t> nPart = reader.ReadSoundPart(found.ref, nRead, pData, nMax);
+        if (!nPart)
+            return -1;
+        nRead += *nPart;
+        return *nPart;
+    });
+    if (!started) {
+        err << strPrefix << "OID " << nOid << ": "
+            << (reader.HasError() ? strBook + QStringLiteral(": ") + reader.ErrorString()
+                                  : started.strError)
+            << '\n';
         return 1;
     }
-    CSoundPreview preview;
-    if (const Result started = preview.Play(samples); !started) {
-        err << strPrefix << started.strError << '\n';
-        return 1;
-    }
-    const std::int64_t nMilliseconds = CSoundPreview::Milliseconds(samples);
-    out << "OID " << nOid << ": playing " << strWhat << " ("
+    // A short sound is decoded whole before it is heard; a long one says its length from its
+    // frames.
+    std::int64_t nMilliseconds = preview.DecodedMilliseconds();
+    const bool bExact = nMilliseconds >= 0;
+    if (!bExact)
+        nMilliseconds = EstimatedMilliseconds(found.ref.nLength, reader, found.ref);
+    out << "OID " << nOid << ": playing " << strWhat << " (" << (bExact ? "" : "about ")
         << QString::number(static_cast<double>(nMilliseconds) / 1000, 'f', 2) << " s)\n";
     out.flush();
     // A server that stops taking sound ends the stream; one that freezes is given up on.
-    const QDeadlineTimer deadline(nMilliseconds + 10000);
-    while (preview.IsPlaying() && !deadline.hasExpired())
+    std::int64_t nLastPlayed = -1;
+    QDeadlineTimer stalled(10000);
+    while (preview.IsPlaying() && !stalled.hasExpired()) {
         QThread::msleep(20);
+        if (const std::int64_t nPlayed = preview.PlayedMilliseconds(); nPlayed != nLastPlayed) {
+            nLastPlayed = nPlayed;
+            stalled.setRemainingTime(10000);
+        }
+    }
     const bool bFinished = !preview.IsPlaying() && preview.PlayedToEnd();
+    const QString strError = preview.Error();
     preview.Stop();
+    if (!strError.isEmpty()) {
+        err << strPrefix << "OID " << nOid << ": "
+            << (reader.HasError() ? strBook + QStringLiteral(": ") + reader.ErrorString() : strError)
+            << '\n';
+        return 1;
+    }
     if (!bFinished) {
         err << strPrefix << "the sound server stopped taking the sound\n";
         return 1;

@@ -409,6 +409,32 @@ std::optional<QByteArray> CPackageReader::ReadSound(const PackageRecordRef& ref)
     return sound;
 }
 
+std::optional<std::int64_t> CPackageReader::ReadSoundPart(const PackageRecordRef& ref,
+                                                          std::int64_t nFrom, char* pData,
+                                                          std::int64_t nMax) {
+    if (!m_pDevice) {
+        Fail(QStringLiteral("no package has been read"));
+        return std::nullopt;
+    }
+    const std::int64_t nFileSize = m_pDevice->size();
+    if (ref.nOffset + 1 + ref.nLength > nFileSize) {
+        Fail(QStringLiteral("record (%1) lies outside the file (%2 bytes)")
+                 .arg(RecordText(ref.nOffset, ref.nLength))
+                 .arg(nFileSize));
+        return std::nullopt;
+    }
+    const std::int64_t nPart = std::clamp<std::int64_t>(ref.nLength - nFrom, 0, nMax);
+    if (nPart == 0)
+        return 0;
+    const std::optional<unsigned char> nKey = KeyByte(ref);
+    if (!nKey)
+        return std::nullopt;
+    if (!ReadAt(*m_pDevice, ref.nOffset + 1 + nFrom, pData, nPart, &m_strError))
+        return std::nullopt;
+    ScrambleBytes(pData, nPart, *nKey, nFrom);
+    return nPart;
+}
+
 std::optional<QByteArray> CPackageReader::ReadCover() {
     return ReadSound({m_header.nCoverOffset, m_header.nCoverLength});
 }

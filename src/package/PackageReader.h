@@ -60,6 +60,10 @@ public:
     // The sound of a record, restored; nullopt (and ErrorString) when it cannot be read.
     std::optional<QByteArray> ReadSound(const PackageRecordRef& ref);
     std::optional<QByteArray> ReadCover();
+    // Up to nMax bytes of a record's sound from nFrom on, restored, into pData: a long sound is
+    // read a part at a time. The count (0 at its end), or nullopt (and ErrorString).
+    std::optional<std::int64_t> ReadSoundPart(const PackageRecordRef& ref, std::int64_t nFrom,
+                                              char* pData, std::int64_t nMax);
     // The key byte of a record.
     std::optional<unsigned char> KeyByte(const PackageRecordRef& ref);
 

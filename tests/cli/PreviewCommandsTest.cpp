@@ -1,5 +1,6 @@
 // play and check as a user runs them: a book heard (or written out) as the pen would play it, and a
 // project's problems named in one list.
+#include "platform/ProcessRunner.h"
 #include "support/CliRun.h"
 #include "support/MountHelpers.h"
 #include "support/PulseServer.h"
@@ -264,6 +265,39 @@ TEST_F(PreviewCommandsTest, PlayIsHeardOnTheSoundServerForTheSoundsLength) {
     EXPECT_GT(loud.nLoud, 44100 * 80 / 100) << loud.nFirst << " to " << loud.nLast;
     EXPECT_LT(loud.nLoud, 44100);
     EXPECT_NEAR(static_cast<double>(loud.nLast - loud.nFirst), 44100.0, 2000.0);
+}
+
+TEST_F(PreviewCommandsTest, PlayStreamsASoundLongerThanItsBufferWithoutAGap) {
+    CPulseServer server;
+    START_PULSE_SERVER_OR_SKIP(server);
+    // Twelve seconds of a tone: more than the decoder may run ahead of the server.
+    const QString strWave = m_dir.path() + QStringLiteral("/long.wav");
+    CapturedOutput made = RunAndCapture(
+        QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                QStringLiteral("-c"), QStringLiteral("1"), strWave,
+                                QStringLiteral("synth"), QStringLiteral("12"), QStringLiteral("sine"),
+                                QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.4")});
+    ASSERT_EQ(made.nExitCode, 0) << made.strText.toStdString();
+    made = RunAndCapture(QStringLiteral("lame"),
+                         {QStringLiteral("--silent"), QStringLiteral("-b"), QStringLiteral("64"),
+                          strWave, Folder() + QStringLiteral("00009.mp3")});
+    ASSERT_EQ(made.nExitCode, 0) << made.strText.toStdString();
+    const QString strBook = Build(QStringLiteral("smart"));
+    CSinkMonitor monitor;
+    ASSERT_TRUE(monitor.Start());
+    // The monitor is read while the sound plays: it hears more than a pipe holds.
+    QProcess play;
+    play.start(QStringLiteral(LEXMORA_CLI), {QStringLiteral("play"), strBook, QStringLiteral("9")});
+    ASSERT_TRUE(play.waitForStarted());
+    const QDeadlineTimer deadline(30000);
+    while (!play.waitForFinished(0) && !deadline.hasExpired())
+        monitor.Read(100);
+    ASSERT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
+    EXPECT_TRUE(play.readAllStandardOutput().startsWith("OID 9: playing its sound (about 12."));
+    const LoudSamples loud = CountLoudSamples(monitor.ListenFor(1500));
+    // Loud from its start to its end, twelve seconds later, and for nearly all of them.
+    EXPECT_NEAR(static_cast<double>(loud.nLast - loud.nFirst), 12 * 44100.0, 4000.0);
+    EXPECT_GT(loud.nLoud, 12 * 44100 * 85 / 100);
 }
 
 TEST_F(PreviewCommandsTest, CheckOfACleanProjectSaysNoProblems) {

@@ -1074,8 +1074,8 @@ void CLexmoraDlg::OnSetCover() {
     QString strSource;
     QString strOid;
     if (rows.isEmpty()) {
-        strSource = Prompts().OpenFile(this, LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||"),
-                                       m_project.m_strProjectFolder);
+        // Any audio file: it is encoded as Add encodes it.
+        strSource = Prompts().OpenFile(this, SoundFileFilter(), m_project.m_strProjectFolder);
         if (strSource.isEmpty())
             return;
     } else {
@@ -1091,13 +1091,19 @@ void CLexmoraDlg::OnSetCover() {
         strSource = row.Path();
         strOid = row.Oid();
     }
-    // Written beside the cover and renamed into place: a failed copy keeps the old cover.
-    const bool bCopied = static_cast<bool>(ReplaceFile(strSource, strCover));
+    // Taken in as any sound is (made into an MP3 when it is none, checked, and written beside the
+    // cover before it takes the cover's name): a failure keeps the old cover.
+    Result set = Result::Fail(QFileInfo(strSource).fileName());
+    if (!strSource.isEmpty()) {
+        CBusy busy(m_bBusy);
+        CProgressView view(this);
+        set = ImportOneSound(strSource, strCover, QFileInfo::exists(strCover), false, view,
+                             ChosenEncoding());
+    }
     ReloadProject();
-    if (!bCopied) {
-        SetStatusText(QCoreApplication::translate(
-                          "CLexmoraDlg", "The cover was not changed: %1 could not be copied.")
-                          .arg(strSource.isEmpty() ? strOid + QStringLiteral(".mp3") : strSource));
+    if (!set) {
+        SetStatusText(QCoreApplication::translate("CLexmoraDlg", "The cover was not changed: %1")
+                          .arg(strSource.isEmpty() ? strOid + QStringLiteral(".mp3") : set.strError));
     }
 }
 
@@ -1380,7 +1386,8 @@ void CLexmoraDlg::OnImportTable() {
         return;
     ClosePlayWindow();
     const QString strTable = Prompts().OpenFile(
-        this, tr("Tables (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|All files (*)|*||"),
+        this,
+        tr("Tables (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||"),
         m_project.m_strProjectFolder);
     if (strTable.isEmpty())
         return;
@@ -1389,6 +1396,7 @@ void CLexmoraDlg::OnImportTable() {
     CImportTableDlg dialog(strTable, VoiceForLanguage(m_catalogue.m_nLanguage), strGroupA,
                            strGroupB, this);
     dialog.m_bNormalize = m_bAdjustVolume;
+    dialog.m_legacyEncoding = CSoundTable::LegacyEncodingFor(m_catalogue.m_nLanguage);
     dialog.Reload();
     if (Prompts().RunDialog(dialog) != QDialog::Accepted || !dialog.IsReady())
         return;

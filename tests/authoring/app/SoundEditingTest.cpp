@@ -1,6 +1,8 @@
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/LexmoraDlg.h"
 #include "authoring/app/PlayerView.h"
+#include "authoring/project/Mp3StreamInfo.h"
+#include "platform/ProcessRunner.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
 #include "shared/ui/ControlId.h"
@@ -202,7 +204,29 @@ TEST_F(SoundEditingTest, SelectionButtonsAndCover) {
     m_pWindow->SoundList()->clearSelection();
     m_prompts.QueueFile(QString());
     Click(LexmoraControl::SetCover);
-    EXPECT_EQ(m_prompts.m_fileFilters.last(), QStringLiteral("MP3 file (*.mp3)|*.mp3||"));
+    EXPECT_TRUE(m_prompts.m_fileFilters.last().startsWith(QStringLiteral("Audio files (*.mp3 *.wav")))
+        << m_prompts.m_fileFilters.last().toStdString();
+
+    // A recording is encoded into the cover; a text named as a sound leaves it as it was.
+    const QString strWave = m_dir.path() + QStringLiteral("/voice.wav");
+    const CapturedOutput made = RunAndCapture(
+        QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                QStringLiteral("-c"), QStringLiteral("1"), strWave,
+                                QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"),
+                                QStringLiteral("440")});
+    ASSERT_EQ(made.nExitCode, 0) << made.strText.toStdString();
+    m_prompts.QueueFile(strWave);
+    Click(LexmoraControl::SetCover);
+    const QString strCover = Folder() + QStringLiteral("title.mp3");
+    EXPECT_TRUE(IsPlayableMp3(strCover));
+    EXPECT_NE(ReadTestFile(strCover), m_sound);
+    const QByteArray cover = ReadTestFile(strCover);
+    WriteFile(m_dir.path() + QStringLiteral("/notes.mp3"), "Page 3: the lion roars.\n");
+    m_prompts.QueueFile(m_dir.path() + QStringLiteral("/notes.mp3"));
+    Click(LexmoraControl::SetCover);
+    EXPECT_EQ(ReadTestFile(strCover), cover);
+    EXPECT_EQ(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)->text(),
+              QStringLiteral("The cover was not changed: notes.mp3: not a sound"));
 }
 
 TEST_F(SoundEditingTest, WithoutASoundServerPlayingSaysWhy) {
