@@ -26,8 +26,8 @@ QString NearestText(const std::pair<int, int>& nearest) {
                           : QStringLiteral("nearest: ") + oids.join(QStringLiteral(", "));
 }
 
-// The length of a sound from its first frame header and its size, as the sound list reckons it
-// (in milliseconds, each frame's samples counted); 0 when its start is no MP3.
+// The length of a sound in milliseconds from its first frame header and its size, as the sound list
+// reckons it; 0 when its start is no MP3.
 std::int64_t EstimatedMilliseconds(std::int64_t nLength, CPackageReader& reader,
                                    const PackageRecordRef& ref) {
     QByteArray start(static_cast<qsizetype>(std::min<std::int64_t>(nLength, 2 * 1024 * 1024)),
@@ -41,13 +41,8 @@ std::int64_t EstimatedMilliseconds(std::int64_t nLength, CPackageReader& reader,
     const std::optional<Mp3StreamInfo> info = ScanMp3Stream(buffer);
     if (!info || info->nBitRate == 0 || info->nSampleRate == 0)
         return 0;
-    const std::int64_t nSamplesPerFrame = info->nVersionBit == 1 ? 1152 : 576;
-    const std::int64_t nFrameLength =
-        nSamplesPerFrame / 8 * info->nBitRate * 1000 / info->nSampleRate;
-    if (nFrameLength <= 0)
-        return 0;
-    return (nLength - info->nHeaderOffset) / nFrameLength * nSamplesPerFrame * 1000 /
-           info->nSampleRate;
+    // Bytes at the bit rate of the first frame: kbit/s are bits a millisecond.
+    return (nLength - info->nHeaderOffset) * 8 / info->nBitRate;
 }
 
 } // namespace
