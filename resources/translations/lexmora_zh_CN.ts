@@ -145,6 +145,10 @@
         <source>%1 rows are ready to import.</source>
         <translation>%1 行可以导入。</translation>
     </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>按 %1 读取。</translation>
+    </message>
 </context>
 <context>
     <name>CIniFile</name>
@@ -192,10 +196,6 @@
         <translation>音频文件 (%1)</translation>
     </message>
     <message>
-        <source>Tables (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|All files (*)|*||</source>
-        <translation>表格 (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|所有文件 (*)|*||</translation>
-    </message>
-    <message>
         <source>The folder %1 cannot be made.</source>
         <translation>无法创建文件夹 %1。</translation>
     </message>
@@ -214,6 +214,10 @@
     <message>
         <source>Check Project</source>
         <translation>检查项目</translation>
+    </message>
+    <message>
+        <source>Tables (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||</source>
+        <translation>表格 (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|所有文件 (*)|*||</translation>
     </message>
 </context>
 <context>
@@ -699,10 +703,6 @@
         <translation>%1 大于 %2 MiB</translation>
     </message>
     <message>
-        <source>the table is not UTF-8 text (save it as UTF-8)</source>
-        <translation>该表格不是 UTF-8 文本（请另存为 UTF-8）</translation>
-    </message>
-    <message>
         <source>the table has no rows</source>
         <translation>该表格没有任何行</translation>
     </message>
@@ -761,6 +761,22 @@
     <message>
         <source>row %1: %2</source>
         <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>the table is not %1 text (save it as CSV UTF-8, or choose the encoding it was saved in)</source>
+        <translation>该表格不是 %1 文本（请另存为 CSV UTF-8，或选择保存时所用的编码）</translation>
+    </message>
+    <message>
+        <source>the file holds binary data, not a table (save the table as CSV UTF-8, .xlsx or .ods)</source>
+        <translation>该文件包含二进制数据，不是表格（请将表格另存为 CSV UTF-8、.xlsx 或 .ods）</translation>
+    </message>
+    <message>
+        <source>the file is an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx or CSV UTF-8</source>
+        <translation>该文件是 Excel 97-2003 工作簿 (.xls)，无法读取：请另存为 .xlsx 或 CSV UTF-8</translation>
+    </message>
+    <message>
+        <source>the file is a PDF document, not a table: save the table as CSV UTF-8, .xlsx or .ods</source>
+        <translation>该文件是 PDF 文档，不是表格：请将表格另存为 CSV UTF-8、.xlsx 或 .ods</translation>
     </message>
 </context>
 <context>
@@ -872,6 +888,61 @@
     <message>
         <source>Making %1: %2 so far</source>
         <translation>正在制作 %1：已有 %2</translation>
+    </message>
+</context>
+<context>
+    <name>SpreadsheetFile</name>
+    <message>
+        <source>the spreadsheet is damaged (%1)</source>
+        <translation>该电子表格已损坏（%1）</translation>
+    </message>
+    <message>
+        <source>not a zip archive</source>
+        <translation>不是 zip 压缩文件</translation>
+    </message>
+    <message>
+        <source>the spreadsheet unpacks to more than %1 MiB (save the sheet as CSV UTF-8)</source>
+        <translation>该电子表格解压后超过 %1 MiB（请将工作表另存为 CSV UTF-8）</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>缺少 %1</translation>
+    </message>
+    <message>
+        <source>an XML part ends early</source>
+        <translation>某个 XML 部分提前结束</translation>
+    </message>
+    <message>
+        <source>row %1 is out of order</source>
+        <translation>第 %1 行顺序错乱</translation>
+    </message>
+    <message>
+        <source>row %1 has a cell beyond column %2 (a table of sounds has five columns)</source>
+        <translation>第 %1 行有超出第 %2 列的单元格（声音表格只有五列）</translation>
+    </message>
+    <message>
+        <source>the sheet holds more than %1 MiB of text</source>
+        <translation>该工作表的文本超过 %1 MiB</translation>
+    </message>
+    <message>
+        <source>a cell outside a row</source>
+        <translation>有单元格不在任何行中</translation>
+    </message>
+    <message>
+        <source>a cell names a missing text</source>
+        <translation>有单元格引用了不存在的文本</translation>
+    </message>
+    <message>
+        <source>the file is a zip archive but no spreadsheet (save the table as .xlsx, .ods or CSV UTF-8)</source>
+        <translation>该文件是 zip 压缩文件，但不是电子表格（请将表格另存为 .xlsx、.ods 或 CSV UTF-8）</translation>
+    </message>
+    <message>
+        <source>the file is an OpenDocument file of type %1, not a spreadsheet (save the table as .ods, .xlsx or CSV UTF-8)</source>
+        <translation>该文件是类型为 %1 的 OpenDocument 文件，不是电子表格（请将表格另存为 .ods、.xlsx 或 CSV UTF-8）</translation>
+    </message>
+    <message>
+        <source>the file is a Word document, not a spreadsheet (save the table as .xlsx, .ods or CSV UTF-8)</source>
+        <translation>该文件是 Word 文档，不是电子表格（请将表格另存为 .xlsx、.ods 或 CSV UTF-8）</translation>
     </message>
 </context>
 </TS>

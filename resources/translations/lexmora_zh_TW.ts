@@ -145,6 +145,10 @@
         <source>%1 rows are ready to import.</source>
         <translation>%1 列可以匯入。</translation>
     </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>按 %1 讀取。</translation>
+    </message>
 </context>
 <context>
     <name>CIniFile</name>
@@ -192,10 +196,6 @@
         <translation>音訊檔案 (%1)</translation>
     </message>
     <message>
-        <source>Tables (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|All files (*)|*||</source>
-        <translation>表格 (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|所有檔案 (*)|*||</translation>
-    </message>
-    <message>
         <source>The folder %1 cannot be made.</source>
         <translation>無法建立資料夾 %1。</translation>
     </message>
@@ -214,6 +214,10 @@
     <message>
         <source>Check Project</source>
         <translation>檢查專案</translation>
+    </message>
+    <message>
+        <source>Tables (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||</source>
+        <translation>表格 (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|所有檔案 (*)|*||</translation>
     </message>
 </context>
 <context>
@@ -699,10 +703,6 @@
         <translation>%1 大於 %2 MiB</translation>
     </message>
     <message>
-        <source>the table is not UTF-8 text (save it as UTF-8)</source>
-        <translation>該表格不是 UTF-8 文字（請另存為 UTF-8）</translation>
-    </message>
-    <message>
         <source>the table has no rows</source>
         <translation>該表格沒有任何列</translation>
     </message>
@@ -761,6 +761,22 @@
     <message>
         <source>row %1: %2</source>
         <translation>第 %1 列：%2</translation>
+    </message>
+    <message>
+        <source>the table is not %1 text (save it as CSV UTF-8, or choose the encoding it was saved in)</source>
+        <translation>該表格不是 %1 文字（請另存為 CSV UTF-8，或選擇儲存時所用的編碼）</translation>
+    </message>
+    <message>
+        <source>the file holds binary data, not a table (save the table as CSV UTF-8, .xlsx or .ods)</source>
+        <translation>該檔案包含二進位資料，不是表格（請將表格另存為 CSV UTF-8、.xlsx 或 .ods）</translation>
+    </message>
+    <message>
+        <source>the file is an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx or CSV UTF-8</source>
+        <translation>該檔案是 Excel 97-2003 活頁簿 (.xls)，無法讀取：請另存為 .xlsx 或 CSV UTF-8</translation>
+    </message>
+    <message>
+        <source>the file is a PDF document, not a table: save the table as CSV UTF-8, .xlsx or .ods</source>
+        <translation>該檔案是 PDF 文件，不是表格：請將表格另存為 CSV UTF-8、.xlsx 或 .ods</translation>
     </message>
 </context>
 <context>
@@ -872,6 +888,61 @@
     <message>
         <source>Making %1: %2 so far</source>
         <translation>正在製作 %1：已有 %2</translation>
+    </message>
+</context>
+<context>
+    <name>SpreadsheetFile</name>
+    <message>
+        <source>the spreadsheet is damaged (%1)</source>
+        <translation>該試算表已損壞（%1）</translation>
+    </message>
+    <message>
+        <source>not a zip archive</source>
+        <translation>不是 zip 壓縮檔</translation>
+    </message>
+    <message>
+        <source>the spreadsheet unpacks to more than %1 MiB (save the sheet as CSV UTF-8)</source>
+        <translation>該試算表解壓縮後超過 %1 MiB（請將工作表另存為 CSV UTF-8）</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>缺少 %1</translation>
+    </message>
+    <message>
+        <source>an XML part ends early</source>
+        <translation>某個 XML 部分提前結束</translation>
+    </message>
+    <message>
+        <source>row %1 is out of order</source>
+        <translation>第 %1 列順序錯亂</translation>
+    </message>
+    <message>
+        <source>row %1 has a cell beyond column %2 (a table of sounds has five columns)</source>
+        <translation>第 %1 列有超出第 %2 欄的儲存格（聲音表格只有五欄）</translation>
+    </message>
+    <message>
+        <source>the sheet holds more than %1 MiB of text</source>
+        <translation>該工作表的文字超過 %1 MiB</translation>
+    </message>
+    <message>
+        <source>a cell outside a row</source>
+        <translation>有儲存格不在任何列中</translation>
+    </message>
+    <message>
+        <source>a cell names a missing text</source>
+        <translation>有儲存格引用了不存在的文字</translation>
+    </message>
+    <message>
+        <source>the file is a zip archive but no spreadsheet (save the table as .xlsx, .ods or CSV UTF-8)</source>
+        <translation>該檔案是 zip 壓縮檔，但不是試算表（請將表格另存為 .xlsx、.ods 或 CSV UTF-8）</translation>
+    </message>
+    <message>
+        <source>the file is an OpenDocument file of type %1, not a spreadsheet (save the table as .ods, .xlsx or CSV UTF-8)</source>
+        <translation>該檔案是類型為 %1 的 OpenDocument 檔案，不是試算表（請將表格另存為 .ods、.xlsx 或 CSV UTF-8）</translation>
+    </message>
+    <message>
+        <source>the file is a Word document, not a spreadsheet (save the table as .xlsx, .ods or CSV UTF-8)</source>
+        <translation>該檔案是 Word 文件，不是試算表（請將表格另存為 .xlsx、.ods 或 CSV UTF-8）</translation>
     </message>
 </context>
 </TS>

@@ -15,10 +15,11 @@ QString CImportTableCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli import-table PROJECT.lmp TABLE [--yes] [--normalize] [--jobs N]\n"
         "                                [--bitrate K] [--rate R]\n"
-        "                                [--max-minutes N]\n"
+        "                                [--max-minutes N] [--encoding NAME]\n"
         "\n"
-        "Makes the sounds a table lists. TABLE is UTF-8 text, tab- or comma-separated as\n"
-        "spreadsheets export it, fields quoted as CSV quotes them, one sound a row:\n"
+        "Makes the sounds a table lists. TABLE is text separated by tabs, commas or\n"
+        "semicolons as spreadsheets save it (fields quoted as CSV quotes them), or the first\n"
+        "sheet of an .xlsx or .ods workbook, one sound a row:\n"
         "  oid     1 to 65232\n"
         "  group   A or B (empty is A)\n"
         "  file    an audio file, relative to the table's folder (MP3 is copied, other\n"
@@ -37,6 +38,10 @@ QString CImportTableCommand::Usage() const {
         "  --rate R      32.0, 44.1 (default) or 48.0 kHz\n"
         "  --max-minutes N the longest (1 to 1440 minutes, 60 or the setting\n"
         "                Sound/MaxMinutes by default) for a file\n"
+        "  --encoding NAME the text's encoding: utf-8, utf-16, gb18030 or big5 (any letter\n"
+        "                case). By default UTF-16 is known by its byte-order mark, UTF-8 by\n"
+        "                its bytes, and other text is read as Big5 when Lexmora's language\n"
+        "                is Traditional Chinese, as GB18030 otherwise\n"
         "Exit status: 0 every row imported, 1 a problem or a failed row (each named with its row\n"
         "number on standard error), 2 wrong arguments.\n");
 }
@@ -47,6 +52,7 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
     const bool bNormalize = line.TakeFlag(QStringLiteral("--normalize"));
     const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
+    const QString strEncoding = line.TakeOption(QStringLiteral("--encoding"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -58,14 +64,24 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     int nJobs = 0;
     if (!ParseJobs(strJobs, &nJobs))
         return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
+    TableEncoding tableEncoding = TableEncoding::Detect;
+    if (!strEncoding.isEmpty()) {
+        const std::optional<TableEncoding> named = CSoundTable::EncodingNamed(strEncoding);
+        if (!named)
+            return UsageError(err,
+                              QStringLiteral("--encoding takes utf-8, utf-16, gb18030 or big5"));
+        tableEncoding = *named;
+    }
 
     CProject project;
     if (!OpenProject(project, positional[0], err))
         return 1;
-    const QString strVoice =
-        VoiceForLanguage(ChosenLanguage(Corvex::GetAppFilePath(), Corvex::GetAppDataPath()));
+    const int nLanguage = ChosenLanguage(Corvex::GetAppFilePath(), Corvex::GetAppDataPath());
+    const QString strVoice = VoiceForLanguage(nLanguage);
     CSoundTable table;
-    if (const Result loaded = table.Load(positional[1], strVoice); !loaded) {
+    if (const Result loaded = table.Load(positional[1], strVoice, tableEncoding,
+                                         CSoundTable::LegacyEncodingFor(nLanguage));
+        !loaded) {
         err << "lexmora-cli import-table: " << positional[1] << ": " << loaded.strError << '\n';
         return 1;
     }

@@ -62,7 +62,7 @@ CImportTableDlg::CImportTableDlg(const QString& strTable, const QString& strVoic
 void CImportTableDlg::Reload() {
     m_pReplace->setChecked(m_bReplace);
     m_pNormalize->setChecked(m_bNormalize);
-    m_loaded = m_table.Load(m_strTable, m_strVoice);
+    m_loaded = m_table.Load(m_strTable, m_strVoice, TableEncoding::Detect, m_legacyEncoding);
     if (m_loaded)
         m_table.CheckTargets(m_strGroupA, m_strGroupB, m_bReplace);
     const QList<SoundTableRow>& rows = m_loaded ? m_table.Rows() : QList<SoundTableRow>();
@@ -92,15 +92,20 @@ void CImportTableDlg::Reload() {
         nBad += row.problems.isEmpty() ? 0 : 1;
     }
     m_pPreview->resizeColumnsToContents();
+    QString strSummary;
     if (!m_loaded)
-        m_pSummary->setText(m_loaded.strError);
+        strSummary = m_loaded.strError;
     else if (nBad > 0)
-        m_pSummary->setText(
+        strSummary =
             tr("%1 of %2 rows have problems: nothing is imported until they are corrected.")
                 .arg(nBad)
-                .arg(rows.size()));
+                .arg(rows.size());
     else
-        m_pSummary->setText(tr("%1 rows are ready to import.").arg(rows.size()));
+        strSummary = tr("%1 rows are ready to import.").arg(rows.size());
+    // The encoding shows, so that a table read with the wrong one is recognised as such.
+    if (!m_table.ReadAs().isEmpty())
+        strSummary = tr("Read as %1.").arg(m_table.ReadAs()) + u' ' + strSummary;
+    m_pSummary->setText(strSummary);
     m_pImport->setEnabled(IsReady());
 }
 

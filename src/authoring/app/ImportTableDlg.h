@@ -22,6 +22,8 @@ public:
 
     bool m_bReplace = false;
     bool m_bNormalize = false;
+    // How text that is not UTF-8 is read: the encoding of the window's language.
+    TableEncoding m_legacyEncoding = TableEncoding::Gb18030;
 
     // Reads the table again and checks it with the members as they stand, then shows it.
     void Reload();

@@ -1,6 +1,7 @@
 #include "authoring/project/SoundTable.h"
 
 #include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SpreadsheetFile.h"
 #include "platform/SafeFile.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,119 @@ QList<QStringList> SplitRecords(const QString& strTable, QChar separator) {
     return records;
 }
 
+// The separator of the first row that holds anything: the most frequent of tab, comma and
+// semicolon outside quotes (in that order when as frequent), a comma when there is none.
+QChar FindSeparator(const QString& strTable) {
+    const QChar candidates[] = {u'\t', u',', u';'};
+    int counts[3] = {0, 0, 0};
+    bool bQuoted = false;
+    bool bContent = false;
+    for (const QChar c : strTable) {
+        if (c == u'"') {
+            bQuoted = !bQuoted;
+        } else if (!bQuoted && (c == u'\n' || c == u'\r')) {
+            if (bContent)
+                break;
+        } else if (!bQuoted) {
+            for (int i = 0; i < 3; ++i)
+                counts[i] += c == candidates[i] ? 1 : 0;
+        }
+        bContent = bContent || !c.isSpace();
+    }
+    int nBest = 1;
+    for (const int i : {0, 1, 2}) {
+        if (counts[i] > counts[nBest])
+            nBest = i;
+    }
+    return candidates[nBest];
+}
+
+QString EncodingName(TableEncoding encoding) {
+    switch (encoding) {
+    case TableEncoding::Utf16:
+        return QStringLiteral("UTF-16");
+    case TableEncoding::Gb18030:
+        return QStringLiteral("GB18030");
+    case TableEncoding::Big5:
+        return QStringLiteral("Big5");
+    default:
+        return QStringLiteral("UTF-8");
+    }
+}
+
+// Decodes a table's text as encoding says, or fails with what to save it as.
+Result DecodeTable(const QByteArray& bytes, TableEncoding encoding, TableEncoding legacy,
+                   QString& strTable, QString& strReadAs) {
+    const bool bLittle = bytes.startsWith("\xFF\xFE");
+    const bool bBig = bytes.startsWith("\xFE\xFF");
+    if (encoding == TableEncoding::Detect) {
+        if (bLittle || bBig) {
+            encoding = TableEncoding::Utf16;
+        } else {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString strDecoded = utf8.decode(bytes);
+            encoding = utf8.hasError() ? legacy : TableEncoding::Utf8;
+        }
+    }
+    // Each decoder is made where it is used: one moved from another loses its state.
+    auto decode = [&](QStringDecoder&& decoder, bool& bError) {
+        if (!decoder.isValid()) {
+            bError = true;
+            return QString();
+        }
+        QString strText = decoder.decode(bytes);
+        bError = decoder.hasError();
+        return strText;
+    };
+    bool bError = false;
+    switch (encoding) {
+    case TableEncoding::Utf16:
+        strTable = decode(QStringDecoder(bBig ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                                         QStringDecoder::Flag::Stateless),
+                          bError);
+        bError = bError || bytes.size() % 2 != 0;
+        break;
+    case TableEncoding::Gb18030:
+        strTable = decode(QStringDecoder("GB18030", QStringDecoder::Flag::Stateless), bError);
+        break;
+    case TableEncoding::Big5:
+        strTable = decode(QStringDecoder("Big5", QStringDecoder::Flag::Stateless), bError);
+        break;
+    default:
+        strTable =
+            decode(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless), bError);
+        break;
+    }
+    strReadAs = EncodingName(encoding);
+    if (bError)
+        return Result::Fail(QCoreApplication::translate(
+                                "SoundTable",
+                                "the table is not %1 text (save it as CSV UTF-8, or choose the "
+                                "encoding it was saved in)")
+                                .arg(strReadAs));
+    if (strTable.startsWith(QChar(0xFEFF)))
+        strTable.remove(0, 1);
+    if (strTable.contains(QChar(0)))
+        return Result::Fail(QCoreApplication::translate(
+            "SoundTable", "the file holds binary data, not a table (save the table as CSV UTF-8, "
+                          ".xlsx or .ods)"));
+    return Result::Ok();
+}
+
+// What a file that is no table is, by its first bytes; empty when it may be one.
+QString NoTableKind(const QByteArray& bytes) {
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return QCoreApplication::translate(
+            "SoundTable",
+            "the file is an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx or "
+            "CSV UTF-8");
+    if (bytes.startsWith("%PDF"))
+        return QCoreApplication::translate(
+            "SoundTable", "the file is a PDF document, not a table: save the table as CSV UTF-8, "
+                          ".xlsx or .ods");
+    return QString();
+}
+
 bool IsBlankRecord(const QStringList& fields) {
     for (const QString& strField : fields) {
         if (!strField.trimmed().isEmpty())
@@ -97,8 +211,10 @@ QString GroupLetter(int nGroup) {
 
 } // namespace
 
-Result CSoundTable::Load(const QString& strPath, const QString& strDefaultVoice) {
+Result CSoundTable::Load(const QString& strPath, const QString& strDefaultVoice,
+                         TableEncoding encoding, TableEncoding legacy) {
     m_rows.clear();
+    m_strReadAs.clear();
     QFile file;
     if (const Result opened = OpenPlainFile(file, strPath, QIODevice::ReadOnly); !opened)
         return opened;
@@ -110,23 +226,51 @@ Result CSoundTable::Load(const QString& strPath, const QString& strDefaultVoice)
         return Result::Fail(QCoreApplication::translate("SoundTable", "%1 is larger than %2 MiB")
                                 .arg(strPath)
                                 .arg(kLargestTable / (1024 * 1024)));
-    return Parse(bytes, QFileInfo(strPath).absolutePath(), strDefaultVoice);
+    return Parse(bytes, QFileInfo(strPath).absolutePath(), strDefaultVoice, encoding, legacy);
+}
+
+std::optional<TableEncoding> CSoundTable::EncodingNamed(const QString& strName) {
+    const QString strLower = strName.trimmed().toLower();
+    if (strLower == u"utf-8")
+        return TableEncoding::Utf8;
+    if (strLower == u"utf-16")
+        return TableEncoding::Utf16;
+    if (strLower == u"gb18030")
+        return TableEncoding::Gb18030;
+    if (strLower == u"big5")
+        return TableEncoding::Big5;
+    return std::nullopt;
+}
+
+TableEncoding CSoundTable::LegacyEncodingFor(int nLanguage) {
+    return nLanguage == 1 ? TableEncoding::Big5 : TableEncoding::Gb18030;
 }
 
 Result CSoundTable::Parse(const QByteArray& bytes, const QString& strFolder,
-                          const QString& strDefaultVoice) {
+                          const QString& strDefaultVoice, TableEncoding encoding,
+                          TableEncoding legacy) {
     m_rows.clear();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString strTable = decoder.decode(bytes);
-    if (decoder.hasError())
-        return Result::Fail(QCoreApplication::translate(
-            "SoundTable", "the table is not UTF-8 text (save it as UTF-8)"));
-    if (strTable.startsWith(QChar(0xFEFF)))
-        strTable.remove(0, 1);
-    const QString strFirstLine = strTable.section(u'\n', 0, 0);
-    const QChar separator = strFirstLine.contains(u'\t') ? QChar(u'\t') : QChar(u',');
-    const QList<QStringList> records = SplitRecords(strTable, separator);
+    m_strReadAs.clear();
+    if (const QString strKind = NoTableKind(bytes); !strKind.isEmpty())
+        return Result::Fail(strKind);
+    if (CSpreadsheetFile::IsZipArchive(bytes)) {
+        CSpreadsheetFile sheet;
+        if (const Result read = sheet.Read(bytes); !read)
+            return read;
+        m_strReadAs = sheet.Kind();
+        return ParseRecords(sheet.Rows(), strFolder, strDefaultVoice);
+    }
+    QString strTable;
+    if (const Result decoded = DecodeTable(bytes, encoding, legacy, strTable, m_strReadAs);
+        !decoded)
+        return decoded;
+    return ParseRecords(SplitRecords(strTable, FindSeparator(strTable)), strFolder,
+                        strDefaultVoice);
+}
 
+Result CSoundTable::ParseRecords(const QList<QStringList>& records, const QString& strFolder,
+                                 const QString& strDefaultVoice) {
+    m_rows.clear();
     // The first row is a header when its first field is not an OID.
     int nFirst = 0;
     while (nFirst < records.size() && IsBlankRecord(records[nFirst]))

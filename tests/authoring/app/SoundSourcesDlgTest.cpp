@@ -147,6 +147,26 @@ TEST_F(SoundSourcesDlgTest, ImportTableShowsEveryProblemBeforeWriting) {
         EXPECT_TRUE(ReadMp3Header(Folder() + QLatin1String(pName))) << pName;
 }
 
+TEST_F(SoundSourcesDlgTest, ImportTableReadsLegacyTextByTheWindowsLanguage) {
+    // The Big5 bytes of "第一課.mp3" read as GB18030 name another file: only Big5 finds it.
+    ASSERT_TRUE(
+        WriteTestFile(m_dir.path() + QStringLiteral("/第一課.mp3"),
+                      ReadTestFile(TestDataPath(QStringLiteral("mp3/cbr128-44k-joint.mp3")))));
+    const QString strTable = m_dir.path() + QStringLiteral("/big5.csv");
+    ASSERT_TRUE(WriteTestFile(strTable, "oid;file\n9;\xB2\xC4\xA4\x40\xBD\xD2.mp3\n"));
+    CImportTableDlg dialog(strTable, QStringLiteral("en"), Folder(),
+                           Folder() + QStringLiteral("B/"));
+    auto* pSummary = dialog.findChild<QLabel*>(QStringLiteral("Summary"));
+    EXPECT_TRUE(pSummary->text().startsWith(QStringLiteral("Read as GB18030.")))
+        << pSummary->text().toStdString();
+    EXPECT_FALSE(dialog.IsReady());
+    dialog.m_legacyEncoding = TableEncoding::Big5;
+    dialog.Reload();
+    EXPECT_EQ(pSummary->text(), QStringLiteral("Read as Big5. 1 rows are ready to import."));
+    EXPECT_EQ(dialog.Preview()->item(0, 3)->text(), QStringLiteral("第一課.mp3"));
+    EXPECT_TRUE(dialog.IsReady());
+}
+
 TEST_F(SoundSourcesDlgTest, AddOffersEveryAudioFile) {
     m_pWindow->show();
     auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), LexmoraControl::Oid);

@@ -70,7 +70,7 @@ TEST(SoundTableTest, RefusesWhatIsNoTable) {
         "oid,sound\n1,a.wav\n",  // an unknown column
         "oid,group\n1,A\n",      // neither file nor text
         "oid,text,oid\n1,a,2\n", // a column twice
-        "1,,caf\xE9 au lait\n",  // not UTF-8
+        "1,,caf\xE9 au lait\n",  // neither UTF-8 nor GB18030
     };
     for (const char* pTable : kTables) {
         SCOPED_TRACE(pTable);
