@@ -1,5 +1,6 @@
 // The MP3 header scan on any bytes: through a memory device, and through the file path the
-// sound list reads every sound by.
+// sound list reads every sound by; and the check of a sound a pen plays, which also reads an
+// encoder's tag frame and the end of the file.
 #include "FuzzScratch.h"
 #include "authoring/project/Mp3StreamInfo.h"
 #include "authoring/project/SoundRow.h"
@@ -34,5 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const QStringList captions = {QStringLiteral("Stereo"), QStringLiteral("Joint"),
                                   QStringLiteral("Dual"), QStringLiteral("Mono")};
     ReadMp3StreamInfo(captions, row, strPath);
+    // Only a file whose frames the scan finds can be a sound a pen plays.
+    if (IsPlayableMp3(strPath) && !fromFile)
+        std::abort();
     return 0;
 }

@@ -691,6 +691,10 @@
         <source>no samples</source>
         <translation>没有采样</translation>
     </message>
+    <message>
+        <source>the sound</source>
+        <translation>这个声音</translation>
+    </message>
 </context>
 <context>
     <name>SoundTable</name>
@@ -888,6 +892,18 @@
     <message>
         <source>Making %1: %2 so far</source>
         <translation>正在制作 %1：已有 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: a folder, not a sound file</source>
+        <translation>%1：是文件夹，不是声音文件</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file</source>
+        <translation>%1：不是普通文件</translation>
     </message>
 </context>
 <context>

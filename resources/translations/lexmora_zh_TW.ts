@@ -691,6 +691,10 @@
         <source>no samples</source>
         <translation>沒有取樣</translation>
     </message>
+    <message>
+        <source>the sound</source>
+        <translation>這個聲音</translation>
+    </message>
 </context>
 <context>
     <name>SoundTable</name>
@@ -888,6 +892,18 @@
     <message>
         <source>Making %1: %2 so far</source>
         <translation>正在製作 %1：已有 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: a folder, not a sound file</source>
+        <translation>%1：是資料夾，不是聲音檔案</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file</source>
+        <translation>%1：不是一般檔案</translation>
     </message>
 </context>
 <context>

@@ -55,8 +55,8 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         return 1;
     }
     const QString strSource = QFileInfo(positional[2]).absoluteFilePath();
-    if (!QFileInfo(strSource).isFile()) {
-        err << "lexmora-cli add: " << positional[2] << ": no such file\n";
+    if (const QString strProblem = SourceFileProblem(strSource); !strProblem.isEmpty()) {
+        err << "lexmora-cli add: " << strProblem << '\n';
         return 1;
     }
     CProject project;
@@ -77,7 +77,8 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     CPrintedProgress progress(out);
     if (const Result added = ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress, *encoding);
         !added) {
-        err << "lexmora-cli add: " << strTarget << ": " << added.strError << '\n';
+        err << "lexmora-cli add: " << added.strError << " (" << QFileInfo(strTarget).fileName()
+            << (bExists ? " is unchanged)" : " is not made)") << '\n';
         return 1;
     }
     return 0;

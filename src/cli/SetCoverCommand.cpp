@@ -47,8 +47,9 @@ int CSetCoverCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     if (!encoding)
         return EncodingError(err);
     const QFileInfo source(positional[1]);
-    if (!source.isFile()) {
-        err << "lexmora-cli set-cover: " << positional[1] << ": no such file\n";
+    if (const QString strProblem = SourceFileProblem(source.absoluteFilePath());
+        !strProblem.isEmpty()) {
+        err << "lexmora-cli set-cover: " << strProblem << '\n';
         return 1;
     }
     CProject project;

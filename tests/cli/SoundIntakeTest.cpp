@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -402,5 +403,31 @@ TEST_F(SoundIntakeTest, AnInterruptedRunEndsItsToolsAndLeavesNothing) {
             EXPECT_TRUE(FilesIn(strPrivate).isEmpty())
                 << FilesIn(strPrivate).keys().join(u' ').toStdString();
         }
+    }
+}
+
+TEST_F(SoundIntakeTest, MessagesNameTheUsersOwnFile) {
+    // A recording that is none, a pipe, a folder: each named as the user named it.
+    WriteFile(Path(QStringLiteral("00005.wav")), "RIFF but nothing of a wave\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.wav"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("folder.mp3"))));
+    const struct {
+        const char* pSource;
+        const char* pSays;
+    } cases[] = {
+        {"00005.wav", "lexmora-cli add: 00005.wav: ffmpeg could not decode the sound"},
+        {"pipe.wav", "lexmora-cli add: pipe.wav: not a regular file"},
+        {"folder.mp3", "lexmora-cli add: folder.mp3: a folder, not a sound file"},
+        {"missing.mp3", "lexmora-cli add: missing.mp3: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pSource);
+        const CliRun run = RunWithin({QStringLiteral("add"), Project(), QStringLiteral("10"),
+                                      Path(QLatin1String(c.pSource))},
+                                     20);
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_TRUE(run.strErr.startsWith(QLatin1String(c.pSays))) << run.strErr.toStdString();
+        EXPECT_FALSE(run.strErr.contains(QStringLiteral("00010.mp3:"))) << run.strErr.toStdString();
+        EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00010.mp3")));
     }
 }

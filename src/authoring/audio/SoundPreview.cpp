@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -77,7 +78,9 @@ Result CSoundPreview::Decode(const QByteArray& mp3, QByteArray* pSamples) {
     if (run.nExitCode != 0)
         return Result::Fail(
             QCoreApplication::translate("SoundPreview", "ffmpeg could not decode the sound: %1")
-                .arg(run.strText.trimmed()));
+                .arg(DecoderReason(run.strText, input.Path())
+                         .replace(QFileInfo(input.Path()).fileName(),
+                                  QCoreApplication::translate("SoundPreview", "the sound"))));
     QFile file;
     if (!file.open(output.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
         return Result::Fail(
@@ -132,11 +135,6 @@ constexpr std::int64_t kBytesPerSecond = 44100 * 2;
 // What waits decoded at most, and what is decoded before playing starts.
 constexpr qsizetype kRingMost = 8 * kBytesPerSecond;
 constexpr std::int64_t kHeadStart = 2 * kBytesPerSecond;
-
-QString LastLine(const QString& strText) {
-    const QStringList lines = strText.split(u'\n', Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.back().trimmed();
-}
 
 } // namespace
 
@@ -289,7 +287,7 @@ void CStreamedPreview::Feed(Reader reader) {
             bReadFailed
                 ? QCoreApplication::translate("SoundPreview", "the sound cannot be read")
                 : QCoreApplication::translate("SoundPreview", "ffmpeg could not decode the sound: %1")
-                      .arg(LastLine(ended.strText));
+                      .arg(DecoderReason(ended.strText));
     }
     m_changed.notify_all();
 }

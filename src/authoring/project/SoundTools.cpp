@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -508,12 +509,7 @@ QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const 
 // The last thing a tool printed, which is its reason when it fails; ffmpeg names the input
 // ("file:/path: ") before it, which the user knows already.
 QString ToolReason(const QString& strOutput, const QString& strInput = {}) {
-    const QStringList lines = strOutput.split(u'\n', Qt::SkipEmptyParts);
-    QString strLast = lines.isEmpty() ? QString() : lines.back().trimmed();
-    const QString strPrefix = QStringLiteral("file:") + strInput + QStringLiteral(": ");
-    if (!strInput.isEmpty() && strLast.startsWith(strPrefix))
-        strLast = strLast.mid(strPrefix.size());
-    return strLast;
+    return DecoderReason(strOutput, strInput);
 }
 
 // The demuxers of audio files: a playlist or a concatenation list, which would read other
@@ -736,6 +732,38 @@ QString SpeakAndEncode(const ImportItem& item, const SoundEncoding& encoding,
 }
 
 } // namespace
+
+QString DecoderReason(const QString& strOutput, const QString& strInput) {
+    const QStringList lines = strOutput.split(u'\n', Qt::SkipEmptyParts);
+    QString strLast = lines.isEmpty() ? QString() : lines.back().trimmed();
+    // "[mp3 @ 0x55d6...] " names a part of the decoder and where it sits in memory.
+    static const QRegularExpression part(QStringLiteral("^(\\[[^\\]]* @ 0x[0-9a-fA-F]+\\] *)+"));
+    strLast.remove(part);
+    // The input as the decoder was given it ("file:/path: ", "pipe:0: ").
+    const QString prefixes[] = {QStringLiteral("file:") + strInput + QStringLiteral(": "),
+                                strInput + QStringLiteral(": "), QStringLiteral("pipe:0: ")};
+    for (const QString& strPrefix : prefixes) {
+        if (strPrefix.size() > 2 && strLast.startsWith(strPrefix))
+            strLast = strLast.mid(strPrefix.size());
+    }
+    if (!strInput.isEmpty())
+        strLast.replace(strInput, QFileInfo(strInput).fileName());
+    return strLast;
+}
+
+QString SourceFileProblem(const QString& strPath) {
+    struct stat st {};
+    const QString strName = QFileInfo(strPath).fileName();
+    if (::stat(QFile::encodeName(strPath).constData(), &st) != 0)
+        return QCoreApplication::translate("SoundTools", "%1: %2")
+            .arg(strName, SystemText(errno));
+    if (S_ISDIR(st.st_mode))
+        return QCoreApplication::translate("SoundTools", "%1: a folder, not a sound file")
+            .arg(strName);
+    if (!S_ISREG(st.st_mode))
+        return QCoreApplication::translate("SoundTools", "%1: not a regular file").arg(strName);
+    return {};
+}
 
 int ConfiguredMaxMinutes() {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
@@ -1176,6 +1204,10 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
         strReason = MakeBeside(item, encoding, &side,
                                bNormalize ? SideName::Needed : SideName::NotNeeded, onProgress);
         bMade = true;
+        // What went wrong with the source is said of the user's own file.
+        const QString strSourceName = QFileInfo(item.strSource).fileName() + QStringLiteral(": ");
+        if (!strReason.isEmpty() && item.strText.isEmpty() && !strReason.startsWith(strSourceName))
+            strReason.prepend(strSourceName);
     }
     progress.SetDetailText(LexmoraText("Text[28]", "Copying") + strTarget);
     if (strReason.isEmpty() && !bMade && (bNormalize || !IsSameFile(strSource, strTarget)))

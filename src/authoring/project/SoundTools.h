@@ -47,6 +47,14 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
 constexpr int kDefaultMaxMinutes = 60;
 constexpr int kLongestMaxMinutes = 24 * 60;
 
+// The last line a decoder printed, in the user's words: without the decoder's internal names and
+// addresses ("[mp3 @ 0x...]"), without the input as it was handed over ("file:PATH: ", "pipe:0: "),
+// and with a path of strInput shortened to its file name.
+QString DecoderReason(const QString& strOutput, const QString& strInput = {});
+// Why strPath cannot be a sound's source ("NAME: No such file or directory", "NAME: a folder, not a
+// sound file", "NAME: not a regular file" for a pipe or a device); empty when it is a regular file.
+QString SourceFileProblem(const QString& strPath);
+
 // The bound the user set: the setting Sound/MaxMinutes of the programs' common settings (1 to
 // kLongestMaxMinutes), else kDefaultMaxMinutes.
 int ConfiguredMaxMinutes();

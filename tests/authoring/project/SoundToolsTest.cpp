@@ -650,3 +650,32 @@ TEST_F(SoundToolsTest, ImportNamesEachSoundItDidNotCopy) {
     EXPECT_TRUE(progress.m_log.last().contains(QStringLiteral("2 of 3")))
         << progress.m_log.last().toStdString();
 }
+
+TEST(DecoderReason, SaysWhatFailedWithoutTheDecodersInsides) {
+    // What ffmpeg really prints for a picture handed over as an MP3.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString strPicture = dir.path() + QStringLiteral("/cover.mp3");
+    CapturedOutput made = RunAndCapture(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=red:size=32x32"), QStringLiteral("-frames:v"), QStringLiteral("1"),
+         QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-c:v"),
+         QStringLiteral("png"), QStringLiteral("-y"), strPicture});
+    ASSERT_EQ(made.nExitCode, 0) << made.strText.toStdString();
+    const CapturedOutput decoded = RunAndCapture(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+         QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-i"),
+         QStringLiteral("file:") + strPicture, QStringLiteral("-f"), QStringLiteral("s16le"),
+         QStringLiteral("-y"), QStringLiteral("/dev/null")});
+    ASSERT_NE(decoded.nExitCode, 0);
+    const QString strReason = DecoderReason(decoded.strText, strPicture);
+    EXPECT_FALSE(strReason.isEmpty());
+    for (const QString& strInside : {QStringLiteral(" @ 0x"), QStringLiteral("file:"), dir.path()})
+        EXPECT_FALSE(strReason.contains(strInside)) << strReason.toStdString();
+    EXPECT_EQ(DecoderReason(QStringLiteral("[mp3 @ 0x55d606568880] Failed to read frame size: "
+                                           "Could not seek to 416.\npipe:0: Invalid argument\n")),
+              QStringLiteral("Invalid argument"));
+}
