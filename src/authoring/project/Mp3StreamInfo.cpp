@@ -354,20 +354,26 @@ std::int64_t AudioEnd(const std::vector<unsigned char>& tail, std::int64_t nFrom
 
 } // namespace
 
-Mp3FileCheck CheckMp3File(const QString& strPath) {
+namespace {
+
+// CheckMp3File on a file open as nFd, read with pread only (its offset stays where it was); its
+// first frame header in *pFirst and the end of its audio in *pEnd when it has one.
+Mp3FileCheck CheckOpenMp3(int nFd, const struct stat& st, std::optional<Mp3StreamInfo>* pFirst,
+                          std::int64_t* pEnd) {
     Mp3FileCheck check;
-    struct stat st {};
-    const int nFd = OpenPlainFileToRead(strPath, &st, &check.strReason);
-    if (nFd < 0) {
-        check.soundness = Mp3Soundness::NotPlain;
-        return check;
-    }
-    const CFdCloser closer(nFd);
     check.nSize = static_cast<std::uint64_t>(st.st_size);
-    auto fill = [nFd](char* pData, qint64 nMax) -> qint64 {
-        return ReadPlainFile(nFd, pData, static_cast<long>(nMax));
+    std::int64_t nAt = 0;
+    auto fill = [nFd, &nAt](char* pData, qint64 nMax) -> qint64 {
+        for (;;) {
+            const ssize_t n = ::pread(nFd, pData, static_cast<size_t>(nMax), nAt);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n > 0)
+                nAt += n;
+            return n;
+        }
     };
-    std::optional<Mp3StreamInfo> first;
+    std::optional<Mp3StreamInfo>& first = *pFirst;
     {
         CByteReader<decltype(fill)> reader(fill);
         first = ScanBytes(reader, st.st_size);
@@ -402,7 +408,24 @@ Mp3FileCheck CheckMp3File(const QString& strPath) {
     }
     if (nEnd <= first->nHeaderOffset || !FramesRunToEnd(tail, nFrom, nEnd, *first))
         check.soundness = Mp3Soundness::Truncated;
+    *pEnd = nEnd;
     return check;
+}
+
+} // namespace
+
+Mp3FileCheck CheckMp3File(const QString& strPath) {
+    Mp3FileCheck check;
+    struct stat st {};
+    const int nFd = OpenPlainFileToRead(strPath, &st, &check.strReason);
+    if (nFd < 0) {
+        check.soundness = Mp3Soundness::NotPlain;
+        return check;
+    }
+    const CFdCloser closer(nFd);
+    std::optional<Mp3StreamInfo> first;
+    std::int64_t nEnd = 0;
+    return CheckOpenMp3(nFd, st, &first, &nEnd);
 }
 
 namespace {
@@ -462,27 +485,21 @@ std::int64_t PlayedSamples(int nFd, const Mp3StreamInfo& first, std::int64_t nEn
 } // namespace
 
 bool IsPlayableMp3(const QString& strPath) {
-    if (CheckMp3File(strPath).soundness != Mp3Soundness::Whole)
-        return false;
     struct stat st {};
     const int nFd = OpenPlainFileToRead(strPath, &st, nullptr);
     if (nFd < 0)
         return false;
     const CFdCloser closer(nFd);
-    auto fill = [nFd](char* pData, qint64 nMax) -> qint64 {
-        return ReadPlainFile(nFd, pData, static_cast<long>(nMax));
-    };
+    return IsPlayableOpenMp3(nFd, st);
+}
+
+bool IsPlayableOpenMp3(int nFd, const struct stat& st) {
     std::optional<Mp3StreamInfo> first;
-    {
-        CByteReader<decltype(fill)> reader(fill);
-        first = ScanBytes(reader, st.st_size);
-    }
+    std::int64_t nEnd = 0;
+    if (CheckOpenMp3(nFd, st, &first, &nEnd).soundness != Mp3Soundness::Whole)
+        return false;
     // A free-format stream names no bit rate a pen knows.
     if (!first || first->nBitRate == 0 || first->nSampleRate == 0)
         return false;
-    const std::int64_t nFrom = std::max(first->nHeaderOffset, st.st_size - kTailRead);
-    std::vector<unsigned char> tail;
-    if (!ReadRange(nFd, nFrom, st.st_size, tail))
-        return false;
-    return PlayedSamples(nFd, *first, AudioEnd(tail, nFrom, st.st_size)) > 0;
+    return PlayedSamples(nFd, *first, nEnd) > 0;
 }

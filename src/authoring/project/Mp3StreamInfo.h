@@ -6,6 +6,7 @@
 #include <optional>
 
 class QIODevice;
+struct stat;
 struct SoundRow;
 
 // What the first MPEG audio frame header of a file says, and the playing time estimated from it.
@@ -55,6 +56,9 @@ Mp3FileCheck CheckMp3File(const QString& strPath);
 // the stream holds none, and its count of frames, delay and padding are taken as a decoder takes
 // them: an encoding of no samples at all is two frames long, and nothing is heard of it.
 bool IsPlayableMp3(const QString& strPath);
+// The same for a plain file open as nFd (st: what it is), read with pread only: its offset stays
+// where it was, for a copy that follows.
+bool IsPlayableOpenMp3(int nFd, const struct stat& st);
 
 // Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption
 // of strCaptions[mode], time) and returns the seconds; 0 and the row unchanged when the file is

@@ -300,17 +300,9 @@ QString CopyOpenBeside(const QString& strSource, int nIn, std::int64_t nSize,
     return strError;
 }
 
-// The copy of a batch import without normalising: the source is opened first, and what that
-// tells of it also says whether it is the target itself (then nothing is copied: *pInPlace).
-QString CopyUnlessSame(const QString& strSource, const QString& strTarget, SideFile* pSide,
-                       bool* pInPlace) {
-    struct stat source {};
-    const int nIn = OpenPlainFileToRead(strSource, &source, nullptr);
-    if (nIn < 0) {
-        // Not a plain file, or not there: as before the source was opened.
-        *pInPlace = IsSameFile(strSource, strTarget);
-        return *pInPlace ? QString() : CopyBeside(strSource, strTarget, pSide, SideName::NotNeeded);
-    }
+// CopyUnlessSame from a source already open (by OpenPlainFileToRead, st what it is; closed here).
+QString CopyOpenUnlessSame(const QString& strSource, int nIn, const struct stat& source,
+                           const QString& strTarget, SideFile* pSide, bool* pInPlace) {
     struct stat target {};
     if (::stat(QFile::encodeName(strTarget).constData(), &target) == 0 &&
         source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
@@ -318,6 +310,7 @@ QString CopyUnlessSame(const QString& strSource, const QString& strTarget, SideF
         *pInPlace = true;
         return {};
     }
+    *pInPlace = false;
     return CopyOpenBeside(strSource, nIn, source.st_size, strTarget, pSide);
 }
 
@@ -1024,14 +1017,23 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                 SideFile& side = sides[static_cast<size_t>(k)];
                 QString& strReason = reasons[nFirst + k];
                 const QString& strSource = item.strSource;
-                const bool bMade = MustBeMade(item);
+                // An MP3 is opened once: checked as a sound a pen plays, then copied from there.
+                struct stat source {};
+                int nIn = NeedsMaking(item) ? -1 : OpenPlainFileToRead(strSource, &source, nullptr);
+                const bool bMade = nIn < 0 || !IsPlayableOpenMp3(nIn, source);
+                if (bMade || bNormalize) {
+                    if (nIn >= 0)
+                        ::close(nIn);
+                    nIn = -1;
+                }
                 if (bMade) {
                     strReason = MakeBeside(item, encoding, &side,
                                            bNormalize ? SideName::Needed : SideName::NotNeeded);
                 } else if (!bNormalize) {
                     // A sound onto itself: nothing to copy, unless it is to be normalised.
                     bool bInPlace = false;
-                    strReason = CopyUnlessSame(strSource, item.strTarget, &side, &bInPlace);
+                    strReason = CopyOpenUnlessSame(strSource, nIn, source, item.strTarget, &side,
+                                                   &bInPlace);
                     inPlace[static_cast<size_t>(k)] = bInPlace ? 1 : 0;
                 } else {
                     strReason = CopyBeside(strSource, item.strTarget, &side, SideName::Needed);
