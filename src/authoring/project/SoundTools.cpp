@@ -455,22 +455,19 @@ QString SoundFailureText(const SoundResults& results, int nCount, int nNames) {
 namespace {
 
 // Encodes strFile into a fresh temporary of this run's own in the private temporary folder,
-// held and locked while lame writes it: runs side by side, or two windows converting at once,
-// never share one, and nothing an earlier run left there can be taken for this run's output.
-// Its path when lame finished it (the caller removes it and lets go of *pHeld), empty otherwise;
-// the reason in *pReason, what the tool printed in *pOutput.
-QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const QString& strKhz,
-                          QString* pOutput, QString* pReason, int* pHeld) {
-    *pHeld = -1;
+// held and locked while lame writes it (and registered for the interruption clean-up): runs side
+// by side, or two windows converting at once, never share one, and nothing an earlier run left
+// there can be taken for this run's output. True when lame finished it (held in *pMp3, removed
+// when that goes); the reason in *pReason, what the tool printed in *pOutput.
+bool EncodeToTemporary(const QString& strFile, const QString& strKbps, const QString& strKhz,
+                       QString* pOutput, QString* pReason, CMadeSound* pMp3) {
     const QString strTempFolder = Corvex::GetAppTempPath();
-    TemporaryFile temporary;
-    if (!CreateTemporaryBeside(strTempFolder + QStringLiteral("covert.tmp"), &temporary,
-                               QStringLiteral(".mp3"))) {
+    if (!pMp3->Create(QStringLiteral("covert.tmp"), QStringLiteral(".mp3"))) {
         if (pReason)
             *pReason = CannotWriteText(strTempFolder, errno);
-        return {};
+        return false;
     }
-    const QString strTemp = temporary.strPath;
+    const QString strTemp = pMp3->Path();
     const QStringList args{QStringLiteral("--noreplaygain"),
                            QStringLiteral("-m"),
                            QStringLiteral("s"),
@@ -488,15 +485,12 @@ QString EncodeToTemporary(const QString& strFile, const QString& strKbps, const 
         *pOutput = output.strText;
     // lame can leave a partial file behind when it fails; only a finished encoding counts.
     const QFileInfo temp(strTemp);
-    if (output.bStarted && output.nExitCode == 0 && temp.isFile() && temp.size() > 0) {
-        *pHeld = temporary.nFd;
-        return strTemp;
-    }
+    if (output.bStarted && output.nExitCode == 0 && temp.isFile() && temp.size() > 0)
+        return true;
     if (pReason)
         *pReason = ToolFailedText(QStringLiteral("lame"), output, strTempFolder);
-    QFile::remove(strTemp);
-    ::close(temporary.nFd);
-    return {};
+    pMp3->Release();
+    return false;
 }
 
 // The last thing a tool printed, which is its reason when it fails; ffmpeg names the input
@@ -895,13 +889,9 @@ Result EncodeMadeSound(const QString& strWave, const SoundEncoding& encoding, CM
     if (ToolIsMissing(QStringLiteral("lame")))
         return Result::Fail(MissingToolText(QStringLiteral("lame")));
     QString strReason;
-    int nHeld = -1;
-    const QString strMp3 = EncodeToTemporary(strWave, encoding.strKbps, encoding.strKhz, nullptr,
-                                             &strReason, &nHeld);
-    if (strMp3.isEmpty())
+    if (!EncodeToTemporary(strWave, encoding.strKbps, encoding.strKhz, nullptr, &strReason, pMp3))
         return Result::Fail(strReason);
-    pMp3->Take(strMp3, nHeld);
-    if (!IsPlayableMp3(strMp3)) {
+    if (!IsPlayableMp3(pMp3->Path())) {
         pMp3->Release();
         return Result::Fail(QCoreApplication::translate("SoundTools", "the take gives no sound"));
     }
@@ -913,15 +903,11 @@ QString RunLame(const QString& strFile, const QString& strKbps, const QString& s
     if (pReplaced)
         *pReplaced = false;
     QString strOutput;
-    int nHeld = -1;
-    const QString strTemp =
-        EncodeToTemporary(strFile, strKbps, strKhz, &strOutput, nullptr, &nHeld);
-    if (!strTemp.isEmpty()) {
-        const bool bReplaced = static_cast<bool>(ReplaceFile(strTemp, strFile));
+    CMadeSound mp3;
+    if (EncodeToTemporary(strFile, strKbps, strKhz, &strOutput, nullptr, &mp3)) {
+        const bool bReplaced = static_cast<bool>(ReplaceFile(mp3.Path(), strFile));
         if (pReplaced)
             *pReplaced = bReplaced;
-        QFile::remove(strTemp);
-        ::close(nHeld);
     }
     return strOutput;
 }
@@ -1113,18 +1099,14 @@ SoundResults ConvertSounds(const QList<ConvertItem>& items, const QString& strKb
                         "SoundTools", "not an MP3 sound: no MPEG audio frame was found");
                     return;
                 }
-                int nHeld = -1;
-                const QString strTemp =
-                    EncodeToTemporary(item.strPath, strKbps, strKhz, nullptr, &strReason, &nHeld);
-                if (strTemp.isEmpty())
+                CMadeSound mp3;
+                if (!EncodeToTemporary(item.strPath, strKbps, strKhz, nullptr, &strReason, &mp3))
                     return;
-                strReason = CopyBeside(strTemp, item.strPath, &side,
+                strReason = CopyBeside(mp3.Path(), item.strPath, &side,
                                        bAdjustVolume ? SideName::Needed : SideName::NotNeeded);
                 if (strReason.isEmpty() && bAdjustVolume)
                     strReason =
-                        NormaliseSideOrCopyAgain(side, nVolumeStep * 3, strTemp, item.strPath);
-                QFile::remove(strTemp);
-                ::close(nHeld);
+                        NormaliseSideOrCopyAgain(side, nVolumeStep * 3, mp3.Path(), item.strPath);
             },
             [&](int k) {
                 const ConvertItem& item = items[nFirst + k];
