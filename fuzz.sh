@@ -15,7 +15,8 @@ fi
 shift || true
 
 # Target, then the largest input worth trying: a few frames of MP3, a package with a few small
-# sounds (its bitmap alone is 8 KiB), a book or a copied package, settings files.
+# sounds (its bitmap alone is 8 KiB), a book or a copied package, settings files, a table of
+# sounds (a small workbook is 2 KiB).
 declare -A max_len=(
   [fuzz_mp3_scan]=8192
   [fuzz_package]=32768
@@ -23,8 +24,9 @@ declare -A max_len=(
   [fuzz_ini]=4096
   [fuzz_pen]=4096
   [fuzz_pen_books]=16384
+  [fuzz_table]=8192
 )
-targets=(fuzz_mp3_scan fuzz_package fuzz_book fuzz_ini fuzz_pen fuzz_pen_books)
+targets=(fuzz_mp3_scan fuzz_package fuzz_book fuzz_ini fuzz_pen fuzz_pen_books fuzz_table)
 if [ $# -gt 0 ]; then
   targets=("$@")
 fi

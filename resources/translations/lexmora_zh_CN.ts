@@ -747,10 +747,6 @@
         <translation>%1 不是普通文件</translation>
     </message>
     <message>
-        <source>unknown voice &quot;%1&quot; (%2)</source>
-        <translation>未知的语音“%1”（%2）</translation>
-    </message>
-    <message>
         <source>the row has neither a file nor a text</source>
         <translation>该行既没有文件也没有文字</translation>
     </message>
@@ -781,6 +777,18 @@
     <message>
         <source>the file is a PDF document, not a table: save the table as CSV UTF-8, .xlsx or .ods</source>
         <translation>该文件是 PDF 文档，不是表格：请将表格另存为 CSV UTF-8、.xlsx 或 .ods</translation>
+    </message>
+    <message>
+        <source>row %1: a quote opens a field that is never closed</source>
+        <translation>第 %1 行：引号开始的字段没有结束</translation>
+    </message>
+    <message>
+        <source>the header has more than %1 columns</source>
+        <translation>表头超过 %1 列</translation>
+    </message>
+    <message>
+        <source>and %1 more problems</source>
+        <translation>另有 %1 个问题</translation>
     </message>
 </context>
 <context>

@@ -747,10 +747,6 @@
         <translation>%1 不是一般檔案</translation>
     </message>
     <message>
-        <source>unknown voice &quot;%1&quot; (%2)</source>
-        <translation>未知的語音「%1」（%2）</translation>
-    </message>
-    <message>
         <source>the row has neither a file nor a text</source>
         <translation>該列既沒有檔案也沒有文字</translation>
     </message>
@@ -781,6 +777,18 @@
     <message>
         <source>the file is a PDF document, not a table: save the table as CSV UTF-8, .xlsx or .ods</source>
         <translation>該檔案是 PDF 文件，不是表格：請將表格另存為 CSV UTF-8、.xlsx 或 .ods</translation>
+    </message>
+    <message>
+        <source>row %1: a quote opens a field that is never closed</source>
+        <translation>第 %1 列：引號開始的欄位沒有結束</translation>
+    </message>
+    <message>
+        <source>the header has more than %1 columns</source>
+        <translation>標題列超過 %1 欄</translation>
+    </message>
+    <message>
+        <source>and %1 more problems</source>
+        <translation>另有 %1 個問題</translation>
     </message>
 </context>
 <context>

@@ -68,7 +68,6 @@ void CImportTableDlg::Reload() {
     const QList<SoundTableRow>& rows = m_loaded ? m_table.Rows() : QList<SoundTableRow>();
     m_pPreview->setRowCount(static_cast<int>(rows.size()));
     const QString strFolder = QFileInfo(m_strTable).absolutePath() + u'/';
-    int nBad = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const SoundTableRow& row = rows[i];
         QString strSource = row.strText;
@@ -77,9 +76,10 @@ void CImportTableDlg::Reload() {
                 row.strFile.startsWith(strFolder) ? row.strFile.mid(strFolder.size()) : row.strFile;
         // One line a row: a text's line breaks show as blanks.
         strSource.replace(u'\n', u' ');
+        // The OID and group as the table gives them: a wrong one shows as it is written.
         const QString cells[] = {QString::number(row.nRow),
-                                 row.nOid > 0 ? QString::number(row.nOid) : QString(),
-                                 row.nGroup == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                                 row.strOidText,
+                                 row.strGroupText,
                                  strSource,
                                  row.strText.isEmpty() ? QString() : row.strVoice,
                                  row.problems.join(QStringLiteral("; "))};
@@ -89,19 +89,18 @@ void CImportTableDlg::Reload() {
                 pItem->setForeground(Qt::red);
             m_pPreview->setItem(i, nColumn, pItem);
         }
-        nBad += row.problems.isEmpty() ? 0 : 1;
     }
     m_pPreview->resizeColumnsToContents();
     QString strSummary;
     if (!m_loaded)
         strSummary = m_loaded.strError;
-    else if (nBad > 0)
+    else if (m_table.BadRowCount() > 0)
         strSummary =
             tr("%1 of %2 rows have problems: nothing is imported until they are corrected.")
-                .arg(nBad)
-                .arg(rows.size());
+                .arg(m_table.BadRowCount())
+                .arg(m_table.RowCount());
     else
-        strSummary = tr("%1 rows are ready to import.").arg(rows.size());
+        strSummary = tr("%1 rows are ready to import.").arg(m_table.RowCount());
     // The encoding shows, so that a table read with the wrong one is recognised as such.
     if (!m_table.ReadAs().isEmpty())
         strSummary = tr("Read as %1.").arg(m_table.ReadAs()) + u' ' + strSummary;

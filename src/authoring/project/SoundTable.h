@@ -8,13 +8,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One row of a table of sounds, as read and checked.
 struct SoundTableRow {
-    int nRow = 0;    // the row's number as a spreadsheet shows it (a header is row 1)
-    int nOid = 0;    // 0 when the row has no valid OID
-    int nGroup = 0;  // 0 A, 1 B
+    int nRow = 0;       // the row's number as a spreadsheet shows it (a header is row 1)
+    int nOid = 0;       // 0 when the row has no valid OID
+    int nGroup = 0;     // 0 A, 1 B
+    QString strOidText; // the OID and group as the table gives them, for showing
+    QString strGroupText;
     QString strFile; // the source's absolute path, or empty for a text
     QString strText; // the text to speak, or empty for a file
     QString strVoice;
@@ -36,6 +39,8 @@ class CSoundTable {
 public:
     // Tables larger than this are refused: a book's table is a few hundred kilobytes.
     static constexpr qint64 kLargestTable = 16 * 1024 * 1024;
+    // Problems() words at most this many; the rest are counted.
+    static constexpr int kListedProblems = 100;
 
     // "utf-8", "utf-16", "gb18030" or "big5" in any letter case; nothing for another name.
     static std::optional<TableEncoding> EncodingNamed(const QString& strName);
@@ -62,16 +67,28 @@ public:
     // unless bReplace.
     void CheckTargets(const QString& strGroupA, const QString& strGroupB, bool bReplace);
 
+    // The rows read, in the table's order. When a table has more than kListedProblems problems,
+    // the rows with problems past them are left out (such a table is not imported).
     const QList<SoundTableRow>& Rows() const { return m_rows; }
-    // "row 3: ..." for each problem, in the rows' order; empty when every row can be imported.
+    // How many rows the table has, and how many of them have problems.
+    qint64 RowCount() const { return m_nRowCount; }
+    qint64 BadRowCount() const { return m_nBadRows; }
+    // "row 3: ..." for each of the first kListedProblems problems in the rows' order, then
+    // "and N more problems" when there are more; empty when every row can be imported.
     QStringList Problems() const;
     // What to import, a row each in the table's order, into the groups' folders.
     QList<ImportItem> Items(const QString& strGroupA, const QString& strGroupB) const;
 
 private:
-    Result ParseRecords(const QList<QStringList>& records, const QString& strFolder,
+    // Gives the table's next record, its row number and whether it had more fields than are
+    // kept; false at the end.
+    using RecordSource = std::function<bool(QStringList& fields, int& nRecord, bool& bWide)>;
+    Result ParseRecords(const RecordSource& nextRecord, const QString& strFolder,
                         const QString& strDefaultVoice);
 
     QList<SoundTableRow> m_rows;
     QString m_strReadAs;
+    qint64 m_nRowCount = 0;
+    qint64 m_nBadRows = 0;
+    qint64 m_nProblems = 0; // of every row, also of those left out
 };

@@ -131,6 +131,21 @@ TEST_F(SoundSourcesDlgTest, ImportTableShowsEveryProblemBeforeWriting) {
         EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("Import"))->isEnabled());
     }
 
+    // Each cell shows as the table gives it, also where it is wrong.
+    ASSERT_TRUE(WriteTestFile(strTable, "oid,group,text\n70000,C,Hi\n00012,b,Twelve\n"));
+    {
+        CImportTableDlg dialog(strTable, QStringLiteral("en"), Folder(),
+                               Folder() + QStringLiteral("B/"));
+        QTableWidget* pPreview = dialog.Preview();
+        ASSERT_EQ(pPreview->rowCount(), 2);
+        const char* const kCells[2][3] = {{"2", "70000", "C"}, {"3", "00012", "b"}};
+        for (int nRow = 0; nRow < 2; ++nRow) {
+            for (int nColumn = 0; nColumn < 3; ++nColumn)
+                EXPECT_EQ(pPreview->item(nRow, nColumn)->text(),
+                          QLatin1String(kCells[nRow][nColumn]));
+        }
+    }
+
     // Corrected, through the menu: the sounds arrive in both groups.
     ASSERT_TRUE(WriteTestFile(strTable, "oid,group,text\n3,,Three\n4,B,Four\n5,B,Five\n"));
     m_prompts.QueueFile(strTable);

@@ -81,3 +81,59 @@ TEST(SoundTableTest, RefusesWhatIsNoTable) {
         EXPECT_FALSE(result.strError.isEmpty());
     }
 }
+
+TEST(SoundTableTest, QuotesCloseOrTheTableIsRefusedByTheirRow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(WriteTestFile(dir.path() + QStringLiteral("/a b.wav"), "x"));
+    // Row 4 of 100 opens a quote that never closes: nothing of the table is taken.
+    QByteArray unclosed = "oid,text\n";
+    for (int nOid = 1; nOid < 100; ++nOid)
+        unclosed += nOid == 3 ? QByteArray("3,\"Hello\n") : QByteArray::number(nOid) + ",Hi\n";
+    const struct {
+        QByteArray table;
+        QStringList rows;   // Describe of each row, when the table is read
+        const char* pError; // or the reason it is refused
+    } kCases[] = {
+        {"oid,text\n1,\"Say \"\"hi\"\" now\"\n", {"2 1 A text:Say \"hi\" now en|0"}, nullptr},
+        // Text after a closing quote is kept, as spreadsheets keep it.
+        {"oid,text\n1,\"Say \"\"hi\" now \n2, \"a\"b,\n",
+         {"2 1 A text:Say \"hi now en|0", "3 2 A text:ab en|0"},
+         nullptr},
+        // A quote inside a field that does not begin with one is a character like any other.
+        {"oid,text\n1,5\" floppy\n", {"2 1 A text:5\" floppy en|0"}, nullptr},
+        // The voice is a text's: a file's row ignores it.
+        {"oid,file,voice\n1,a b.wav,fr\n", {"2 1 A file:/a b.wav fr|0"}, nullptr},
+        {unclosed, {}, "row 4: a quote opens a field that is never closed"},
+        {"1,,\"", {}, "row 1: a quote opens a field that is never closed"},
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.table.left(60).toStdString());
+        CSoundTable table;
+        const Result result = table.Parse(test.table, dir.path(), QStringLiteral("en"));
+        QStringList rows;
+        for (const SoundTableRow& row : table.Rows())
+            rows.append(Describe(row, dir.path()));
+        EXPECT_EQ(rows, test.rows);
+        if (test.pError) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(result.strError, QString::fromUtf8(test.pError));
+        } else {
+            EXPECT_TRUE(result) << result.strError.toStdString();
+            EXPECT_EQ(table.Problems(), QStringList());
+        }
+    }
+}
+
+TEST(SoundTableTest, ListsTheFirstHundredProblemsAndCountsTheRest) {
+    // 300 rows of OID 1 alone: each has neither file nor text, and all but the first repeat OID 1.
+    CSoundTable table;
+    ASSERT_TRUE(
+        table.Parse(QByteArray("1\n").repeated(300), QStringLiteral("/tmp"), QStringLiteral("en")));
+    const QStringList problems = table.Problems();
+    ASSERT_EQ(problems.size(), 101);
+    EXPECT_EQ(problems[0], QStringLiteral("row 1: the row has neither a file nor a text"));
+    EXPECT_EQ(problems[1], QStringLiteral("row 2: the row has neither a file nor a text"));
+    EXPECT_EQ(problems[2], QStringLiteral("row 2: OID 1 of group A is also in row 1"));
+    EXPECT_EQ(problems[100], QStringLiteral("and 499 more problems"));
+}
