@@ -20,11 +20,10 @@ constexpr std::size_t kPathBytes = 4096;
 std::array<std::atomic<pid_t>, kChildren> g_children{};
 
 // A temporary's place: 0 free, 1 being written or cleared, 2 holds a path the handler may remove.
-struct TemporarySlot {
-    std::atomic<int> nState{0};
-    char path[kPathBytes];
-};
-std::array<TemporarySlot, kTemporaries> g_temporaries;
+// Both tables are zero from the start without being written to, so that the pages of the paths
+// are only touched when a path goes in.
+std::atomic<int> g_states[kTemporaries];
+char g_paths[kTemporaries][kPathBytes];
 
 void OnInterruption(int nSignal) {
     const int nErrno = errno;
@@ -33,9 +32,9 @@ void OnInterruption(int nSignal) {
         if (pid > 0)
             ::kill(pid, SIGTERM);
     }
-    for (TemporarySlot& slot : g_temporaries) {
-        if (slot.nState.load() == 2)
-            ::unlink(slot.path);
+    for (int i = 0; i < kTemporaries; ++i) {
+        if (g_states[i].load() == 2)
+            ::unlink(g_paths[i]);
     }
     // Ends the program as the signal would have, so that the caller sees how it ended.
     std::signal(nSignal, SIG_DFL);
@@ -87,12 +86,11 @@ int RegisterTemporary(const QString& strPath) {
     if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= kPathBytes)
         return -1;
     for (int i = 0; i < kTemporaries; ++i) {
-        TemporarySlot& slot = g_temporaries[static_cast<std::size_t>(i)];
         int nFree = 0;
-        if (!slot.nState.compare_exchange_strong(nFree, 1))
+        if (!g_states[i].compare_exchange_strong(nFree, 1))
             continue;
-        std::memcpy(slot.path, path.constData(), static_cast<std::size_t>(path.size()) + 1);
-        slot.nState.store(2);
+        std::memcpy(g_paths[i], path.constData(), static_cast<std::size_t>(path.size()) + 1);
+        g_states[i].store(2);
         return i;
     }
     return -1;
@@ -101,8 +99,7 @@ int RegisterTemporary(const QString& strPath) {
 void UnregisterTemporary(int nHandle) {
     if (nHandle < 0 || nHandle >= kTemporaries)
         return;
-    TemporarySlot& slot = g_temporaries[static_cast<std::size_t>(nHandle)];
-    slot.nState.store(1);
-    slot.path[0] = '\0';
-    slot.nState.store(0);
+    g_states[nHandle].store(1);
+    g_paths[nHandle][0] = '\0';
+    g_states[nHandle].store(0);
 }
