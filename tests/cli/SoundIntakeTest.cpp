@@ -5,6 +5,7 @@
 #include "platform/ProcessRunner.h"
 #include "support/CliProjectTest.h"
 #include "support/CliRun.h"
+#include "support/MountHelpers.h"
 #include "support/TestFiles.h"
 #include "support/ToneMp3.h"
 
@@ -16,6 +17,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -430,4 +432,29 @@ TEST_F(SoundIntakeTest, MessagesNameTheUsersOwnFile) {
         EXPECT_FALSE(run.strErr.contains(QStringLiteral("00010.mp3:"))) << run.strErr.toStdString();
         EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("00010.mp3")));
     }
+}
+
+TEST_F(SoundIntakeTest, AFullProjectFolderIsNamedAsTheReason) {
+    const QString strDisk = Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(strDisk));
+    if (!MountTmpfs(strDisk, "256k"))
+        GTEST_SKIP();
+    const CMountGuard unmount(strDisk);
+    const QString strProject = strDisk + QStringLiteral("/Book.lmp");
+    WriteFile(strProject, "[CONFIG]\r\nBOOKNAME=Full\r\n");
+    const QString strOld = MakeToneMp3(strDisk + QStringLiteral("/00001.mp3"));
+    const QByteArray old = ReadTestFile(strOld);
+    // What is left of the disk, filled.
+    QFile filler(strDisk + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'x')) == 4096) {
+    }
+    filler.close();
+    const CliRun run = Run({QStringLiteral("say"), strProject, QStringLiteral("1"),
+                            QStringLiteral("A long sentence to speak, long enough to need room."),
+                            QStringLiteral("--voice"), QStringLiteral("en"), QStringLiteral("--yes")});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strErr.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << run.strErr.toStdString();
+    EXPECT_EQ(ReadTestFile(strOld), old);
 }

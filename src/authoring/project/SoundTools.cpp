@@ -359,8 +359,12 @@ QString MakeBeside(const ImportItem& item, const SoundEncoding& encoding, SideFi
         return strError;
     const Result made = MakeSound(item, encoding, pSide->nFd, onProgress);
     if (!made) {
+        // The encoder writes beside the target: a folder that filled up is why it failed.
+        struct statvfs st {};
+        const bool bFull =
+            ::fstatvfs(pSide->nFd, &st) == 0 && (st.f_bavail == 0 || st.f_favail == 0);
         DropSide(*pSide);
-        return made.strError;
+        return bFull ? CannotWriteText(strFolder, ENOSPC) : made.strError;
     }
     return {};
 }
@@ -789,14 +793,63 @@ QString AudioFilePatterns() {
 }
 
 const QStringList& SpeechVoices() {
-    static const QStringList kVoices{QStringLiteral("cmn"), QStringLiteral("yue"),
-                                     QStringLiteral("en")};
+    // Mandarin is chosen by what the installed espeak-ng makes of a Chinese text: a voice that
+    // switches to English rules ("(en)" in its phonemes) reads pinyin digits aloud. Without
+    // espeak-ng, or when no candidate passes, "cmn" stays, the name older versions speak with.
+    static const QStringList kVoices = [] {
+        QString strMandarin = QStringLiteral("cmn");
+        for (const char* pVoice : {"cmn-latn-pinyin", "cmn", "zh"}) {
+            const QString strVoice = QLatin1String(pVoice);
+            const CapturedOutput output = RunAndCapture(
+                FindTool(QStringLiteral("espeak-ng")),
+                {QStringLiteral("-x"), QStringLiteral("-q"), QStringLiteral("-v"), strVoice,
+                 QStringLiteral("--"), QStringLiteral("你好")});
+            if (output.nExitCode == 0 && output.strText.contains(u'\'') &&
+                !output.strText.contains(u'(')) {
+                strMandarin = strVoice;
+                break;
+            }
+        }
+        return QStringList{strMandarin, QStringLiteral("yue"), QStringLiteral("en")};
+    }();
     return kVoices;
 }
 
-QString VoiceForLanguage(int nLanguage) {
+QString SpeechVoiceNamed(const QString& strName) {
     const QStringList& voices = SpeechVoices();
-    return voices[nLanguage == 0 ? 0 : nLanguage == 1 ? 1 : 2];
+    const QString strLower = strName.trimmed().toLower();
+    if (strLower == u"cmn" || strLower == u"zh" || strLower == u"mandarin")
+        return voices[0];
+    if (strLower == u"cantonese")
+        return voices[1];
+    if (strLower == u"english")
+        return voices[2];
+    for (const QString& strVoice : voices) {
+        if (strVoice.toLower() == strLower)
+            return strVoice;
+    }
+    return QString();
+}
+
+QString VoiceForLocale(const QLocale& locale, int nLanguage) {
+    const QStringList& voices = SpeechVoices();
+    switch (locale.language()) {
+    case QLocale::C:
+        return voices[nLanguage == 0 ? 0 : nLanguage == 1 ? 1 : 2];
+    case QLocale::Cantonese:
+        return voices[1];
+    case QLocale::Chinese:
+        // Hong Kong and Macao speak Cantonese; mainland China, Singapore and Taiwan Mandarin.
+        return locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macao
+                   ? voices[1]
+                   : voices[0];
+    default:
+        return voices[2];
+    }
+}
+
+QString VoiceForLanguage(int nLanguage) {
+    return VoiceForLocale(QLocale::system(), nLanguage);
 }
 
 QString SpeechProblem(const QString& strText, const QString& strVoice, int nSpeed) {
