@@ -20,8 +20,10 @@ QString CSayCommand::Usage() const {
         "(1 to 65232) in the chosen group (A by default), normalised with mp3gain. TEXT is one\n"
         "argument (quote it; one that starts with \"-\" goes after \"--\"); \"-\" reads it from\n"
         "standard input instead.\n"
-        "  --voice V        cmn (Mandarin), yue (Cantonese) or en (English); by default the\n"
-        "                   one of the language Lexmora shows\n"
+        "  --voice V        cmn (Mandarin), yue (Cantonese) or en (English), in any letter\n"
+        "                   case. By default the locale's: Mandarin for zh_CN, zh_SG and zh_TW,\n"
+        "                   Cantonese for zh_HK and zh_MO, English for others; under the C\n"
+        "                   locale the one of the language Lexmora shows\n"
         "  --speed WPM      words a minute, 80 to 450 (175 by default)\n"
         "  --yes            replace a sound that exists already\n"
         "  --no-normalize   store the encoding only\n"
@@ -50,7 +52,9 @@ int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     const std::optional<SoundEncoding> encoding = EncodingOption();
     if (!encoding)
         return EncodingError(err);
-    if (!strVoice.isEmpty() && !SpeechVoices().contains(strVoice))
+    // A voice as users name it ("cmn") becomes the one espeak-ng speaks the language with here.
+    const QString strNamedVoice = SpeechVoiceNamed(strVoice);
+    if (!strVoice.isEmpty() && strNamedVoice.isEmpty())
         return UsageError(err, QStringLiteral("--voice takes cmn, yue or en"));
     bool bSpeedOk = false;
     const int nSpeed = strSpeed.toInt(&bSpeedOk);
@@ -77,7 +81,7 @@ int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     item.strVoice =
         strVoice.isEmpty()
             ? VoiceForLanguage(ChosenLanguage(Corvex::GetAppFilePath(), Corvex::GetAppDataPath()))
-            : strVoice;
+            : strNamedVoice;
     item.nSpeed = nSpeed;
     if (const QString strProblem = SpeechProblem(item.strText, item.strVoice, item.nSpeed);
         !strProblem.isEmpty()) {

@@ -29,9 +29,10 @@ CSpeakDlg::CSpeakDlg(const SoundEncoding& encoding, QWidget* pParent)
     m_pText->setTabChangesFocus(true);
     m_pVoice = new QComboBox;
     m_pVoice->setObjectName(QStringLiteral("Voice"));
-    m_pVoice->addItem(tr("Mandarin"), QStringLiteral("cmn"));
-    m_pVoice->addItem(tr("Cantonese"), QStringLiteral("yue"));
-    m_pVoice->addItem(tr("English"), QStringLiteral("en"));
+    // Each with the voice espeak-ng speaks the language with here.
+    m_pVoice->addItem(tr("Mandarin"), SpeechVoiceNamed(QStringLiteral("cmn")));
+    m_pVoice->addItem(tr("Cantonese"), SpeechVoiceNamed(QStringLiteral("yue")));
+    m_pVoice->addItem(tr("English"), SpeechVoiceNamed(QStringLiteral("en")));
     m_pSpeed = new QSpinBox;
     m_pSpeed->setObjectName(QStringLiteral("Speed"));
     m_pSpeed->setRange(kSlowestSpeech, kFastestSpeech);

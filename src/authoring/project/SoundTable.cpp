@@ -519,7 +519,12 @@ Result CSoundTable::ParseRecords(const RecordSource& nextRecord, const QString& 
                 strText = strThird;
         }
         const QString strVoice = Trimmed(field(kVoice)).toLower();
-        row.strVoice = strVoice.isEmpty() ? strDefaultVoice : strVoice;
+        // A voice as users name it ("cmn") becomes the one espeak-ng speaks it with; an unknown
+        // one stays as written, for its problem.
+        const QString strNamed = strVoice.isEmpty() ? strDefaultVoice : strVoice;
+        row.strVoice = SpeechVoiceNamed(strNamed);
+        if (row.strVoice.isEmpty())
+            row.strVoice = strNamed;
         if (!strFile.isEmpty() && !IsBlank(strText)) {
             problem([] {
                 return QCoreApplication::translate("SoundTable",

@@ -55,7 +55,11 @@ TEST(SoundTableTest, ReadsWhatSpreadsheetsWrite) {
         QStringList rows;
         for (const SoundTableRow& row : table.Rows())
             rows.append(Describe(row, dir.path()));
-        EXPECT_EQ(rows, test.rows);
+        // "cmn" is read as the voice espeak-ng speaks Mandarin with.
+        QStringList expected = test.rows;
+        expected.replaceInStrings(QStringLiteral(" cmn|"),
+                                  u' ' + SpeechVoiceNamed(QStringLiteral("cmn")) + u'|');
+        EXPECT_EQ(rows, expected);
         int nProblems = 0;
         for (const QString& strRow : test.rows)
             nProblems += strRow.endsWith(QStringLiteral("|1")) ? 1 : 0;
