@@ -308,6 +308,38 @@ void CBrevletDlg::ReloadBookAndPens() {
     RefreshPenList();
 }
 
+void CBrevletDlg::ApplyBookAndPenTexts() {
+    const LoadedBook book = ReadBookForInstall(m_strBookPath, m_catalogue.m_nLanguage);
+    if (book.strError.isEmpty())
+        m_pInfo->setText(book.strInfoLine);
+    const QList<PageRow>& rows = m_pages.Rows();
+    {
+        const QSignalBlocker blockList(m_lstPages);
+        const QSignalBlocker blockPage(m_cbPage);
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString strPage = CPageTable::PageLabel(rows[r].nPage);
+            if (r < m_cbPage->count())
+                m_cbPage->setItemText(r, strPage);
+            if (QTableWidgetItem* pItem = m_lstPages->item(r, 0))
+                pItem->setText(strPage);
+        }
+    }
+    ShowPapers();
+    // Pens are listed without a language; only the entry that stands for no pen has words.
+    if (m_pens.isEmpty() && m_cbPen->count() == 1)
+        m_cbPen->setItemText(0, BrevletText("Text[13]", "Please connect Tali!"));
+    // The modes' names as the check names them, without asking the pen again (that would
+    // switch it to its listed module).
+    const QSignalBlocker blockMode(m_cbMode);
+    for (int i = 0; i < m_modeView.moduleNames.size() && i < m_cbMode->count(); ++i) {
+        const QString& strModule = m_modeView.moduleNames[i];
+        const QString strShown = strModule.isEmpty() ? BrevletText("Button[21]", "Default")
+                                                     : ModuleDisplayName(strModule);
+        m_modeView.modes[i] = strShown;
+        m_cbMode->setItemText(i, strShown);
+    }
+}
+
 void CBrevletDlg::SetTitleNumber(int nTitleNo) {
     // The edit's change handler takes the number over and redraws the picture.
     m_pTitleEdit->setText(TitleNumberText(nTitleNo));
@@ -613,7 +645,9 @@ void CBrevletDlg::OnLanguageCommand(unsigned nId) {
     if (m_catalogue.OnLanguageCommand(nId)) {
         InstallUiTranslation(m_catalogue);
         ApplyTexts();
-        ReloadBookAndPens();
+        // Only texts change: reading the book and the pens afresh would undo the user's table,
+        // label and choice of module.
+        ApplyBookAndPenTexts();
     }
 }
 

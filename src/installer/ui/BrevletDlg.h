@@ -39,6 +39,9 @@ public:
     void ApplyTexts();
     // The book and the pen list read afresh, so that their texts speak the current language too.
     void ReloadBookAndPens();
+    // The texts of the book, the page table, the pen list and the modes in the current language;
+    // the table as adjusted, the label, the chosen pen, module and page stay.
+    void ApplyBookAndPenTexts();
     void LoadBook();
     void RefreshPenList();
     void CheckPenMode();

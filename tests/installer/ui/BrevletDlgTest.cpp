@@ -370,26 +370,45 @@ TEST_F(BrevletDlgTest, PenModesDecideWhetherInstallIsOffered) {
         EXPECT_FALSE(Control(id)->isEnabled()) << ControlIdNumber(id);
 }
 
-TEST_F(BrevletDlgTest, ALanguageSwitchRebuildsTextsTableAndPens) {
+TEST_F(BrevletDlgTest, ALanguageSwitchChangesTheTextsOnly) {
+    ASSERT_TRUE(MakeTestPen(Root(), 7, QStringLiteral("GENERAL:1|VARUDIRI:1"), 1));
     Open();
+    // The user's choices: the general module, page 3 on paper 40, label 9, page 5 selected.
+    Control<QComboBox>(BrevletControl::ModeList)->setCurrentIndex(0);
+    Q_EMIT Control<QComboBox>(BrevletControl::ModeList)->activated(0);
     ApplyLocal(2, QStringLiteral("40"));
-    ASSERT_EQ(Column(2)[2], QStringLiteral("40"));
-    m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId); // Simplified Chinese
-    const QString strChineseTitle = m_pCatalogue->GetLanguageText(
-        QStringLiteral("Brevlet"), QStringLiteral("Title"), QString());
-    EXPECT_NE(strChineseTitle, QStringLiteral("Ruvare's Book Installation"));
-    EXPECT_EQ(m_pWindow->windowTitle(), strChineseTitle + QStringLiteral(" V1.0.0.0"));
-    EXPECT_EQ(Control<QPushButton>(BrevletControl::Install)->text(),
-              m_pCatalogue->GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[12]"),
-                                            QString()));
-    EXPECT_EQ(Column(2)[2], QStringLiteral("3")); // adjustments are lost
-    EXPECT_EQ(Column(0)[2], CPageTable::PageLabel(3));
-    EXPECT_NE(Column(0)[2], QStringLiteral("Page - 3"));
-    EXPECT_EQ(ComboItems(BrevletControl::PenList).size(), 1);
-    // The book's Chinese title falls back to the English one.
-    EXPECT_TRUE(Control<QLabel>(BrevletControl::BookInfo)
-                    ->text()
-                    .startsWith(QStringLiteral("Farm Animals [")));
+    Control<QLineEdit>(BrevletControl::TitleNumber)->setText(QStringLiteral("9"));
+    Table()->selectRow(4);
+    const QStringList papers = Column(2);
+    ASSERT_EQ(papers[2], QStringLiteral("40"));
+
+    for (unsigned nLanguage : {0U, 1U, 2U}) {
+        SCOPED_TRACE(nLanguage);
+        m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
+        EXPECT_EQ(m_pWindow->windowTitle(),
+                  BrevletText("Title", "Ruvare's Book Installation") + QStringLiteral(" V1.0.0.0"));
+        EXPECT_EQ(Control<QPushButton>(BrevletControl::Install)->text(),
+                  BrevletText("Button[12]", "Install"));
+        QStringList labels;
+        for (int p = 1; p <= 12; ++p)
+            labels.append(CPageTable::PageLabel(p));
+        EXPECT_EQ(Column(0), labels);
+        EXPECT_EQ(ComboItems(BrevletControl::Page), labels);
+        EXPECT_EQ(Column(1)[2], CPageTable::PaperLabel(40));
+        EXPECT_EQ(ComboItems(BrevletControl::ModeList),
+                  QStringList({QStringLiteral("GENERAL"), BrevletText("Button[22]", "Speical")}));
+        // What the user chose stays.
+        EXPECT_EQ(Column(2), papers);
+        EXPECT_EQ(Control<QComboBox>(BrevletControl::Page)->currentIndex(), 4);
+        EXPECT_EQ(Control<QLineEdit>(BrevletControl::TitleNumber)->text(), QStringLiteral("9"));
+        EXPECT_EQ(Control<QComboBox>(BrevletControl::ModeList)->currentIndex(), 0);
+        EXPECT_EQ(ComboItems(BrevletControl::PenList).size(), 1);
+        // The book has an English title only: every language shows it.
+        EXPECT_TRUE(Control<QLabel>(BrevletControl::BookInfo)
+                        ->text()
+                        .startsWith(QStringLiteral("Farm Animals [")));
+    }
+    EXPECT_EQ(Column(0)[2], QStringLiteral("Page - 3"));
 }
 
 // --- start-up -------------------------------------------------------------------------------
@@ -559,6 +578,17 @@ TEST_F(BrevletPenRefreshTest, PensComingAndGoingKeepThePenTableLabelAndStatusThe
     ExpectInstalledOnTheSecondPen();
 }
 
+TEST_F(BrevletPenRefreshTest, ALanguageSwitchKeepsThePenTableAndLabelForInstall) {
+    SetPenFolders({Root(), Second()});
+    Open();
+    ChooseSecondPenAndAdjust();
+    m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + 1); // Traditional
+    EXPECT_EQ(Column(1)[1], CPageTable::PaperLabel(5));
+    m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + 2); // English
+    ExpectTheUsersChoiceKept();
+    ExpectInstalledOnTheSecondPen();
+}
+
 TEST_F(BrevletPenRefreshTest, WhenTheChosenPenGoesTheStatusLineSaysSo) {
     SetPenFolders({Root(), Second()});
     ASSERT_TRUE(WriteTestFile(Target(1), "a book")); // the first pen's free label is 002
@@ -657,7 +687,7 @@ TEST_F(BrevletDlgTest, ThePageListIsRebuiltWheneverTheTableIsLoaded) {
         EXPECT_EQ(pPages->currentIndex(), 0);
         EXPECT_EQ(pPages->currentText(), QStringLiteral("Page - 1"));
     }
-    // A language switch: the page list speaks the new language.
+    // A language switch: the page list speaks the new language, the selected page stays.
     for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
         SCOPED_TRACE(nLanguage);
         Table()->selectRow(4);
@@ -667,7 +697,7 @@ TEST_F(BrevletDlgTest, ThePageListIsRebuiltWheneverTheTableIsLoaded) {
             labels.append(CPageTable::PageLabel(p));
         EXPECT_EQ(ComboItems(BrevletControl::Page), labels);
         EXPECT_EQ(Column(0), labels);
-        EXPECT_EQ(pPages->currentIndex(), 0);
+        EXPECT_EQ(pPages->currentIndex(), 4);
     }
     EXPECT_EQ(ComboItems(BrevletControl::Page).front(), QStringLiteral("Page - 1"));
 }
@@ -682,8 +712,10 @@ TEST_F(BrevletPenRefreshTest, EveryStatusTextCanBeReadWholeInEveryLanguage) {
     for (unsigned nLanguage = 0; nLanguage < 3; ++nLanguage) {
         SCOPED_TRACE(nLanguage);
         m_pWindow->OnLanguageCommand(CLanguageCatalogue::kFirstLanguageId + nLanguage);
-        // Texts the user meets in the window.
-        ApplyLocal(0, QStringLiteral("2"));
+        // Texts the user meets in the window (page 3 keeps paper 3 across the switches, and so
+        // does the kind of adjustment last chosen).
+        Control<QRadioButton>(BrevletControl::LocalAdjustment)->setChecked(true);
+        ApplyLocal(0, QStringLiteral("3"));
         EXPECT_EQ(Status(),
                   BrevletText("Text[21]",
                               "Coordinate paper has been used, please write the number of idle!"));
