@@ -121,8 +121,10 @@ std::optional<Mp3StreamInfo> ScanBytes(Reader& reader, std::int64_t nFileSize) {
     if (info.nSampleRate > 0) {
         const std::int64_t nFrameLength =
             static_cast<std::int64_t>(info.nBitRate) * 144000 / info.nSampleRate + info.nPadding;
-        if (nFrameLength > 0)
-            info.nSeconds = (info.nFileSize - info.nHeaderOffset) / nFrameLength * 26 / 1000;
+        if (nFrameLength > 0) {
+            info.nMilliseconds = (info.nFileSize - info.nHeaderOffset) / nFrameLength * 26;
+            info.nSeconds = info.nMilliseconds / 1000;
+        }
     }
     return info;
 }
@@ -225,7 +227,10 @@ std::optional<Mp3StreamInfo> ReadMp3HeaderAt(int nDirFd, const char* pName,
 namespace {
 
 std::int64_t FillStreamColumns(const QStringList& strCaptions, SoundRow& row,
-                               const std::optional<Mp3StreamInfo>& info) {
+                               const std::optional<Mp3StreamInfo>& info,
+                               std::int64_t* pMilliseconds) {
+    if (pMilliseconds)
+        *pMilliseconds = info ? info->nMilliseconds : 0;
     if (!info)
         return 0;
     row.strColumns[SoundRow::kSize] = FormatSizeText(static_cast<std::uint64_t>(info->nFileSize));
@@ -239,13 +244,16 @@ std::int64_t FillStreamColumns(const QStringList& strCaptions, SoundRow& row,
 } // namespace
 
 std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
-                               const QString& strPath, std::optional<std::uint64_t>* pFileSize) {
-    return FillStreamColumns(strCaptions, row, ReadMp3Header(strPath, pFileSize));
+                               const QString& strPath, std::optional<std::uint64_t>* pFileSize,
+                               std::int64_t* pMilliseconds) {
+    return FillStreamColumns(strCaptions, row, ReadMp3Header(strPath, pFileSize), pMilliseconds);
 }
 
 std::int64_t ReadMp3StreamInfoAt(const QStringList& strCaptions, SoundRow& row, int nDirFd,
-                                 const char* pName, std::optional<std::uint64_t>* pFileSize) {
-    return FillStreamColumns(strCaptions, row, ReadMp3HeaderAt(nDirFd, pName, pFileSize));
+                                 const char* pName, std::optional<std::uint64_t>* pFileSize,
+                                 std::int64_t* pMilliseconds) {
+    return FillStreamColumns(strCaptions, row, ReadMp3HeaderAt(nDirFd, pName, pFileSize),
+                             pMilliseconds);
 }
 
 namespace {

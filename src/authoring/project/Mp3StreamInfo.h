@@ -20,6 +20,8 @@ struct Mp3StreamInfo {
     int nPadding = 0;
     int nChannelMode = 0;      // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel
     std::int64_t nSeconds = 0; // every frame counted as 26 ms
+    // The same in milliseconds, not rounded to seconds: a total sums these and rounds once.
+    std::int64_t nMilliseconds = 0;
 };
 
 // Scans a stream from its start for the first 0xFF followed by a byte of 0xF0 or above and decodes
@@ -62,11 +64,14 @@ bool IsPlayableOpenMp3(int nFd, const struct stat& st);
 
 // Fills columns 3 to 7 of the row from the file (size, bit rate, sample rate, the channel caption
 // of strCaptions[mode], time) and returns the seconds; 0 and the row unchanged when the file is
-// not a Layer III stream. *pFileSize as ReadMp3Header gives it.
+// not a Layer III stream. *pFileSize as ReadMp3Header gives it; *pMilliseconds (when given)
+// receives the length in milliseconds (0 for no stream), for totals rounded once.
 std::int64_t ReadMp3StreamInfo(const QStringList& strCaptions, SoundRow& row,
                                const QString& strPath,
-                               std::optional<std::uint64_t>* pFileSize = nullptr);
+                               std::optional<std::uint64_t>* pFileSize = nullptr,
+                               std::int64_t* pMilliseconds = nullptr);
 // The same for pName in the folder open as nDirFd.
 std::int64_t ReadMp3StreamInfoAt(const QStringList& strCaptions, SoundRow& row, int nDirFd,
                                  const char* pName,
-                                 std::optional<std::uint64_t>* pFileSize = nullptr);
+                                 std::optional<std::uint64_t>* pFileSize = nullptr,
+                                 std::int64_t* pMilliseconds = nullptr);

@@ -225,21 +225,23 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes)
     const QString& strShownFolder = m_nSoundGroup == 0 ? m_strProjectFolder : strFolderB;
     const CFolderFd shownFolder(bStreamInfo ? strShownFolder : QString());
     QElapsedTimer pumped;
+    std::uint64_t nTotalMilliseconds = 0;
     for (SoundRow& row : rows) {
         if (bStreamInfo) {
             // Listed without sizes: the read gives the size of the file it opens, and every other
             // file is looked at on its own (one that vanished since the listing counts nothing).
             const QString& strShown = row.Path();
             std::optional<std::uint64_t> shownSize;
+            std::int64_t nMilliseconds = 0;
             if (shownFolder.IsOpen() && strShown.startsWith(strShownFolder))
-                totals.nTotalSeconds += static_cast<std::uint64_t>(ReadMp3StreamInfoAt(
+                ReadMp3StreamInfoAt(
                     captions, row, shownFolder.Fd(),
                     QFile::encodeName(QStringView(strShown).mid(strShownFolder.size()).toString())
                         .constData(),
-                    &shownSize));
+                    &shownSize, &nMilliseconds);
             else if (!strShown.isEmpty())
-                totals.nTotalSeconds += static_cast<std::uint64_t>(
-                    ReadMp3StreamInfo(captions, row, strShown, &shownSize));
+                ReadMp3StreamInfo(captions, row, strShown, &shownSize, &nMilliseconds);
+            nTotalMilliseconds += static_cast<std::uint64_t>(nMilliseconds);
             const QString* pShownFile = m_nSoundGroup == 0 ? &row.strFileA : &row.strFileB;
             for (const QString* pFile : {&row.strFileA, &row.strFileB}) {
                 if (pFile->isEmpty())
@@ -259,6 +261,9 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes)
         }
     }
     totals.nRows = static_cast<int>(rows.size());
+    // The lengths are summed as they are and the sum rounded once: rounding each sound first
+    // made five sounds of 4.6 s in all one second long.
+    totals.nTotalSeconds = (nTotalMilliseconds + 500) / 1000;
     m_lstSounds.SetRows(std::move(rows));
 
     view.SetCoverState(totals.bHasCover ? LexmoraText("Button[30]", "Set")

@@ -380,3 +380,18 @@ TEST(SoundListModelTest, SortsAsACaseInsensitiveComparisonOfTheTexts) {
         }
     }
 }
+
+TEST_F(ProjectTest, TheTotalTimeIsTheSumOfTheLengthsRoundedOnce) {
+    // Five sounds of 30 to 40 frames of 26 ms: 0.78 to 1.04 s each, 4.576 s in all.
+    const int kFrames[] = {30, 35, 40, 33, 38};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("0000%1.mp3").arg(i + 1),
+                                  PatternMp3(kFrames[i], i)));
+    CProject project;
+    ASSERT_TRUE(project.Open(File()));
+    CSilentProjectView view;
+    const ReloadTotals totals = project.Reload(view);
+    EXPECT_TRUE(view.m_strStatus.endsWith(QStringLiteral("total time is 00:05")))
+        << view.m_strStatus.toStdString();
+    EXPECT_EQ(totals.nTotalSeconds, 5u);
+}
