@@ -311,6 +311,15 @@ TEST_F(PreviewCommandsTest, CheckOfACleanProjectSaysNoProblems) {
     }
 }
 
+TEST_F(PreviewCommandsTest, CheckTellsTheLengthOfTheBookNameTheFileHolds) {
+    // The project keeps the first hundred characters of a name; the check counts the whole one.
+    ASSERT_TRUE(WriteTestFile(Project(), "[CONFIG]\r\nBOOKNAME=" + QByteArray(3000, 'a') + "\r\n"));
+    const CliRun run = RunCli({QStringLiteral("check"), Project()});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("the book name takes 3000 bytes")))
+        << run.strOut.toStdString();
+}
+
 TEST_F(PreviewCommandsTest, CheckNamesExactlyTheProblemsOfEachBrokenProject) {
     const QString strPen = m_dir.path() + QStringLiteral("/pen");
     const struct {

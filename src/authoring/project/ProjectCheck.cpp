@@ -98,12 +98,21 @@ void CCheck::CheckSound(const QString& strPath, int nOid) {
 
 void CCheck::CheckProjectValues() {
     const QString strProjectFile = Relative(m_project.m_strProjectFile);
-    if (!BookNameFits(m_project.m_strBookName))
+    if (!BookNameFits(m_project.m_strBookName)) {
+        // The project keeps the first characters of a long name; the user is told the length of
+        // the name the file holds.
+        const std::optional<QString> strWhole =
+            CIniFile::Load(m_project.m_strProjectFile).Value(QStringLiteral("CONFIG"),
+                                                              QStringLiteral("BOOKNAME"));
+        const QString& strName = strWhole && strWhole->startsWith(m_project.m_strBookName)
+                                     ? *strWhole
+                                     : m_project.m_strBookName;
         Add(ProblemWeight::StopsBuild, strProjectFile, -1,
             QCoreApplication::translate("ProjectCheck",
                                         "the book name takes %1 bytes; it may take at most %2")
-                .arg(LegacyEncoding::Encode(m_project.m_strBookName).size())
+                .arg(LegacyEncoding::Encode(strName).size())
                 .arg(PackageLayout::kNameMaxSize));
+    }
     const qsizetype nGuid = LegacyEncoding::Encode(m_project.m_strBookGuid).size();
     if (nGuid > PackageLayout::kGuidMaxSize)
         Add(ProblemWeight::StopsBuild, strProjectFile, -1,
