@@ -328,6 +328,7 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
         {QStringLiteral("synth"), QStringLiteral("4:00"), QStringLiteral("sine"),
          QStringLiteral("300")},
         2);
+    WriteFile(Path(QStringLiteral("talk.csv")), "oid,group,file\n3,A,talk.flac\n");
     QProcess add;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), m_tempRoot.path());
@@ -351,6 +352,12 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
          QStringLiteral("format=duration"), QStringLiteral("-of"),
          QStringLiteral("default=noprint_wrappers=1:nokey=1"), Folder() + QStringLiteral("00002.mp3")});
     EXPECT_NEAR(length.strText.trimmed().toDouble(), 240.0, 0.1) << length.strText.toStdString();
+    // A batch shows the same while a long sound of it is being made.
+    const CliRun batch = Run({QStringLiteral("import-table"), Project(),
+                              Path(QStringLiteral("talk.csv")), QStringLiteral("--max-minutes"),
+                              QStringLiteral("5")});
+    EXPECT_EQ(batch.nExit, 0) << batch.strErr.toStdString();
+    EXPECT_TRUE(batch.strOut.contains(QStringLiteral("Decoding talk.flac: "))) << batch.strOut.toStdString();
     EXPECT_TRUE(FilesIn(strPrivate).isEmpty()) << FilesIn(strPrivate).keys().join(u' ').toStdString();
 }
 

@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -1035,6 +1036,17 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
     // to the disk in one go, and only then do they take their names (the folders flushed once at
     // the end): a flush per sound made a batch ten times slower than cp and sync. A power cut or a
     // killed normaliser still leaves each sound old or new.
+    // The sound being made that last told how far it is, for the progress line.
+    struct Making {
+        QString strName;
+        qint64 nDoneMs = 0;
+        qint64 nTotalMs = 0;
+        qint64 nStartedMs = -1;
+    } making;
+    std::mutex makingLock;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nShownAt = -1;
     const int nBatchPart = BatchPart();
     for (int nFirst = 0; nFirst < nCount && strMissing.isEmpty(); nFirst += nBatchPart) {
         const int nPart = std::min(nBatchPart, nCount - nFirst);
@@ -1066,8 +1078,19 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                     nIn = -1;
                 }
                 if (bMade) {
+                    const qint64 nStarted = clock.elapsed();
+                    const QString strName = item.strText.isEmpty()
+                                                ? QFileInfo(item.strSource).fileName()
+                                                : QFileInfo(item.strTarget).fileName();
                     strReason = MakeBeside(item, encoding, &side,
-                                           bNormalize ? SideName::Needed : SideName::NotNeeded);
+                                           bNormalize ? SideName::Needed : SideName::NotNeeded,
+                                           [&, nStarted, strName](qint64 nDoneMs, qint64 nTotalMs) {
+                                               const std::lock_guard guard(makingLock);
+                                               making = {strName, nDoneMs, nTotalMs, nStarted};
+                                           });
+                    const std::lock_guard guard(makingLock);
+                    if (making.nStartedMs == nStarted && making.strName == strName)
+                        making = {};
                 } else if (!bNormalize) {
                     // A sound onto itself: nothing to copy, unless it is to be normalised.
                     bool bInPlace = false;
@@ -1092,7 +1115,29 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
                 progress.PumpMessages();
                 progress.StepIt();
             },
-            [&] { progress.PumpMessages(); }, bOnlyCopies ? 16 : 1);
+            [&] {
+                // A sound that takes longer than a second to make shows how far it is.
+                QString strText;
+                {
+                    const std::lock_guard guard(makingLock);
+                    const qint64 nNow = clock.elapsed();
+                    if (making.nStartedMs >= 0 && nNow - making.nStartedMs > 1000 &&
+                        (nShownAt < 0 || nNow - nShownAt >= 500)) {
+                        nShownAt = nNow;
+                        strText =
+                            making.nTotalMs > 0
+                                ? QCoreApplication::translate("SoundTools", "Decoding %1: %2 of %3")
+                                      .arg(making.strName, LengthText(making.nDoneMs / 1000.0),
+                                           LengthText(making.nTotalMs / 1000.0))
+                                : QCoreApplication::translate("SoundTools", "Making %1: %2 so far")
+                                      .arg(making.strName, LengthText(making.nDoneMs / 1000.0));
+                    }
+                }
+                if (!strText.isEmpty())
+                    progress.SetDetailText(strText);
+                progress.PumpMessages();
+            },
+            bOnlyCopies ? 16 : 1);
         PlaceSides(sides, targets, reasons, nFirst);
     }
     for (int i = 0; i < nCount; ++i) {
