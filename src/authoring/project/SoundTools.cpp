@@ -862,8 +862,9 @@ QString SpeechProblem(const QString& strText, const QString& strVoice, int nSpee
         return QCoreApplication::translate("SoundTools", "the text is longer than %1 bytes")
             .arg(kLongestSpeech);
     if (!SpeechVoices().contains(strVoice))
+        // The names users type, whichever voice the installed synthesiser speaks Mandarin with.
         return QCoreApplication::translate("SoundTools", "unknown voice \"%1\" (%2)")
-            .arg(strVoice, SpeechVoices().join(QStringLiteral(", ")));
+            .arg(strVoice, QStringLiteral("cmn, yue, en"));
     if (nSpeed < kSlowestSpeech || nSpeed > kFastestSpeech)
         return QCoreApplication::translate("SoundTools",
                                            "the speed must be %1 to %2 words a minute")
