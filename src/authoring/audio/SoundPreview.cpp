@@ -298,8 +298,8 @@ void CStreamedPreview::EndFeeding() {
         m_bStopping = true;
         m_changed.notify_all();
     }
-    if (m_pDecoder)
-        m_pDecoder->Terminate();
+    // The feeder sees the stop within its next turn and ends the decoder itself: only it touches
+    // the decoder while it runs.
     if (m_feeder.joinable())
         m_feeder.join();
     m_pDecoder.reset();
