@@ -41,8 +41,11 @@ struct SpawnAttributes {
     ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
-int Spawn(pid_t* pPid, const QString& strProgram, const QStringList& args,
-          posix_spawn_file_actions_t* pActions) {
+// Starts strProgram with nIn as its standard input (-1: /dev/null), nOut and nErr as its output
+// and errors, nPass (when given) as its kPassedFd, in strFolder (empty: the current folder), and
+// registers it for the interruption clean-up. 0, or the error of the start.
+int Spawn(pid_t* pPid, const QString& strProgram, const QStringList& args, int nIn, int nOut,
+          int nErr, int nPass, const QString& strFolder) {
     std::vector<QByteArray> storage;
     storage.reserve(static_cast<std::size_t>(args.size()) + 1);
     storage.push_back(QFile::encodeName(strProgram));
@@ -52,11 +55,29 @@ int Spawn(pid_t* pPid, const QString& strProgram, const QStringList& args,
     for (QByteArray& arg : storage)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (nIn >= 0)
+        posix_spawn_file_actions_adddup2(&actions, nIn, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, nOut, 1);
+    posix_spawn_file_actions_adddup2(&actions, nErr, 2);
+    if (nPass >= 0)
+        posix_spawn_file_actions_adddup2(&actions, nPass, kPassedFd);
+    const QByteArray folder = QFile::encodeName(strFolder);
+    if (!strFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     const SpawnAttributes spawn;
-    return strProgram.contains(u'/') ? posix_spawn(pPid, argv[0], pActions, &spawn.attributes,
-                                                   argv.data(), environ)
-                                     : posix_spawnp(pPid, argv[0], pActions, &spawn.attributes,
-                                                    argv.data(), environ);
+    const int nSpawn =
+        strProgram.contains(u'/')
+            ? posix_spawn(pPid, argv[0], &actions, &spawn.attributes, argv.data(), environ)
+            : posix_spawnp(pPid, argv[0], &actions, &spawn.attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (nSpawn == 0)
+        RegisterChild(*pPid);
+    return nSpawn;
 }
 
 int WaitFor(pid_t pid) {
@@ -89,25 +110,14 @@ CapturedOutput RunAndCapture(const QString& strProgram, const QStringList& args,
         return result;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    const QByteArray folder = QFile::encodeName(strFolder);
-    if (!strFolder.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-
     pid_t pid = 0;
-    const int nSpawn = Spawn(&pid, strProgram, args, &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    const int nSpawn = Spawn(&pid, strProgram, args, -1, fds[1], fds[1], -1, strFolder);
     ::close(fds[1]);
     if (nSpawn != 0) {
         ::close(fds[0]);
         result.strText = kStartError;
         return result;
     }
-    RegisterChild(pid);
 
     QByteArray output;
     char buffer[4096];
@@ -155,22 +165,9 @@ bool CToolProcess::Start(const QString& strProgram, const QStringList& args, boo
         closeAll();
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (bPipeIn)
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    else
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, bPipeOut ? out[1] : err[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    if (nPassFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, nPassFd, kPassedFd);
-    const QByteArray folder = QFile::encodeName(strFolder);
-    if (!strFolder.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     pid_t pid = 0;
-    const int nSpawn = Spawn(&pid, strProgram, args, &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    const int nSpawn = Spawn(&pid, strProgram, args, bPipeIn ? in[0] : -1,
+                             bPipeOut ? out[1] : err[1], err[1], nPassFd, strFolder);
     CloseFd(in[0]);
     CloseFd(out[1]);
     CloseFd(err[1]);
@@ -178,7 +175,6 @@ bool CToolProcess::Start(const QString& strProgram, const QStringList& args, boo
         closeAll();
         return false;
     }
-    RegisterChild(pid);
     m_pid = pid;
     m_nIn = in[1];
     m_nOut = out[0];
