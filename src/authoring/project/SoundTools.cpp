@@ -498,12 +498,6 @@ bool EncodeToTemporary(const QString& strFile, const QString& strKbps, const QSt
     return false;
 }
 
-// The last thing a tool printed, which is its reason when it fails; ffmpeg names the input
-// ("file:/path: ") before it, which the user knows already.
-QString ToolReason(const QString& strOutput, const QString& strInput = {}) {
-    return DecoderReason(strOutput, strInput);
-}
-
 // The demuxers of audio files: a playlist or a concatenation list, which would read other
 // files, is never opened.
 const QString kAudioDemuxers = QStringLiteral(
@@ -543,7 +537,7 @@ QString NotASoundFileText(const QString& strSource) {
 QString DecoderFailedText(const QString& strOutput, const QString& strInput) {
     if (IsMp3FileName(strInput))
         return NotASoundFileText(strInput);
-    const QString strReason = ToolReason(strOutput, strInput);
+    const QString strReason = DecoderReason(strOutput, strInput);
     return strReason.isEmpty()
                ? QCoreApplication::translate("SoundTools", "ffmpeg could not decode the sound")
                : QCoreApplication::translate("SoundTools", "ffmpeg could not decode the sound: %1")
@@ -711,7 +705,7 @@ QString SpeakAndEncode(const ImportItem& item, const SoundEncoding& encoding,
     if (!output.source.bStarted || output.source.nExitCode != 0) {
         if (!output.source.bStarted)
             return MissingToolText(QStringLiteral("espeak-ng"));
-        const QString strReason = ToolReason(output.source.strText);
+        const QString strReason = DecoderReason(output.source.strText);
         return strReason.isEmpty()
                    ? QCoreApplication::translate("SoundTools", "espeak-ng could not speak the text")
                    : QCoreApplication::translate("SoundTools",

@@ -94,7 +94,7 @@ private:
     void ShowPageTable();
     void ShowPapers();
     void ShowModeView();
-    // How the pen list is rebuilt: by the text setup (the Part's refresh, the chosen pen kept), or
+    // How the pen list is rebuilt: by the text setup (a full refresh, the chosen pen kept), or
     // for a device change, which leaves what the user set alone while the chosen pen is there.
     enum class PenRefresh { TextSetup, DeviceChange };
     void UpdatePenList(PenRefresh refresh);
