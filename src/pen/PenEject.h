@@ -15,5 +15,6 @@ Result EjectPen(const QString& strRoot);
 Result EjectPenWhileEventsRun(const QString& strRoot,
                               QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
-// The maker's form: 1 when the eject failed, 0 when it succeeded.
+// The maker's form: 1 when the eject failed, 0 when it succeeded. On Linux there is no drive
+// letter: it ejects the pen mounted at strRoot, as EjectPen does.
 int RemoveDriverByLetter(const QString& strRoot);

@@ -161,11 +161,6 @@ QString CTaliInfo::GetTaliDiskName() {
     return g_roots.join(u'#');
 }
 
-QStringList CTaliInfo::PenRoots() {
-    std::lock_guard guard(g_lock);
-    return g_roots;
-}
-
 QString CTaliInfo::GetVersion(const QString& strPiece) {
     return VersionText(PenSection(strPiece));
 }

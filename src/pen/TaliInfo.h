@@ -35,8 +35,6 @@ public:
     // that the last listing of a pen's modules returned (unknown ones are 2).
     static int GetModuleType(const QString& strKeyOrName);
 
-    // The pen roots of the last rescan.
-    static QStringList PenRoots();
     // The roots that a rescan would find now, without changing what the last rescan found.
     static QStringList ScanPenRoots();
     // The identity file of a folder, under its real name ("" when the folder is no pen, also when

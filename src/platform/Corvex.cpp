@@ -139,7 +139,7 @@ QString Corvex::DataPathFor(const QString& strProgramFolder) {
     if (!bInstalled && ::access(QFile::encodeName(strProgramFolder).constData(), W_OK | X_OK) == 0)
         return strProgramFolder;
     QString strData = qEnvironmentVariable("XDG_DATA_HOME");
-    // XDG base directories: a relative path is invalid and ignored.
+    // By the XDG base-directory rules a relative path is invalid and ignored.
     if (strData.isEmpty() || QDir::isRelativePath(strData))
         strData = QDir::homePath() + QStringLiteral("/.local/share");
     const QString strFolder = WithSlash(strData) + QStringLiteral("Quorvi/");

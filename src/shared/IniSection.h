@@ -19,7 +19,6 @@ public:
 
     std::optional<QString> Value(const QString& strKey) const;
     QString Value(const QString& strKey, const QString& strDefault) const;
-    bool IsEmpty() const { return m_mapValues.isEmpty(); }
 
 private:
     static QString FoldedKey(QStringView strKey);

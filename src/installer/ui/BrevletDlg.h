@@ -76,10 +76,7 @@ public:
     bool m_bNoPenRefresh = false;
     bool m_bNoTitleLabel = false;
 
-    const CPageTable& Pages() const { return m_pages; }
-    int ModuleType() const { return m_modeCheck.m_nModuleType; }
     CTitleLabelView* TitleLabel() const { return m_pTitleView; }
-    QMenu* SystemMenu() const { return m_pSystemMenu; }
 
 public Q_SLOTS:
     void reject() override; // Close, Escape and the close box
