@@ -1,7 +1,6 @@
 #include "installer/BookInstaller.h"
 #include "pen/TaliInfo.h"
 #include "support/BookFixtures.h"
-#include "support/CliRun.h"
 #include "support/FolderSyncFault.h"
 #include "support/MountHelpers.h"
 #include "support/TestFiles.h"
@@ -26,9 +25,6 @@ public:
     }
     void CopyStarted() override { ++m_nCopies; }
     void CopyProgress(std::int64_t, std::int64_t) override {
-        // What the book folder holds while the copy runs.
-        if (!m_strWatched.isEmpty())
-            m_seen = QDir(m_strWatched).entryList(QDir::Files | QDir::Hidden | QDir::System);
         // Something else happens while the copy runs, once.
         if (m_duringCopy) {
             const std::function<void()> during = std::move(m_duringCopy);
@@ -39,8 +35,7 @@ public:
     std::function<void()> m_duringCopy;
     bool m_bReplace = false;
     int m_nCopies = 0;
-    QStringList m_statuses, m_questions, m_seen;
-    QString m_strWatched;
+    QStringList m_statuses, m_questions;
 };
 
 const QString kCopyError = QStringLiteral("Book file copy error, please try again!");
@@ -84,7 +79,6 @@ protected:
 TEST_F(BookInstallerTest, TheCopyIsPreparedForThePenWithItsPageTable) {
     BookInstallRequest request = Request(QStringLiteral("7"));
     ASSERT_EQ(request.pages.ApplyLocal(1, QStringLiteral("5")), std::nullopt);
-    m_view.m_strWatched = Folder();
     const BookInstallResult result = InstallBook(request, m_view);
     ASSERT_EQ(result.outcome, BookInstallOutcome::Installed) << result.strText.toStdString();
     EXPECT_EQ(result.strText, QStringLiteral("Book file add successful!"));
@@ -94,14 +88,10 @@ TEST_F(BookInstallerTest, TheCopyIsPreparedForThePenWithItsPageTable) {
     EXPECT_EQ(result.strTarget, Target(7));
     EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("007.dcs")});
 
-    // While the copy ran, only a fresh hidden temporary name was there.
-    ASSERT_EQ(m_view.m_seen.size(), 1);
-    EXPECT_TRUE(m_view.m_seen.front().startsWith(QStringLiteral(".007.dcs.")));
-    EXPECT_TRUE(m_view.m_seen.front().endsWith(QStringLiteral(".tmp")));
-
+    // The copy itself (its temporary, the check value) is InstallCopyTest's; here: the title label
+    // typed as "7" is the title number the book is prepared for, and the table is the user's.
     const std::optional<PreparedFor> prepared = CMirvane::GetPreparedFor(Target(7));
     ASSERT_TRUE(prepared);
-    EXPECT_EQ(prepared->strCheckNum, QStringLiteral("C0FFEE42"));
     EXPECT_EQ(prepared->nTitleNumber, 7);
     QList<std::int32_t> expected(150, 0);
     expected[0] = 650;
@@ -150,9 +140,10 @@ TEST_F(BookInstallerTest, InputAndBookChecksRefuseBeforeAnythingIsWritten) {
     EXPECT_TRUE(m_view.m_questions.isEmpty());
 }
 
-TEST_F(BookInstallerTest, AnOldBookStaysUntilTheNewOneHasItsName) {
+// Brevlet's question before a book is replaced, and what a No and a check value no copy can hold
+// come to. That the old book stays, and that a Yes replaces it, InstallCopyTest shows.
+TEST_F(BookInstallerTest, TheQuestionAndTheRefusalsBeforeTheCopyInBrevletsWords) {
     ASSERT_TRUE(WriteTestFile(Target(4), "the old book"));
-    // Declined: nothing changes.
     BookInstallResult result = InstallBook(Request(QStringLiteral("004")), m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::Declined);
     EXPECT_EQ(result.strText, QString());
@@ -160,10 +151,8 @@ TEST_F(BookInstallerTest, AnOldBookStaysUntilTheNewOneHasItsName) {
         m_view.m_questions,
         QStringList{QStringLiteral("Title label already exist, and whether the cover of the book?|"
                                    "Please specify the title label")});
-    EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
 
-    // A check value no copy can hold is refused, with its reason, before anything is copied: the
-    // old book stays, and no copy.
+    // The check value's reason alone, as a refusal.
     ASSERT_TRUE(MakeTestPen(Root(), 0, QString(), 0, QString(65, u'C')));
     m_view.m_bReplace = true;
     result = InstallBook(Request(QStringLiteral("004")), m_view);
@@ -172,16 +161,8 @@ TEST_F(BookInstallerTest, AnOldBookStaysUntilTheNewOneHasItsName) {
               QStringLiteral(
                   "The pen's check value (CheckNum in TALIPEN.INI) is 65 bytes long, more than "
                   "the 64 bytes a book can hold: the pen's identity file is damaged."));
+    EXPECT_EQ(m_view.m_statuses.last(), result.strText);
     EXPECT_EQ(m_view.m_nCopies, 0);
-    EXPECT_EQ(ReadTestFile(Target(4)), QByteArray("the old book"));
-    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("004.dcs")});
-
-    // Yes, on a pen that takes it: replaced.
-    ASSERT_TRUE(MakeTestPen(Root()));
-    result = InstallBook(Request(QStringLiteral("004")), m_view);
-    EXPECT_EQ(result.outcome, BookInstallOutcome::Installed);
-    EXPECT_EQ(CMirvane::GetPreparedFor(Target(4))->nTitleNumber, 4);
-    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("004.dcs")});
 }
 
 TEST_F(BookInstallerTest, NoTitleLabelInstallsAsZeroAndAMissingFolderIsMade) {
@@ -287,8 +268,6 @@ TEST_F(BookInstallerTest, ReinstallingABookFromThePenNeverRemovesIt) {
                                                          "would replace")))
         << result.strText.toStdString();
     EXPECT_EQ(ReadTestFile(strOnPen), installed);
-    EXPECT_EQ(QDir(strPen + QStringLiteral("USER/CUSTOM")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("001.dcs")});
 
     // With room beside it, the copy is read first and then takes its place with the new table.
     request = Request(QStringLiteral("001"));
@@ -301,43 +280,19 @@ TEST_F(BookInstallerTest, ReinstallingABookFromThePenNeverRemovesIt) {
 }
 
 // Two installs to one free title label: the one that finishes second finds the label taken and
-// replaces nothing without the user's Yes; its copy goes.
+// says so in Brevlet's words, without asking. That the other book stays and this copy goes,
+// InstallCopyTest shows.
 TEST_F(BookInstallerTest, TwoInstallsRacingForOneLabelNeverReplaceEachOther) {
     const QString strOther = m_dir.path() + QStringLiteral("/other.dcb");
     ASSERT_TRUE(MakeTestBook(strOther, 5, 100, QStringLiteral("Other")));
-    CliRun other;
-    m_view.m_duringCopy = [&] {
-        // Another process installs its book under the same label while this copy runs.
-        other = RunCli({QStringLiteral("install-book"), strOther, QStringLiteral("--pen"), Root(),
-                        QStringLiteral("--title"), QStringLiteral("5")});
-    };
+    m_view.m_duringCopy = [&] { ASSERT_TRUE(QFile::copy(strOther, Target(5))); };
     const BookInstallResult result = InstallBook(Request(QStringLiteral("005")), m_view);
-    EXPECT_EQ(other.nExit, 0) << other.strErr.toStdString();
-    EXPECT_NE(result.outcome, BookInstallOutcome::Installed);
+    EXPECT_EQ(result.outcome, BookInstallOutcome::TitleTaken);
     EXPECT_EQ(result.strText,
               kLabelUsed + QStringLiteral(" Another install put a book under this number while "
                                           "this one was being copied: that book was kept, and "
                                           "this one was not installed."));
     EXPECT_TRUE(m_view.m_questions.isEmpty());
-    EXPECT_EQ(CMirvane::GetRuvareBookPages(Target(5)), 5) << "the other book stays";
-    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("005.dcs")}) << "and this copy is gone";
-}
-
-// The copy of a running install is locked: a clean-up of leftovers leaves it alone, and the
-// listing of leftovers does not name it.
-TEST_F(BookInstallerTest, AnInstallKeepsItsCopyLockedWhileItRuns) {
-    CliRun stale, books;
-    m_view.m_duringCopy = [&] {
-        stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), Root(),
-                        QStringLiteral("--stale")});
-        books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), Root()});
-    };
-    const BookInstallResult result = InstallBook(Request(QStringLiteral("007")), m_view);
-    EXPECT_EQ(stale.nExit, 0) << stale.strErr.toStdString();
-    EXPECT_FALSE(stale.strOut.contains(QStringLiteral("removed"))) << stale.strOut.toStdString();
-    EXPECT_FALSE(books.strOut.contains(QStringLiteral("stale"))) << books.strOut.toStdString();
-    EXPECT_EQ(result.outcome, BookInstallOutcome::Installed) << result.strText.toStdString();
-    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("007.dcs")});
 }
 
 // A book whose page count is damaged is refused before the pen is touched, as one whose span is.

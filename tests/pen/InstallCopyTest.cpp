@@ -1,5 +1,6 @@
 // The way a book file gets onto a pen, as both installs take it.
 #include "pen/InstallCopy.h"
+#include "platform/SafeFile.h"
 #include "support/BookFixtures.h"
 #include "support/FolderSyncFault.h"
 #include "support/MountHelpers.h"
@@ -410,13 +411,16 @@ TEST_F(InstallCopyTest, ABookInstalledMeanwhileUnderTheNameIsNeverReplaced) {
     EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("003.dcs")});
 }
 
-// The copy of a running install is locked, so that a clean-up of leftovers leaves it alone.
+// The copy of a running install is locked, so that a clean-up of leftovers (remove-book --stale,
+// the stale list of books) leaves it alone: they ask IsInUse.
 TEST_F(InstallCopyTest, TheCopyIsLockedWhileItRuns) {
     bool bLocked = false;
+    bool bInUse = false;
     m_steps.m_duringCopy = [&] {
         const QStringList hidden = QDir(Folder()).entryList({QStringLiteral(".007.dcs.*.tmp")},
                                                             QDir::Files | QDir::Hidden);
         ASSERT_EQ(hidden.size(), 1);
+        bInUse = IsInUse(Folder() + hidden.front());
         const int nFd =
             ::open(QFile::encodeName(Folder() + hidden.front()).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(nFd, 0);
@@ -425,6 +429,7 @@ TEST_F(InstallCopyTest, TheCopyIsLockedWhileItRuns) {
     };
     const InstallCopyResult result = Install(Request(7), Book());
     EXPECT_TRUE(bLocked);
+    EXPECT_TRUE(bInUse);
     EXPECT_EQ(result.outcome, InstallCopyOutcome::Installed) << result.strReason.toStdString();
     EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("007.dcs")});
 }

@@ -101,8 +101,9 @@ protected:
 
 } // namespace
 
+// The copy itself (the folder made on the way, its temporary, the check value) is
+// InstallCopyTest's; here: the package is built, copied for the title number and readable.
 TEST_F(PenInstallerTest, TheBookLandsPreparedAndReadable) {
-    ASSERT_TRUE(QDir(PenRoot()).rmdir(QStringLiteral("USER/CUSTOM"))); // made on the way
     const InstallResult result = InstallToPen(Request(4), m_view);
     ASSERT_EQ(result.outcome, InstallOutcome::Installed) << result.strText.toStdString();
     EXPECT_EQ(result.strText, QStringLiteral("Install Smart Tali file successfully."));
@@ -110,7 +111,6 @@ TEST_F(PenInstallerTest, TheBookLandsPreparedAndReadable) {
 
     const auto prepared = CMirvane::GetPreparedFor(Target(4));
     ASSERT_TRUE(prepared.has_value());
-    EXPECT_EQ(prepared->strCheckNum, QStringLiteral("C0FFEE42"));
     EXPECT_EQ(prepared->nTitleNumber, 4);
 
     QFile file(Target(4));
@@ -132,20 +132,15 @@ TEST_F(PenInstallerTest, TheBookLandsPreparedAndReadable) {
     EXPECT_EQ(ProposeTitleNumber(PenRoot(), 4), 1);
 }
 
+// Lexmora's question before a book is replaced, asked before anything is built. That a No keeps
+// the old book and a Yes replaces it, InstallCopyTest shows.
 TEST_F(PenInstallerTest, AnExistingBookIsReplacedOnlyWhenTheUserSaysSo) {
     ASSERT_TRUE(WriteTestFile(Target(5), "the old book"));
-    InstallResult result = InstallToPen(Request(5), m_view);
+    const InstallResult result = InstallToPen(Request(5), m_view);
     EXPECT_EQ(result.outcome, InstallOutcome::Declined);
     EXPECT_EQ(m_view.m_questions,
               QStringList{QStringLiteral("Title OID already exist, whether overwrite the book?")});
     EXPECT_TRUE(m_view.m_headings.isEmpty()) << "nothing is built when the user declines";
-    EXPECT_EQ(ReadTestFile(Target(5)), QByteArray("the old book"));
-
-    m_view.m_bReplace = true;
-    result = InstallToPen(Request(5), m_view);
-    EXPECT_EQ(result.outcome, InstallOutcome::Installed);
-    EXPECT_TRUE(CMirvane::GetPreparedFor(Target(5)).has_value());
-    EXPECT_EQ(BookFiles(), QStringList{QStringLiteral("005.das")});
 }
 
 TEST_F(PenInstallerTest, AFailedBuildNeverReachesThePen) {
