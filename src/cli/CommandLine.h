@@ -1,6 +1,6 @@
 #pragma once
 
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SoundResults.h"
 
 #include <QList>
 #include <QPair>

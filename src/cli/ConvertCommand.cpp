@@ -2,7 +2,8 @@
 
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SoundConversion.h"
+#include "authoring/project/SoundEncoding.h"
 #include "cli/CommandLine.h"
 #include "cli/PrintedProgress.h"
 

@@ -2,7 +2,7 @@
 
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/BatchImport.h"
 #include "cli/CommandLine.h"
 #include "cli/PrintedProgress.h"
 #include "shared/IniFile.h"

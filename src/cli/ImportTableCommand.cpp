@@ -1,8 +1,10 @@
 #include "cli/ImportTableCommand.h"
 
+#include "authoring/project/BatchImport.h"
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/SoundTable.h"
+#include "authoring/project/SpeechVoices.h"
 #include "cli/CommandLine.h"
 #include "cli/PrintedProgress.h"
 #include "platform/Corvex.h"

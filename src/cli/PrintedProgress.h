@@ -1,6 +1,6 @@
 #pragma once
 
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SoundProgress.h"
 #include "package/PackageBuilder.h"
 
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SoundEncoding.h"
 #include "cli/Command.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "authoring/audio/TakeRecorder.h"
 #include "authoring/audio/VoiceActivation.h"
 #include "authoring/project/Project.h"
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SoundEncoding.h"
 #include "cli/CommandLine.h"
 
 #include <QEventLoop>

@@ -2,7 +2,8 @@
 
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SoundImport.h"
+#include "authoring/project/SpeechVoices.h"
 #include "cli/CommandLine.h"
 #include "cli/PrintedProgress.h"
 #include "platform/Corvex.h"

@@ -1,6 +1,8 @@
 #include "cli/SetCoverCommand.h"
 
 #include "authoring/project/Project.h"
+#include "authoring/project/SoundImport.h"
+#include "authoring/project/SoundProgress.h"
 #include "cli/CommandLine.h"
 
 #include <QFileInfo>
