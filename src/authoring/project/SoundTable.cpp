@@ -1,6 +1,8 @@
 #include "authoring/project/SoundTable.h"
 
+#include "authoring/project/AudioFileNames.h"
 #include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SpeechVoices.h"
 #include "authoring/project/SpreadsheetFile.h"
 #include "platform/SafeFile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SoundMaking.h"
 #include "platform/Result.h"
 
 #include <QByteArray>

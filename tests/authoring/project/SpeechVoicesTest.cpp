@@ -1,7 +1,7 @@
 // The voices texts are spoken in, checked by what the installed espeak-ng makes of a text with
 // the voice the program chose: the phonemes it prints (-x) switch to no other language and hold
 // the syllables of the text.
-#include "authoring/project/SoundTools.h"
+#include "authoring/project/SpeechVoices.h"
 #include "platform/ProcessRunner.h"
 
 #include <QLocale>
