@@ -192,32 +192,12 @@
         <translation>导入表格...</translation>
     </message>
     <message>
-        <source>Audio files (%1)</source>
-        <translation>音频文件 (%1)</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>无法创建文件夹 %1。</translation>
-    </message>
-    <message>
-        <source>row %1: %2</source>
-        <translation>第 %1 行：%2</translation>
-    </message>
-    <message>
-        <source>%1 of %2 rows failed: %3</source>
-        <translation>%2 行中有 %1 行失败：%3</translation>
-    </message>
-    <message>
         <source>Try the Book...</source>
         <translation>试听图书...</translation>
     </message>
     <message>
         <source>Check Project</source>
         <translation>检查项目</translation>
-    </message>
-    <message>
-        <source>Tables (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||</source>
-        <translation>表格 (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|所有文件 (*)|*||</translation>
     </message>
 </context>
 <context>
@@ -308,8 +288,34 @@
         <translation>无法连接声音服务器：没有可录音的来源。</translation>
     </message>
     <message>
-        <source>The OID must be a number from 1 to 65232.</source>
-        <translation>OID 必须是 1 到 65232 之间的数字。</translation>
+        <source>The OID must be a number from 1 to %1.</source>
+        <translation>OID 必须是 1 到 %1 之间的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>CSoundListPanel</name>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>音频文件 (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CSoundSources</name>
+    <message>
+        <source>Tables (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||</source>
+        <translation>表格 (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|所有文件 (*)|*||</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows failed: %3</source>
+        <translation>%2 行中有 %1 行失败：%3</translation>
     </message>
 </context>
 <context>
@@ -359,8 +365,8 @@
         <translation>保存</translation>
     </message>
     <message>
-        <source>The OID must be a number from 1 to 65232.</source>
-        <translation>OID 必须是 1 到 65232 之间的数字。</translation>
+        <source>The OID must be a number from 1 to %1.</source>
+        <translation>OID 必须是 1 到 %1 之间的数字。</translation>
     </message>
 </context>
 <context>

@@ -192,32 +192,12 @@
         <translation>匯入表格...</translation>
     </message>
     <message>
-        <source>Audio files (%1)</source>
-        <translation>音訊檔案 (%1)</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>無法建立資料夾 %1。</translation>
-    </message>
-    <message>
-        <source>row %1: %2</source>
-        <translation>第 %1 列：%2</translation>
-    </message>
-    <message>
-        <source>%1 of %2 rows failed: %3</source>
-        <translation>%2 列中有 %1 列失敗：%3</translation>
-    </message>
-    <message>
         <source>Try the Book...</source>
         <translation>試聽圖書...</translation>
     </message>
     <message>
         <source>Check Project</source>
         <translation>檢查專案</translation>
-    </message>
-    <message>
-        <source>Tables (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||</source>
-        <translation>表格 (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|所有檔案 (*)|*||</translation>
     </message>
 </context>
 <context>
@@ -308,8 +288,34 @@
         <translation>無法連線聲音伺服器：沒有可錄音的來源。</translation>
     </message>
     <message>
-        <source>The OID must be a number from 1 to 65232.</source>
-        <translation>OID 必須是 1 到 65232 之間的數字。</translation>
+        <source>The OID must be a number from 1 to %1.</source>
+        <translation>OID 必須是 1 到 %1 之間的數字。</translation>
+    </message>
+</context>
+<context>
+    <name>CSoundListPanel</name>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>音訊檔案 (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CSoundSources</name>
+    <message>
+        <source>Tables (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||</source>
+        <translation>表格 (*.csv *.tsv *.txt *.xlsx *.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|所有檔案 (*)|*||</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>無法建立資料夾 %1。</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>第 %1 列：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows failed: %3</source>
+        <translation>%2 列中有 %1 列失敗：%3</translation>
     </message>
 </context>
 <context>
@@ -359,8 +365,8 @@
         <translation>儲存</translation>
     </message>
     <message>
-        <source>The OID must be a number from 1 to 65232.</source>
-        <translation>OID 必須是 1 到 65232 之間的數字。</translation>
+        <source>The OID must be a number from 1 to %1.</source>
+        <translation>OID 必須是 1 到 %1 之間的數字。</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "authoring/app/LevelView.h"
 #include "authoring/app/PutCodeDialog.h"
 #include "authoring/app/RecordControl.h"
+#include "authoring/app/RecordTexts.h"
 #include "authoring/audio/PulseWait.h"
 #include "authoring/audio/Sondrel.h"
 #include "authoring/project/ProjectFolder.h"
@@ -35,11 +36,6 @@
 
 namespace {
 
-QString Text(const char* pKey, const char* pDefault) {
-    return GetLanguageText(QStringLiteral("Record"), QString::fromLatin1(pKey),
-                           QString::fromUtf8(pDefault));
-}
-
 int Setting(const char* pKey, int nDefault) {
     return ProgramSettings()
         .value(QStringLiteral("Projects/") + QLatin1String(pKey), nDefault)
@@ -48,11 +44,6 @@ int Setting(const char* pKey, int nDefault) {
 
 void StoreSetting(const char* pKey, int nValue) {
     ProgramSettings().setValue(QStringLiteral("Projects/") + QLatin1String(pKey), nValue);
-}
-
-QString NoServerText() {
-    return QCoreApplication::translate(
-        "CRecordPanel", "No sound server can be reached: there is nothing to record from.");
 }
 
 // The capture device a name chosen in the list stands for: the same name, the list's own entry
@@ -76,35 +67,6 @@ int CaptureDeviceOf(const QStringList& devices, const QString& strDevice, int nL
 // automatic volume lowering at ±99 can happen.
 constexpr int kLevelWidth = 240;
 constexpr int kLevelHeight = 200;
-
-QString CaptureEndText(CSoundIn::End end) {
-    switch (end) {
-    case CSoundIn::End::ServerGone:
-        return QCoreApplication::translate(
-            "CRecordPanel",
-            "The sound server went away: nothing is recorded until a device works again.");
-    case CSoundIn::End::DeviceFailed:
-        return QCoreApplication::translate(
-            "CRecordPanel",
-            "The capture device failed: nothing is recorded until a device works again.");
-    case CSoundIn::End::NoSound:
-        return QCoreApplication::translate("CRecordPanel",
-                                           "The capture device sent no sound for a second: nothing "
-                                           "is recorded until a device works again.");
-    case CSoundIn::End::TakeUnwritable:
-        return QCoreApplication::translate(
-            "CRecordPanel",
-            "The take could not be written: nothing is recorded until a device works again.");
-    }
-    return QString();
-}
-
-QString NoAnswerText() {
-    return QCoreApplication::translate(
-               "CRecordPanel",
-               "The sound server did not answer within %1 seconds: nothing can be recorded.")
-        .arg(kServerReplySeconds);
-}
 
 } // namespace
 
@@ -151,7 +113,7 @@ CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParen
                             ? Setting("Devices", 0)
                             : std::max(Sondrel::DefaultDevice(), 0);
     m_cbDevices->setCurrentIndex(nDevice >= 0 && nDevice < m_cbDevices->count() ? nDevice : -1);
-    SetStatus(Text("Text[1]", "Ready to record"));
+    SetStatus(RecordText("Text[1]", "Ready to record"));
     OnDeviceChanged();
     OnVolumeDraw();
     if (!bServer && !Sondrel::TimedOut())
@@ -163,7 +125,7 @@ CRecordPanel::~CRecordPanel() {
 }
 
 void CRecordPanel::CreateControls() {
-    setWindowTitle(Text("Title", "Ravir Ozirav - Audio Recording"));
+    setWindowTitle(RecordText("Title", "Ravir Ozirav - Audio Recording"));
     setFixedSize(600, 430);
     // Each control is placed in its group box (nullptr: the window itself).
     auto place = [this](auto* pWidget, QWidget* pParent, RecordControl id, int x, int y, int w,
@@ -174,19 +136,19 @@ void CRecordPanel::CreateControls() {
     auto group = [&](RecordControl id, const char* pKey, const char* pText, int x, int y, int w,
                      int h) {
         auto* pBox = place(new QGroupBox, nullptr, id, x, y, w, h);
-        pBox->setTitle(Text(pKey, pText));
+        pBox->setTitle(RecordText(pKey, pText));
         return pBox;
     };
     auto label = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText, int x,
                      int y, int w) {
         QLabel* pLabel = CControlPlacer(pParent).Label(ControlIdNumber(id), x, y, w, 24);
-        pLabel->setText(Text(pKey, pText));
+        pLabel->setText(RecordText(pKey, pText));
         return pLabel;
     };
     auto button = [&](QWidget* pParent, RecordControl id, const char* pKey, const char* pText,
                       int x, int y, int w) {
         QPushButton* pButton = CControlPlacer(pParent).Button(ControlIdNumber(id), x, y, w, 26);
-        pButton->setText(Text(pKey, pText));
+        pButton->setText(RecordText(pKey, pText));
         return pButton;
     };
     auto spin = [&](QWidget* pParent, RecordControl id, int x, int y, int nMax) {
@@ -206,7 +168,7 @@ void CRecordPanel::CreateControls() {
     m_pVolume = place(new QSlider(Qt::Horizontal), pDevice, RecordControl::Volume, 76, 82, 150, 24);
     m_pVolume->setRange(0, 100);
     m_pLock = place(new QCheckBox, pDevice, RecordControl::LockVolume, 232, 82, 40, 24);
-    m_pLock->setText(Text("Button[24]", "L"));
+    m_pLock->setText(RecordText("Button[24]", "L"));
     m_pLock->setChecked(true);
     m_pExtremes = place(new QLabel, pDevice, RecordControl::Extremes, 76, 110, 120, 24);
     m_pExtremes->setText(QStringLiteral("0-0"));
@@ -214,7 +176,7 @@ void CRecordPanel::CreateControls() {
     m_pLevel = place(new CLevelView(nullptr), pDevice, RecordControl::Level, 20, 142, kLevelWidth,
                      kLevelHeight);
     m_pMonitor = place(new QCheckBox, pDevice, RecordControl::Monitor, 10, 352, 264, 48);
-    m_pMonitor->setText(Text("Button[18]", "Monitor playback(microphone or linein)"));
+    m_pMonitor->setText(RecordText("Button[18]", "Monitor playback(microphone or linein)"));
     m_pMonitor->setStyleSheet(QStringLiteral("QCheckBox { white-space: normal; }"));
 
     // Right: automatic and manual takes, and what is going on.
@@ -232,7 +194,7 @@ void CRecordPanel::CreateControls() {
     m_pAutoRecord =
         button(pAuto, RecordControl::AutoRecord, "Button[19]", "AutoRecord", 10, 114, 130);
     m_pSmartAB = place(new QCheckBox, pAuto, RecordControl::SmartAB, 154, 114, 136, 26);
-    m_pSmartAB->setText(Text("Button[23]", "Smart A/B"));
+    m_pSmartAB->setText(RecordText("Button[23]", "Smart A/B"));
 
     QGroupBox* pManual =
         group(RecordControl::ManualBox, "Button[11]", "Manual Recording", 296, 162, 296, 62);
@@ -337,8 +299,8 @@ void CRecordPanel::OnLineInChanged() {
     const bool bStarted = m_recorder.StartInput(nCapture);
     ShowCaptureStart(bStarted);
     if (bStarted && m_strStatus == NoServerText())
-        SetStatus(m_voice.m_bAutoRecord ? Text("Text[0]", "Automatic recording")
-                                        : Text("Text[1]", "Ready to record"));
+        SetStatus(m_voice.m_bAutoRecord ? RecordText("Text[0]", "Automatic recording")
+                                        : RecordText("Text[1]", "Ready to record"));
 }
 
 void CRecordPanel::OnVolumeDraw() {
@@ -374,8 +336,8 @@ void CRecordPanel::OnAutoRecord() {
         StoreSetting("StopLimit", m_voice.m_nStopLimit);
         StoreSetting("RecordLimit", m_nRecordLimit);
         m_voice.m_bAutoRecord = true;
-        m_pAutoRecord->setText(Text("Button[22]", "Cancel"));
-        SetStatus(Text("Text[0]", "Automatic recording"));
+        m_pAutoRecord->setText(RecordText("Button[22]", "Cancel"));
+        SetStatus(RecordText("Text[0]", "Automatic recording"));
         m_pRecord->setEnabled(false);
         m_pStop->setEnabled(false);
         ShowNextFolder();
@@ -388,8 +350,8 @@ void CRecordPanel::OnAutoRecord() {
         m_pTimer->stop();
         m_recorder.AbandonTake();
     }
-    m_pAutoRecord->setText(Text("Button[19]", "AutoRecord"));
-    SetStatus(Text("Text[1]", "Ready to record"));
+    m_pAutoRecord->setText(RecordText("Button[19]", "AutoRecord"));
+    SetStatus(RecordText("Text[1]", "Ready to record"));
     m_pRecord->setEnabled(true);
     m_pStop->setEnabled(false);
     ShowNextFolder();
@@ -398,18 +360,17 @@ void CRecordPanel::OnAutoRecord() {
 void CRecordPanel::OnStartRecording() {
     const int nOid = ParseLeadingInt(m_pOid->text());
     if (!ProjectFolder::IsSoundOid(nOid)) {
-        SetStatus(Text("Text[3]", "OID Limit"));
+        SetStatus(RecordText("Text[3]", "OID Limit"));
         return;
     }
     m_pOid->setText(ProjectFolder::OidDigits(nOid));
     // Without a capture the take would hold nothing and still be stored as a sound.
     if (!m_recorder.m_soundIn.IsRecording()) {
-        SetStatus(QCoreApplication::translate(
-            "CRecordPanel", "No capture device is open: nothing can be recorded."));
+        SetStatus(NoCaptureText());
         return;
     }
     if (QFileInfo::exists(CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup)) &&
-        Prompts().AskYesNo(this, Text("Text[4]", "OID already exists, overwrite this OID?"),
+        Prompts().AskYesNo(this, RecordText("Text[4]", "OID already exists, overwrite this OID?"),
                            LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     StartTake();
@@ -442,7 +403,7 @@ void CRecordPanel::StoreManualTake() {
     const int nOid = ParseLeadingInt(m_pOid->text());
     ShowStoreResult(m_recorder.StoreTake(m_strFolder, nOid, m_nGroup, true),
                     CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup),
-                    Text("Text[1]", "Ready to record"));
+                    RecordText("Text[1]", "Ready to record"));
     m_pAutoRecord->setEnabled(true);
     m_pRecord->setEnabled(true);
     m_cbBitRate->setEnabled(true);
@@ -451,36 +412,7 @@ void CRecordPanel::StoreManualTake() {
 
 void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget,
                                    const QString& strDone) {
-    switch (result) {
-    case TakeStored::Stored:
-        SetStatus(strDone);
-        return;
-    case TakeStored::OidLimit:
-        SetStatus(Text("Text[3]", "OID Limit"));
-        return;
-    case TakeStored::NotEncoded:
-        SetStatus(QCoreApplication::translate(
-            "CRecordPanel", "The take could not be encoded to MP3; nothing was stored."));
-        return;
-    case TakeStored::Exists:
-        SetStatus(QCoreApplication::translate("CRecordPanel",
-                                              "%1 exists and was kept; the take was not stored.")
-                      .arg(strTarget));
-        return;
-    case TakeStored::CannotWrite:
-        SetStatus(QCoreApplication::translate("CRecordPanel",
-                                              "%1 cannot be written; the take was not stored.")
-                      .arg(strTarget));
-        return;
-    case TakeStored::CaptureEnded:
-        SetStatus(QCoreApplication::translate(
-            "CRecordPanel", "The capture ended before the take did; nothing was stored."));
-        return;
-    case TakeStored::NoSound:
-        SetStatus(QCoreApplication::translate(
-            "CRecordPanel", "Nothing was captured after the take started; nothing was stored."));
-        return;
-    }
+    SetStatus(TakeStoredText(result, strTarget, strDone));
 }
 
 void CRecordPanel::ShowCaptureStart(bool bStarted) {
@@ -489,7 +421,7 @@ void CRecordPanel::ShowCaptureStart(bool bStarted) {
             m_bCaptureLost = false;
             m_pRecord->setEnabled(true);
             m_pAutoRecord->setEnabled(true);
-            SetStatus(Text("Text[1]", "Ready to record"));
+            SetStatus(RecordText("Text[1]", "Ready to record"));
         }
         return;
     }
@@ -507,8 +439,7 @@ void CRecordPanel::ShowCaptureStart(bool bStarted) {
         return;
     case CSoundIn::Failure::None:
     case CSoundIn::Failure::NoDevice:
-        SetStatus(QCoreApplication::translate(
-            "CRecordPanel", "The capture device cannot be opened: nothing can be recorded."));
+        SetStatus(DeviceUnopenedText());
         return;
     }
 }
@@ -525,7 +456,7 @@ void CRecordPanel::OnCaptureEnded(CSoundIn::End end) {
     if (m_voice.m_bAutoRecord) {
         m_voice.m_bAutoRecord = false;
         m_voice.m_bAutoTake = false;
-        m_pAutoRecord->setText(Text("Button[19]", "AutoRecord"));
+        m_pAutoRecord->setText(RecordText("Button[19]", "AutoRecord"));
     }
     m_recorder.m_soundIn.Stop();
     m_bCaptureLost = true;
@@ -536,8 +467,7 @@ void CRecordPanel::OnCaptureEnded(CSoundIn::End end) {
     m_pLevel->SetImage(QImage());
     QString strText = CaptureEndText(end);
     if (bTake)
-        strText =
-            QCoreApplication::translate("CRecordPanel", "%1 The take was not stored.").arg(strText);
+        strText = TakeNotStoredText(strText);
     SetStatus(strText);
 }
 
@@ -548,7 +478,7 @@ void CRecordPanel::OnBitRateChanged() {
 void CRecordPanel::OnTimer() {
     const qint64 nElapsed = m_recorder.ElapsedSeconds();
     SetStatus(
-        FormatText(Text("Text[2]", "Recording(Time %02d:%02d)"),
+        FormatText(RecordText("Text[2]", "Recording(Time %02d:%02d)"),
                    {static_cast<int>((nElapsed % 3600) / 60), static_cast<int>(nElapsed % 60)}));
 }
 
@@ -562,7 +492,7 @@ void CRecordPanel::EndTakeAndSave() {
     const qint64 nElapsed = m_recorder.ElapsedSeconds();
     m_pTimer->stop();
     m_recorder.EndTake();
-    QString strStatus = Text("Text[0]", "Automatic recording");
+    QString strStatus = RecordText("Text[0]", "Automatic recording");
     // A take not longer than the limit is dropped without a question.
     if (nElapsed > m_nRecordLimit) {
         m_voice.m_bAutoRecord = false;
@@ -578,8 +508,7 @@ void CRecordPanel::EndTakeAndSave() {
             const int nOid = ParseLeadingInt(dialog.m_strOid);
             if (ProjectFolder::IsSoundOid(nOid))
                 break;
-            dialog.m_strReason = QCoreApplication::translate(
-                "CRecordPanel", "The OID must be a number from 1 to 65232.");
+            dialog.m_strReason = OidRangeText();
         }
         if (bAccepted && !m_bClosed) {
             m_strLastOid = ProjectFolder::OidDigits(ParseLeadingInt(dialog.m_strOid));

@@ -97,7 +97,7 @@ void CSpeakDlg::UpdateControlsFromData() {
 
 QString CSpeakDlg::Problem() const {
     if (!ProjectFolder::IsSoundOid(ParseLeadingInt(m_strOid)))
-        return tr("The OID must be a number from 1 to 65232.");
+        return tr("The OID must be a number from 1 to %1.").arg(ProjectFolder::kLastOid);
     return SpeechProblem(m_strText, m_strVoice, m_nSpeed);
 }
 

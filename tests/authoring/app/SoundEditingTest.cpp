@@ -1,6 +1,8 @@
+#include "authoring/app/BuildInstallPanel.h"
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/LexmoraDlg.h"
 #include "authoring/app/PlayerView.h"
+#include "authoring/app/SoundListPanel.h"
 #include "authoring/project/Mp3StreamInfo.h"
 #include "platform/ProcessRunner.h"
 #include "shared/LanguageCatalogue.h"
@@ -255,7 +257,7 @@ TEST_F(SoundEditingTest, PlayingOpensAPlayerOrSaysWhyNot) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWindow->PlayWindow() == nullptr; }, 5000));
 
     // A file that cannot be played: the reason in the status line, no bar.
-    m_pWindow->OnPlayCover();
+    m_pWindow->SoundPanel().OnPlayCover();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWindow->PlayWindow() == nullptr; }, 5000));
     EXPECT_TRUE(FindControl<QLabel>(m_pWindow.get(), LexmoraControl::Status)
                     ->text()
@@ -273,12 +275,19 @@ TEST_F(SoundEditingTest, ThePlayerBarsAndTheListFitInEveryLanguage) {
         // The bars' places cover no other control.
         for (const QRect& bar : {m_pWindow->PlayerRect(true), m_pWindow->PlayerRect(false)}) {
             EXPECT_EQ(bar.size(), QSize(270, 25));
-            for (QWidget* pControl :
-                 m_pWindow->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // The controls are the window's and its panels'; the panels themselves are none.
+            QList<QWidget*> controls =
+                m_pWindow->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            for (QWidget* pPanel : {static_cast<QWidget*>(&m_pWindow->SoundPanel()),
+                                    static_cast<QWidget*>(&m_pWindow->BuildPanel())}) {
+                controls.removeOne(pPanel);
+                controls += pPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            }
+            for (QWidget* pControl : std::as_const(controls)) {
                 if (pControl->isWindow() || qobject_cast<CPlayerView*>(pControl))
                     continue;
-                EXPECT_FALSE(pControl->geometry().intersects(bar))
-                    << pControl->objectName().toStdString();
+                const QRect place(pControl->mapTo(m_pWindow.get(), QPoint()), pControl->size());
+                EXPECT_FALSE(place.intersects(bar)) << pControl->objectName().toStdString();
             }
         }
         // Every column of a full list shows without a sideways scroll bar.

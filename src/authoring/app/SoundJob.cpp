@@ -1,0 +1,24 @@
+#include "authoring/app/SoundJob.h"
+
+#include "authoring/app/Busy.h"
+#include "authoring/app/LexmoraHost.h"
+#include "authoring/app/ProgressView.h"
+#include "shared/ui/AppSupport.h"
+
+std::optional<Result> RunSoundJob(ILexmoraHost& host, QWidget* pWindow, const SoundJob& job,
+                                  JobEnd end) {
+    CBusy busy(host.BusyMark());
+    std::optional<Result> result;
+    {
+        CProgressView view(pWindow);
+        result = job(view);
+        if (!result)
+            return result;
+        ::WaitMilliseconds(*result ? 500 : 1500);
+    }
+    if (end == JobEnd::ReloadProject)
+        host.ReloadProject();
+    if (!*result && !result->strError.isEmpty())
+        host.SetStatusText(result->strError);
+    return result;
+}

@@ -1,0 +1,581 @@
+#include "authoring/app/SoundListPanel.h"
+
+#include "authoring/app/Busy.h"
+#include "authoring/app/LexmoraControl.h"
+#include "authoring/app/LexmoraHost.h"
+#include "authoring/app/PlayerBar.h"
+#include "authoring/app/ProgressView.h"
+#include "authoring/app/RecordPanel.h"
+#include "authoring/app/SoundColumns.h"
+#include "authoring/app/SoundJob.h"
+#include "authoring/app/SoundSources.h"
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/TextHelpers.h"
+#include "platform/Corvex.h"
+#include "shared/IniFile.h"
+#include "shared/LexmoraText.h"
+#include "shared/TextFormat.h"
+#include "shared/ui/AppSupport.h"
+#include "shared/ui/ControlId.h"
+#include "shared/ui/ControlPlacer.h"
+#include "shared/ui/ControlText.h"
+#include "shared/ui/UserPrompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegion>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+// The texts of the panel's controls, in the order the window puts them in.
+const ControlText kControlTexts[] = {
+    {LexmoraControl::CoverLabel, "Button[2]", "Cover:"},
+    {LexmoraControl::ContentLabel, "Button[3]", "Content:"},
+    {LexmoraControl::OidLabel, "Button[4]", "OID:"},
+    {LexmoraControl::GroupBox, "Button[47]", "Group"},
+    {LexmoraControl::GroupA, "Button[48]", "GroupA"},
+    {LexmoraControl::GroupB, "Button[49]", "GroupB"},
+    {LexmoraControl::SetCover, "Button[15]", "Set"},
+    {LexmoraControl::PlayCover, "Button[16]", "Play"},
+    {LexmoraControl::SelectAll, "Button[17]", "All"},
+    {LexmoraControl::InvertSelection, "Button[18]", "Invert"},
+    {LexmoraControl::PlaySound, "Button[19]", "Play"},
+    {LexmoraControl::Refresh, "Button[20]", "Refresh"},
+    {LexmoraControl::Delete, "Button[21]", "Delete"},
+    {LexmoraControl::Convert, "Button[22]", "Convert"},
+    {LexmoraControl::Update, "Button[23]", "Update"},
+    {LexmoraControl::BatchAdd, "Button[24]", "Batch Add"},
+    {LexmoraControl::Record, "Button[25]", "Record"},
+};
+
+// The panel's place in the window; the controls below are placed in the window's coordinates.
+const QRect kPanelRect(10, 60, 434, 395);
+
+// The sounds the status line names after a failed convert; the progress window names more.
+constexpr int kStatusNames = 5;
+
+// Controls that a project makes usable.
+const LexmoraControl kProjectControls[] = {
+    LexmoraControl::AdjustVolume, LexmoraControl::VolumeLevel,     LexmoraControl::GroupA,
+    LexmoraControl::GroupB,       LexmoraControl::SetCover,        LexmoraControl::SoundList,
+    LexmoraControl::Oid,          LexmoraControl::BatchAdd,        LexmoraControl::Record,
+    LexmoraControl::SelectAll,    LexmoraControl::InvertSelection, LexmoraControl::Refresh,
+    LexmoraControl::BitRate,      LexmoraControl::SampleRate};
+
+} // namespace
+
+CSoundListPanel::CSoundListPanel(ILexmoraHost& host, QAction* pSpeak, QAction* pImportTable,
+                                 QWidget* pParent)
+    : QWidget(pParent), m_host(host), m_project(host.Project()), m_bBusy(host.BusyMark()) {
+    setGeometry(kPanelRect);
+    CreateControls(pSpeak, pImportTable);
+}
+
+void CSoundListPanel::CreateControls(QAction* pSpeak, QAction* pImportTable) {
+    const CControlPlacer placer(this);
+    const QPoint origin = kPanelRect.topLeft();
+    auto place = [&](QWidget* pWidget, LexmoraControl id, int x, int y, int w, int h) {
+        return placer.Place(pWidget, ControlIdNumber(id), x - origin.x(), y - origin.y(), w, h);
+    };
+    auto label = [&](LexmoraControl id, int x, int y, int w, int h = 22) {
+        return placer.Label(ControlIdNumber(id), x - origin.x(), y - origin.y(), w, h);
+    };
+    auto button = [&](LexmoraControl id, int x, int y, int w, int h = 26) {
+        return placer.Button(ControlIdNumber(id), x - origin.x(), y - origin.y(), w, h);
+    };
+    auto digits = [&](int nMax) { return placer.DigitsValidator(nMax); };
+
+    label(LexmoraControl::CoverLabel, 10, 70, 50);
+    button(LexmoraControl::SetCover, 62, 68, 75);
+    button(LexmoraControl::PlayCover, 142, 68, 75);
+    auto* pGroup =
+        static_cast<QGroupBox*>(place(new QGroupBox, LexmoraControl::GroupBox, 226, 60, 218, 42));
+    auto* pGroupA = new QRadioButton(pGroup);
+    SetControlId(pGroupA, LexmoraControl::GroupA);
+    pGroupA->setGeometry(10, 18, 92, 20);
+    auto* pGroupB = new QRadioButton(pGroup);
+    SetControlId(pGroupB, LexmoraControl::GroupB);
+    pGroupB->setGeometry(106, 18, 92, 20);
+    label(LexmoraControl::ContentLabel, 10, 108, 160, 20);
+
+    m_pSoundView = static_cast<QTableView*>(
+        place(new QTableView, LexmoraControl::SoundList, 10, 132, 434, 226));
+    m_pSoundView->setModel(&m_project.m_lstSounds);
+    m_pSoundView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pSoundView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pSoundView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pSoundView->verticalHeader()->hide();
+    m_pSoundView->verticalHeader()->setDefaultSectionSize(18);
+    m_pSoundView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pSoundView->horizontalHeader()->setHighlightSections(false);
+    m_pSoundView->horizontalHeader()->setMinimumSectionSize(16); // the narrow "A" and "B" columns
+    m_pSoundView->setWordWrap(false);
+    m_pSoundView->setColumnHidden(SoundRow::kPath, true);
+    // FitSoundColumns makes every column fit, so a sideways bar would only ever show nothing.
+    m_pSoundView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pSoundMenu = new QMenu(window());
+    m_pSoundMenu->addAction(pSpeak);
+    m_pSoundMenu->addAction(pImportTable);
+    m_pSoundView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pSoundView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        m_pSoundMenu->popup(m_pSoundView->viewport()->mapToGlobal(point));
+    });
+
+    button(LexmoraControl::SelectAll, 10, 364, 105);
+    button(LexmoraControl::InvertSelection, 119, 364, 105);
+    button(LexmoraControl::PlaySound, 229, 364, 105);
+    button(LexmoraControl::Refresh, 339, 364, 105);
+
+    m_pAdjustVolume = static_cast<QCheckBox*>(
+        place(new QCheckBox, LexmoraControl::AdjustVolume, 10, 397, 20, 24));
+    m_cbVolume =
+        static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::VolumeLevel, 32, 397, 96, 24));
+    m_cbBitRate =
+        static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::BitRate, 132, 397, 96, 24));
+    for (const QString& strKbps : BitRateChoices())
+        m_cbBitRate->addItem(strKbps + QStringLiteral(" kbps"));
+    m_cbSampleRate =
+        static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::SampleRate, 232, 397, 96, 24));
+    for (const QString& strKhz : SampleRateChoices())
+        m_cbSampleRate->addItem(strKhz + QStringLiteral(" kHz"));
+    button(LexmoraControl::Convert, 332, 396, 112);
+
+    label(LexmoraControl::OidLabel, 10, 430, 40, 24);
+    m_pOidEdit =
+        static_cast<QLineEdit*>(place(new QLineEdit, LexmoraControl::Oid, 52, 430, 60, 24));
+    m_pOidEdit->setValidator(digits(5));
+    m_pOidEdit->setMaxLength(5);
+    QPushButton* pUpdate = button(LexmoraControl::Update, 116, 429, 80);
+    pUpdate->setDefault(true);
+    button(LexmoraControl::BatchAdd, 200, 429, 80);
+    button(LexmoraControl::Delete, 284, 429, 78);
+    button(LexmoraControl::Record, 366, 429, 78);
+
+    // The group box reaches two pixels into the book name's row: only the controls' places take
+    // the mouse, so that those pixels stay the book name's.
+    QRegion controls;
+    for (const QWidget* pChild : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        controls += pChild->geometry();
+    setMask(controls);
+
+    // Before any project, only Adjust Volume is usable.
+    for (LexmoraControl id : kProjectControls)
+        FindControl(this, id)->setEnabled(false);
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(false);
+    UpdateSelectionButtons(false);
+    m_pAdjustVolume->setEnabled(true);
+    pGroupA->setChecked(true);
+    m_cbBitRate->setCurrentIndex(1);
+    m_cbSampleRate->setCurrentIndex(1);
+
+    connect(FindControl<QPushButton>(this, LexmoraControl::Refresh), &QPushButton::clicked, this,
+            [this] {
+                if (!m_bBusy)
+                    OnRefresh();
+            });
+    auto onClick = [this](LexmoraControl id, void (CSoundListPanel::*pHandler)()) {
+        connect(FindControl<QAbstractButton>(this, id), &QAbstractButton::clicked, this,
+                [this, pHandler] {
+                    if (!m_bBusy)
+                        (this->*pHandler)();
+                });
+    };
+    onClick(LexmoraControl::SetCover, &CSoundListPanel::OnSetCover);
+    onClick(LexmoraControl::PlayCover, &CSoundListPanel::OnPlayCover);
+    onClick(LexmoraControl::PlaySound, &CSoundListPanel::OnPlaySound);
+    onClick(LexmoraControl::Update, &CSoundListPanel::OnAddOrUpdateSound);
+    onClick(LexmoraControl::BatchAdd, &CSoundListPanel::OnBatchAdd);
+    onClick(LexmoraControl::Delete, &CSoundListPanel::OnDeleteSounds);
+    onClick(LexmoraControl::Record, &CSoundListPanel::OnRecord);
+    onClick(LexmoraControl::Convert, &CSoundListPanel::OnConvert);
+    onClick(LexmoraControl::InvertSelection, &CSoundListPanel::OnInvertSelection);
+    onClick(LexmoraControl::SelectAll, &CSoundListPanel::OnSelectAll);
+    onClick(LexmoraControl::GroupA, &CSoundListPanel::OnGroupA);
+    onClick(LexmoraControl::GroupB, &CSoundListPanel::OnGroupB);
+    connect(m_pSoundView, &QTableView::doubleClicked, this, [this] {
+        if (!m_bBusy)
+            OnPlaySound();
+    });
+    connect(m_pSoundView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CSoundListPanel::OnSoundListItemChanged);
+    connect(m_pOidEdit, &QLineEdit::textChanged, this, &CSoundListPanel::OnOidChanged);
+    // Selected rows stay visibly highlighted when the list does not have the focus.
+    QPalette palette = m_pSoundView->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    m_pSoundView->setPalette(palette);
+}
+
+void CSoundListPanel::ApplyTexts() {
+    ApplyControlTexts(this, QStringLiteral("Lexmora"), kControlTexts);
+    m_cbVolume->clear();
+    m_cbVolume->addItems({LexmoraText("Text[51]", "Min-2"), LexmoraText("Text[52]", "Min-1"),
+                          LexmoraText("Text[53]", "Normal"), LexmoraText("Text[54]", "Max+1"),
+                          LexmoraText("Text[55]", "Max+2")});
+    m_cbVolume->setCurrentIndex(m_nVolumeLevel >= 0 ? m_nVolumeLevel : 2);
+
+    // The model reads its headers from the catalogue and tells the list they changed.
+    m_project.m_lstSounds.AnnounceHeaderTexts();
+    FitSoundColumns();
+    UpdateSelectionButtons();
+}
+
+void CSoundListPanel::UpdateDataFromControls() {
+    m_nVolumeLevel = m_cbVolume->currentIndex();
+    m_bAdjustVolume = m_pAdjustVolume->isChecked();
+}
+
+void CSoundListPanel::UpdateControlsFromData() {
+    m_pAdjustVolume->setChecked(m_bAdjustVolume);
+}
+
+void CSoundListPanel::ResetForProject() {
+    m_host.PlayerBar().Close();
+    m_pOidEdit->clear();
+    m_project.m_lstSounds.Clear();
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(false);
+    UpdateSelectionButtons(false);
+    for (LexmoraControl id : kProjectControls)
+        FindControl(this, id)->setEnabled(true);
+}
+
+void CSoundListPanel::ShowGroup(int nGroup) {
+    FindControl<QRadioButton>(this, nGroup == 1 ? LexmoraControl::GroupB : LexmoraControl::GroupA)
+        ->setChecked(true);
+}
+
+void CSoundListPanel::FitSoundColumns() {
+    FitSoundListColumns(*m_pSoundView, m_project.m_lstSounds);
+}
+
+void CSoundListPanel::UpdateSelectionButtons(bool bUsable, bool bOidOnly) {
+    auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
+    const bool bAdd = !m_pOidEdit->text().isEmpty();
+    pUpdate->setText(bAdd ? LexmoraText("Button[38]", "Add") : LexmoraText("Button[23]", "Update"));
+    if (bOidOnly) {
+        if (bAdd)
+            pUpdate->setEnabled(true);
+        return;
+    }
+    if (!bUsable) {
+        for (LexmoraControl id : {LexmoraControl::Update, LexmoraControl::Delete,
+                                  LexmoraControl::PlaySound, LexmoraControl::Convert})
+            FindControl(this, id)->setEnabled(false);
+        return;
+    }
+    const qsizetype nSelected = SelectedRows().size();
+    pUpdate->setEnabled(m_project.IsOpen() && (bAdd || nSelected == 1));
+    FindControl(this, LexmoraControl::PlaySound)
+        ->setEnabled(nSelected == 1 && SelectedRowsHaveSound(true));
+    FindControl(this, LexmoraControl::Delete)
+        ->setEnabled(nSelected > 0 && SelectedRowsHaveSound(false));
+    FindControl(this, LexmoraControl::Convert)->setEnabled(nSelected > 0);
+}
+
+bool CSoundListPanel::SelectedRowsHaveSound(bool bAll) const {
+    // A row listed for the other group has no file in this one: nothing to play or delete.
+    const QList<int> rows = SelectedRows();
+    const auto hasSound = [this](int nRow) {
+        return !m_project.m_lstSounds.Row(nRow).Path().isEmpty();
+    };
+    return bAll ? std::all_of(rows.begin(), rows.end(), hasSound)
+                : std::any_of(rows.begin(), rows.end(), hasSound);
+}
+
+void CSoundListPanel::SetListEnabled(bool bEnabled) {
+    m_pSoundView->setEnabled(bEnabled);
+}
+
+void CSoundListPanel::SetCoverState(const QString& strCaption, bool bHasCover) {
+    FindControl<QPushButton>(this, LexmoraControl::SetCover)->setText(strCaption);
+    FindControl(this, LexmoraControl::PlayCover)->setEnabled(bHasCover);
+}
+
+QList<int> CSoundListPanel::SelectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : m_pSoundView->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString CSoundListPanel::GroupFolder() const {
+    return m_project.GroupFolder(m_project.m_nSoundGroup);
+}
+
+void CSoundListPanel::OnSetCover() {
+    m_host.PlayerBar().Close();
+    const QString strCover = ProjectFolder::CoverFile(m_project.m_strProjectFolder);
+    const QList<int> rows = SelectedRows();
+    QString strSource;
+    QString strOid;
+    if (rows.isEmpty()) {
+        // Any audio file: it is encoded as Add encodes it.
+        strSource = Prompts().OpenFile(window(), SoundFileFilter(), m_project.m_strProjectFolder);
+        if (strSource.isEmpty())
+            return;
+    } else {
+        const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
+        if (Prompts().AskYesNo(
+                window(),
+                FormatText(
+                    LexmoraText("Text[21]",
+                                "Make sure that the number [%s] audio is set to cover the sound?"),
+                    {row.Oid()}),
+                LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
+            return;
+        strSource = row.Path();
+        strOid = row.Oid();
+    }
+    // Taken in as any sound is (made into an MP3 when it is none, checked, and written beside the
+    // cover before it takes the cover's name): a failure keeps the old cover.
+    Result set = Result::Fail(QFileInfo(strSource).fileName());
+    if (!strSource.isEmpty()) {
+        CBusy busy(m_bBusy);
+        CProgressView view(window());
+        set = ImportOneSound(strSource, strCover, QFileInfo::exists(strCover), false, view,
+                             ChosenEncoding());
+    }
+    m_host.ReloadProject();
+    if (!set) {
+        m_host.SetStatusText(
+            QCoreApplication::translate("CLexmoraDlg", "The cover was not changed: %1")
+                .arg(strSource.isEmpty() ? strOid + QStringLiteral(".mp3") : set.strError));
+    }
+}
+
+void CSoundListPanel::OnPlayCover() {
+    m_host.PlayerBar().Play(ProjectFolder::CoverFile(m_project.m_strProjectFolder), true);
+}
+
+void CSoundListPanel::OnPlaySound() {
+    m_host.PlayerBar().Close();
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    m_host.PlayerBar().Play(m_project.m_lstSounds.Row(rows.front()).Path(), false);
+}
+
+void CSoundListPanel::OnSoundListItemChanged() {
+    // Choosing rows ends typing an OID; without a selection the buttons wait for one, also
+    // while an OID is typed.
+    const bool bSelected = !SelectedRows().isEmpty();
+    if (bSelected)
+        m_pOidEdit->clear();
+    UpdateSelectionButtons(bSelected);
+    m_host.PlayerBar().Close();
+}
+
+void CSoundListPanel::OnOidChanged() {
+    UpdateSelectionButtons(true, true);
+}
+
+void CSoundListPanel::OnAddOrUpdateSound() {
+    if (!m_project.IsOpen())
+        return;
+    auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
+    const QString strOid = m_pOidEdit->text();
+    auto finish = [&] {
+        m_pOidEdit->clear();
+        pUpdate->setEnabled(false);
+    };
+    QString strTarget;
+    const bool bUpdate = strOid.isEmpty();
+    if (!bUpdate) {
+        const int nOid = ParseLeadingInt(strOid);
+        if (!ProjectFolder::IsSoundOid(nOid))
+            return;
+        const QString strName = ProjectFolder::SoundName(nOid);
+        m_pOidEdit->setText(ProjectFolder::OidDigits(nOid));
+        strTarget = ProjectFolder::SoundFile(GroupFolder(), nOid);
+        if (Corvex::CheckFileExist(strTarget) &&
+            !CSoundSources::ConfirmOverwrite(window(), strName)) {
+            finish();
+            return;
+        }
+    } else {
+        const QList<int> rows = SelectedRows();
+        if (rows.isEmpty()) {
+            finish();
+            return;
+        }
+        const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
+        strTarget = row.Path().isEmpty()
+                        ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3"))
+                        : row.Path();
+    }
+    const QString strSource =
+        Prompts().OpenFile(window(), SoundFileFilter(), m_project.m_strProjectFolder);
+    if (strSource.isEmpty()) {
+        if (bUpdate)
+            finish();
+        return;
+    }
+    RunSoundJob(m_host, window(), [&](CProgressView& view) -> std::optional<Result> {
+        const Result added =
+            ImportOneSound(strSource, strTarget, bUpdate, true, view, ChosenEncoding());
+        if (added)
+            return added;
+        return Result::Fail(QFileInfo(strTarget).fileName() + QStringLiteral(": ") +
+                            added.strError);
+    });
+    finish();
+    if (!bUpdate)
+        m_pOidEdit->setFocus();
+}
+
+void CSoundListPanel::OnDeleteSounds() {
+    m_host.PlayerBar().Close();
+    if (Prompts().AskYesNo(window(),
+                           LexmoraText("Text[23]", "Make sure to delete the selected sounds?"),
+                           LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
+        return;
+    const QList<int> selected = SelectedRows();
+    m_pSoundView->clearSelection();
+    for (const SoundDeletion& deletion : m_project.DeleteSounds(selected)) {
+        m_host.SetStatusText(deletion.strPath +
+                             (deletion.bDeleted
+                                  ? LexmoraText("Text[24]", "Delete the sounds successfully!")
+                                  : LexmoraText("Text[25]", "Delete the sounds failed!")));
+    }
+}
+
+void CSoundListPanel::OnRefresh() {
+    m_host.ReloadProject();
+    UpdateSelectionButtons(false);
+    m_host.PlayerBar().Close();
+}
+
+void CSoundListPanel::OnGroupA() {
+    m_project.m_nSoundGroup = 0;
+    OnRefresh();
+}
+
+void CSoundListPanel::OnGroupB() {
+    ProjectFolder::MakeGroupBFolder(m_project.m_strProjectFolder);
+    m_project.m_nSoundGroup = 1;
+    OnRefresh();
+}
+
+void CSoundListPanel::OnSelectAll() {
+    m_pSoundView->selectAll();
+}
+
+void CSoundListPanel::OnInvertSelection() {
+    QItemSelectionModel* pSelection = m_pSoundView->selectionModel();
+    const QAbstractItemModel* pModel = m_pSoundView->model();
+    if (pModel->rowCount() == 0)
+        return;
+    const QItemSelection all(pModel->index(0, 0),
+                             pModel->index(pModel->rowCount() - 1, pModel->columnCount() - 1));
+    pSelection->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+void CSoundListPanel::OnConvert() {
+    m_host.UpdateDataFromControls();
+    // Every selected row counts, also one without a sound in this group.
+    QList<ConvertItem> items;
+    for (int nRow : SelectedRows()) {
+        const SoundRow& row = m_project.m_lstSounds.Row(nRow);
+        items.append({row.Oid(), row.Path()});
+    }
+    m_host.PlayerBar().Close();
+    RunSoundJob(m_host, window(), [&](CProgressView& view) -> std::optional<Result> {
+        const SoundResults results = ConvertSounds(items, m_cbBitRate->currentText().chopped(5),
+                                                   m_cbSampleRate->currentText().chopped(4),
+                                                   m_bAdjustVolume, m_nVolumeLevel, view);
+        if (results.failures.isEmpty())
+            return Result::Ok();
+        return Result::Fail(SoundFailureText(
+            results, results.nDone + static_cast<int>(results.failures.size()), kStatusNames));
+    });
+}
+
+void CSoundListPanel::OnRecord() {
+    if (!m_project.IsOpen())
+        return;
+    m_host.PlayerBar().Close();
+    bool bRecorded = false;
+    {
+        // Busy meanwhile: the panel is modal, and its questions are windows of their own.
+        CBusy busy(m_bBusy);
+        CRecordPanel panel(m_project.m_nSoundGroup, m_project.m_strProjectFolder, window());
+        panel.exec();
+        bRecorded = panel.Recorder().m_bRecorded;
+    }
+    if (bRecorded)
+        m_host.ReloadProject();
+}
+
+SoundEncoding CSoundListPanel::ChosenEncoding() const {
+    return {m_cbBitRate->currentText().chopped(5), m_cbSampleRate->currentText().chopped(4)};
+}
+
+QString CSoundListPanel::SoundFileFilter() {
+    const QString strPatterns = AudioFilePatterns();
+    return tr("Audio files (%1)").arg(strPatterns) + u'|' +
+           QString(strPatterns).replace(u' ', u';') + u'|' +
+           LexmoraText("Text[22]", "MP3 file (*.mp3)|*.mp3||");
+}
+
+CSoundSources CSoundListPanel::Sources() {
+    return CSoundSources(
+        m_host, window(), [this] { return ChosenEncoding(); }, m_bAdjustVolume);
+}
+
+void CSoundListPanel::OnBatchAdd() {
+    Sources().BatchAdd();
+}
+
+void CSoundListPanel::OnSpeak() {
+    if (!m_project.IsOpen() || m_bBusy)
+        return;
+    m_host.PlayerBar().Close();
+    const QList<int> rows = SelectedRows();
+    Sources().Speak(!m_pOidEdit->text().isEmpty() ? m_pOidEdit->text()
+                    : rows.isEmpty()              ? QString()
+                                                  : m_project.m_lstSounds.Row(rows.front()).Oid());
+}
+
+void CSoundListPanel::OnImportTable() {
+    if (!m_project.IsOpen() || m_bBusy)
+        return;
+    m_host.PlayerBar().Close();
+    Sources().ImportTable();
+}
+
+void CSoundListPanel::SelectProblemSound(const QString& strFile, int nOid) {
+    const std::vector<SoundRow>& rows = m_project.m_lstSounds.Rows();
+    const QString strPath = m_project.m_strProjectFolder + strFile;
+    int nFound = -1;
+    for (std::size_t i = 0; i < rows.size() && nFound < 0; ++i) {
+        if (!strFile.isEmpty() && (rows[i].strFileA == strPath || rows[i].strFileB == strPath))
+            nFound = static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < rows.size() && nFound < 0 && nOid >= 0; ++i) {
+        if (ParseLeadingInt(rows[i].Oid()) == nOid)
+            nFound = static_cast<int>(i);
+    }
+    if (nFound < 0)
+        return;
+    m_pSoundView->clearSelection();
+    m_pSoundView->selectRow(nFound);
+    m_pSoundView->scrollTo(m_project.m_lstSounds.index(nFound, 0));
+}

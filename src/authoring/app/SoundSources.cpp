@@ -1,0 +1,144 @@
+#include "authoring/app/SoundSources.h"
+
+#include "authoring/app/ImportTableDlg.h"
+#include "authoring/app/LexmoraHost.h"
+#include "authoring/app/ProgressView.h"
+#include "authoring/app/SoundJob.h"
+#include "authoring/app/SpeakDlg.h"
+#include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
+#include "authoring/project/TextHelpers.h"
+#include "platform/Corvex.h"
+#include "shared/IniFile.h"
+#include "shared/LexmoraText.h"
+#include "shared/TextFormat.h"
+#include "shared/ui/AppSupport.h"
+#include "shared/ui/UserPrompts.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// The sounds the status line names after a failed operation; the progress window names more.
+constexpr int kStatusNames = 5;
+
+} // namespace
+
+CSoundSources::CSoundSources(ILexmoraHost& host, QWidget* pWindow,
+                             std::function<SoundEncoding()> encoding, bool bAdjustVolume)
+    : m_host(host), m_pWindow(pWindow), m_encoding(std::move(encoding)),
+      m_bAdjustVolume(bAdjustVolume) {}
+
+QString CSoundSources::GroupFolder() const {
+    return m_host.Project().GroupFolder(m_host.Project().m_nSoundGroup);
+}
+
+bool CSoundSources::ConfirmOverwrite(QWidget* pWindow, const QString& strName) {
+    return Prompts().AskYesNo(
+               pWindow,
+               FormatText(LexmoraText("Text[26]",
+                                      "Project already exists audio file %s, whether overwrite?"),
+                          {strName}),
+               LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
+}
+
+void CSoundSources::BatchAdd() {
+    const QString strFolder = Prompts().PickFolder(
+        m_pWindow, LexmoraText("Text[32]", "Select the sound file folder"), QString());
+    if (strFolder.isEmpty())
+        return;
+    QHash<QString, QString> refused;
+    const QList<ImportItem> items = QueueBatchImport(
+        strFolder, GroupFolder(),
+        [this](const QString& strName) { return ConfirmOverwrite(m_pWindow, strName); }, nullptr,
+        &refused);
+    // Two files of one OID: the user learns which, whatever else is imported.
+    QStringList clashes;
+    for (const QString& strReason : refused)
+        if (!clashes.contains(strReason))
+            clashes.append(strReason);
+    if (!clashes.isEmpty())
+        m_host.SetStatusText(clashes.join(QStringLiteral("; ")));
+    if (items.isEmpty())
+        return;
+    const bool bNormalize =
+        Prompts().AskYesNo(
+            m_pWindow,
+            LexmoraText("Text[49]",
+                        "Automatically adjust the volume? The adjustment will take a long time!"),
+            LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
+    RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {
+        const SoundResults results = RunBatchImport(items, bNormalize, view, 0, m_encoding());
+        if (results.failures.isEmpty())
+            return Result::Ok();
+        return Result::Fail(
+            SoundFailureText(results, static_cast<int>(items.size()), kStatusNames));
+    });
+}
+
+void CSoundSources::Speak(const QString& strOid) {
+    CSpeakDlg dialog(m_encoding(), m_pWindow);
+    dialog.m_strOid = strOid;
+    dialog.m_strVoice = VoiceForLanguage(m_host.Language());
+    if (Prompts().RunDialog(dialog) != QDialog::Accepted)
+        return;
+    const int nOid = ParseLeadingInt(dialog.m_strOid);
+    ImportItem item;
+    item.strText = dialog.m_strText;
+    item.strVoice = dialog.m_strVoice;
+    item.nSpeed = dialog.m_nSpeed;
+    item.strTarget = ProjectFolder::SoundFile(GroupFolder(), nOid);
+    const bool bExists = Corvex::CheckFileExist(item.strTarget);
+    if (bExists && !ConfirmOverwrite(m_pWindow, ProjectFolder::SoundName(nOid)))
+        return;
+    RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {
+        const Result stored = ImportOneSound(item, bExists, m_bAdjustVolume, view, m_encoding());
+        if (stored)
+            return stored;
+        return Result::Fail(QFileInfo(item.strTarget).fileName() + QStringLiteral(": ") +
+                            stored.strError);
+    });
+}
+
+void CSoundSources::ImportTable() {
+    const QString strTable =
+        Prompts().OpenFile(m_pWindow,
+                           tr("Tables (*.csv *.tsv *.txt *.xlsx "
+                              "*.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|All files (*)|*||"),
+                           m_host.Project().m_strProjectFolder);
+    if (strTable.isEmpty())
+        return;
+    const QString strGroupA = m_host.Project().GroupFolder(0);
+    const QString strGroupB = m_host.Project().GroupFolder(1);
+    CImportTableDlg dialog(strTable, VoiceForLanguage(m_host.Language()), strGroupA, strGroupB,
+                           m_pWindow);
+    dialog.m_bNormalize = m_bAdjustVolume;
+    dialog.m_legacyEncoding = CSoundTable::LegacyEncodingFor(m_host.Language());
+    dialog.Reload();
+    if (Prompts().RunDialog(dialog) != QDialog::Accepted || !dialog.IsReady())
+        return;
+    const QList<ImportItem> items = dialog.Items();
+    const QList<SoundTableRow>& rows = dialog.Table().Rows();
+    if (std::any_of(rows.begin(), rows.end(),
+                    [](const SoundTableRow& row) { return row.nGroup == 1; }) &&
+        !ProjectFolder::MakeGroupBFolder(m_host.Project().m_strProjectFolder))
+        return m_host.SetStatusText(tr("The folder %1 cannot be made.").arg(strGroupB));
+    RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {
+        const SoundResults results =
+            RunBatchImport(items, dialog.m_bNormalize, view, 0, m_encoding());
+        if (results.failures.isEmpty())
+            return Result::Ok();
+        QStringList failed;
+        for (const SoundFailure& failure : results.failures)
+            failed.append(tr("row %1: %2")
+                              .arg(dialog.Table().Rows().value(failure.nItem).nRow)
+                              .arg(failure.strReason));
+        return Result::Fail(tr("%1 of %2 rows failed: %3")
+                                .arg(results.failures.size())
+                                .arg(items.size())
+                                .arg(failed.join(QStringLiteral("; "))));
+    });
+}
