@@ -15,13 +15,11 @@
 
 class WindowTest : public ::testing::Test {
 protected:
+    QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
+
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/bin")));
-        ASSERT_TRUE(WriteLanguageSettings(m_dir.path() + QStringLiteral("/bin/Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora, m_dir.path() + QStringLiteral("/bin/"),
-                                                            m_dir.path() + u'/');
-        m_pCatalogue->ExtractLanguageFiles();
-        SetCurrentCatalogue(m_pCatalogue.get());
+        ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
+        UseLanguage(2);
         SetPrompts(&m_prompts);
     }
 
@@ -29,7 +27,21 @@ protected:
     void TearDown() override {
         SetPrompts(nullptr);
         SetCurrentCatalogue(nullptr);
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty()) << m_prompts.m_unexpected.join(u'\n').toStdString();
+        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
+            << m_prompts.m_unexpected.join(u'\n').toStdString();
+    }
+
+    // The catalogue of a language (0 Simplified Chinese, 1 Traditional Chinese, 2 English) as the
+    // program reads it at start-up, its files extracted to strTemporary (by default the test's
+    // folder).
+    void UseLanguage(int nLanguage, const QString& strTemporary = QString()) {
+        ASSERT_TRUE(
+            WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), nLanguage));
+        m_pCatalogue = std::make_unique<CLanguageCatalogue>(
+            CatalogueProgram::Lexmora, ProgramFolder(),
+            strTemporary.isEmpty() ? m_dir.path() + u'/' : strTemporary);
+        m_pCatalogue->ExtractLanguageFiles();
+        SetCurrentCatalogue(m_pCatalogue.get());
     }
 
     QTemporaryDir m_dir;

@@ -13,6 +13,7 @@
 #include "shared/ui/ControlId.h"
 #include "shared/ui/UserPrompts.h"
 #include "support/TestFiles.h"
+#include "support/WindowTest.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -44,7 +45,7 @@ QSettings* NewSettings() {
 
 // The windows on a program folder of their own, with the texts of one language, queued answers
 // and settings that start empty.
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public WindowTest {
 protected:
     static void SetUpTestSuite() {
         // Settings go to a folder of the test run, whatever the main function chose.
@@ -54,34 +55,24 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("lexmora-test"));
     }
 
-    QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
     QString Location() const { return m_dir.path() + QStringLiteral("/projects/"); }
 
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
         ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/tmp")));
-        UseLanguage(2);
-        SetPrompts(&m_prompts);
+        WindowTest::SetUp();
+        UseLanguage(2); // the catalogue's files in a folder of their own
         std::unique_ptr<QSettings>(NewSettings())->clear();
     }
 
     void TearDown() override {
-        SetPrompts(nullptr);
-        SetCurrentCatalogue(nullptr);
+        WindowTest::TearDown();
         std::unique_ptr<QSettings>(NewSettings())->clear();
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
-            << m_prompts.m_unexpected.join(u'\n').toStdString();
     }
 
     // 0 Simplified Chinese, 1 Traditional Chinese, 2 English.
     void UseLanguage(int nLanguage) {
-        ASSERT_TRUE(
-            WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), nLanguage));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(
-            CatalogueProgram::Lexmora, ProgramFolder(), m_dir.path() + QStringLiteral("/tmp/"));
-        m_pCatalogue->ExtractLanguageFiles();
-        SetCurrentCatalogue(m_pCatalogue.get());
+        WindowTest::UseLanguage(nLanguage, m_dir.path() + QStringLiteral("/tmp/"));
     }
 
     static void StoreLocation(const QString& strLocation) {
@@ -113,10 +104,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
-    CScriptedPrompts m_prompts;
 };
 
 // --- shared helpers -------------------------------------------------------------------------

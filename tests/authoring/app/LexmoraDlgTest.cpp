@@ -15,6 +15,7 @@
 #include "support/MountHelpers.h"
 #include "support/TestFiles.h"
 #include "support/WholeText.h"
+#include "support/WindowTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,19 +43,12 @@ namespace {
 
 // One window on a program folder of its own, with English texts, queued answers and pen
 // folders named in TALI_PEN_ROOTS.
-class LexmoraDlgTest : public ::testing::Test {
+class LexmoraDlgTest : public WindowTest {
 protected:
-    QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
     QString PenRoot() const { return m_dir.path() + QStringLiteral("/pen/"); }
 
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
-        ASSERT_TRUE(WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Lexmora,
-                                                            ProgramFolder(), m_dir.path() + u'/');
-        m_pCatalogue->ExtractLanguageFiles();
-        SetCurrentCatalogue(m_pCatalogue.get());
-        SetPrompts(&m_prompts);
+        WindowTest::SetUp();
         qputenv("TALI_PEN_ROOTS", QFile::encodeName(PenRoot()));
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvi"),
                   QCoreApplication::applicationName())
@@ -63,11 +57,8 @@ protected:
 
     void TearDown() override {
         m_pWindow.reset();
-        SetPrompts(nullptr);
-        SetCurrentCatalogue(nullptr);
         qunsetenv("TALI_PEN_ROOTS");
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
-            << m_prompts.m_unexpected.join(u'\n').toStdString();
+        WindowTest::TearDown();
     }
 
     QString MakeProject(const QString& strName, bool bCover = true) {
@@ -107,10 +98,7 @@ protected:
         Q_EMIT FindControl<QLabel>(m_pWindow.get(), id)->linkActivated(QStringLiteral("#"));
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
     std::unique_ptr<CLexmoraDlg> m_pWindow;
-    CScriptedPrompts m_prompts;
 };
 
 } // namespace
