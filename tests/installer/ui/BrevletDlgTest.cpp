@@ -15,6 +15,7 @@
 #include "support/MountHelpers.h"
 #include "support/TestFiles.h"
 #include "support/WholeText.h"
+#include "support/WindowTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,9 +39,9 @@
 
 namespace {
 
-// The window on a program folder of its own with the English catalogue, one pen (a folder named
-// in TALI_PEN_ROOTS) and one book of 12 pages; the user's answers are queued.
-class BrevletDlgTest : public ::testing::Test {
+// The window on a program folder of its own with Brevlet's English catalogue, one pen (a folder
+// named in TALI_PEN_ROOTS) and one book of 12 pages; the user's answers are queued (WindowTest).
+class BrevletDlgTest : public WindowTest {
 protected:
     QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
     QString Book() const { return m_dir.path() + QStringLiteral("/book.dcb"); }
@@ -51,13 +52,15 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
-        ASSERT_TRUE(WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), 2));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet,
-                                                            ProgramFolder(), m_dir.path() + u'/');
-        m_pCatalogue->ExtractLanguageFiles();
-        SetCurrentCatalogue(m_pCatalogue.get());
-        SetPrompts(&m_prompts);
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // WindowTest speaks Lexmora's catalogue; Brevlet's lies beside it in the same folder.
+        auto pBrevlet = std::make_unique<CLanguageCatalogue>(CatalogueProgram::Brevlet,
+                                                             ProgramFolder(), m_dir.path() + u'/');
+        pBrevlet->ExtractLanguageFiles();
+        SetCurrentCatalogue(pBrevlet.get());
+        m_pCatalogue = std::move(pBrevlet);
         ASSERT_TRUE(MakeTestBook(Book(), 12, 100));
         ASSERT_TRUE(MakeTestPen(Root()));
         qputenv("TALI_PEN_ROOTS", QFile::encodeName(Root()));
@@ -66,10 +69,7 @@ protected:
     void TearDown() override {
         m_pWindow.reset();
         qunsetenv("TALI_PEN_ROOTS");
-        SetPrompts(nullptr);
-        SetCurrentCatalogue(nullptr);
-        EXPECT_TRUE(m_prompts.m_unexpected.isEmpty())
-            << m_prompts.m_unexpected.join(u'\n').toStdString();
+        WindowTest::TearDown();
     }
 
     void Open() {
@@ -103,9 +103,6 @@ protected:
         Click(BrevletControl::Apply);
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<CLanguageCatalogue> m_pCatalogue;
-    CScriptedPrompts m_prompts;
     std::unique_ptr<CBrevletDlg> m_pWindow;
 };
 
