@@ -43,7 +43,6 @@ namespace {
 // named in TALI_PEN_ROOTS) and one book of 12 pages; the user's answers are queued (WindowTest).
 class BrevletDlgTest : public WindowTest {
 protected:
-    QString ProgramFolder() const { return m_dir.path() + QStringLiteral("/bin/"); }
     QString Book() const { return m_dir.path() + QStringLiteral("/book.dcb"); }
     QString Root() const { return m_dir.path() + QStringLiteral("/pen/"); }
     QString Target(int n) const {
