@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -179,6 +180,20 @@ QString NormaliseSide(SideFile& side, int nOffset) {
     return {};
 }
 
+// Normalises a side copy; when the normaliser fails, the copy is dropped and doAgain puts a new
+// one, without a name, in its place. Empty when normalised; otherwise doAgain's reason, or when it
+// succeeded, why the sound is not normalised.
+QString NormaliseOrDoAgain(SideFile& side, int nOffset, const std::function<QString()>& doAgain) {
+    const QString strReason = NormaliseSide(side, nOffset);
+    if (strReason.isEmpty())
+        return {};
+    DropSide(side);
+    if (QString strAgain = doAgain(); !strAgain.isEmpty())
+        return strAgain;
+    return QCoreApplication::translate("SoundTools", "%1; the sound was taken without normalising")
+        .arg(strReason);
+}
+
 } // namespace
 
 int BatchPart() {
@@ -235,18 +250,11 @@ QString CopyOpenUnlessSame(const QString& strSource, int nIn, const struct stat&
     return CopyOpenBeside(strSource, nIn, source.st_size, strTarget, pSide);
 }
 
-// Normalises a side copy with mp3gain. mp3gain puts a new file in the copy's place, which is
 QString NormaliseSideOrCopyAgain(SideFile& side, int nOffset, const QString& strSource,
                                  const QString& strTarget) {
-    const QString strReason = NormaliseSide(side, nOffset);
-    if (strReason.isEmpty())
-        return {};
-    DropSide(side);
-    const QString strCopy = CopyBeside(strSource, strTarget, &side, SideName::NotNeeded);
-    if (!strCopy.isEmpty())
-        return strCopy;
-    return QCoreApplication::translate("SoundTools", "%1; the sound was taken without normalising")
-        .arg(strReason);
+    return NormaliseOrDoAgain(side, nOffset, [&] {
+        return CopyBeside(strSource, strTarget, &side, SideName::NotNeeded);
+    });
 }
 
 QString MakeBeside(const ImportItem& item, const SoundEncoding& encoding, SideFile* pSide,
@@ -268,15 +276,8 @@ QString MakeBeside(const ImportItem& item, const SoundEncoding& encoding, SideFi
 
 QString NormaliseOrMakeAgain(SideFile& side, int nOffset, const ImportItem& item,
                              const SoundEncoding& encoding) {
-    const QString strReason = NormaliseSide(side, nOffset);
-    if (strReason.isEmpty())
-        return {};
-    DropSide(side);
-    if (QString strMade = MakeBeside(item, encoding, &side, SideName::NotNeeded);
-        !strMade.isEmpty())
-        return strMade;
-    return QCoreApplication::translate("SoundTools", "%1; the sound was taken without normalising")
-        .arg(strReason);
+    return NormaliseOrDoAgain(
+        side, nOffset, [&] { return MakeBeside(item, encoding, &side, SideName::NotNeeded); });
 }
 
 bool NameSide(const SideFile& side, const QString& strTarget) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The voices, speeds and lengths texts are spoken with, and which voice a user or a locale means.
+// The voices texts are spoken in, the speeds and the longest text, and which voice a user or a
+// locale means.
 
 #include <QLocale>
 #include <QString>
