@@ -10,12 +10,12 @@
 #include <QFileInfo>
 
 QString CAddCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli add PROJECT.lmp OID FILE [--group A|B] [--yes] [--no-normalize]\n"
         "                       [--bitrate K] [--rate R]\n"
         "                       [--max-minutes N]\n"
         "\n"
-        "Stores FILE as the sound of OID (1 to 65232) in the chosen group (A by default)\n"
+        "Stores FILE as the sound of OID (1 to %1) in the chosen group (A by default)\n"
         "and normalises its volume with mp3gain (6 dB above the suggested gain). An MP3 is\n"
         "copied as it is; any other audio file (WAV, FLAC, OGG, Opus, M4A/AAC, AIFF, ...) is\n"
         "decoded by ffmpeg and encoded by lame.\n"
@@ -26,6 +26,7 @@ QString CAddCommand::Usage() const {
         "  --max-minutes N  the longest (1 to 1440 minutes, 60 or the setting\n"
         "                   Sound/MaxMinutes by default) for a file that is not MP3\n"
         "Exit status: 0 added, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+    return strUsage.arg(ProjectFolder::kLastOid);
 }
 
 int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -50,8 +51,8 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
 
     const std::optional<int> oid = ParseOid(positional[1]);
     if (!oid) {
-        err << "lexmora-cli add: " << positional[1]
-            << ": the OID must be a number from 1 to 65232\n";
+        err << "lexmora-cli add: " << positional[1] << ": the OID must be a number from 1 to "
+            << ProjectFolder::kLastOid << '\n';
         return 1;
     }
     const QString strSource = QFileInfo(positional[2]).absoluteFilePath();

@@ -65,7 +65,10 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         for (const QString& strOid : strOids.split(u',')) {
             const std::optional<int> oid = ParseOid(strOid.trimmed());
             if (!oid)
-                return UsageError(err, strOid + QStringLiteral(" is not an OID from 1 to 65232"));
+                return UsageError(
+                    err,
+                    strOid +
+                        QStringLiteral(" is not an OID from 1 to %1").arg(ProjectFolder::kLastOid));
             oids.append(*oid);
         }
     }

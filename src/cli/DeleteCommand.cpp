@@ -34,7 +34,10 @@ int CDeleteCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     for (const QString& strOid : positional.mid(1)) {
         const std::optional<int> oid = ParseOid(strOid);
         if (!oid)
-            return UsageError(err, strOid + QStringLiteral(" is not an OID from 1 to 65232"));
+            return UsageError(
+                err,
+                strOid +
+                    QStringLiteral(" is not an OID from 1 to %1").arg(ProjectFolder::kLastOid));
         oids.append(*oid);
     }
     CProject project;

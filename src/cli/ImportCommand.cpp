@@ -12,12 +12,12 @@
 #include <QRegularExpression>
 
 QString CImportCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli import PROJECT.lmp FOLDER [--group A|B] [--normalize] [--yes]\n"
         "                          [--jobs N] [--bitrate K] [--rate R]\n"
         "                          [--max-minutes N]\n"
         "\n"
-        "Takes the folder's audio files whose names start with a number from 1 to 65232\n"
+        "Takes the folder's audio files whose names start with a number from 1 to %1\n"
         "(\"0002 intro.mp3\" is 2) as those OIDs' sounds in the chosen group (A by default), and\n"
         "lists the files queued and the files skipped. MP3 files are copied as they are; other\n"
         "audio files (WAV, FLAC, OGG, Opus, M4A/AAC, AIFF, ...) are decoded by ffmpeg and\n"
@@ -33,6 +33,7 @@ QString CImportCommand::Usage() const {
         "Each file that was not imported is named on standard error with the reason.\n"
         "Exit status: 0 every queued file imported, 1 failed (the reasons on standard error),\n"
         "2 wrong arguments.\n");
+    return strUsage.arg(ProjectFolder::kLastOid);
 }
 
 int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {

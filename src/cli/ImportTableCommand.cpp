@@ -14,7 +14,7 @@
 #include <QFileInfo>
 
 QString CImportTableCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli import-table PROJECT.lmp TABLE [--yes] [--normalize] [--jobs N]\n"
         "                                [--bitrate K] [--rate R]\n"
         "                                [--max-minutes N] [--encoding NAME]\n"
@@ -22,7 +22,7 @@ QString CImportTableCommand::Usage() const {
         "Makes the sounds a table lists. TABLE is text separated by tabs, commas or\n"
         "semicolons as spreadsheets save it (fields quoted as CSV quotes them), or the first\n"
         "sheet of an .xlsx or .ods workbook, one sound a row:\n"
-        "  oid     1 to 65232\n"
+        "  oid     1 to %1\n"
         "  group   A or B (empty is A)\n"
         "  file    an audio file, relative to the table's folder (MP3 is copied, other\n"
         "          formats are decoded by ffmpeg and encoded by lame)\n"
@@ -51,6 +51,7 @@ QString CImportTableCommand::Usage() const {
         "                is Traditional Chinese, as GB18030 otherwise\n"
         "Exit status: 0 every row imported, 1 a problem or a failed row (each named with its row\n"
         "number on standard error), 2 wrong arguments.\n");
+    return strUsage.arg(ProjectFolder::kLastOid);
 }
 
 int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {

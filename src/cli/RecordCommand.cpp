@@ -5,6 +5,7 @@
 #include "authoring/audio/TakeRecorder.h"
 #include "authoring/audio/VoiceActivation.h"
 #include "authoring/project/Project.h"
+#include "authoring/project/ProjectFolder.h"
 #include "authoring/project/SoundEncoding.h"
 #include "cli/CommandLine.h"
 
@@ -73,13 +74,13 @@ std::optional<int> Number(const QString& strText, int nLowest, int nHighest) {
 } // namespace
 
 QString CRecordCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli record PROJECT.lmp OID [--group A|B] [--seconds S | --until-silence]\n"
         "                          [--bitrate 48|64|96|128|192] [--device NAME] [--line NAME]\n"
         "                          [--start-limit N] [--stop-limit N] [--yes]\n"
         "\n"
         "Records one take from a capture device (the server's default, or NAME as 'devices'\n"
-        "lists it, with its input line) and stores it as OID (1 to 65232) of the group, encoded\n"
+        "lists it, with its input line) and stores it as OID (1 to %1) of the group, encoded\n"
         "to MP3 at the bit rate (64 unless given), as the recording window does. The take begins\n"
         "with the sound of the moment just before it started.\n"
         "  --seconds S       a take of S seconds of captured sound (the default: 5)\n"
@@ -92,6 +93,7 @@ QString CRecordCommand::Usage() const {
         "the take does (the server goes away or freezes, the device stops sending for a second)\n"
         "stores nothing.\n"
         "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+    return strUsage.arg(ProjectFolder::kLastOid);
 }
 
 int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -118,7 +120,9 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     const int nGroup = *group;
     const std::optional<int> nOid = ParseOid(positional[1]);
     if (!nOid)
-        return UsageError(err, QStringLiteral("OID Limit: the OID must be from 1 to 65232"));
+        return UsageError(
+            err,
+            QStringLiteral("OID Limit: the OID must be from 1 to %1").arg(ProjectFolder::kLastOid));
     if (bUntilSilence && !strSeconds.isEmpty())
         return UsageError(err, QStringLiteral("--seconds and --until-silence exclude each other"));
     const auto nSeconds = Number(strSeconds.isEmpty() ? QStringLiteral("5") : strSeconds, 1, 3600);

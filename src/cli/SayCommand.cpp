@@ -13,12 +13,12 @@
 #include <QFileInfo>
 
 QString CSayCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli say PROJECT.lmp OID TEXT [--group A|B] [--voice V] [--speed WPM]\n"
         "                       [--yes] [--no-normalize] [--bitrate K] [--rate R]\n"
         "\n"
         "Speaks TEXT with espeak-ng and stores it, encoded by lame, as the sound of OID\n"
-        "(1 to 65232) in the chosen group (A by default), normalised with mp3gain. TEXT is one\n"
+        "(1 to %1) in the chosen group (A by default), normalised with mp3gain. TEXT is one\n"
         "argument (quote it; one that starts with \"-\" goes after \"--\"); \"-\" reads it from\n"
         "standard input instead.\n"
         "  --voice V        cmn (Mandarin), yue (Cantonese) or en (English), in any letter\n"
@@ -31,6 +31,7 @@ QString CSayCommand::Usage() const {
         "  --bitrate K      48, 64 (default), 96, 128 or 192 kbit/s\n"
         "  --rate R         32.0, 44.1 (default) or 48.0 kHz\n"
         "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+    return strUsage.arg(ProjectFolder::kLastOid);
 }
 
 int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -63,8 +64,8 @@ int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         return UsageError(err, QStringLiteral("--speed takes 80 to 450"));
     const std::optional<int> oid = ParseOid(positional[1]);
     if (!oid) {
-        err << "lexmora-cli say: " << positional[1]
-            << ": the OID must be a number from 1 to 65232\n";
+        err << "lexmora-cli say: " << positional[1] << ": the OID must be a number from 1 to "
+            << ProjectFolder::kLastOid << '\n';
         return 1;
     }
 

@@ -14,7 +14,7 @@ struct TakePreset {
 // How a take ends: stored in the project, or why not.
 enum class TakeStored {
     Stored,
-    OidLimit,     // the OID is outside 1 to 65232
+    OidLimit,     // the OID is outside 1 to ProjectFolder::kLastOid
     NotEncoded,   // the encoder produced no MP3: nothing is stored, the old sound stays
     Exists,       // the target exists and may not be replaced
     CannotWrite,  // the group's folder cannot be made or the copy failed
