@@ -2,15 +2,13 @@
 
 #include "cli/CommandLine.h"
 #include "pen/BookCopy.h"
+#include "pen/BookFolder.h"
 #include "pen/PenList.h"
 #include "pen/TaliInfo.h"
 #include "platform/SafeFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
-#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -24,60 +22,6 @@ QString PreparedText(const BookCopyFacts& facts, const QString& strCheckNum) {
 }
 
 } // namespace
-
-QList<BookFolderEntry> ListBookFolder(const QString& strFolder) {
-    // Whole names: a name with a line break at its end is none of these.
-    static const QRegularExpression book(
-        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{3})\\.(das|dcs)")),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("\\.[0-9]{3}\\.das\\..+|\\.[0-9]{3}\\.dcs\\..+\\.tmp|.+\\.tmp")),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    QList<BookFolderEntry> entries;
-    // Names only: nothing is opened or followed here.
-    const QStringList names = QDir(strFolder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& strName : names) {
-        BookFolderEntry entry;
-        entry.strName = strName;
-        if (const QRegularExpressionMatch match = book.match(strName); match.hasMatch()) {
-            entry.bBook = true;
-            entry.nTitle = match.captured(1).toInt();
-            entry.bCoordinate =
-                match.captured(2).compare(QLatin1String("dcs"), Qt::CaseInsensitive) == 0;
-        } else if (leftover.match(strName).hasMatch()) {
-            entry.bLeftover = true;
-        } else {
-            continue;
-        }
-        entries.append(entry);
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const BookFolderEntry& a, const BookFolderEntry& b) {
-                         if (a.bBook != b.bBook)
-                             return a.bBook;
-                         if (!a.bBook)
-                             return false; // leftovers stay in name order
-                         if (a.bCoordinate != b.bCoordinate)
-                             return !a.bCoordinate;
-                         return a.nTitle < b.nTitle;
-                     });
-    return entries;
-}
-
-bool FindBookFolder(const QString& strRoot, QString* pFolder, QTextStream& err,
-                    const QString& strCommand) {
-    // A folder that leads off the pen or round in a loop, or a file in its place, is no empty
-    // book folder.
-    QString strFolder;
-    if (const Result usable = CheckBookFolder(strRoot, &strFolder); !usable) {
-        err << "lexmora-cli " << strCommand << ": " << usable.strError << '\n';
-        return false;
-    }
-    *pFolder = strFolder;
-    return true;
-}
 
 QString CBooksCommand::Usage() const {
     return QStringLiteral(

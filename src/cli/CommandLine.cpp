@@ -3,6 +3,7 @@
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
 #include "pen/BookLayout.h"
+#include "pen/PenList.h"
 #include "pen/TaliInfo.h"
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
@@ -196,5 +197,18 @@ bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,
         return false;
     }
     *pRoot = strRoot;
+    return true;
+}
+
+bool FindBookFolder(const QString& strRoot, QString* pFolder, QTextStream& err,
+                    const QString& strCommand) {
+    // A folder that leads off the pen or round in a loop, or a file in its place, is no empty
+    // book folder.
+    QString strFolder;
+    if (const Result usable = CheckBookFolder(strRoot, &strFolder); !usable) {
+        err << "lexmora-cli " << strCommand << ": " << usable.strError << '\n';
+        return false;
+    }
+    *pFolder = strFolder;
     return true;
 }

@@ -45,6 +45,11 @@ bool ParseJobs(const QString& strJobs, int* pJobs);
 // The root of the pen at strPen ("/" at the end), or says on err why there is no pen there.
 bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,
                  const QString& strCommand);
+// The pen's book folder ("USER/CUSTOM/" under its real spelling, ending with "/"), once it is
+// known to lie on the pen; false, with the reason on err, when a link leads it elsewhere. The
+// folder need not exist.
+bool FindBookFolder(const QString& strRoot, QString* pFolder, QTextStream& err,
+                    const QString& strCommand);
 // Names each sound an operation did not do on err, then how many of nCount; the exit code: 0
 // when every sound was done, 1 otherwise.
 int ReportSoundFailures(const SoundResults& results, int nCount, QTextStream& err,

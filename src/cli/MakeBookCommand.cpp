@@ -1,6 +1,7 @@
 #include "cli/MakeBookCommand.h"
 
 #include "cli/CommandLine.h"
+#include "pen/BookLayout.h"
 #include "pen/Mirvane.h"
 #include "platform/SafeFile.h"
 
@@ -12,14 +13,16 @@
 
 namespace {
 
-// Field sizes of the book header (docs/book-format.md), checked here to name the problem.
-constexpr qsizetype kTitleBytes = 96;
-constexpr qsizetype kDateBytes = 16;
-constexpr int kMaxPages = 1000;
-constexpr int kMaxSpan = 65535;
+// The book header's field sizes and limits (docs/book-format.md) are checked here to name the
+// problem before the library refuses the book.
+using BookLayout::kDateSize;
+using BookLayout::kGuidSize;
+using BookLayout::kTitleSize;
+constexpr int kMaxPages = static_cast<int>(BookLayout::kMaxPages);
+constexpr int kMaxSpan = static_cast<int>(BookLayout::kMaxSpan);
 
 bool IsGuid(const QString& strGuid) {
-    return strGuid.size() == 32 && std::all_of(strGuid.begin(), strGuid.end(), [](QChar c) {
+    return strGuid.size() == kGuidSize && std::all_of(strGuid.begin(), strGuid.end(), [](QChar c) {
                return c.unicode() < 0x80 && c.isLetterOrNumber();
            });
 }
@@ -32,9 +35,10 @@ bool HasOption(const QStringList& args, const QString& strName) {
 }
 
 QString WithPrefix(const QString& strTitle) {
-    if (strTitle.isEmpty() || strTitle.startsWith(QLatin1String("DCB")))
+    const QString strPrefix = QString::fromLatin1(BookLayout::TitlePrefix());
+    if (strTitle.isEmpty() || strTitle.startsWith(strPrefix))
         return strTitle;
-    return QStringLiteral("DCB") + strTitle;
+    return strPrefix + strTitle;
 }
 
 // A number option within its range; false when it is not a number or lies outside.
@@ -50,23 +54,29 @@ bool ParseCount(const QString& strText, int nMin, int nMax, int* pValue) {
 } // namespace
 
 QString CMakeBookCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli make-book OUT.dcb --guid G --title T [--title-chs T] [--title-cht T]\n"
         "                             [--pages N] [--span S] [--date D]\n"
         "\n"
-        "Writes a coordinate book: its 1024-byte header and 4096 bytes of stand-in page-code\n"
+        "Writes a coordinate book: its %1-byte header and 4096 bytes of stand-in page-code\n"
         "content.\n"
-        "  --guid G       the identifier, 32 characters of 0-9, A-Z and a-z\n"
+        "  --guid G       the identifier, %2 characters of 0-9, A-Z and a-z\n"
         "  --title T      the English title\n"
         "  --title-chs T  the Simplified Chinese title (the English one when not given; an empty\n"
         "                 value leaves the book without a title in that language)\n"
         "  --title-cht T  the Traditional Chinese title (likewise)\n"
-        "  --pages N      number of pages, 1 to 1000 (12 by default)\n"
-        "  --span S       page-code span, 1 to 65535 (100 by default)\n"
-        "  --date D       date text, at most 16 bytes (today as YYYY-MM-DD by default)\n"
+        "  --pages N      number of pages, 1 to %3 (12 by default)\n"
+        "  --span S       page-code span, 1 to %4 (100 by default)\n"
+        "  --date D       date text, at most %5 bytes (today as YYYY-MM-DD by default)\n"
         "A title that does not begin with \"DCB\" gets it put in front; each title may take at\n"
-        "most 96 bytes in UTF-8, the prefix included.\n"
+        "most %6 bytes in UTF-8, the prefix included.\n"
         "Exit status: 0 written, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+    return strUsage.arg(BookLayout::kHeaderSize)
+        .arg(kGuidSize)
+        .arg(kMaxPages)
+        .arg(kMaxSpan)
+        .arg(kDateSize)
+        .arg(kTitleSize);
 }
 
 int CMakeBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -87,7 +97,8 @@ int CMakeBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     if (!HasOption(args, QStringLiteral("--guid")))
         return UsageError(err, QStringLiteral("--guid is needed"));
     if (!IsGuid(strGuid))
-        return UsageError(err, QStringLiteral("--guid takes 32 characters of 0-9, A-Z and a-z"));
+        return UsageError(
+            err, QStringLiteral("--guid takes %1 characters of 0-9, A-Z and a-z").arg(kGuidSize));
     if (strTitle.isEmpty())
         return UsageError(err, QStringLiteral("--title is needed"));
 
@@ -95,10 +106,10 @@ int CMakeBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     const QList<QString> titles = {WithPrefix(strTitleChs), WithPrefix(strTitleCht),
                                    WithPrefix(strTitle)};
     for (const QString& strOne : titles) {
-        if (strOne.toUtf8().size() > kTitleBytes)
+        if (strOne.toUtf8().size() > kTitleSize)
             return UsageError(err, QStringLiteral("the title \"%1\" takes more than %2 bytes")
                                        .arg(strOne)
-                                       .arg(kTitleBytes));
+                                       .arg(kTitleSize));
         if (strOne.contains(QChar(0)))
             return UsageError(err, QStringLiteral("a title cannot hold a zero character"));
     }
@@ -109,9 +120,9 @@ int CMakeBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     int nSpan = 0;
     if (!ParseCount(strSpan, 1, kMaxSpan, &nSpan))
         return UsageError(err, QStringLiteral("--span takes a number from 1 to %1").arg(kMaxSpan));
-    if (strDate.toUtf8().size() > kDateBytes || strDate.contains(QChar(0)))
-        return UsageError(
-            err, QStringLiteral("--date takes a text of at most %1 bytes").arg(kDateBytes));
+    if (strDate.toUtf8().size() > kDateSize || strDate.contains(QChar(0)))
+        return UsageError(err,
+                          QStringLiteral("--date takes a text of at most %1 bytes").arg(kDateSize));
 
     const QString& strOutput = positional.front();
     const QFileInfo info(strOutput);

@@ -1,7 +1,8 @@
 #include "cli/RemoveBookCommand.h"
 
-#include "cli/BooksCommand.h"
 #include "cli/CommandLine.h"
+#include "pen/BookFolder.h"
+#include "pen/BookLayout.h"
 #include "pen/PenList.h"
 #include "pen/TaliInfo.h"
 #include "platform/Corvex.h"
@@ -15,9 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kLastPackage = 100;
-constexpr int kLastCoordinateBook = 999;
 
 QString SystemText(int nErrno) {
     return QString::fromLocal8Bit(std::strerror(nErrno));
@@ -34,13 +32,13 @@ bool RemoveName(const QString& strPath, QString* pError) {
 } // namespace
 
 QString CRemoveBookCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli remove-book --pen ROOT N [--coordinate]\n"
         "       lexmora-cli remove-book --pen ROOT --stale\n"
         "\n"
         "Removes the book with title number N from the pen at ROOT: USER/CUSTOM/NNN.das, a\n"
-        "package (N from 1 to 100), or with --coordinate USER/CUSTOM/NNN.dcs, a coordinate book\n"
-        "(N from 1 to 999), and nothing else. A link under that name is removed as a link, never\n"
+        "package (N from 1 to %1), or with --coordinate USER/CUSTOM/NNN.dcs, a coordinate book\n"
+        "(N from 1 to %2), and nothing else. A link under that name is removed as a link, never\n"
         "what it leads to; a folder is not removed.\n"
         "With --stale it removes, and names, what interrupted installs left in USER/CUSTOM/\n"
         "(hidden .NNN.das.* and .NNN.dcs.*.tmp, and any *.tmp): plain files and links only, and\n"
@@ -50,6 +48,7 @@ QString CRemoveBookCommand::Usage() const {
         "  --stale         remove the leftovers of interrupted installs instead of a book\n"
         "Exit status: 0 removed (or no leftovers to remove), 1 no pen there, no such book or it\n"
         "could not be removed, 2 wrong arguments.\n");
+    return strUsage.arg(BookLayout::kMaxPackageTitleNumber).arg(BookLayout::kMaxBookTitleNumber);
 }
 
 int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -69,7 +68,8 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
     } else {
         if (positional.size() != 1)
             return UsageError(err, QStringLiteral("one title number is needed"));
-        const int nLast = bCoordinate ? kLastCoordinateBook : kLastPackage;
+        const int nLast =
+            bCoordinate ? BookLayout::kMaxBookTitleNumber : BookLayout::kMaxPackageTitleNumber;
         if (!ParseTitleNumber(positional.front(), nLast, &nTitle))
             return UsageError(err, QStringLiteral("the title number of a %1 is 1 to %2 (digits "
                                                   "only), not \"%3\"")
@@ -91,8 +91,8 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
     };
 
     if (!bStale) {
-        const QString strName = TitleNumberText(nTitle) +
-                                (bCoordinate ? QStringLiteral(".dcs") : QStringLiteral(".das"));
+        const QString strName = InstalledBookName(
+            bCoordinate ? BookCopyKind::CoordinateBook : BookCopyKind::Package, nTitle);
         const QString strPath = CTaliInfo::FindOnPen(strFolder, strName);
         struct stat st {};
         if (::lstat(QFile::encodeName(strPath).constData(), &st) != 0) {

@@ -1,6 +1,8 @@
 #include "installer/BookInstaller.h"
 
 #include "installer/BrevletText.h"
+#include "pen/BookFolder.h"
+#include "pen/BookLayout.h"
 #include "pen/InstallCopy.h"
 #include "pen/Mirvane.h"
 #include "pen/PenList.h"
@@ -20,7 +22,7 @@ std::optional<QString> CheckInstallInput(const QString& strBookPath, const QStri
     if (strTitleNo.isEmpty())
         return BrevletText("Text[1]", "Please enter a title label.");
     const int nTitleNo = ParseLeadingInt(strTitleNo);
-    if (nTitleNo < 1 || nTitleNo > 999)
+    if (nTitleNo < 1 || nTitleNo > BookLayout::kMaxBookTitleNumber)
         return BrevletText("Text[3]", "Title label must be between 001-999, please re-enter!");
     if (pTitleNo)
         *pTitleNo = nTitleNo;
@@ -62,8 +64,7 @@ BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallVie
     InstallCopyRequest copyRequest;
     copyRequest.strPenRoot = request.strPenRoot;
     copyRequest.strName =
-        (request.bNoTitleLabel ? QStringLiteral("000") : TitleNumberText(nTitleNo)) +
-        QStringLiteral(".dcs");
+        InstalledBookName(BookCopyKind::CoordinateBook, request.bNoTitleLabel ? 0 : nTitleNo);
     copyRequest.nTitleNumber = nTitleNo;
     copyRequest.strTemporarySuffix = QStringLiteral(".tmp");
     // The pen reports its free space in whole MiB.

@@ -1,13 +1,13 @@
 #include "pen/BookCopy.h"
 
 #include "package/PackageReader.h"
+#include "pen/BookFolder.h"
 #include "pen/BookLayout.h"
 #include "pen/PenList.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -215,11 +215,8 @@ Result CheckPreparation(const QByteArray& header, BookCopyKind kind) {
 // A copy named as the pen names its books ("NNN.das", "NNN.dcs") must be prepared for that
 // number; "000.dcs", a book installed without a title label, may hold any.
 Result CheckTitleAgainstName(const QString& strFile, const QByteArray& header, BookCopyKind kind) {
-    static const QRegularExpression named(QRegularExpression::anchoredPattern(
-                                              QStringLiteral("([0-9]{3})\\.(das|dcs)")),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = named.match(QFileInfo(strFile).fileName());
-    const int nNamed = match.hasMatch() ? match.captured(1).toInt() : 0;
+    int nNamed = 0;
+    ParseInstalledBookName(QFileInfo(strFile).fileName(), nullptr, &nNamed);
     if (nNamed == 0)
         return Result::Ok();
     const qsizetype nAt = PreparationAt(kind) + kTitleNumberInBlock;

@@ -54,6 +54,10 @@ static_assert(kPackagePreparationAt + kPreparationSize <= PackageLayout::kUnused
 
 constexpr int kMaxBookTitleNumber = 999;
 constexpr int kMaxPackageTitleNumber = 100;
+// The pen list proposes free package numbers only up to here: the last ten are left for numbers
+// the user picks by hand.
+constexpr int kMaxProposedPackageTitleNumber = 90;
+static_assert(kMaxProposedPackageTitleNumber < kMaxPackageTitleNumber);
 constexpr std::uint32_t kMaxPages = 1000;
 constexpr std::uint32_t kMaxSpan = 65535; // a page's codes are pen codes, 16-bit
 

@@ -1,5 +1,7 @@
 #include "pen/PenList.h"
 
+#include "pen/BookFolder.h"
+#include "pen/BookLayout.h"
 #include "pen/BookTemporary.h"
 #include "pen/TaliInfo.h"
 #include "platform/Corvex.h"
@@ -17,12 +19,11 @@
 
 namespace {
 
-int ProposeFree(const QString& strRoot, int nCurrent, int nLast, const QString& strExtension) {
+int ProposeFree(const QString& strRoot, int nCurrent, int nLast, BookCopyKind kind) {
     const QString strFolder = BookFolder(strRoot);
     for (int n = 1; n <= nLast; ++n) {
         // The folder's files are found without regard to letter case.
-        if (!Corvex::CheckFileExist(
-                CTaliInfo::FindOnPen(strFolder, TitleNumberText(n) + strExtension)))
+        if (!Corvex::CheckFileExist(CTaliInfo::FindOnPen(strFolder, InstalledBookName(kind, n))))
             return n;
     }
     return nCurrent;
@@ -42,7 +43,7 @@ QList<PenEntry> BuildPenEntries(int nLanguage) {
 }
 
 QString BookFolder(const QString& strRoot) {
-    QString strFolder = CTaliInfo::FindOnPen(strRoot, QStringLiteral("USER/CUSTOM/"));
+    QString strFolder = CTaliInfo::FindOnPen(strRoot, BookFolderPath() + u'/');
     if (!strFolder.endsWith(u'/'))
         strFolder += u'/';
     return strFolder;
@@ -77,7 +78,7 @@ Result CheckBookFolder(const QString& strRoot, QString* pFolder) {
         return Result::Fail(
             QCoreApplication::translate(
                 "BookInstall", "%1 on the pen is a file, not a folder: it cannot hold books.")
-                .arg(QStringLiteral("USER/CUSTOM")));
+                .arg(BookFolderPath()));
     }
     if (pFolder)
         *pFolder = strFolder;
@@ -110,11 +111,13 @@ Result MakeBookFolder(const QString& strRoot, QString* pFolder) {
 }
 
 int ProposeTitleNumber(const QString& strRoot, int nCurrent) {
-    return ProposeFree(strRoot, nCurrent, 90, QStringLiteral(".das"));
+    return ProposeFree(strRoot, nCurrent, BookLayout::kMaxProposedPackageTitleNumber,
+                       BookCopyKind::Package);
 }
 
 int ProposeTitleLabel(const QString& strRoot, int nCurrent) {
-    return ProposeFree(strRoot, nCurrent, 999, QStringLiteral(".dcs"));
+    return ProposeFree(strRoot, nCurrent, BookLayout::kMaxBookTitleNumber,
+                       BookCopyKind::CoordinateBook);
 }
 
 bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pError) {
@@ -171,8 +174,7 @@ bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pEr
         if (!list.Save(CTaliInfo::FindOnPen(strRoot, QStringLiteral("SWITCH.DAT"))))
             return fail(QStringLiteral("cannot write the module list"));
     }
-    if (!QFileInfo(BookFolder(strRoot)).isDir() &&
-        !QDir().mkpath(strRoot + QStringLiteral("USER/CUSTOM")))
-        return fail(QStringLiteral("cannot create USER/CUSTOM"));
+    if (!QFileInfo(BookFolder(strRoot)).isDir() && !QDir().mkpath(strRoot + BookFolderPath()))
+        return fail(QStringLiteral("cannot create ") + BookFolderPath());
     return true;
 }

@@ -18,10 +18,11 @@ struct PenEntry {
 // passes the language index for the names; Brevlet passes -1 (names without a language).
 QList<PenEntry> BuildPenEntries(int nLanguage);
 
-// The first title number from 1 to 90 that has no book ("USER/CUSTOM/%03d.das") on the pen, or
-// nCurrent when all 90 are taken.
+// The first title number from 1 to BookLayout::kMaxProposedPackageTitleNumber that has no book
+// ("USER/CUSTOM/%03d.das") on the pen, or nCurrent when all of them are taken.
 int ProposeTitleNumber(const QString& strRoot, int nCurrent);
-// The first free title label from 1 to 999 ("USER/CUSTOM/%03d.dcs"), or nCurrent.
+// The first free title label from 1 to BookLayout::kMaxBookTitleNumber ("USER/CUSTOM/%03d.dcs"),
+// or nCurrent.
 int ProposeTitleLabel(const QString& strRoot, int nCurrent);
 
 // The folder of installed books on a pen, "USER/CUSTOM/" under its real spelling when present.

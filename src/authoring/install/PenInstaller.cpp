@@ -1,5 +1,7 @@
 #include "authoring/install/PenInstaller.h"
 
+#include "pen/BookFolder.h"
+#include "pen/BookLayout.h"
 #include "pen/InstallCopy.h"
 #include "pen/PenList.h"
 #include "platform/Corvex.h"
@@ -13,7 +15,7 @@
 std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitleNumber) {
     if (!Corvex::CheckFileExist(source.strCoverFile))
         return LexmoraText("Text[6]", "Please set the cover of the sound!");
-    if (nTitleNumber < 1 || nTitleNumber > 100)
+    if (nTitleNumber < 1 || nTitleNumber > BookLayout::kMaxPackageTitleNumber)
         return LexmoraText("Text[7]", "Title OID numbers to be between 1-100!");
     return std::nullopt;
 }
@@ -45,7 +47,7 @@ InstallResult InstallToPen(const InstallRequest& request, IInstallView& view) {
 
     InstallCopyRequest copyRequest;
     copyRequest.strPenRoot = request.strPenRoot;
-    copyRequest.strName = TitleNumberText(request.nTitleNumber) + QStringLiteral(".das");
+    copyRequest.strName = InstalledBookName(BookCopyKind::Package, request.nTitleNumber);
     copyRequest.nTitleNumber = request.nTitleNumber;
     CInstallCopy copy(copyRequest);
     const std::optional<InstallCopyResult> stopped =

@@ -6,6 +6,7 @@
 #include "authoring/project/TextHelpers.h"
 #include "package/PackageBuilder.h"
 #include "package/PackageLayout.h"
+#include "pen/BookFolder.h"
 #include "pen/BookTemporary.h"
 #include "pen/PenList.h"
 #include "platform/Corvex.h"
@@ -354,7 +355,7 @@ void CCheck::CheckPen() {
         return;
     const int nTitle = m_request.nTitleNumber > 0 ? m_request.nTitleNumber
                                                   : ProposeTitleNumber(m_request.strPenRoot, 1);
-    const QString strName = TitleNumberText(nTitle) + QStringLiteral(".das");
+    const QString strName = InstalledBookName(BookCopyKind::Package, nTitle);
     const QString strTarget = ProjectFolder::FindFile(BookFolder(m_request.strPenRoot), strName);
     const bool bTaken = QFileInfo::exists(strTarget);
     if (bTaken)

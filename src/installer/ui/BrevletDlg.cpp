@@ -6,6 +6,7 @@
 #include "installer/TitleLabelPicture.h"
 #include "installer/ui/BrevletControl.h"
 #include "installer/ui/TitleLabelView.h"
+#include "pen/BookLayout.h"
 #include "pen/PenEject.h"
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
@@ -172,7 +173,8 @@ void CBrevletDlg::CreateControls() {
     titleFont.setBold(true);
     m_pTitleEdit->setFont(titleFont);
     m_pTitleSpin = static_cast<CTitleNumberSpin*>(
-        place(new CTitleNumberSpin(m_pTitleEdit, 999), BrevletControl::TitleSpin, 160, 22, 18, 36));
+        place(new CTitleNumberSpin(m_pTitleEdit, BookLayout::kMaxBookTitleNumber),
+              BrevletControl::TitleSpin, 160, 22, 18, 36));
     label(BrevletControl::TitleRange, 184, 28, 96);
     QLabel* pHint = label(BrevletControl::TitleHint, 20, 64, 252, 66);
     pHint->setWordWrap(true);
