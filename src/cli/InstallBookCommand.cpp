@@ -1,12 +1,14 @@
 #include "cli/InstallBookCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/InstallReport.h"
 #include "installer/BookInstaller.h"
 #include "installer/BookLoader.h"
 #include "installer/BrevletText.h"
 #include "installer/PageTable.h"
 #include "installer/PenModeCheck.h"
 #include "pen/BookCopy.h"
+#include "pen/BookLayout.h"
 #include "pen/Mirvane.h"
 #include "pen/PenEject.h"
 #include "pen/PenList.h"
@@ -19,13 +21,12 @@ namespace {
 
 // The command line speaks English: a book's English title is shown.
 constexpr int kEnglishTitle = 2;
-constexpr int kLastTitleLabel = 999;
 
 // One adjustment of the page table, in the order given.
 struct TableAdjustment {
     bool bLocal = true;
     int nPage = 0;         // local: the page, 1 to the book's pages
-    int nPaper = 0;        // local: its new paper, 1 to 100
+    int nPaper = 0;        // local: its new paper, 1 to CPageTable::kLastPaper
     bool bBackward = true; // overall: "+" moves to higher paper numbers
     int nInterval = 0;     // overall: 0 to 99
 };
@@ -132,7 +133,7 @@ qsizetype FindModule(const PenModeView& view, const QString& strModule) {
 } // namespace
 
 QString CInstallBookCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli install-book BOOK.dcb --pen ROOT [--title N] [--paper PAGE=PAPER]...\n"
         "                                [--shift +D|-D]... [--module NAME] [--yes] [--verify]\n"
         "                                [--eject]\n"
@@ -141,8 +142,8 @@ QString CInstallBookCommand::Usage() const {
         "pen and with its page table, as Brevlet does. Page P of the book is on paper P until it\n"
         "is adjusted; --paper and --shift adjust the table in the order they are given.\n"
         "  --pen ROOT          the pen's root folder (see 'lexmora-cli pens')\n"
-        "  --title N           the title label, 1 to 999 (the first free one by default)\n"
-        "  --paper PAGE=PAPER  puts page PAGE on paper PAPER (1 to 100) unless a page is on it\n"
+        "  --title N           the title label, 1 to %1 (the first free one by default)\n"
+        "  --paper PAGE=PAPER  puts page PAGE on paper PAPER (1 to %2) unless a page is on it\n"
         "  --shift +D|-D       moves every page D papers (0 to 99) higher (+) or lower (-)\n"
         "  --module NAME       first switches a pen that offers modules to module NAME, by the\n"
         "                      pen's name or as shown (VARUDIRI is shown as Speical)\n"
@@ -153,7 +154,8 @@ QString CInstallBookCommand::Usage() const {
         "Exit status: 0 when the book is installed (and, with --verify, matches the book; a\n"
         "warning on standard error when the pen could not confirm the write), 1 when it is not\n"
         "(with the reason on standard error; also when another install took the title label\n"
-        "meanwhile), 2 for wrong arguments (a title label that is not 1 to 999 in digits).\n");
+        "meanwhile), 2 for wrong arguments (a title label that is not 1 to %1 in digits).\n");
+    return strUsage.arg(BookLayout::kMaxBookTitleNumber).arg(CPageTable::kLastPaper);
 }
 
 int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -184,10 +186,10 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     }
     // A typo must not pick another book's number, which --yes would then replace.
     int nTitleNo = 0;
-    if (bTitle && !ParseTitleNumber(strTitle, kLastTitleLabel, &nTitleNo))
+    if (bTitle && !ParseTitleNumber(strTitle, BookLayout::kMaxBookTitleNumber, &nTitleNo))
         return UsageError(err, QStringLiteral("--title takes a title label from 1 to %1 (digits "
                                               "only), not \"%2\"")
-                                   .arg(kLastTitleLabel)
+                                   .arg(BookLayout::kMaxBookTitleNumber)
                                    .arg(Printable(strTitle)));
 
     // The book, as Brevlet takes it when it starts and shows it in its window.
@@ -266,8 +268,9 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     if (!bTitle) {
         nTitleNo = ProposeTitleLabel(strRoot, -1);
         if (nTitleNo < 1) {
-            err << "lexmora-cli install-book: every title label from 001 to 999 is taken on the "
-                   "pen; give --title N with --yes to replace a book\n";
+            err << "lexmora-cli install-book: every title label from 001 to "
+                << TitleNumberText(BookLayout::kMaxBookTitleNumber)
+                << " is taken on the pen; give --title N with --yes to replace a book\n";
             return 1;
         }
     }
@@ -280,32 +283,27 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     request.pages = pages;
     CPrintedBookInstall printed(out, bYes);
     const BookInstallResult result = InstallBook(request, printed);
-    if (result.outcome == BookInstallOutcome::Declined ||
-        result.outcome == BookInstallOutcome::TitleTaken) {
-        err << (result.outcome == BookInstallOutcome::Declined ? printed.m_strQuestion : result.strText)
-            << " (use --yes to replace it)\n";
+    InstallReport report;
+    report.strText = result.strText;
+    if (result.outcome == BookInstallOutcome::Installed) {
+        report.outcome = InstallReport::Outcome::Installed;
+        const QString strWhere =
+            result.strTarget.startsWith(strRoot)
+                ? result.strTarget.mid(strRoot.size()) + QStringLiteral(" on ") + strRoot
+                : result.strTarget;
+        report.strInstalled = result.strText + QStringLiteral("\ninstalled as ") + strWhere;
+    } else if (result.outcome == BookInstallOutcome::Declined ||
+               result.outcome == BookInstallOutcome::TitleTaken) {
+        report.outcome = InstallReport::Outcome::Replaceable;
+        if (result.outcome == BookInstallOutcome::Declined)
+            report.strText = printed.m_strQuestion;
+    }
+    report.strWarning = result.strWarning;
+    report.strTarget = result.strTarget;
+    if (bVerify)
+        report.strOriginal = strBook;
+    if (!PrintInstallReport(Name(), report, out, err))
         return 1;
-    }
-    if (result.outcome != BookInstallOutcome::Installed) {
-        err << result.strText << '\n';
-        return 1;
-    }
-    out << result.strText << '\n';
-    const QString strWhere =
-        result.strTarget.startsWith(strRoot)
-            ? result.strTarget.mid(strRoot.size()) + QStringLiteral(" on ") + strRoot
-            : result.strTarget;
-    out << "installed as " << strWhere << '\n';
-    if (!result.strWarning.isEmpty())
-        err << "lexmora-cli install-book: " << result.strWarning << '\n';
-    if (bVerify) {
-        BookCopyFacts facts;
-        if (const Result verified = VerifyBookCopy(result.strTarget, strBook, &facts); !verified) {
-            err << "the copy on the pen does not match: " << verified.strError << '\n';
-            return 1;
-        }
-        out << "verified: " << Printable(BookCopySummary(facts)) << '\n';
-    }
 
     if (bEject) {
         if (const Result ejected = EjectPen(strRoot); !ejected) {

@@ -3,7 +3,8 @@
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/Project.h"
 #include "cli/CommandLine.h"
-#include "pen/BookCopy.h"
+#include "cli/InstallReport.h"
+#include "pen/BookLayout.h"
 #include "pen/PenEject.h"
 #include "pen/PenList.h"
 #include "shared/IniFile.h"
@@ -46,7 +47,7 @@ private:
 } // namespace
 
 QString CInstallCommand::Usage() const {
-    return QStringLiteral(
+    const QString strUsage = QStringLiteral(
         "usage: lexmora-cli install PROJECT.lmp --pen ROOT [--title N] [--kind K] [--yes] "
         "[--verify]\n"
         "                           [--eject]\n"
@@ -54,7 +55,7 @@ QString CInstallCommand::Usage() const {
         "Builds the project's package and installs it on the pen at ROOT as USER/CUSTOM/NNN.das,\n"
         "prepared for that pen.\n"
         "  --pen ROOT   the pen's root folder (see 'lexmora-cli pens')\n"
-        "  --title N    the title number, 1 to 100 (the first free one from 1 to 90 by default)\n"
+        "  --title N    the title number, 1 to %1 (the first free one from 1 to %2 by default)\n"
         "  --kind K     smart, diglossia, label or label-ex (smart)\n"
         "  --yes        replace a book that has the same title number\n"
         "  --verify     read the installed copy back and check it against the package built\n"
@@ -63,7 +64,9 @@ QString CInstallCommand::Usage() const {
         "Exit status: 0 when the book is on the pen (and, with --verify, matches the package;\n"
         "a warning on standard error when the pen could not confirm the write), 1 otherwise\n"
         "(also when another install took the title number meanwhile), 2 for wrong arguments\n"
-        "(a title number that is not 1 to 100 in digits).\n");
+        "(a title number that is not 1 to %1 in digits).\n");
+    return strUsage.arg(BookLayout::kMaxPackageTitleNumber)
+        .arg(BookLayout::kMaxProposedPackageTitleNumber);
 }
 
 int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -113,28 +116,22 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     out << "Title number " << TitleNumberText(request.nTitleNumber) << '\n';
     CPrintedInstall view(out, bYes);
     const InstallResult result = InstallToPen(request, view);
-    if (result.outcome == InstallOutcome::Declined ||
-        result.outcome == InstallOutcome::TitleTaken) {
-        err << (result.outcome == InstallOutcome::Declined ? view.m_strQuestion : result.strText)
-            << " (--yes replaces it)\n";
+    InstallReport report;
+    report.strText = result.strText;
+    if (result.outcome == InstallOutcome::Installed) {
+        report.outcome = InstallReport::Outcome::Installed;
+    } else if (result.outcome == InstallOutcome::Declined ||
+               result.outcome == InstallOutcome::TitleTaken) {
+        report.outcome = InstallReport::Outcome::Replaceable;
+        if (result.outcome == InstallOutcome::Declined)
+            report.strText = view.m_strQuestion;
+    }
+    report.strWarning = result.strWarning;
+    report.strTarget = result.strTarget;
+    if (bVerify)
+        report.strOriginal = PackagePath(request.source);
+    if (!PrintInstallReport(Name(), report, out, err))
         return 1;
-    }
-    if (result.outcome != InstallOutcome::Installed) {
-        err << result.strText << '\n';
-        return 1;
-    }
-    if (!result.strWarning.isEmpty())
-        err << "lexmora-cli install: " << result.strWarning << '\n';
-    if (bVerify) {
-        BookCopyFacts facts;
-        const Result verified =
-            VerifyBookCopy(result.strTarget, PackagePath(request.source), &facts);
-        if (!verified) {
-            err << "the copy on the pen does not match: " << verified.strError << '\n';
-            return 1;
-        }
-        out << "verified: " << Printable(BookCopySummary(facts)) << '\n';
-    }
     if (bEject) {
         const Result ejected = EjectPen(strRoot);
         if (ejected)
