@@ -1,5 +1,6 @@
 #include "package/PackageBuilder.h"
 
+#include "package/SoundFolders.h"
 #include "platform/Corvex.h"
 #include "platform/LegacyEncoding.h"
 #include "platform/SafeFile.h"
@@ -203,13 +204,14 @@ struct RowFiles {
 
 // A row's file of group A or B, under its real name or the usual one.
 QString FileA(const PackageSource& source, const PackageSound& row) {
-    return row.strFileA.isEmpty() ? source.strProjectFolder + row.strOid + QStringLiteral(".mp3")
-                                  : row.strFileA;
+    return row.strFileA.isEmpty()
+               ? SoundFolders::UsualSoundFile(source.strProjectFolder, false, row.strOid)
+               : row.strFileA;
 }
 QString FileB(const PackageSource& source, const PackageSound& row) {
-    return row.strFileB.isEmpty() ? source.strProjectFolder + QStringLiteral("B/") + row.strOid +
-                                        QStringLiteral(".mp3")
-                                  : row.strFileB;
+    return row.strFileB.isEmpty()
+               ? SoundFolders::UsualSoundFile(source.strProjectFolder, true, row.strOid)
+               : row.strFileB;
 }
 
 RowFiles FilesOfRow(const PackageSource& source, const PackageSound& row) {
@@ -381,7 +383,7 @@ Result CBuild::Run(const QString& strNamed) {
     const QByteArray bookName = LegacyEncoding::Encode(m_source.strBookName);
     if (!BookNameFits(m_source.strBookName))
         return Fail(LexmoraText("Text[42]", "Book name length can not be over 96!"));
-    if (LegacyEncoding::Encode(m_source.strBookGuid).size() >= 50)
+    if (LegacyEncoding::Encode(m_source.strBookGuid).size() > kGuidMaxSize)
         return Fail(LexmoraText("Text[43]", "GUID exception!"));
 
     if (!m_writer.Append(Header(nLowest, nCoverOid, nRows)) ||
@@ -478,5 +480,5 @@ Result BuildPackage(const PackageSource& source, const QString& strOutput,
 }
 
 bool BookNameFits(const QString& strBookName) {
-    return LegacyEncoding::Encode(strBookName).size() < 96;
+    return LegacyEncoding::Encode(strBookName).size() <= kNameMaxSize;
 }
