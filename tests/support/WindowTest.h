@@ -37,11 +37,14 @@ protected:
     void UseLanguage(int nLanguage, const QString& strTemporary = QString()) {
         ASSERT_TRUE(
             WriteLanguageSettings(ProgramFolder() + QStringLiteral("Language.ini"), nLanguage));
-        m_pCatalogue = std::make_unique<CLanguageCatalogue>(
+        // The new catalogue is current before the old one goes, so that the current one is never
+        // a freed object.
+        auto pCatalogue = std::make_unique<CLanguageCatalogue>(
             CatalogueProgram::Lexmora, ProgramFolder(),
             strTemporary.isEmpty() ? m_dir.path() + u'/' : strTemporary);
-        m_pCatalogue->ExtractLanguageFiles();
-        SetCurrentCatalogue(m_pCatalogue.get());
+        pCatalogue->ExtractLanguageFiles();
+        SetCurrentCatalogue(pCatalogue.get());
+        m_pCatalogue = std::move(pCatalogue);
     }
 
     QTemporaryDir m_dir;
