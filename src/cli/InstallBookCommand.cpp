@@ -194,8 +194,8 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
 
     // The book, as Brevlet takes it when it starts and shows it in its window.
     const QString& strBook = positional.front();
-    if (const std::optional<QString> refused = CheckBookAtStart(strBook)) {
-        err << *refused << '\n';
+    if (const Result checked = CheckBookAtStart(strBook); !checked) {
+        err << checked.strError << '\n';
         return 1;
     }
     const LoadedBook book = ReadBookForInstall(strBook, kEnglishTitle);
@@ -217,12 +217,12 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
                                        .arg(nPages));
     }
     for (const TableAdjustment& adjustment : adjustments) {
-        const std::optional<QString> refused =
+        const Result applied =
             adjustment.bLocal
                 ? pages.ApplyLocal(adjustment.nPage - 1, QString::number(adjustment.nPaper))
                 : pages.ApplyOverall(adjustment.bBackward, QString::number(adjustment.nInterval));
-        if (refused) {
-            err << *refused << '\n';
+        if (!applied) {
+            err << applied.strError << '\n';
             return 1;
         }
     }

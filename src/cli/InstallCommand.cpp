@@ -109,8 +109,8 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     // The first free number when none is given, as the title box proposes it.
     request.nTitleNumber = bTitle ? nTitle : ProposeTitleNumber(strRoot, 1);
 
-    if (const auto problem = CheckInstallInput(request.source, request.nTitleNumber)) {
-        err << *problem << '\n';
+    if (const Result checked = CheckInstallInput(request.source, request.nTitleNumber); !checked) {
+        err << checked.strError << '\n';
         return 1;
     }
     out << "Title number " << TitleNumberText(request.nTitleNumber) << '\n';

@@ -15,18 +15,16 @@ constexpr std::uint64_t kFreeSpaceUnit = 1048576;
 
 } // namespace
 
-std::optional<QString> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo,
-                                         int* pTitleNo) {
+ResultOf<int> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo) {
     if (strBookPath.isEmpty())
-        return BrevletText("Text[0]", "Not yet selected a book files!");
+        return ResultOf<int>::Fail(BrevletText("Text[0]", "Not yet selected a book files!"));
     if (strTitleNo.isEmpty())
-        return BrevletText("Text[1]", "Please enter a title label.");
+        return ResultOf<int>::Fail(BrevletText("Text[1]", "Please enter a title label."));
     const int nTitleNo = ParseLeadingInt(strTitleNo);
     if (nTitleNo < 1 || nTitleNo > BookLayout::kMaxBookTitleNumber)
-        return BrevletText("Text[3]", "Title label must be between 001-999, please re-enter!");
-    if (pTitleNo)
-        *pTitleNo = nTitleNo;
-    return std::nullopt;
+        return ResultOf<int>::Fail(
+            BrevletText("Text[3]", "Title label must be between 001-999, please re-enter!"));
+    return ResultOf<int>::Ok(nTitleNo);
 }
 
 BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallView& view) {
@@ -38,10 +36,10 @@ BookInstallResult InstallBook(const BookInstallRequest& request, IBookInstallVie
         return result;
     };
 
-    int nTitleNo = 0;
-    if (const std::optional<QString> refused =
-            CheckInstallInput(request.strBookPath, request.strTitleNo, &nTitleNo))
-        return finish(BookInstallOutcome::Refused, *refused);
+    const ResultOf<int> input = CheckInstallInput(request.strBookPath, request.strTitleNo);
+    if (!input)
+        return finish(BookInstallOutcome::Refused, input.strError);
+    const int nTitleNo = input.value;
     result.nTitleNo = nTitleNo;
     view.SetStatus(QString());
 

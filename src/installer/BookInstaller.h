@@ -1,10 +1,10 @@
 #pragma once
 
 #include "installer/PageTable.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 // What an installation shows and asks: the status line, the question before a book on the pen is
 // replaced, and the copy's progress (the window stays alive meanwhile).
@@ -45,8 +45,8 @@ struct BookInstallResult {
 };
 
 // The checks before anything else: a book was chosen, a title label typed and from 1 to 999. The
-// status text when one fails; otherwise the number in *pTitleNo.
-std::optional<QString> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo, int* pTitleNo);
+// status text when one fails; otherwise the title number.
+ResultOf<int> CheckInstallInput(const QString& strBookPath, const QString& strTitleNo);
 
 // Installs the book on the pen under its title label: checks the book (size, pages, page-code
 // span), makes the book folder (refused when a link leads it off the pen or round in a loop),

@@ -28,11 +28,11 @@ LoadedBook ReadBookForInstall(const QString& strBookPath, int nLanguage) {
     return book;
 }
 
-std::optional<QString> CheckBookAtStart(const QString& strBookPath) {
+Result CheckBookAtStart(const QString& strBookPath) {
     if (!PlainFileSize(strBookPath))
-        return BrevletText("Text[4]", "Book files does not exist, check!");
+        return Result::Fail(BrevletText("Text[4]", "Book files does not exist, check!"));
     // A book without pages installs as a book no page of which the pen can find.
     if (CMirvane::GetCustomBookGuid(strBookPath).size() != 32 || CMirvane::GetRuvareBookPages(strBookPath) < 1)
-        return GlobalText("Text[4]", "DCB file is corrupted, please re-download file!");
-    return std::nullopt;
+        return Result::Fail(GlobalText("Text[4]", "DCB file is corrupted, please re-download file!"));
+    return Result::Ok();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 // What the window shows of a coordinate book before it is installed.
 struct LoadedBook {
@@ -18,7 +19,7 @@ struct LoadedBook {
 LoadedBook ReadBookForInstall(const QString& strBookPath, int nLanguage);
 
 // The check of a book before it is shown at all (Brevlet's start, install-book's first step):
-// nullopt for a coordinate book whose identifier and page count are sound; otherwise the message,
+// success for a coordinate book whose identifier and page count are sound; otherwise the message,
 // "Book files does not exist, check!" when there is no plain file to read, "DCB file is
 // corrupted, please re-download file!" when it is no coordinate book or its page count is damaged.
-std::optional<QString> CheckBookAtStart(const QString& strBookPath);
+Result CheckBookAtStart(const QString& strBookPath);

@@ -12,37 +12,40 @@ void CPageTable::Load(int nPages) {
         m_rows.append({nPage, nPage});
 }
 
-std::optional<QString> CPageTable::ApplyLocal(int nRow, const QString& strNewPaper) {
+Result CPageTable::ApplyLocal(int nRow, const QString& strNewPaper) {
     const int nPaper = ParseLeadingInt(strNewPaper);
     // The box takes digits only, so below 1 means nothing was typed but zeros.
     if (nPaper < 1 || nPaper > kLastPaper || nRow < 0 || nRow >= m_rows.size())
-        return std::nullopt;
+        return Result::Ok();
     const bool bUsed = std::any_of(m_rows.cbegin(), m_rows.cend(),
                                    [nPaper](const PageRow& row) { return row.nPaper == nPaper; });
     if (bUsed)
-        return BrevletText("Text[21]", "Coordinate paper has been used, please write the number of idle!");
+        return Result::Fail(
+            BrevletText("Text[21]", "Coordinate paper has been used, please write the number of idle!"));
     m_rows[nRow].nPaper = nPaper;
-    return std::nullopt;
+    return Result::Ok();
 }
 
-std::optional<QString> CPageTable::ApplyOverall(bool bBackward, const QString& strInterval) {
+Result CPageTable::ApplyOverall(bool bBackward, const QString& strInterval) {
     const int nInterval = ParseLeadingInt(strInterval);
     if (bBackward) {
         int nLargest = 0;
         for (const PageRow& row : m_rows)
             nLargest = std::max(nLargest, row.nPaper);
         if (static_cast<long long>(nLargest) + nInterval > kLastPaper)
-            return BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!");
+            return Result::Fail(
+                BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!"));
     } else {
         int nSmallest = kLastPaper;
         for (const PageRow& row : m_rows)
             nSmallest = std::min(nSmallest, row.nPaper);
         if (static_cast<long long>(nSmallest) - nInterval < 1)
-            return BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!");
+            return Result::Fail(
+                BrevletText("Text[22]", "Beyond the limit of the number of coordinate paper!"));
     }
     for (PageRow& row : m_rows)
         row.nPaper += bBackward ? nInterval : -nInterval;
-    return std::nullopt;
+    return Result::Ok();
 }
 
 QList<std::int32_t> CPageTable::InstallTable(int nSpan) const {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 // One page of a coordinate book and the numbered sheet of coordinate paper it is printed on.
 struct PageRow {
@@ -26,12 +27,12 @@ public:
     // Local adjustment: puts the page of row nRow on the paper number typed (read as the catalogue
     // reads numbers: "007" is 7, an empty box 0). Nothing happens, without a message, for 0, a
     // number above 100 or a row that does not exist; a number another page already has gives
-    // "Coordinate paper has been used, ...". The message, or nullopt.
-    std::optional<QString> ApplyLocal(int nRow, const QString& strNewPaper);
+    // "Coordinate paper has been used, ...". Doing nothing is no failure.
+    Result ApplyLocal(int nRow, const QString& strNewPaper);
     // Overall adjustment: every page moves by the interval typed (empty: 0), to higher numbers
     // (bBackward) or lower ones. A result above 100 or below 1 changes nothing and gives "Beyond
     // the limit of the number of coordinate paper!".
-    std::optional<QString> ApplyOverall(bool bBackward, const QString& strInterval);
+    Result ApplyOverall(bool bBackward, const QString& strInterval);
 
     // The table the installed copy stores: entry p - 1 of a row r on paper p is
     // 650 + r * (span + 3); papers outside 1 to 150 store nothing, all other entries are 0.

@@ -50,17 +50,18 @@ QString SourceOnlyProblem() {
         "there, or make room on the pen.");
 }
 
-std::optional<QString> CheckValueProblem(const QString& strCheckNum) {
+Result CheckValueProblem(const QString& strCheckNum) {
     const QByteArray bytes = strCheckNum.toUtf8();
     if (bytes.size() <= BookLayout::kCheckValueSize && !bytes.contains('\0'))
-        return std::nullopt;
-    return QCoreApplication::translate(
-               "BookInstall",
-               "The pen's check value (CheckNum in %1) is %2 bytes long, more than the %3 bytes a "
-               "book can hold: the pen's identity file is damaged.")
-        .arg(QString::fromLatin1(CTaliInfo::kIdentityFile))
-        .arg(bytes.size())
-        .arg(BookLayout::kCheckValueSize);
+        return Result::Ok();
+    return Result::Fail(
+        QCoreApplication::translate(
+            "BookInstall",
+            "The pen's check value (CheckNum in %1) is %2 bytes long, more than the %3 bytes a "
+            "book can hold: the pen's identity file is damaged.")
+            .arg(QString::fromLatin1(CTaliInfo::kIdentityFile))
+            .arg(bytes.size())
+            .arg(BookLayout::kCheckValueSize));
 }
 
 CBookTemporary::~CBookTemporary() {

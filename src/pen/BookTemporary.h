@@ -33,8 +33,8 @@ BookRoom FindBookRoom(const QString& strSource, std::uint64_t nSize, std::uint64
 QString SourceOnlyProblem();
 
 // Refuses a check value that no prepared copy can hold (the pen's identity file is damaged),
-// before anything is written: the reason, or nullopt for a sound one.
-std::optional<QString> CheckValueProblem(const QString& strCheckNum);
+// before anything is written: fails with the reason.
+Result CheckValueProblem(const QString& strCheckNum);
 
 // A book's copy on its way onto the pen: a fresh hidden temporary beside the target, locked for
 // as long as this object lives (a clean-up of leftovers leaves it alone), and removed again

@@ -38,8 +38,8 @@ std::optional<InstallCopyResult> CInstallCopy::Begin(const std::function<bool()>
     if (m_bReplacing && !confirmReplace())
         return Ended(InstallCopyOutcome::Declined);
     m_strCheckNum = CTaliInfo::GetBookCheckNum(m_request.strPenRoot);
-    if (const std::optional<QString> problem = CheckValueProblem(m_strCheckNum))
-        return Ended(InstallCopyOutcome::BadCheckValue, *problem);
+    if (const Result checked = CheckValueProblem(m_strCheckNum); !checked)
+        return Ended(InstallCopyOutcome::BadCheckValue, checked.strError);
     return std::nullopt;
 }
 

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(BookInstallerTest, TheCopyIsPreparedForThePenWithItsPageTable) {
     BookInstallRequest request = Request(QStringLiteral("7"));
-    ASSERT_EQ(request.pages.ApplyLocal(1, QStringLiteral("5")), std::nullopt);
+    ASSERT_TRUE(request.pages.ApplyLocal(1, QStringLiteral("5")));
     const BookInstallResult result = InstallBook(request, m_view);
     ASSERT_EQ(result.outcome, BookInstallOutcome::Installed) << result.strText.toStdString();
     EXPECT_EQ(result.strText, QStringLiteral("Book file add successful!"));
@@ -259,7 +259,7 @@ TEST_F(BookInstallerTest, ReinstallingABookFromThePenNeverRemovesIt) {
 
     // No room for a second copy: refused, with the reason, and the book stays as it was.
     request.strBookPath = strOnPen;
-    ASSERT_EQ(request.pages.ApplyLocal(1, QStringLiteral("9")), std::nullopt);
+    ASSERT_TRUE(request.pages.ApplyLocal(1, QStringLiteral("9")));
     m_view.m_bReplace = true;
     const BookInstallResult result = InstallBook(request, m_view);
     EXPECT_EQ(result.outcome, BookInstallOutcome::Refused);
@@ -273,7 +273,7 @@ TEST_F(BookInstallerTest, ReinstallingABookFromThePenNeverRemovesIt) {
     request = Request(QStringLiteral("001"));
     ASSERT_EQ(InstallBook(request, m_view).outcome, BookInstallOutcome::Installed);
     request.strBookPath = Target(1);
-    ASSERT_EQ(request.pages.ApplyLocal(1, QStringLiteral("9")), std::nullopt);
+    ASSERT_TRUE(request.pages.ApplyLocal(1, QStringLiteral("9")));
     EXPECT_EQ(InstallBook(request, m_view).outcome, BookInstallOutcome::Installed);
     EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(Target(1))[8], 753);
     EXPECT_EQ(ReadTestFile(Target(1)).mid(1024), ReadTestFile(Book()).mid(1024));

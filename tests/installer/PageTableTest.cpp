@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
+
+// The message of a refused adjustment, or nullopt when it was taken (or did nothing).
+std::optional<QString> Message(const Result& result) {
+    if (result)
+        return std::nullopt;
+    return result.strError;
+}
 
 QList<int> Papers(const CPageTable& table) {
     QList<int> papers;
@@ -18,9 +27,9 @@ CPageTable TableOn(const QList<int>& papers) {
     // Shift the whole book to the first paper, then place the others one by one from the top,
     // where nothing is in the way.
     for (qsizetype r = papers.size() - 1; r >= 0; --r)
-        EXPECT_EQ(table.ApplyLocal(static_cast<int>(r), QString::number(90 + r)), std::nullopt);
+        EXPECT_EQ(Message(table.ApplyLocal(static_cast<int>(r), QString::number(90 + r))), std::nullopt);
     for (qsizetype r = 0; r < papers.size(); ++r)
-        EXPECT_EQ(table.ApplyLocal(static_cast<int>(r), QString::number(papers[r])), std::nullopt);
+        EXPECT_EQ(Message(table.ApplyLocal(static_cast<int>(r), QString::number(papers[r]))), std::nullopt);
     EXPECT_EQ(Papers(table), papers);
     return table;
 }
@@ -63,13 +72,13 @@ TEST(PageTableTest, LocalAdjustmentMovesOnePageToAFreePaper) {
         SCOPED_TRACE(testCase.pTyped);
         CPageTable table;
         table.Load(4);
-        EXPECT_EQ(table.ApplyLocal(1, QString::fromLatin1(testCase.pTyped)), testCase.message);
+        EXPECT_EQ(Message(table.ApplyLocal(1, QString::fromLatin1(testCase.pTyped))), testCase.message);
         EXPECT_EQ(Papers(table), testCase.papers);
     }
     CPageTable table;
     table.Load(4);
-    EXPECT_EQ(table.ApplyLocal(4, QStringLiteral("9")), std::nullopt); // no such row
-    EXPECT_EQ(table.ApplyLocal(-1, QStringLiteral("9")), std::nullopt);
+    EXPECT_EQ(Message(table.ApplyLocal(4, QStringLiteral("9"))), std::nullopt); // no such row
+    EXPECT_EQ(Message(table.ApplyLocal(-1, QStringLiteral("9"))), std::nullopt);
     EXPECT_EQ(Papers(table), QList<int>({1, 2, 3, 4}));
 }
 
@@ -92,15 +101,15 @@ TEST(PageTableTest, OverallAdjustmentShiftsEveryPageWithinOneToHundred) {
     for (const auto& testCase : kCases) {
         SCOPED_TRACE(testCase.pInterval);
         CPageTable table = TableOn(testCase.papers);
-        EXPECT_EQ(table.ApplyOverall(testCase.bBackward, QString::fromLatin1(testCase.pInterval)), testCase.message);
+        EXPECT_EQ(Message(table.ApplyOverall(testCase.bBackward, QString::fromLatin1(testCase.pInterval))), testCase.message);
         EXPECT_EQ(Papers(table), testCase.result);
     }
     // A book of more pages than papers starts above 100: no shift is allowed, backward or forward.
     CPageTable big;
     big.Load(120);
-    EXPECT_EQ(big.ApplyOverall(true, QStringLiteral("1")), kBeyond);
-    EXPECT_EQ(big.ApplyOverall(false, QStringLiteral("1")), kBeyond);
-    EXPECT_EQ(big.ApplyOverall(false, QStringLiteral("0")), std::nullopt);
+    EXPECT_EQ(Message(big.ApplyOverall(true, QStringLiteral("1"))), kBeyond);
+    EXPECT_EQ(Message(big.ApplyOverall(false, QStringLiteral("1"))), kBeyond);
+    EXPECT_EQ(Message(big.ApplyOverall(false, QStringLiteral("0"))), std::nullopt);
 }
 
 TEST(PageTableTest, InstallTableSpacesThePagesBySpanPlusThree) {
@@ -113,7 +122,7 @@ TEST(PageTableTest, InstallTableSpacesThePagesBySpanPlusThree) {
     EXPECT_EQ(table.InstallTable(100), expected);
 
     // Page 2 moved to paper 5: its entry moves, its value stays the page's.
-    ASSERT_EQ(table.ApplyLocal(1, QStringLiteral("5")), std::nullopt);
+    ASSERT_TRUE(table.ApplyLocal(1, QStringLiteral("5")));
     expected.fill(0);
     expected[0] = 650;
     expected[4] = 753;

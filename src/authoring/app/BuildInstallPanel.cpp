@@ -236,8 +236,8 @@ void CBuildInstallPanel::OnInstall() {
     request.source = MakePackageSource();
     request.strPenRoot = SelectedPenRoot();
     request.nTitleNumber = ParseLeadingInt(m_strTitleNo);
-    if (const auto problem = CheckInstallInput(request.source, request.nTitleNumber)) {
-        m_host.SetStatusText(*problem);
+    if (const Result checked = CheckInstallInput(request.source, request.nTitleNumber); !checked) {
+        m_host.SetStatusText(checked.strError);
         return;
     }
     if (request.strPenRoot.isEmpty())

@@ -12,12 +12,12 @@
 
 #include <algorithm>
 
-std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitleNumber) {
+Result CheckInstallInput(const PackageSource& source, int nTitleNumber) {
     if (!Corvex::CheckFileExist(source.strCoverFile))
-        return LexmoraText("Text[6]", "Please set the cover of the sound!");
+        return Result::Fail(LexmoraText("Text[6]", "Please set the cover of the sound!"));
     if (nTitleNumber < 1 || nTitleNumber > BookLayout::kMaxPackageTitleNumber)
-        return LexmoraText("Text[7]", "Title OID numbers to be between 1-100!");
-    return std::nullopt;
+        return Result::Fail(LexmoraText("Text[7]", "Title OID numbers to be between 1-100!"));
+    return Result::Ok();
 }
 
 QString PackagePath(const PackageSource& source) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "package/PackageBuilder.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 // What an installation shows and asks: the progress window (heading, bar, detail line), the
 // message pump, and the question before a book on the pen is replaced.
@@ -49,7 +49,7 @@ struct InstallResult {
 
 // The checks before an installation starts: the cover sound and the title number (1 to 100).
 // The status-line text when one fails.
-std::optional<QString> CheckInstallInput(const PackageSource& source, int nTitleNumber);
+Result CheckInstallInput(const PackageSource& source, int nTitleNumber);
 
 // Where the package is built: the project folder and the book name (characters that a file name
 // cannot hold replaced), ".dab".

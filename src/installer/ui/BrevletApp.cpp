@@ -77,8 +77,8 @@ int CBrevletApp::Run(const QStringList& args) {
         strBookPath = QFileInfo(args[1]).absoluteFilePath();
     }
 
-    if (const std::optional<QString> refused = CheckBookAtStart(strBookPath)) {
-        Prompts().ShowMessage(nullptr, *refused, kProgramName);
+    if (const Result checked = CheckBookAtStart(strBookPath); !checked) {
+        Prompts().ShowMessage(nullptr, checked.strError, kProgramName);
         m_ending = Ending::BookRefused;
         return 0;
     }

@@ -410,18 +410,18 @@ void CBrevletDlg::OnPageRowChanged() {
 
 void CBrevletDlg::OnApply() {
     UpdateDataFromControls();
-    std::optional<QString> refused;
+    Result applied;
     if (FindControl<QRadioButton>(this, BrevletControl::LocalAdjustment)->isChecked()) {
         m_strNewPaper = QString::number(ParseLeadingInt(m_strNewPaper));
         if (m_cbPage->currentIndex() < 0)
             return;
-        refused = m_pages.ApplyLocal(m_cbPage->currentIndex(), m_strNewPaper);
+        applied = m_pages.ApplyLocal(m_cbPage->currentIndex(), m_strNewPaper);
     } else {
-        refused = m_pages.ApplyOverall(
+        applied = m_pages.ApplyOverall(
             FindControl<QRadioButton>(this, BrevletControl::Backward)->isChecked(), m_strInterval);
     }
-    if (refused) {
-        SetStatus(*refused);
+    if (!applied) {
+        SetStatus(applied.strError);
         return;
     }
     ShowPapers();

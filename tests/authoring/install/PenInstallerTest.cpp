@@ -199,12 +199,12 @@ TEST_F(PenInstallerTest, InputChecks) {
                  {100, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nTitle);
-        const auto problem = CheckInstallInput(source, c.nTitle);
-        EXPECT_EQ(problem.value_or(QStringLiteral("none")),
+        const Result checked = CheckInstallInput(source, c.nTitle);
+        EXPECT_EQ(checked ? QStringLiteral("none") : checked.strError,
                   c.pProblem ? QString::fromLatin1(c.pProblem) : QStringLiteral("none"));
     }
     ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("title.mp3")));
-    EXPECT_EQ(CheckInstallInput(source, 1), QStringLiteral("Please set the cover of the sound!"));
+    EXPECT_EQ(CheckInstallInput(source, 1).strError, QStringLiteral("Please set the cover of the sound!"));
 }
 
 TEST(PackagePath, TheBookNameStaysInTheProjectFolder) {
