@@ -43,9 +43,8 @@ int main(int argc, char** argv) {
     settings.nSpecial = 9;
     settings.strModules = QStringLiteral("A:1");
     const QString strRoot = dir.path() + QStringLiteral("/pen/");
-    QString strError;
-    if (!MakePen(strRoot, settings, &strError)) {
-        std::fprintf(stderr, "module-list: %s\n", qPrintable(strError));
+    if (const Result made = MakePen(strRoot, settings); !made) {
+        std::fprintf(stderr, "module-list: %s\n", qPrintable(made.strError));
         return 1;
     }
     QFile list(strRoot + QStringLiteral("SWITCH.DAT"));

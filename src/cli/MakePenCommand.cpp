@@ -46,9 +46,8 @@ int CMakePenCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     if (settings.strCheckNum.isEmpty())
         settings.strCheckNum = QString::number(QRandomGenerator::system()->generate64(), 16).toUpper();
 
-    QString strError;
-    if (!MakePen(positional.front(), settings, &strError)) {
-        err << "lexmora-cli make-pen: " << strError << '\n';
+    if (const Result made = MakePen(positional.front(), settings); !made) {
+        err << "lexmora-cli make-pen: " << made.strError << '\n';
         return 1;
     }
     out << "made a pen in " << positional.front() << " (check value " << settings.strCheckNum << ")\n";

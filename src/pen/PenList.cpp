@@ -120,14 +120,9 @@ int ProposeTitleLabel(const QString& strRoot, int nCurrent) {
                        BookCopyKind::CoordinateBook);
 }
 
-bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pError) {
-    auto fail = [&](const QString& strText) {
-        if (pError)
-            *pError = strText;
-        return false;
-    };
+Result MakePen(const QString& strFolder, const PenSettings& settings) {
     if (!QDir().mkpath(strFolder))
-        return fail(QStringLiteral("cannot create the folder ") + strFolder);
+        return Result::Fail(QStringLiteral("cannot create the folder ") + strFolder);
     const QString strRoot = QDir(strFolder).absolutePath() + u'/';
 
     QList<QPair<QString, int>> modules;
@@ -137,14 +132,15 @@ bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pEr
             bool bOk = nColon > 0;
             const int nType = bOk ? strModule.mid(nColon + 1).toInt(&bOk) : 0;
             if (!bOk || strModule.left(nColon).contains(u'='))
-                return fail(QStringLiteral("a module is NAME:TYPE with a number for TYPE: ") +
-                            strModule);
+                return Result::Fail(
+                    QStringLiteral("a module is NAME:TYPE with a number for TYPE: ") + strModule);
             modules.append({strModule.left(nColon), nType});
         }
         if (settings.nCurrent < 0 || settings.nCurrent >= modules.size())
-            return fail(QStringLiteral("the current module must be one of the %1 modules (0 to %2)")
-                            .arg(modules.size())
-                            .arg(modules.size() - 1));
+            return Result::Fail(
+                QStringLiteral("the current module must be one of the %1 modules (0 to %2)")
+                    .arg(modules.size())
+                    .arg(modules.size() - 1));
     }
 
     CIniFile identity;
@@ -159,7 +155,7 @@ bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pEr
                                     ? strRoot + QString::fromLatin1(CTaliInfo::kIdentityFile)
                                     : CTaliInfo::IdentityFile(strRoot);
     if (!identity.Save(strIdentity))
-        return fail(QStringLiteral("cannot write ") + strIdentity);
+        return Result::Fail(QStringLiteral("cannot write ") + strIdentity);
 
     if (!modules.isEmpty()) {
         CIniFile list;
@@ -172,9 +168,9 @@ bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pEr
             list.lines.append(QStringLiteral("Type[%1]=%2").arg(i).arg(modules[i].second));
         }
         if (!list.Save(CTaliInfo::FindOnPen(strRoot, QStringLiteral("SWITCH.DAT"))))
-            return fail(QStringLiteral("cannot write the module list"));
+            return Result::Fail(QStringLiteral("cannot write the module list"));
     }
     if (!QFileInfo(BookFolder(strRoot)).isDir() && !QDir().mkpath(strRoot + BookFolderPath()))
-        return fail(QStringLiteral("cannot create ") + BookFolderPath());
-    return true;
+        return Result::Fail(QStringLiteral("cannot create ") + BookFolderPath());
+    return Result::Ok();
 }

@@ -38,7 +38,8 @@ Result CheckBookFolder(const QString& strRoot, QString* pFolder);
 // is made and again after.
 Result MakeBookFolder(const QString& strRoot, QString* pFolder);
 
-// Makes a folder a pen: writes its identity file (and module list when modules are given).
+// Makes a folder a pen: writes its identity file (and module list when modules are given), and
+// its book folder. Fails with the reason (a module list that does not parse, a write refused).
 struct PenSettings {
     QString strName = QStringLiteral("Tali");
     QString strVersion = QStringLiteral("1.0");
@@ -47,4 +48,4 @@ struct PenSettings {
     QString strModules; // "NAME:TYPE|NAME:TYPE|..."; empty: no module list
     int nCurrent = 0;   // index of the current module
 };
-bool MakePen(const QString& strFolder, const PenSettings& settings, QString* pError);
+Result MakePen(const QString& strFolder, const PenSettings& settings);

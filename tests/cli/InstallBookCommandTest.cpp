@@ -58,8 +58,8 @@ protected:
             settings.strModules = QStringLiteral("GENERAL:0|VARUDIRI:1");
             settings.nCurrent = 0;
         }
-        QString strError;
-        EXPECT_TRUE(MakePen(strRoot, settings, &strError)) << strError.toStdString();
+        const Result made = MakePen(strRoot, settings);
+        EXPECT_TRUE(made) << made.strError.toStdString();
         return strRoot;
     }
 
@@ -459,7 +459,7 @@ TEST_F(InstallBookCommandTest, ReinstallingFromThePenOntoItsOwnLabelKeepsTheBook
     const CMountGuard unmount(strRoot);
     PenSettings settings;
     settings.strCheckNum = kCheck;
-    ASSERT_TRUE(MakePen(strRoot, settings, nullptr));
+    ASSERT_TRUE(MakePen(strRoot, settings));
     ASSERT_EQ(Install(strBig, strRoot, {QStringLiteral("--title"), QStringLiteral("1")}).nExit, 0);
     const QString strOnPen = Custom(strRoot, QStringLiteral("001.dcs"));
     const QByteArray installed = ReadTestFile(strOnPen);

@@ -46,8 +46,8 @@ protected:
     QString MakeTestPen(const QString& strName, const QString& strCheck) {
         PenSettings settings;
         settings.strCheckNum = strCheck;
-        QString strError;
-        EXPECT_TRUE(MakePen(Path(strName), settings, &strError)) << strError.toStdString();
+        const Result made = MakePen(Path(strName), settings);
+        EXPECT_TRUE(made) << made.strError.toStdString();
         return Path(strName) + u'/';
     }
 

@@ -10,7 +10,7 @@
 TEST(PenList, ProposesTheFirstFreeTitleNumber) {
     QTemporaryDir dir;
     const QString strRoot = dir.path() + u'/';
-    ASSERT_TRUE(MakePen(strRoot, {}, nullptr));
+    ASSERT_TRUE(MakePen(strRoot, {}));
     EXPECT_EQ(ProposeTitleNumber(strRoot, 42), 1);
     for (const char* pName : {"001.das", "002.DAS", "003.das", "005.das", "004.dcs"})
         ASSERT_TRUE(
@@ -52,9 +52,9 @@ TEST(PenList, MakePenRefusesBadSettings) {
         PenSettings settings;
         settings.strModules = QString::fromLatin1(c.pModules);
         settings.nCurrent = c.nCurrent;
-        QString strError;
-        EXPECT_FALSE(MakePen(dir.path(), settings, &strError));
-        EXPECT_FALSE(strError.isEmpty());
+        const Result made = MakePen(dir.path(), settings);
+        EXPECT_FALSE(made);
+        EXPECT_FALSE(made.strError.isEmpty());
     }
-    EXPECT_FALSE(MakePen(QStringLiteral("/dev/null/pen"), {}, nullptr));
+    EXPECT_FALSE(MakePen(QStringLiteral("/dev/null/pen"), {}));
 }

@@ -19,8 +19,8 @@ protected:
     QString Root(const QString& strName) const { return m_dir.path() + u'/' + strName + u'/'; }
 
     QString MakeTestPen(const QString& strName, const PenSettings& settings = {}) {
-        QString strError;
-        EXPECT_TRUE(MakePen(Root(strName), settings, &strError)) << strError.toStdString();
+        const Result made = MakePen(Root(strName), settings);
+        EXPECT_TRUE(made) << made.strError.toStdString();
         return Root(strName);
     }
 
@@ -46,7 +46,7 @@ TEST_F(PenFolders, RescanFindsThePenFoldersInOrder) {
     const QString strSecond = MakeTestPen(QStringLiteral("second"));
     ASSERT_TRUE(QDir().mkpath(Root(QStringLiteral("not a pen"))));
     ASSERT_TRUE(QDir().mkpath(Root(QStringLiteral("with#hash"))));
-    ASSERT_TRUE(MakePen(Root(QStringLiteral("with#hash")), {}, nullptr));
+    ASSERT_TRUE(MakePen(Root(QStringLiteral("with#hash")), {}));
     UseRoots({strFirst, Root(QStringLiteral("not a pen")), strSecond.chopped(1), strFirst,
               Root(QStringLiteral("with#hash")), m_dir.filePath(QStringLiteral("missing"))});
 

@@ -24,5 +24,5 @@ inline bool MakeTestPen(const QString& strRoot, int nSpecial = 0, const QString&
     pen.strModules = strModules;
     pen.nCurrent = nCurrent;
     pen.strCheckNum = strCheckNum;
-    return MakePen(strRoot, pen, nullptr);
+    return MakePen(strRoot, pen).bOk;
 }

@@ -210,7 +210,7 @@ TEST_F(LexmoraDlgTest, EnabledStatesFollowProjectAndPen) {
               Qt::PlainText);
 
     // A pen arrives: the pen controls, but no Install without a project.
-    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), {}));
     window.RefreshPenList();
     for (LexmoraControl id : penControls)
         EXPECT_TRUE(Enabled(id)) << ControlIdNumber(id);
@@ -462,7 +462,7 @@ TEST_F(LexmoraDlgTest, BuildNeverWritesOverTheProjectOrItsSounds) {
 TEST_F(LexmoraDlgTest, InstallPutsTheBookOnThePenAndMovesTheNumberOn) {
     PenSettings pen;
     pen.strCheckNum = QStringLiteral("BEEF");
-    ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), pen));
     for (int n = 1; n <= 3; ++n)
         ASSERT_TRUE(WriteTestFile(PenRoot() + QStringLiteral("USER/CUSTOM/") + TitleNumberText(n) +
                                       QStringLiteral(".das"),
@@ -495,7 +495,7 @@ TEST_F(LexmoraDlgTest, InstallPutsTheBookOnThePenAndMovesTheNumberOn) {
 }
 
 TEST_F(LexmoraDlgTest, TitleNumberSteps) {
-    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), {}));
     CLexmoraDlg& window = Window();
     auto* pTitle = FindControl<QLineEdit>(&window, LexmoraControl::TitleNumber);
     auto* pSpin = FindControl<CTitleNumberSpin>(&window, LexmoraControl::TitleSpin);
@@ -526,7 +526,7 @@ TEST_F(LexmoraDlgTest, TitleNumberSteps) {
 }
 
 TEST_F(LexmoraDlgTest, AFailedAutomaticEjectStillMovesTheNumberOn) {
-    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr)); // a folder: it cannot be ejected
+    ASSERT_TRUE(MakePen(PenRoot(), {})); // a folder: it cannot be ejected
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
     EXPECT_EQ(TextOf(LexmoraControl::TitleNumber), QStringLiteral("001"));
     FindControl<QCheckBox>(&window, LexmoraControl::AutoEject)->setChecked(true);
@@ -538,7 +538,7 @@ TEST_F(LexmoraDlgTest, AFailedAutomaticEjectStillMovesTheNumberOn) {
 }
 
 TEST_F(LexmoraDlgTest, EjectingAPenFolderFailsHonestly) {
-    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), {}));
     Window();
     Click(LexmoraControl::Eject);
     EXPECT_EQ(TextOf(LexmoraControl::Status),
@@ -552,10 +552,10 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
     // A pen that arrives later is listed before the chosen one.
     qputenv("TALI_PEN_ROOTS",
             QFile::encodeName(QStringList({strThird, PenRoot(), strSecond}).join(u':')));
-    ASSERT_TRUE(MakePen(PenRoot(), {}, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), {}));
     PenSettings second;
     second.strCheckNum = QStringLiteral("5EC0D0");
-    ASSERT_TRUE(MakePen(strSecond, second, nullptr));
+    ASSERT_TRUE(MakePen(strSecond, second));
     ASSERT_TRUE(WriteTestFile(strSecond + QStringLiteral("USER/CUSTOM/001.das"), "x"));
     CLexmoraDlg& window = Window(MakeProject(QStringLiteral("Book")));
     auto* pPens = FindControl<QComboBox>(&window, LexmoraControl::PenList);
@@ -581,7 +581,7 @@ TEST_F(LexmoraDlgTest, PensComingAndGoingKeepTheChosenPenAndNumber) {
         EXPECT_EQ(TextOf(LexmoraControl::Status), strStatus);
         EXPECT_TRUE(Enabled(LexmoraControl::Install));
     };
-    ASSERT_TRUE(MakePen(strThird, {}, nullptr));
+    ASSERT_TRUE(MakePen(strThird, {}));
     rescan();
     ASSERT_EQ(pPens->count(), 3);
     expectKept();

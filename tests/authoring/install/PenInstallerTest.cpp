@@ -74,7 +74,7 @@ protected:
         }
         PenSettings pen;
         pen.strCheckNum = QStringLiteral("C0FFEE42");
-        ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+        ASSERT_TRUE(MakePen(PenRoot(), pen));
     }
 
     InstallRequest Request(int nTitle) {
@@ -161,7 +161,7 @@ TEST_F(PenInstallerTest, AFullPenIsRefusedBeforeCopying) {
     const CMountGuard unmount(PenRoot());
     PenSettings pen;
     pen.strCheckNum = QStringLiteral("C0FFEE42");
-    ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), pen));
     const QStringList before = QDir(PenRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const InstallResult result = InstallToPen(Request(1), m_view);
@@ -259,7 +259,7 @@ TEST_F(PenInstallerTest, FailuresNameTheirCause) {
     // A check value that no copy can hold: refused before anything is built.
     PenSettings damaged;
     damaged.strCheckNum = QString(65, u'C');
-    ASSERT_TRUE(MakePen(PenRoot(), damaged, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), damaged));
     InstallResult result = InstallToPen(Request(1), m_view);
     EXPECT_NE(result.outcome, InstallOutcome::Installed);
     EXPECT_EQ(result.strText,
@@ -275,7 +275,7 @@ TEST_F(PenInstallerTest, FailuresNameTheirCause) {
     const CMountGuard unmount(PenRoot());
     PenSettings pen;
     pen.strCheckNum = QStringLiteral("C0FFEE42");
-    ASSERT_TRUE(MakePen(PenRoot(), pen, nullptr));
+    ASSERT_TRUE(MakePen(PenRoot(), pen));
     ASSERT_TRUE(WriteTestFile(Target(1), "the old book"));
     ASSERT_EQ(::mount(nullptr, QFile::encodeName(PenRoot()).constData(), nullptr,
                       MS_REMOUNT | MS_RDONLY, nullptr),

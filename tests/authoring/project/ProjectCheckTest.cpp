@@ -332,7 +332,7 @@ TEST_F(ProjectCheckTest, APackageOverFourGibibytesStopsBuild) {
 TEST_F(ProjectCheckTest, ATakenTitleNumberIsANote) {
     PenSettings pen;
     pen.strCheckNum = QStringLiteral("C0FFEE42");
-    ASSERT_TRUE(MakePen(Pen(), pen, nullptr));
+    ASSERT_TRUE(MakePen(Pen(), pen));
     ASSERT_TRUE(WriteTestFile(Pen() + QStringLiteral("USER/CUSTOM/003.das"), "old"));
     ASSERT_TRUE(WriteTestFile(Pen() + QStringLiteral("USER/CUSTOM/001.das"), "old"));
     const struct {
