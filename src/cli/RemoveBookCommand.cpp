@@ -22,11 +22,10 @@ QString SystemText(int nErrno) {
 }
 
 // Removes the name itself: a link goes, never what it names.
-bool RemoveName(const QString& strPath, QString* pError) {
+Result RemoveName(const QString& strPath) {
     if (::unlink(QFile::encodeName(strPath).constData()) == 0)
-        return true;
-    *pError = SystemText(errno);
-    return false;
+        return Result::Ok();
+    return Result::Fail(SystemText(errno));
 }
 
 } // namespace
@@ -104,9 +103,9 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
             err << strPrefix << onPen(strPath) << " is a folder, not a book: nothing removed\n";
             return 1;
         }
-        QString strError;
-        if (!RemoveName(strPath, &strError)) {
-            err << strPrefix << "cannot remove " << onPen(strPath) << ": " << strError << '\n';
+        if (const Result removed = RemoveName(strPath); !removed) {
+            err << strPrefix << "cannot remove " << onPen(strPath) << ": " << removed.strError
+                << '\n';
             return 1;
         }
         out << "removed " << onPen(strPath) << '\n';
