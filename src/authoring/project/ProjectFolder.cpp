@@ -1,5 +1,6 @@
 #include "authoring/project/ProjectFolder.h"
 
+#include "package/SoundFolders.h"
 #include "platform/FolderEntries.h"
 #include "platform/SafeFile.h"
 
@@ -27,9 +28,30 @@ bool HasMp3Ending(const char* pName) {
     return nLength >= 4 && ::strcasecmp(pName + nLength - 4, ".mp3") == 0;
 }
 
-// Whether the name is "B" in either letter case, and no other character folds to it.
+// The group B folder's name as a listing gives it when spelt exactly.
+const QByteArray& ExactGroupBName() {
+    static const QByteArray name = SoundFolders::GroupBFolderName().toLatin1();
+    return name;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the name is the group B folder's in any letter case; only ASCII letters fold, so that
+// no other character stands for one of its letters.
 bool IsGroupBName(const char* pName) {
-    return (pName[0] == 'B' || pName[0] == 'b') && pName[1] == 0;
+    const QByteArray& name = ExactGroupBName();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (AsciiLower(pName[i]) != AsciiLower(name[i]))
+            return false; // a shorter name fails at its end
+    }
+    return pName[name.size()] == 0;
+}
+
+// The group B folder under strFolder, given the name it was found under (empty: not there yet).
+QString GroupBFolderUnder(const QString& strFolder, const QString& strFound) {
+    return strFolder + (strFound.isEmpty() ? SoundFolders::GroupBFolderName() : strFound) + u'/';
 }
 
 } // namespace
@@ -58,7 +80,7 @@ QList<FolderEntry> ProjectFolder::ListProjectFolder(const QString& strFolder, bo
         const char* pName = entry.Name();
         if (pGroupBFolder && !bExactB && IsGroupBName(pName) && entry.IsDir()) {
             strGroupB = QString::fromLatin1(pName);
-            bExactB = pName[0] == 'B'; // the exact spelling wins
+            bExactB = ExactGroupBName() == pName; // the exact spelling wins
             return true;
         }
         if (!HasMp3Ending(pName) || !entry.Exists() || entry.IsDir())
@@ -77,7 +99,7 @@ QList<FolderEntry> ProjectFolder::ListProjectFolder(const QString& strFolder, bo
         return true;
     });
     if (pGroupBFolder)
-        *pGroupBFolder = strFolder + (strGroupB.isEmpty() ? QStringLiteral("B") : strGroupB) + u'/';
+        *pGroupBFolder = GroupBFolderUnder(strFolder, strGroupB);
     return entries;
 }
 
@@ -110,11 +132,11 @@ QString ProjectFolder::GroupBFolder(const QString& strFolder) {
     ForEachEntry(strFolder, [&](CDirEntry& entry) {
         if (IsGroupBName(entry.Name()) && entry.IsDir()) {
             strFound = QString::fromLatin1(entry.Name());
-            return strFound != QLatin1String("B"); // the exact spelling wins
+            return ExactGroupBName() != entry.Name(); // the exact spelling wins
         }
         return true;
     });
-    return strFolder + (strFound.isEmpty() ? QStringLiteral("B") : strFound) + u'/';
+    return GroupBFolderUnder(strFolder, strFound);
 }
 
 QString ProjectFolder::FindFile(const QString& strFolder, const QString& strName) {
