@@ -54,10 +54,12 @@ int CCheckCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
         return UsageError(err, QStringLiteral("--pen needs the pen's folder"));
     if (bTitle && !bPen)
         return UsageError(err, QStringLiteral("--title goes with --pen"));
-    if (const QString strError =
-            bTitle ? ParsePackageTitle(strTitle, &request.nTitleNumber) : QString();
-        !strError.isEmpty())
-        return UsageError(err, strError);
+    if (bTitle) {
+        const ResultOf<int> title = ParsePackageTitle(strTitle);
+        if (!title)
+            return UsageError(err, title.strError);
+        request.nTitleNumber = title.value;
+    }
     if (bPen && !FindPenRoot(strPen, &request.strPenRoot, err, Name()))
         return 1;
 

@@ -107,24 +107,25 @@ bool ParseGroup(const QString& strGroup, int* pGroup) {
     return false;
 }
 
-bool ParseTitleNumber(const QString& strText, int nLast, int* pNumber) {
+std::optional<int> ParseTitleNumber(const QString& strText, int nLast) {
     if (strText.isEmpty() || !std::all_of(strText.begin(), strText.end(),
                                           [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
+        return std::nullopt;
     bool bOk = false;
     const int nNumber = strText.toInt(&bOk);
     if (!bOk || nNumber < 1 || nNumber > nLast)
-        return false;
-    *pNumber = nNumber;
-    return true;
+        return std::nullopt;
+    return nNumber;
 }
 
-QString ParsePackageTitle(const QString& strTitle, int* pTitle) {
-    if (ParseTitleNumber(strTitle, BookLayout::kMaxPackageTitleNumber, pTitle))
-        return {};
-    return QStringLiteral("--title takes a title number from 1 to %1 (digits only), not \"%2\"")
-        .arg(BookLayout::kMaxPackageTitleNumber)
-        .arg(Printable(strTitle));
+ResultOf<int> ParsePackageTitle(const QString& strTitle) {
+    if (const std::optional<int> title =
+            ParseTitleNumber(strTitle, BookLayout::kMaxPackageTitleNumber))
+        return ResultOf<int>::Ok(*title);
+    return ResultOf<int>::Fail(
+        QStringLiteral("--title takes a title number from 1 to %1 (digits only), not \"%2\"")
+            .arg(BookLayout::kMaxPackageTitleNumber)
+            .arg(Printable(strTitle)));
 }
 
 QString Printable(const QString& strText) {
@@ -166,17 +167,14 @@ int ReportSoundFailures(const SoundResults& results, int nCount, QTextStream& er
     return 1;
 }
 
-bool ParseJobs(const QString& strJobs, int* pJobs) {
-    if (strJobs.isEmpty()) {
-        *pJobs = 0;
-        return true;
-    }
+std::optional<int> ParseJobs(const QString& strJobs) {
+    if (strJobs.isEmpty())
+        return 0;
     bool bOk = false;
     const int nJobs = strJobs.toInt(&bOk);
     if (!bOk || nJobs < 1 || nJobs > 256)
-        return false;
-    *pJobs = nJobs;
-    return true;
+        return std::nullopt;
+    return nJobs;
 }
 
 bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "authoring/project/SoundResults.h"
+#include "platform/Result.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+
+#include <optional>
 
 // Takes a subcommand's options ("--name value" or "--name=value", flags) and leaves the rest.
 class CCommandLine {
@@ -32,16 +35,16 @@ private:
 
 bool ParseGroup(const QString& strGroup, int* pGroup);
 // A title number as typed: decimal digits only (leading zeros allowed), from 1 to nLast.
-bool ParseTitleNumber(const QString& strText, int nLast, int* pNumber);
-// "--title N" of a package on the pen: a title number from 1 to the highest a package takes, in
-// *pTitle. Empty when it is one, otherwise the usage error to show.
-QString ParsePackageTitle(const QString& strTitle, int* pTitle);
+std::optional<int> ParseTitleNumber(const QString& strText, int nLast);
+// "--title N" of a package on the pen: a title number from 1 to the highest a package takes;
+// otherwise fails with the usage error to show.
+ResultOf<int> ParsePackageTitle(const QString& strTitle);
 // Text from a pen or a book file as it may be printed: control characters (C0, DEL, C1) written
 // as escapes ("\n", "\r", "\t", else "\x1b" and the like), so that a line stays one line and
 // nothing reaches the terminal as a command.
 QString Printable(const QString& strText);
 // "--jobs N": how many outside tools run at once, 1 to 256; empty gives 0 (one per core).
-bool ParseJobs(const QString& strJobs, int* pJobs);
+std::optional<int> ParseJobs(const QString& strJobs);
 // The root of the pen at strPen ("/" at the end), or says on err why there is no pen there.
 bool FindPenRoot(const QString& strPen, QString* pRoot, QTextStream& err,
                  const QString& strCommand);

@@ -57,9 +57,10 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     const int nVolume = strVolume.toInt(&bVolumeOk);
     if (!strVolume.isEmpty() && (!bVolumeOk || nVolume < 0 || nVolume > 4))
         return UsageError(err, QStringLiteral("--volume takes 0 to 4"));
-    int nJobs = 0;
-    if (!ParseJobs(strJobs, &nJobs))
+    const std::optional<int> jobs = ParseJobs(strJobs);
+    if (!jobs)
         return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
+    const int nJobs = *jobs;
     QList<int> oids;
     if (!bAll) {
         for (const QString& strOid : strOids.split(u',')) {

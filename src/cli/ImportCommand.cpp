@@ -55,9 +55,10 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     const std::optional<SoundEncoding> encoding = EncodingOption();
     if (!encoding)
         return EncodingError(err);
-    int nJobs = 0;
-    if (!ParseJobs(strJobs, &nJobs))
+    const std::optional<int> jobs = ParseJobs(strJobs);
+    if (!jobs)
         return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
+    const int nJobs = *jobs;
     if (!QFileInfo(positional[1]).isDir()) {
         err << "lexmora-cli import: " << positional[1] << ": no such folder\n";
         return 1;

@@ -69,9 +69,10 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     const std::optional<SoundEncoding> encoding = EncodingOption();
     if (!encoding)
         return EncodingError(err);
-    int nJobs = 0;
-    if (!ParseJobs(strJobs, &nJobs))
+    const std::optional<int> jobs = ParseJobs(strJobs);
+    if (!jobs)
         return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
+    const int nJobs = *jobs;
     TableEncoding tableEncoding = TableEncoding::Detect;
     if (!strEncoding.isEmpty()) {
         const std::optional<TableEncoding> named = CSoundTable::EncodingNamed(strEncoding);

@@ -84,29 +84,32 @@ bool ParseDigits(const QString& strText, int* pValue) {
 }
 
 // "--paper PAGE=PAPER" and "--shift +D|-D" as typed; the page's range is checked once the book
-// is read. The problem, or an empty string.
-QString ParseAdjustment(const QString& strName, const QString& strValue,
-                        TableAdjustment* pAdjustment) {
+// is read. Fails with the usage error to show.
+ResultOf<TableAdjustment> ParseAdjustment(const QString& strName, const QString& strValue) {
+    TableAdjustment adjustment;
     if (strName == QLatin1String("--paper")) {
         const qsizetype nEquals = strValue.indexOf(u'=');
-        pAdjustment->bLocal = true;
-        if (nEquals < 0 || !ParseDigits(strValue.left(nEquals), &pAdjustment->nPage) ||
-            !ParseDigits(strValue.mid(nEquals + 1), &pAdjustment->nPaper))
-            return QStringLiteral("--paper takes PAGE=PAPER (numbers), not ") + strValue;
-        if (pAdjustment->nPaper < 1 || pAdjustment->nPaper > CPageTable::kLastPaper)
-            return QStringLiteral("--paper %1: the paper must be from 1 to %2")
-                .arg(strValue)
-                .arg(CPageTable::kLastPaper);
-        return {};
+        adjustment.bLocal = true;
+        if (nEquals < 0 || !ParseDigits(strValue.left(nEquals), &adjustment.nPage) ||
+            !ParseDigits(strValue.mid(nEquals + 1), &adjustment.nPaper))
+            return ResultOf<TableAdjustment>::Fail(
+                QStringLiteral("--paper takes PAGE=PAPER (numbers), not ") + strValue);
+        if (adjustment.nPaper < 1 || adjustment.nPaper > CPageTable::kLastPaper)
+            return ResultOf<TableAdjustment>::Fail(
+                QStringLiteral("--paper %1: the paper must be from 1 to %2")
+                    .arg(strValue)
+                    .arg(CPageTable::kLastPaper));
+        return ResultOf<TableAdjustment>::Ok(adjustment);
     }
     static const QRegularExpression shift(QStringLiteral("^([+-])([0-9]{1,2})$"));
     const QRegularExpressionMatch match = shift.match(strValue);
     if (!match.hasMatch())
-        return QStringLiteral("--shift takes +D or -D with D from 0 to 99, not ") + strValue;
-    pAdjustment->bLocal = false;
-    pAdjustment->bBackward = match.captured(1) == QLatin1String("+");
-    pAdjustment->nInterval = match.captured(2).toInt();
-    return {};
+        return ResultOf<TableAdjustment>::Fail(
+            QStringLiteral("--shift takes +D or -D with D from 0 to 99, not ") + strValue);
+    adjustment.bLocal = false;
+    adjustment.bBackward = match.captured(1) == QLatin1String("+");
+    adjustment.nInterval = match.captured(2).toInt();
+    return ResultOf<TableAdjustment>::Ok(adjustment);
 }
 
 // "NAME (shown name), ..." of the modules the pen offers.
@@ -178,19 +181,23 @@ int CInstallBookCommand::Run(const QStringList& args, QTextStream& out, QTextStr
         return UsageError(err, QStringLiteral("--pen ROOT is needed"));
     QList<TableAdjustment> adjustments;
     for (const auto& [strName, strValue] : adjustmentArgs) {
-        TableAdjustment adjustment;
-        if (const QString strProblem = ParseAdjustment(strName, strValue, &adjustment);
-            !strProblem.isEmpty())
-            return UsageError(err, strProblem);
-        adjustments.append(adjustment);
+        const ResultOf<TableAdjustment> adjustment = ParseAdjustment(strName, strValue);
+        if (!adjustment)
+            return UsageError(err, adjustment.strError);
+        adjustments.append(adjustment.value);
     }
     // A typo must not pick another book's number, which --yes would then replace.
     int nTitleNo = 0;
-    if (bTitle && !ParseTitleNumber(strTitle, BookLayout::kMaxBookTitleNumber, &nTitleNo))
-        return UsageError(err, QStringLiteral("--title takes a title label from 1 to %1 (digits "
-                                              "only), not \"%2\"")
-                                   .arg(BookLayout::kMaxBookTitleNumber)
-                                   .arg(Printable(strTitle)));
+    if (bTitle) {
+        const std::optional<int> title =
+            ParseTitleNumber(strTitle, BookLayout::kMaxBookTitleNumber);
+        if (!title)
+            return UsageError(err, QStringLiteral("--title takes a title label from 1 to %1 "
+                                                  "(digits only), not \"%2\"")
+                                       .arg(BookLayout::kMaxBookTitleNumber)
+                                       .arg(Printable(strTitle)));
+        nTitleNo = *title;
+    }
 
     // The book, as Brevlet takes it when it starts and shows it in its window.
     const QString& strBook = positional.front();

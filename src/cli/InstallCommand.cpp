@@ -90,9 +90,12 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         return UsageError(err, QStringLiteral("unknown book kind ") + strKind);
     // A typo must not pick another book's number, which --yes would then replace.
     int nTitle = 0;
-    if (const QString strError = bTitle ? ParsePackageTitle(strTitle, &nTitle) : QString();
-        !strError.isEmpty())
-        return UsageError(err, strError);
+    if (bTitle) {
+        const ResultOf<int> title = ParsePackageTitle(strTitle);
+        if (!title)
+            return UsageError(err, title.strError);
+        nTitle = title.value;
+    }
 
     QString strRoot;
     if (!FindPenRoot(strPen, &strRoot, err, Name()))

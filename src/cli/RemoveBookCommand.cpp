@@ -69,13 +69,15 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
             return UsageError(err, QStringLiteral("one title number is needed"));
         const int nLast =
             bCoordinate ? BookLayout::kMaxBookTitleNumber : BookLayout::kMaxPackageTitleNumber;
-        if (!ParseTitleNumber(positional.front(), nLast, &nTitle))
+        const std::optional<int> title = ParseTitleNumber(positional.front(), nLast);
+        if (!title)
             return UsageError(err, QStringLiteral("the title number of a %1 is 1 to %2 (digits "
                                                   "only), not \"%3\"")
                                        .arg(bCoordinate ? QStringLiteral("coordinate book")
                                                         : QStringLiteral("package"))
                                        .arg(nLast)
                                        .arg(Printable(positional.front())));
+        nTitle = *title;
     }
 
     QString strRoot;
