@@ -41,10 +41,9 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     if (positional.size() != 3)
         return UsageError(err,
                           QStringLiteral("a project file, an OID and a sound file are needed"));
-    const std::optional<int> group = GroupOption();
+    const std::optional<SoundGroup> group = GroupOption();
     if (!group)
         return GroupError(err);
-    const int nGroup = *group;
     const std::optional<SoundEncoding> encoding = EncodingOption();
     if (!encoding)
         return EncodingError(err);
@@ -64,7 +63,7 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     if (!OpenProject(project, positional[0], err))
         return 1;
 
-    const QString strFolder = project.GroupFolder(nGroup);
+    const QString strFolder = project.GroupFolder(*group);
     if (!QDir().mkpath(strFolder)) {
         err << "lexmora-cli add: cannot make the folder " << strFolder << '\n';
         return 1;

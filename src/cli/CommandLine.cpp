@@ -95,16 +95,12 @@ QStringList CCommandLine::Positional() {
     return positional;
 }
 
-bool ParseGroup(const QString& strGroup, int* pGroup) {
-    if (strGroup.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
-        *pGroup = 0;
-        return true;
+std::optional<SoundGroup> ParseGroup(const QString& strGroup) {
+    for (SoundGroup group : {SoundGroup::A, SoundGroup::B}) {
+        if (strGroup.compare(GroupLetter(group), Qt::CaseInsensitive) == 0)
+            return group;
     }
-    if (strGroup.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
-        *pGroup = 1;
-        return true;
-    }
-    return false;
+    return std::nullopt;
 }
 
 std::optional<int> ParseTitleNumber(const QString& strText, int nLast) {

@@ -2,6 +2,7 @@
 
 #include "authoring/project/SoundResults.h"
 #include "platform/Result.h"
+#include "package/SoundFolders.h"
 
 #include <QList>
 #include <QPair>
@@ -33,7 +34,8 @@ private:
     QString m_strError;
 };
 
-bool ParseGroup(const QString& strGroup, int* pGroup);
+// A group as typed: its letter in either case; nothing when it is neither.
+std::optional<SoundGroup> ParseGroup(const QString& strGroup);
 // A title number as typed: decimal digits only (leading zeros allowed), from 1 to nLast.
 std::optional<int> ParseTitleNumber(const QString& strText, int nLast);
 // "--title N" of a package on the pen: a title number from 1 to the highest a package takes;

@@ -43,10 +43,9 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         return UsageError(err, line.Error());
     if (positional.size() != 1)
         return UsageError(err, QStringLiteral("one project file is needed"));
-    const std::optional<int> group = GroupOption();
+    const std::optional<SoundGroup> group = GroupOption();
     if (!group)
         return GroupError(err);
-    const int nGroup = *group;
     if (bAll == !strOids.isEmpty())
         return UsageError(err, QStringLiteral("either --all or --oids is needed"));
     if (!BitRateChoices().contains(strKbps))
@@ -77,7 +76,7 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     CProject project;
     if (!OpenProject(project, positional.front(), err))
         return 1;
-    project.m_nSoundGroup = nGroup;
+    project.m_nSoundGroup = GroupIndex(*group);
     QList<ConvertItem> items;
     if (bAll) {
         // The sound list's rows of the group, as the window converts them.
@@ -88,7 +87,7 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
                 items.append({row.Oid(), row.Path()});
         }
     } else {
-        const QString strFolder = project.GroupFolder(nGroup);
+        const QString strFolder = project.GroupFolder(*group);
         QStringList missing;
         for (int nOid : oids) {
             const QString strOid = ProjectFolder::OidDigits(nOid);
@@ -100,7 +99,7 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         }
         // Nothing is converted when a sound is missing: the OIDs were probably mistyped.
         if (!missing.isEmpty()) {
-            err << "lexmora-cli convert: group " << (nGroup ? "B" : "A") << " has no sound for OID "
+            err << "lexmora-cli convert: group " << GroupLetter(*group) << " has no sound for OID "
                 << missing.join(QStringLiteral(", ")) << '\n';
             return 1;
         }

@@ -26,10 +26,9 @@ int CDeleteCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return UsageError(err, line.Error());
     if (positional.size() < 2)
         return UsageError(err, QStringLiteral("a project file and at least one OID are needed"));
-    const std::optional<int> group = GroupOption();
+    const std::optional<SoundGroup> group = GroupOption();
     if (!group)
         return GroupError(err);
-    const int nGroup = *group;
     QList<int> oids;
     for (const QString& strOid : positional.mid(1)) {
         const std::optional<int> oid = ParseOid(strOid);
@@ -44,7 +43,7 @@ int CDeleteCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     if (!OpenProject(project, positional[0], err))
         return 1;
 
-    const QString strFolder = project.GroupFolder(nGroup);
+    const QString strFolder = project.GroupFolder(*group);
     bool bAllDeleted = true;
     for (int nOid : oids) {
         const QString strPath = ProjectFolder::SoundFile(strFolder, nOid);

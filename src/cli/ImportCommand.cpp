@@ -48,10 +48,9 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return UsageError(err, line.Error());
     if (positional.size() != 2)
         return UsageError(err, QStringLiteral("a project file and a folder are needed"));
-    const std::optional<int> group = GroupOption();
+    const std::optional<SoundGroup> group = GroupOption();
     if (!group)
         return GroupError(err);
-    const int nGroup = *group;
     const std::optional<SoundEncoding> encoding = EncodingOption();
     if (!encoding)
         return EncodingError(err);
@@ -66,7 +65,7 @@ int CImportCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     CProject project;
     if (!OpenProject(project, positional[0], err))
         return 1;
-    const QString strFolder = project.GroupFolder(nGroup);
+    const QString strFolder = project.GroupFolder(*group);
     if (!QDir().mkpath(strFolder)) {
         err << "lexmora-cli import: cannot make the folder " << strFolder << '\n';
         return 1;

@@ -94,8 +94,8 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
         err << "lexmora-cli import-table: " << positional[1] << ": " << loaded.strError << '\n';
         return 1;
     }
-    const QString strGroupA = project.GroupFolder(0);
-    const QString strGroupB = project.GroupFolder(1);
+    const QString strGroupA = project.GroupFolder(SoundGroup::A);
+    const QString strGroupB = project.GroupFolder(SoundGroup::B);
     table.CheckTargets(strGroupA, strGroupB, bYes);
     if (const QStringList problems = table.Problems(); !problems.isEmpty()) {
         for (const QString& strProblem : problems)
@@ -105,7 +105,7 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     }
     bool bGroupB = false;
     for (const SoundTableRow& row : table.Rows())
-        bGroupB = bGroupB || row.nGroup == 1;
+        bGroupB = bGroupB || row.group == SoundGroup::B;
     for (const QString& strFolder : {strGroupA, strGroupB}) {
         if ((strFolder == strGroupB && !bGroupB) || QDir().mkpath(strFolder))
             continue;

@@ -22,15 +22,14 @@ int CInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
         return UsageError(err, line.Error());
     if (positional.size() != 1)
         return UsageError(err, QStringLiteral("one project file is needed"));
-    const std::optional<int> group = GroupOption();
+    const std::optional<SoundGroup> group = GroupOption();
     if (!group)
         return GroupError(err);
-    const int nGroup = *group;
 
     CProject project;
     if (!OpenProject(project, positional.front(), err))
         return 1;
-    project.m_nSoundGroup = nGroup;
+    project.m_nSoundGroup = GroupIndex(*group);
     CSilentProjectView view;
     const ReloadTotals totals = project.Reload(view);
     // One line at a time into the stream: ten thousand rows are written in a blink.

@@ -11,11 +11,8 @@ void CProjectCommand::TakeGroupOption(CCommandLine& line) {
     m_strGroupOption = line.TakeOption(QStringLiteral("--group"), QStringLiteral("A"));
 }
 
-std::optional<int> CProjectCommand::GroupOption() const {
-    int nGroup = 0;
-    if (!ParseGroup(m_strGroupOption, &nGroup))
-        return std::nullopt;
-    return nGroup;
+std::optional<SoundGroup> CProjectCommand::GroupOption() const {
+    return ParseGroup(m_strGroupOption);
 }
 
 int CProjectCommand::GroupError(QTextStream& err) const {

@@ -2,6 +2,7 @@
 
 #include "authoring/project/SoundEncoding.h"
 #include "cli/Command.h"
+#include "package/SoundFolders.h"
 
 #include <optional>
 
@@ -14,8 +15,8 @@ class CProjectCommand : public CCommand {
 protected:
     // Takes "--group" (A when absent); before the positional arguments are read.
     void TakeGroupOption(CCommandLine& line);
-    // The group taken as 0 (A) or 1 (B), or nothing when it is neither.
-    std::optional<int> GroupOption() const;
+    // The group taken, or nothing when it is neither A nor B.
+    std::optional<SoundGroup> GroupOption() const;
     // The usage error of a group that is neither A nor B.
     int GroupError(QTextStream& err) const;
     // A decimal OID of a sound, 1 to the last OID a sound may have; nothing otherwise.

@@ -114,10 +114,9 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return UsageError(err, line.Error());
     if (positional.size() != 2)
         return UsageError(err, QStringLiteral("a project file and an OID are needed"));
-    const std::optional<int> group = GroupOption();
+    const std::optional<SoundGroup> group = GroupOption();
     if (!group)
         return GroupError(err);
-    const int nGroup = *group;
     const std::optional<int> nOid = ParseOid(positional[1]);
     if (!nOid)
         return UsageError(
@@ -141,7 +140,7 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     CProject project;
     if (!OpenProject(project, positional[0], err))
         return 1;
-    const QString strTarget = CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, nGroup);
+    const QString strTarget = CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, *group);
     if (QFileInfo::exists(strTarget) && !bYes) {
         err << "lexmora-cli record: " << strTarget << " exists; --yes replaces it\n";
         return 1;
@@ -216,9 +215,9 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     out << "level: " << take.m_voice.m_nLevelMin << '-' << take.m_voice.m_nLevelMax << '\n';
 
     recorder.EndTake();
-    switch (recorder.StoreTake(project.m_strProjectFolder, *nOid, nGroup, bYes)) {
+    switch (recorder.StoreTake(project.m_strProjectFolder, *nOid, *group, bYes)) {
     case TakeStored::Stored:
-        out << CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, nGroup) << '\n';
+        out << CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, *group) << '\n';
         return 0;
     case TakeStored::NotEncoded:
         err << "lexmora-cli record: the take could not be encoded to MP3 (is lame installed?); "

@@ -48,7 +48,7 @@ int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         return UsageError(err, line.Error());
     if (positional.size() != 3)
         return UsageError(err, QStringLiteral("a project file, an OID and a text are needed"));
-    const std::optional<int> group = GroupOption();
+    const std::optional<SoundGroup> group = GroupOption();
     if (!group)
         return GroupError(err);
     const std::optional<SoundEncoding> encoding = EncodingOption();

@@ -372,7 +372,7 @@ bool CLexmoraDlg::ReloadProject() {
     CBusy busy(m_bBusy);
     UpdateDataFromControls();
     setWindowTitle(m_project.m_strProjectName + QStringLiteral(" - ") + LexmoraMessageTitle());
-    m_pSoundPanel->ShowGroup(m_project.m_nSoundGroup);
+    m_pSoundPanel->ShowGroup(GroupFromIndex(m_project.m_nSoundGroup));
     m_project.Reload(*this);
     // A new list has no selection, and the model's reset does not report one as changed.
     m_pSoundPanel->UpdateSelectionButtons();

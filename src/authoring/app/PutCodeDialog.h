@@ -22,7 +22,7 @@ public:
 
     QString m_strOid;
     bool m_bOverwrite = true;
-    int m_nGroup = 0; // 0 group A, 1 group B
+    int m_nGroup = 0; // the group, as GroupIndex gives it
     QString m_strReason;
 
 protected:

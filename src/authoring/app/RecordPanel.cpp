@@ -70,8 +70,8 @@ constexpr int kLevelHeight = 200;
 
 } // namespace
 
-CRecordPanel::CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParent)
-    : QDialog(pParent), m_nGroup(nGroup), m_strFolder(strFolder) {
+CRecordPanel::CRecordPanel(SoundGroup group, const QString& strFolder, QWidget* pParent)
+    : QDialog(pParent), m_nGroup(GroupIndex(group)), m_strFolder(strFolder) {
     CreateControls();
     // Each captured block reaches this window's thread as a copy: the capture fills its block
     // again at once.
@@ -255,11 +255,12 @@ void CRecordPanel::SetStatus(const QString& strText) {
 void CRecordPanel::ShowNextFolder() {
     // By hand a take goes to the window's group; automatically, to the group its OID question
     // will propose (with Smart A/B the other group).
-    const int nGroup =
+    const SoundGroup group =
         m_voice.m_bAutoRecord
-            ? CTakeRecorder::PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid).nGroup
-            : m_nGroup;
-    const QString strFolder = nGroup > 0 ? ProjectFolder::GroupBFolder(m_strFolder) : m_strFolder;
+            ? CTakeRecorder::PresetForSave(m_pSmartAB->isChecked(), Group(), m_strLastOid).group
+            : Group();
+    const QString strFolder =
+        group == SoundGroup::B ? ProjectFolder::GroupBFolder(m_strFolder) : m_strFolder;
     m_pPath->setText(strFolder);
     m_pPath->setToolTip(strFolder);
 }
@@ -369,7 +370,7 @@ void CRecordPanel::OnStartRecording() {
         SetStatus(NoCaptureText());
         return;
     }
-    if (QFileInfo::exists(CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup)) &&
+    if (QFileInfo::exists(CTakeRecorder::TargetFile(m_strFolder, nOid, Group())) &&
         Prompts().AskYesNo(this, RecordText("Text[4]", "OID already exists, overwrite this OID?"),
                            LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
@@ -401,8 +402,8 @@ void CRecordPanel::StoreManualTake() {
     m_pTimer->stop();
     m_recorder.EndTake();
     const int nOid = ParseLeadingInt(m_pOid->text());
-    ShowStoreResult(m_recorder.StoreTake(m_strFolder, nOid, m_nGroup, true),
-                    CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup),
+    ShowStoreResult(m_recorder.StoreTake(m_strFolder, nOid, Group(), true),
+                    CTakeRecorder::TargetFile(m_strFolder, nOid, Group()),
                     RecordText("Text[1]", "Ready to record"));
     m_pAutoRecord->setEnabled(true);
     m_pRecord->setEnabled(true);
@@ -497,10 +498,10 @@ void CRecordPanel::EndTakeAndSave() {
     if (nElapsed > m_nRecordLimit) {
         m_voice.m_bAutoRecord = false;
         const TakePreset preset =
-            CTakeRecorder::PresetForSave(m_pSmartAB->isChecked(), m_nGroup, m_strLastOid);
+            CTakeRecorder::PresetForSave(m_pSmartAB->isChecked(), Group(), m_strLastOid);
         CPutCodeDialog dialog(this);
         dialog.m_strOid = preset.strOid;
-        dialog.m_nGroup = preset.nGroup;
+        dialog.m_nGroup = GroupIndex(preset.group);
         // An OID out of range is asked for again, with the reason, until it will do or the
         // question is cancelled: the take waits meanwhile.
         bool bAccepted = false;
@@ -515,9 +516,9 @@ void CRecordPanel::EndTakeAndSave() {
             const int nOid = ParseLeadingInt(m_strLastOid);
             m_nGroup = dialog.m_nGroup;
             const TakeStored result =
-                m_recorder.StoreTake(m_strFolder, nOid, m_nGroup, dialog.m_bOverwrite);
+                m_recorder.StoreTake(m_strFolder, nOid, Group(), dialog.m_bOverwrite);
             if (result != TakeStored::Stored) {
-                ShowStoreResult(result, CTakeRecorder::TargetFile(m_strFolder, nOid, m_nGroup),
+                ShowStoreResult(result, CTakeRecorder::TargetFile(m_strFolder, nOid, Group()),
                                 strStatus);
                 strStatus = m_strStatus;
             }

@@ -2,6 +2,7 @@
 
 #include "authoring/audio/TakeRecorder.h"
 #include "authoring/audio/VoiceActivation.h"
+#include "package/SoundFolders.h"
 
 #include <QDialog>
 
@@ -21,8 +22,8 @@ class QTimer;
 class CRecordPanel : public QDialog, private ITakeControl {
     Q_OBJECT
 public:
-    // nGroup: 0 group A, 1 group B; strFolder: the project folder, "/" at its end.
-    CRecordPanel(int nGroup, const QString& strFolder, QWidget* pParent = nullptr);
+    // strFolder: the project folder, "/" at its end.
+    CRecordPanel(SoundGroup group, const QString& strFolder, QWidget* pParent = nullptr);
     ~CRecordPanel() override;
 
     // Handlers of the controls.
@@ -49,7 +50,7 @@ public:
     const CTakeRecorder& Recorder() const { return m_recorder; }
     QString Status() const { return m_strStatus; }
 
-    int m_nGroup = 0;
+    int m_nGroup = 0; // the group takes go to, as GroupIndex gives it
     QString m_strFolder;
     QString m_strLastOid;
 
@@ -61,6 +62,7 @@ private:
     void EndTakeAndSave() override;
     void CreateControls();
     void SetStatus(const QString& strText);
+    SoundGroup Group() const { return GroupFromIndex(m_nGroup); }
     // Shows the folder the next take goes to in "Path".
     void ShowNextFolder();
     void ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone);

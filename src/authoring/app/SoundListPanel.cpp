@@ -256,8 +256,9 @@ void CSoundListPanel::ResetForProject() {
         FindControl(this, id)->setEnabled(true);
 }
 
-void CSoundListPanel::ShowGroup(int nGroup) {
-    FindControl<QRadioButton>(this, nGroup == 1 ? LexmoraControl::GroupB : LexmoraControl::GroupA)
+void CSoundListPanel::ShowGroup(SoundGroup group) {
+    FindControl<QRadioButton>(this, group == SoundGroup::B ? LexmoraControl::GroupB
+                                                           : LexmoraControl::GroupA)
         ->setChecked(true);
 }
 
@@ -317,7 +318,7 @@ QList<int> CSoundListPanel::SelectedRows() const {
 }
 
 QString CSoundListPanel::GroupFolder() const {
-    return m_project.GroupFolder(m_project.m_nSoundGroup);
+    return m_project.GroupFolder(GroupFromIndex(m_project.m_nSoundGroup));
 }
 
 void CSoundListPanel::OnSetCover() {
@@ -464,13 +465,13 @@ void CSoundListPanel::OnRefresh() {
 }
 
 void CSoundListPanel::OnGroupA() {
-    m_project.m_nSoundGroup = 0;
+    m_project.m_nSoundGroup = GroupIndex(SoundGroup::A);
     OnRefresh();
 }
 
 void CSoundListPanel::OnGroupB() {
     ProjectFolder::MakeGroupBFolder(m_project.m_strProjectFolder);
-    m_project.m_nSoundGroup = 1;
+    m_project.m_nSoundGroup = GroupIndex(SoundGroup::B);
     OnRefresh();
 }
 
@@ -516,7 +517,8 @@ void CSoundListPanel::OnRecord() {
     {
         // Busy meanwhile: the panel is modal, and its questions are windows of their own.
         CBusy busy(m_bBusy);
-        CRecordPanel panel(m_project.m_nSoundGroup, m_project.m_strProjectFolder, window());
+        CRecordPanel panel(GroupFromIndex(m_project.m_nSoundGroup), m_project.m_strProjectFolder,
+                           window());
         panel.exec();
         bRecorded = panel.Recorder().m_bRecorded;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/project/SoundTools.h"
+#include "package/SoundFolders.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +34,7 @@ public:
     // A project was opened: the list is emptied, the project's controls become usable.
     void ResetForProject();
     // Ticks the group the project lists.
-    void ShowGroup(int nGroup);
+    void ShowGroup(SoundGroup group);
     // Play, Update (Add while an OID is typed), Delete and Convert as the selection and the OID
     // box allow; with bUsable false all four are unusable, whatever is selected or typed. bOidOnly:
     // only the OID box changed: a typed OID makes Add usable at once, and emptying the box leaves

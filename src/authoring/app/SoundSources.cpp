@@ -33,7 +33,7 @@ CSoundSources::CSoundSources(ILexmoraHost& host, QWidget* pWindow,
       m_bAdjustVolume(bAdjustVolume) {}
 
 QString CSoundSources::GroupFolder() const {
-    return m_host.Project().GroupFolder(m_host.Project().m_nSoundGroup);
+    return m_host.Project().GroupFolder(GroupFromIndex(m_host.Project().m_nSoundGroup));
 }
 
 bool CSoundSources::ConfirmOverwrite(QWidget* pWindow, const QString& strName) {
@@ -111,8 +111,8 @@ void CSoundSources::ImportTable() {
                            m_host.Project().m_strProjectFolder);
     if (strTable.isEmpty())
         return;
-    const QString strGroupA = m_host.Project().GroupFolder(0);
-    const QString strGroupB = m_host.Project().GroupFolder(1);
+    const QString strGroupA = m_host.Project().GroupFolder(SoundGroup::A);
+    const QString strGroupB = m_host.Project().GroupFolder(SoundGroup::B);
     CImportTableDlg dialog(strTable, VoiceForLanguage(m_host.Language()), strGroupA, strGroupB,
                            m_pWindow);
     dialog.m_bNormalize = m_bAdjustVolume;
@@ -123,7 +123,7 @@ void CSoundSources::ImportTable() {
     const QList<ImportItem> items = dialog.Items();
     const QList<SoundTableRow>& rows = dialog.Table().Rows();
     if (std::any_of(rows.begin(), rows.end(),
-                    [](const SoundTableRow& row) { return row.nGroup == 1; }) &&
+                    [](const SoundTableRow& row) { return row.group == SoundGroup::B; }) &&
         !ProjectFolder::MakeGroupBFolder(m_host.Project().m_strProjectFolder))
         return m_host.SetStatusText(tr("The folder %1 cannot be made.").arg(strGroupB));
     RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {

@@ -76,12 +76,13 @@ qint64 CTakeRecorder::ElapsedSeconds() const {
     return m_bTakeRunning ? QDateTime::currentSecsSinceEpoch() - m_tTakeStart : 0;
 }
 
-QString CTakeRecorder::TargetFile(const QString& strFolder, int nOid, int nGroup) {
-    const QString strGroupFolder = nGroup > 0 ? ProjectFolder::GroupBFolder(strFolder) : strFolder;
+QString CTakeRecorder::TargetFile(const QString& strFolder, int nOid, SoundGroup group) {
+    const QString strGroupFolder =
+        group == SoundGroup::B ? ProjectFolder::GroupBFolder(strFolder) : strFolder;
     return ProjectFolder::SoundFile(strGroupFolder, nOid);
 }
 
-TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, int nGroup,
+TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, SoundGroup group,
                                     bool bOverwrite) {
     const bool bEncoded = m_bEncoded;
     auto finish = [this](TakeStored result) {
@@ -95,19 +96,20 @@ TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, int nGro
     if (!bEncoded)
         return finish(TakeStored::NotEncoded);
     // Group B's folder is made as the group switch of the window makes it.
-    if (nGroup > 0 && !ProjectFolder::MakeGroupBFolder(strFolder))
+    if (group == SoundGroup::B && !ProjectFolder::MakeGroupBFolder(strFolder))
         return finish(TakeStored::CannotWrite);
-    const QString strTarget = TargetFile(strFolder, nOid, nGroup);
+    const QString strTarget = TargetFile(strFolder, nOid, group);
     if (QFileInfo::exists(strTarget) && !bOverwrite)
         return finish(TakeStored::Exists);
     return finish(ReplaceFile(m_strTempFile, strTarget) ? TakeStored::Stored
                                                         : TakeStored::CannotWrite);
 }
 
-TakePreset CTakeRecorder::PresetForSave(bool bSmartAB, int nGroup, const QString& strLastOid) {
+TakePreset CTakeRecorder::PresetForSave(bool bSmartAB, SoundGroup group,
+                                        const QString& strLastOid) {
     if (!bSmartAB)
-        return {QString(), nGroup};
-    if (nGroup == 0)
-        return {strLastOid, 1};
-    return {QString(), 0};
+        return {QString(), group};
+    if (group == SoundGroup::A)
+        return {strLastOid, SoundGroup::B};
+    return {QString(), SoundGroup::A};
 }

@@ -2,13 +2,14 @@
 
 #include "authoring/audio/Pipe.h"
 #include "authoring/project/SoundTools.h"
+#include "package/SoundFolders.h"
 
 #include <QString>
 
 // What the OID question after a voice-activated take proposes.
 struct TakePreset {
     QString strOid;
-    int nGroup = 0;
+    SoundGroup group = SoundGroup::A;
 };
 
 // How a take ends: stored in the project, or why not.
@@ -39,10 +40,10 @@ public:
     // capture ended before the take did (or before it was complete), nothing was captured after
     // the pre-roll, or the encoder did not produce an MP3 (lame missing or failing).
     bool EndTake();
-    // Stores the encoded take as OID nOid of group nGroup (0 A, 1 B) of the project folder
-    // strFolder ("/" at its end); an existing sound is replaced only when bOverwrite. The
-    // temporary file is removed in every case.
-    TakeStored StoreTake(const QString& strFolder, int nOid, int nGroup, bool bOverwrite);
+    // Stores the encoded take as OID nOid of the group of the project folder strFolder ("/" at
+    // its end); an existing sound is replaced only when bOverwrite. The temporary file is removed
+    // in every case.
+    TakeStored StoreTake(const QString& strFolder, int nOid, SoundGroup group, bool bOverwrite);
     // Drops an ended take without storing it.
     void DiscardTake();
     // Ends a running take without encoding or storing it.
@@ -50,11 +51,11 @@ public:
 
     // The proposal for the next voice-activated take: the current group and no OID; with Smart
     // A/B, after a take in group A the same OID in group B, after one in group B group A.
-    static TakePreset PresetForSave(bool bSmartAB, int nGroup, const QString& strLastOid);
+    static TakePreset PresetForSave(bool bSmartAB, SoundGroup group, const QString& strLastOid);
 
     // The sound file of an OID in a group: strFolder + ("B/") + the OID's sound name, under the
     // real name of an existing file.
-    static QString TargetFile(const QString& strFolder, int nOid, int nGroup);
+    static QString TargetFile(const QString& strFolder, int nOid, SoundGroup group);
 
     bool IsTakeRunning() const { return m_bTakeRunning; }
     // Seconds since the running take started.

@@ -100,8 +100,9 @@ QString CProject::CoverFile() const {
     return ProjectFolder::CoverFile(m_strProjectFolder);
 }
 
-QString CProject::GroupFolder(int nGroup) const {
-    return nGroup == 0 ? m_strProjectFolder : ProjectFolder::GroupBFolder(m_strProjectFolder);
+QString CProject::GroupFolder(SoundGroup group) const {
+    return group == SoundGroup::A ? m_strProjectFolder
+                                  : ProjectFolder::GroupBFolder(m_strProjectFolder);
 }
 
 namespace {
@@ -162,6 +163,7 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes)
     view.PumpMessages();
     view.SetListEnabled(false);
     m_lstSounds.Clear();
+    const SoundGroup shownGroup = GroupFromIndex(m_nSoundGroup);
 
     std::vector<SoundRow> rows;
     QHash<QString, std::size_t> rowOfOid; // the first row of each column-0 text
@@ -190,7 +192,7 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes)
         row.strColumns[SoundRow::kOid] = strTitle;
         row.strColumns[SoundRow::kGroupA] = kGroupMark;
         row.strFileA = entry.strPath;
-        if (m_nSoundGroup == 0)
+        if (shownGroup == SoundGroup::A)
             row.strColumns[SoundRow::kPath] = entry.strPath;
         addSize(entry);
         rows.push_back(std::move(row));
@@ -216,13 +218,13 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes)
         addSize(entry);
         row.strColumns[SoundRow::kGroupB] = kGroupMark;
         row.strFileB = entry.strPath;
-        if (m_nSoundGroup == 1)
+        if (shownGroup == SoundGroup::B)
             row.strColumns[SoundRow::kPath] = entry.strPath;
     }
 
     SortRows(rows);
     // The shown group's sounds are opened by their names in its folder, opened once.
-    const QString& strShownFolder = m_nSoundGroup == 0 ? m_strProjectFolder : strFolderB;
+    const QString& strShownFolder = shownGroup == SoundGroup::A ? m_strProjectFolder : strFolderB;
     const CFolderFd shownFolder(bStreamInfo ? strShownFolder : QString());
     QElapsedTimer pumped;
     std::uint64_t nTotalMilliseconds = 0;
@@ -242,7 +244,7 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes)
             else if (!strShown.isEmpty())
                 ReadMp3StreamInfo(captions, row, strShown, &shownSize, &nMilliseconds);
             nTotalMilliseconds += static_cast<std::uint64_t>(nMilliseconds);
-            const QString* pShownFile = m_nSoundGroup == 0 ? &row.strFileA : &row.strFileB;
+            const QString* pShownFile = shownGroup == SoundGroup::A ? &row.strFileA : &row.strFileB;
             for (const QString* pFile : {&row.strFileA, &row.strFileB}) {
                 if (pFile->isEmpty())
                     continue;
@@ -280,7 +282,8 @@ ReloadTotals CProject::Reload(IProjectView& view, bool bStreamInfo, bool bSizes)
 }
 
 QList<SoundDeletion> CProject::DeleteSounds(const QList<int>& rows) {
-    const int nMark = m_nSoundGroup == 0 ? SoundRow::kGroupA : SoundRow::kGroupB;
+    const int nMark =
+        GroupFromIndex(m_nSoundGroup) == SoundGroup::A ? SoundRow::kGroupA : SoundRow::kGroupB;
     std::vector<SoundRow> list = m_lstSounds.Rows();
     QList<SoundDeletion> results;
     QList<int> removed;

@@ -2,6 +2,7 @@
 
 #include "authoring/project/SoundListModel.h"
 #include "package/PackageBuilder.h"
+#include "package/SoundFolders.h"
 #include "platform/Result.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ public:
     QString m_strBookGuid;
     QString m_strCoverOid;
     bool m_bSaved = true;
-    int m_nSoundGroup = 0; // 0 group A, 1 group B
+    int m_nSoundGroup = 0; // the current group, as GroupIndex gives it
 
     CSoundListModel m_lstSounds;
     // What interrupted runs left beside the sounds that opening could not remove (still in use).
@@ -83,8 +84,8 @@ public:
 
     // The cover sound, under its real name.
     QString CoverFile() const;
-    // The folder of the current group ("B/" under the project folder for group B).
-    QString GroupFolder(int nGroup) const;
+    // The folder of a group ("B/" under the project folder for group B).
+    QString GroupFolder(SoundGroup group) const;
 
     // "Stereo", "Joint", "Dual", "Mono" in the current language.
     static QStringList ChannelCaptions();

@@ -312,10 +312,6 @@ enum Column { kOid, kGroup, kFile, kText, kVoice, kColumns };
 
 const char* const kColumnNames[kColumns] = {"oid", "group", "file", "text", "voice"};
 
-QString GroupLetter(int nGroup) {
-    return nGroup == 0 ? QStringLiteral("A") : QStringLiteral("B");
-}
-
 } // namespace
 
 Result CSoundTable::Load(const QString& strPath, const QString& strDefaultVoice,
@@ -500,9 +496,9 @@ Result CSoundTable::ParseRecords(const RecordSource& nextRecord, const QString& 
                     .arg(ProjectFolder::kLastOid);
             });
         const QString strGroup = row.strGroupText.toUpper();
-        if (strGroup == QLatin1String("B"))
-            row.nGroup = 1;
-        else if (!strGroup.isEmpty() && strGroup != QLatin1String("A"))
+        if (strGroup == GroupLetter(SoundGroup::B))
+            row.group = SoundGroup::B;
+        else if (!strGroup.isEmpty() && strGroup != GroupLetter(SoundGroup::A))
             problem([&] {
                 return QCoreApplication::translate("SoundTable",
                                                    "the group \"%1\" is neither A nor B")
@@ -575,14 +571,14 @@ Result CSoundTable::ParseRecords(const RecordSource& nextRecord, const QString& 
             });
         }
         if (row.nOid > 0) {
-            const int nKey = row.nOid * 2 + row.nGroup;
+            const int nKey = row.nOid * 2 + GroupIndex(row.group);
             const auto found = rowOfSound.constFind(nKey);
             if (found != rowOfSound.constEnd())
                 problem([&] {
                     return QCoreApplication::translate("SoundTable",
                                                        "OID %1 of group %2 is also in row %3")
                         .arg(row.nOid)
-                        .arg(GroupLetter(row.nGroup))
+                        .arg(GroupLetter(row.group))
                         .arg(*found);
                 });
             else
@@ -607,14 +603,14 @@ void CSoundTable::CheckTargets(const QString& strGroupA, const QString& strGroup
         if (row.nOid <= 0)
             continue;
         const QString strTarget =
-            ProjectFolder::SoundFile(row.nGroup == 0 ? strGroupA : strGroupB, row.nOid);
+            ProjectFolder::SoundFile(row.group == SoundGroup::A ? strGroupA : strGroupB, row.nOid);
         if (!QFileInfo::exists(strTarget))
             continue;
         m_nBadRows += row.problems.isEmpty() ? 1 : 0;
         ++m_nProblems;
         row.problems.append(
             QCoreApplication::translate("SoundTable", "group %1 has a sound for OID %2 already")
-                .arg(GroupLetter(row.nGroup))
+                .arg(GroupLetter(row.group))
                 .arg(row.nOid));
     }
 }
@@ -642,7 +638,7 @@ QList<ImportItem> CSoundTable::Items(const QString& strGroupA, const QString& st
         ImportItem item;
         item.strSource = row.strFile;
         item.strTarget =
-            ProjectFolder::SoundFile(row.nGroup == 0 ? strGroupA : strGroupB, row.nOid);
+            ProjectFolder::SoundFile(row.group == SoundGroup::A ? strGroupA : strGroupB, row.nOid);
         item.strText = row.strText;
         item.strVoice = row.strVoice;
         items.append(item);

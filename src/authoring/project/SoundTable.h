@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/project/SoundMaking.h"
+#include "package/SoundFolders.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@
 struct SoundTableRow {
     int nRow = 0;       // the row's number as a spreadsheet shows it (a header is row 1)
     int nOid = 0;       // 0 when the row has no valid OID
-    int nGroup = 0;     // 0 A, 1 B
+    SoundGroup group = SoundGroup::A;
     QString strOidText; // the OID and group as the table gives them, for showing
     QString strGroupText;
     QString strFile; // the source's absolute path, or empty for a text

@@ -89,7 +89,7 @@ protected:
 
     // The panel on the FIFO source of the server, fed at the pace of the sound (silence unless the
     // test started the feed with something else or queues sound).
-    void OpenOnThePipe(int nGroup) {
+    void OpenOnThePipe(SoundGroup group) {
         m_server.StartFeeding(m_feed);
         ASSERT_TRUE(Sondrel::InitAll());
         const QStringList devices = Sondrel::GetDevices();
@@ -98,7 +98,7 @@ protected:
         // The source's volume scales what it delivers: the default volume is the source's
         // normal one, so that the samples arrive as played.
         Settings().setValue(QStringLiteral("Projects/Devices"), nPipe);
-        m_pPanel = std::make_unique<CRecordPanel>(nGroup, Folder());
+        m_pPanel = std::make_unique<CRecordPanel>(group, Folder());
         ASSERT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording());
     }
 
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(RecordPanelTest, AManualTakeIsStoredUnderTheTypedOid) {
     START_PULSE_SERVER_OR_SKIP(m_server);
-    OpenOnThePipe(1);
+    OpenOnThePipe(SoundGroup::B);
     auto* pOid = FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Oid);
     for (const char* pOid : {"0", "65233"}) {
         FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Oid)
@@ -145,7 +145,7 @@ TEST_F(RecordPanelTest, AManualTakeIsStoredUnderTheTypedOid) {
 
 TEST_F(RecordPanelTest, VoiceActivationStoresALongTakeAndDropsAShortOne) {
     START_PULSE_SERVER_OR_SKIP(m_server);
-    OpenOnThePipe(0);
+    OpenOnThePipe(SoundGroup::A);
     // Takes of two seconds or less are dropped: a take's length is counted in whole seconds.
     FindControl<QSpinBox>(m_pPanel.get(), RecordControl::RecordLimit)->setValue(2);
     QTest::mouseClick(FindControl<QPushButton>(m_pPanel.get(), RecordControl::AutoRecord),
@@ -185,7 +185,7 @@ TEST_F(RecordPanelTest, VoiceActivationStoresALongTakeAndDropsAShortOne) {
 TEST_F(RecordPanelTest, WithoutAServerThePanelOpensEmptyAndCloses) {
     qputenv("PULSE_SERVER", "unix:/nonexistent/native");
     Sondrel::InitAll();
-    CRecordPanel panel(0, Folder());
+    CRecordPanel panel(SoundGroup::A, Folder());
     EXPECT_EQ(FindControl<QComboBox>(&panel, RecordControl::Devices)->count(), 0);
     EXPECT_FALSE(panel.Recorder().m_soundIn.IsRecording());
     FindControl<QLineEdit>(&panel, RecordControl::Oid)->setText(QStringLiteral("3"));
@@ -205,7 +205,7 @@ TEST_F(RecordPanelTest, WithTheDefaultsTheSourceKeepsItsNormalVolumeAndAHalfScal
     const int nPipe = DeviceOf("pipe");
     ASSERT_GE(nPipe, 0);
     Settings().setValue(QStringLiteral("Projects/Devices"), nPipe); // and nothing else
-    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    m_pPanel = std::make_unique<CRecordPanel>(SoundGroup::A, Folder());
     ASSERT_EQ(CapturedSource(*m_pPanel), QStringLiteral("pipe"));
     auto* pVolume = FindControl<QSlider>(m_pPanel.get(), RecordControl::Volume);
     EXPECT_EQ(pVolume->value(), 40);
@@ -240,7 +240,7 @@ TEST_F(RecordPanelTest,
     ASSERT_TRUE(Sondrel::SetInput(strSine, strSine));
     ASSERT_TRUE(Sondrel::SetInVol(30));
 
-    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    m_pPanel = std::make_unique<CRecordPanel>(SoundGroup::A, Folder());
     EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices)->currentIndex(),
               nPipe);
     EXPECT_EQ(CapturedSource(*m_pPanel), QStringLiteral("pipe"));
@@ -256,7 +256,7 @@ TEST_F(RecordPanelTest, ADeviceWhoseNameStartsWithAnothersIsCapturedFromItself) 
     m_server.m_extraSources = QStringList{QStringLiteral("Mic"), QStringLiteral("Mic 2")};
     START_PULSE_SERVER_OR_SKIP(m_server);
     ASSERT_TRUE(Sondrel::InitAll());
-    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    m_pPanel = std::make_unique<CRecordPanel>(SoundGroup::A, Folder());
     auto* pDevices = FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices);
     const struct {
         const char* pDevice;
@@ -277,7 +277,7 @@ TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) 
         CPulseServer first;
         START_PULSE_SERVER_OR_SKIP(first);
         ASSERT_TRUE(Sondrel::InitAll());
-        m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+        m_pPanel = std::make_unique<CRecordPanel>(SoundGroup::A, Folder());
         ASSERT_EQ(FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices)->count(), 2);
         first.Kill();
         ASSERT_TRUE(QTest::qWaitFor([] { return Sondrel::GetDevices().isEmpty(); }, 10000));
@@ -286,7 +286,7 @@ TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) 
     ChooseDevice(*m_pPanel, 0);
     EXPECT_EQ(m_pPanel->Status(), kNoServer);
     {
-        CRecordPanel panel(0, Folder());
+        CRecordPanel panel(SoundGroup::A, Folder());
         EXPECT_EQ(FindControl<QComboBox>(&panel, RecordControl::Devices)->count(), 0);
         EXPECT_EQ(panel.Status(), kNoServer);
         // Longer than the box: it starts at its beginning and is whole in the tool tip.
@@ -303,14 +303,14 @@ TEST_F(RecordPanelTest, AfterTheServerEndedThePanelSaysSoAndFindsTheNextServer) 
         QTest::qWaitFor([&] { return m_pPanel->Recorder().m_soundIn.IsCapturing(); }, 5000));
     EXPECT_EQ(m_pPanel->Status(), QStringLiteral("Ready to record"));
     m_pPanel.reset();
-    m_pPanel = std::make_unique<CRecordPanel>(0, Folder());
+    m_pPanel = std::make_unique<CRecordPanel>(SoundGroup::A, Folder());
     EXPECT_EQ(FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices)->count(), 2);
     EXPECT_TRUE(m_pPanel->Recorder().m_soundIn.IsRecording());
 }
 
 TEST_F(RecordPanelTest, AnInvalidOidIsAskedForAgainWithTheReasonAndTheTakeIsKept) {
     START_PULSE_SERVER_OR_SKIP(m_server);
-    OpenOnThePipe(0);
+    OpenOnThePipe(SoundGroup::A);
     Click(RecordControl::AutoRecord);
     // What the question showed each time, and what the user typed.
     QStringList shownReasons;
@@ -354,7 +354,7 @@ TEST_F(RecordPanelTest, AnInvalidOidIsAskedForAgainWithTheReasonAndTheTakeIsKept
 
 TEST_F(RecordPanelTest, PathShowsTheFolderOfTheNextTakeAndStatCarriesItsWholeText) {
     START_PULSE_SERVER_OR_SKIP(m_server);
-    OpenOnThePipe(0);
+    OpenOnThePipe(SoundGroup::A);
     auto* pPath = FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Path);
     auto* pStatus = FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Status);
     EXPECT_EQ(pPath->text(), Folder());
@@ -394,7 +394,7 @@ class RecordPanelFaultTest : public RecordPanelTest, public ::testing::WithParam
 TEST_P(RecordPanelFaultTest, ACaptureThatEndsDuringATakeKeepsTheEarlierSoundAndSaysWhy) {
     START_PULSE_SERVER_OR_SKIP(m_server);
     m_feed = CPulseServer::Feed::Tone;
-    OpenOnThePipe(0);
+    OpenOnThePipe(SoundGroup::A);
     const QString strSound = Folder() + QStringLiteral("00007.mp3");
     ASSERT_TRUE(WriteTestFile(strSound, "the earlier sound"));
     FindControl<QLineEdit>(m_pPanel.get(), RecordControl::Oid)->setText(QStringLiteral("7"));

@@ -148,7 +148,7 @@ TEST_F(AudioPipeTest, ATakeWithNothingCapturedAfterItsPreRollReplacesNoSound) {
         Capture(recorder, i); // the pre-roll
     recorder.StartTake();
     EXPECT_FALSE(recorder.EndTake());
-    EXPECT_EQ(recorder.StoreTake(strFolder, 5, 0, true), TakeStored::NoSound);
+    EXPECT_EQ(recorder.StoreTake(strFolder, 5, SoundGroup::A, true), TakeStored::NoSound);
     EXPECT_EQ(ReadTestFile(strFolder + QStringLiteral("00005.mp3")),
               QByteArray("the earlier sound"));
 
@@ -156,7 +156,7 @@ TEST_F(AudioPipeTest, ATakeWithNothingCapturedAfterItsPreRollReplacesNoSound) {
     recorder.StartTake();
     Capture(recorder, 9);
     EXPECT_TRUE(recorder.EndTake());
-    EXPECT_EQ(recorder.StoreTake(strFolder, 5, 0, true), TakeStored::Stored);
+    EXPECT_EQ(recorder.StoreTake(strFolder, 5, SoundGroup::A, true), TakeStored::Stored);
     EXPECT_NE(ReadTestFile(strFolder + QStringLiteral("00005.mp3")),
               QByteArray("the earlier sound"));
 }

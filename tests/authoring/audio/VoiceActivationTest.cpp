@@ -123,16 +123,19 @@ TEST(VoiceActivationTest, TheVolumeIsLoweredOnlyAtFullScaleUnlockedAndByHand) {
 TEST(TakePresetTest, SmartABAlternatesTheGroupsAndRepeatsTheOidInB) {
     const struct {
         bool bSmartAB;
-        int nGroup;
+        SoundGroup group;
         const char* pOid;
-        int nGroupOut;
+        SoundGroup groupOut;
     } cases[] = {
-        {false, 0, "", 0}, {false, 1, "", 1}, {true, 0, "00012", 1}, {true, 1, "", 0},
+        {false, SoundGroup::A, "", SoundGroup::A},
+        {false, SoundGroup::B, "", SoundGroup::B},
+        {true, SoundGroup::A, "00012", SoundGroup::B},
+        {true, SoundGroup::B, "", SoundGroup::A},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.nGroup + (c.bSmartAB ? 10 : 0));
-        const TakePreset preset = CTakeRecorder::PresetForSave(c.bSmartAB, c.nGroup, QStringLiteral("00012"));
+        SCOPED_TRACE(GroupIndex(c.group) + (c.bSmartAB ? 10 : 0));
+        const TakePreset preset = CTakeRecorder::PresetForSave(c.bSmartAB, c.group, QStringLiteral("00012"));
         EXPECT_EQ(preset.strOid, QString::fromLatin1(c.pOid));
-        EXPECT_EQ(preset.nGroup, c.nGroupOut);
+        EXPECT_EQ(preset.group, c.groupOut);
     }
 }

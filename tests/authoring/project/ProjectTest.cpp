@@ -97,7 +97,7 @@ TEST_F(ProjectTest, NamesMatchWithoutRegardToLetterCase) {
                      QStringLiteral("ABCDE|√||abcde.mp3|128"), QStringLiteral("abcde||√||"),
                      QStringLiteral("title||√||")}));
     EXPECT_EQ(project.CoverFile(), Folder() + QStringLiteral("TITLE.MP3"));
-    EXPECT_EQ(project.GroupFolder(1), Folder() + QStringLiteral("b/"));
+    EXPECT_EQ(project.GroupFolder(SoundGroup::B), Folder() + QStringLiteral("b/"));
 }
 
 // The plain files of a folder come as QDir lists them (QDir::Files, by name): links to files in,

@@ -16,7 +16,7 @@ QString Describe(const SoundTableRow& row, const QString& strFolder) {
     return QStringLiteral("%1 %2 %3 %4 %5|%6")
         .arg(row.nRow)
         .arg(row.nOid)
-        .arg(row.nGroup ? QStringLiteral("B") : QStringLiteral("A"))
+        .arg(row.group == SoundGroup::B ? QStringLiteral("B") : QStringLiteral("A"))
         .arg(strSource, row.strVoice)
         .arg(row.problems.size());
 }
