@@ -54,9 +54,10 @@ int CBuildCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
         return UsageError(err, QStringLiteral("one project file is needed"));
     if (strOutput.isEmpty())
         return UsageError(err, QStringLiteral("-o OUT.dab is needed"));
-    BookKind kind = BOOK_SMART;
-    if (!ParseBookKind(strKind, &kind))
+    const std::optional<BookKind> parsedKind = ParseBookKind(strKind);
+    if (!parsedKind)
         return UsageError(err, QStringLiteral("unknown book kind ") + strKind);
+    const BookKind kind = *parsedKind;
     bool bSeedOk = true;
     const uint nSeed = strSeed.toUInt(&bSeedOk);
     if (!strSeed.isEmpty() && !bSeedOk)

@@ -48,8 +48,10 @@ int CCheckCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
     if (positional.size() != 1)
         return UsageError(err, QStringLiteral("one project file is needed"));
     ProjectCheckRequest request;
-    if (!ParseBookKind(strKind, &request.kind))
+    const std::optional<BookKind> kind = ParseBookKind(strKind);
+    if (!kind)
         return UsageError(err, QStringLiteral("unknown book kind ") + Printable(strKind));
+    request.kind = *kind;
     if (bPen && strPen.isEmpty())
         return UsageError(err, QStringLiteral("--pen needs the pen's folder"));
     if (bTitle && !bPen)

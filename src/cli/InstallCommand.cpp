@@ -85,9 +85,10 @@ int CInstallCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
         return UsageError(err, QStringLiteral("one project file is needed"));
     if (strPen.isEmpty())
         return UsageError(err, QStringLiteral("--pen ROOT is needed"));
-    BookKind kind = BOOK_SMART;
-    if (!ParseBookKind(strKind, &kind))
+    const std::optional<BookKind> parsedKind = ParseBookKind(strKind);
+    if (!parsedKind)
         return UsageError(err, QStringLiteral("unknown book kind ") + strKind);
+    const BookKind kind = *parsedKind;
     // A typo must not pick another book's number, which --yes would then replace.
     int nTitle = 0;
     if (bTitle) {

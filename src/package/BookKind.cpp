@@ -14,12 +14,10 @@ QString BookKindName(BookKind kind) {
     return {};
 }
 
-bool ParseBookKind(const QString& strName, BookKind* pKind) {
+std::optional<BookKind> ParseBookKind(const QString& strName) {
     for (BookKind kind : {BOOK_SMART, BOOK_SMART_DIGLOSSIA, BOOK_LABEL, BOOK_LABEL_EX}) {
-        if (strName == BookKindName(kind)) {
-            *pKind = kind;
-            return true;
-        }
+        if (strName == BookKindName(kind))
+            return kind;
     }
-    return false;
+    return std::nullopt;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The four kinds of book a package can hold, in the order of the main window's radio buttons.
 enum BookKind {
     BOOK_SMART = 0,           // "deb3", one sound per OID
@@ -28,4 +30,4 @@ inline int IndexEntrySize(BookKind kind) {
 
 // "smart", "diglossia", "label", "label-ex" and back.
 QString BookKindName(BookKind kind);
-bool ParseBookKind(const QString& strName, BookKind* pKind);
+std::optional<BookKind> ParseBookKind(const QString& strName);

@@ -215,8 +215,9 @@ Result CheckPreparation(const QByteArray& header, BookCopyKind kind) {
 // A copy named as the pen names its books ("NNN.das", "NNN.dcs") must be prepared for that
 // number; "000.dcs", a book installed without a title label, may hold any.
 Result CheckTitleAgainstName(const QString& strFile, const QByteArray& header, BookCopyKind kind) {
-    int nNamed = 0;
-    ParseInstalledBookName(QFileInfo(strFile).fileName(), nullptr, &nNamed);
+    const std::optional<InstalledBookId> named =
+        ParseInstalledBookName(QFileInfo(strFile).fileName());
+    const int nNamed = named ? named->nTitle : 0;
     if (nNamed == 0)
         return Result::Ok();
     const qsizetype nAt = PreparationAt(kind) + kTitleNumberInBlock;

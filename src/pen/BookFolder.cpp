@@ -16,21 +16,20 @@ QString InstalledBookName(BookCopyKind kind, int nTitle) {
            (kind == BookCopyKind::CoordinateBook ? QStringLiteral(".dcs") : QStringLiteral(".das"));
 }
 
-bool ParseInstalledBookName(const QString& strName, BookCopyKind* pKind, int* pTitle) {
+std::optional<InstalledBookId> ParseInstalledBookName(const QString& strName) {
     // Whole names: a name with a line break at its end is none of these.
     static const QRegularExpression book(
         QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{3})\\.(das|dcs)")),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = book.match(strName);
     if (!match.hasMatch())
-        return false;
-    if (pKind)
-        *pKind = match.captured(2).compare(QLatin1String("dcs"), Qt::CaseInsensitive) == 0
-                     ? BookCopyKind::CoordinateBook
-                     : BookCopyKind::Package;
-    if (pTitle)
-        *pTitle = match.captured(1).toInt();
-    return true;
+        return std::nullopt;
+    InstalledBookId id;
+    id.kind = match.captured(2).compare(QLatin1String("dcs"), Qt::CaseInsensitive) == 0
+                  ? BookCopyKind::CoordinateBook
+                  : BookCopyKind::Package;
+    id.nTitle = match.captured(1).toInt();
+    return id;
 }
 
 bool IsInstallLeftover(const QString& strName) {
@@ -49,10 +48,10 @@ QList<BookFolderEntry> ListBookFolder(const QString& strFolder) {
     for (const QString& strName : names) {
         BookFolderEntry entry;
         entry.strName = strName;
-        BookCopyKind kind = BookCopyKind::Package;
-        if (ParseInstalledBookName(strName, &kind, &entry.nTitle)) {
+        if (const std::optional<InstalledBookId> id = ParseInstalledBookName(strName)) {
+            entry.nTitle = id->nTitle;
             entry.bBook = true;
-            entry.bCoordinate = kind == BookCopyKind::CoordinateBook;
+            entry.bCoordinate = id->kind == BookCopyKind::CoordinateBook;
         } else if (IsInstallLeftover(strName)) {
             entry.bLeftover = true;
         } else {

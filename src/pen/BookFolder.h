@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // How a pen's book folder is named and what lies in it: the books by their file names
 // ("NNN.das" a package, "NNN.dcs" a coordinate book) and what interrupted installs left beside
 // them. Names only: nothing here opens a file.
@@ -16,9 +18,15 @@ QString BookFolderPath();
 // such as "007.das" or "120.dcs" ("000.dcs" for a coordinate book without a title label).
 QString InstalledBookName(BookCopyKind kind, int nTitle);
 
+// An installed book's kind and title number, as its file name gives them.
+struct InstalledBookId {
+    BookCopyKind kind = BookCopyKind::Package;
+    int nTitle = 0;
+};
+
 // Whether strName is an installed book's name ("NNN.das" or "NNN.dcs", letter case aside, the
 // whole name): its kind and title number when it is.
-bool ParseInstalledBookName(const QString& strName, BookCopyKind* pKind, int* pTitle);
+std::optional<InstalledBookId> ParseInstalledBookName(const QString& strName);
 
 // Whether strName is what an interrupted install leaves in the book folder: a hidden
 // ".NNN.das.*" or ".NNN.dcs.*.tmp", or any "*.tmp" (letter case aside, the whole name).

@@ -18,25 +18,23 @@ TEST(BookFolder, NamesInstalledBooksByKindAndTitleNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         EXPECT_EQ(InstalledBookName(c.kind, c.nTitle), QLatin1String(c.pName));
-        BookCopyKind kind = BookCopyKind::Package;
-        int nTitle = -1;
-        ASSERT_TRUE(ParseInstalledBookName(QLatin1String(c.pName), &kind, &nTitle));
-        EXPECT_EQ(kind, c.kind);
-        EXPECT_EQ(nTitle, c.nTitle);
+        const std::optional<InstalledBookId> id = ParseInstalledBookName(QLatin1String(c.pName));
+        ASSERT_TRUE(id);
+        EXPECT_EQ(id->kind, c.kind);
+        EXPECT_EQ(id->nTitle, c.nTitle);
     }
     EXPECT_EQ(BookFolderPath(), QStringLiteral("USER/CUSTOM"));
 }
 
 TEST(BookFolder, ReadsInstalledBookNamesInAnyLetterCaseAndWhole) {
-    BookCopyKind kind = BookCopyKind::Package;
-    int nTitle = 0;
-    EXPECT_TRUE(ParseInstalledBookName(QStringLiteral("012.DCS"), &kind, &nTitle));
-    EXPECT_EQ(kind, BookCopyKind::CoordinateBook);
-    EXPECT_EQ(nTitle, 12);
+    const std::optional<InstalledBookId> id = ParseInstalledBookName(QStringLiteral("012.DCS"));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->kind, BookCopyKind::CoordinateBook);
+    EXPECT_EQ(id->nTitle, 12);
     for (const char* pName : {"12.das", "0012.das", "012.dab", "012.das.tmp", ".012.das",
                               "012.das\n", "abc.das", "012.dcb"}) {
         SCOPED_TRACE(pName);
-        EXPECT_FALSE(ParseInstalledBookName(QLatin1String(pName), nullptr, nullptr));
+        EXPECT_FALSE(ParseInstalledBookName(QLatin1String(pName)));
     }
 }
 
