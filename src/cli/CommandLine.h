@@ -1,8 +1,8 @@
 #pragma once
 
 #include "authoring/project/SoundResults.h"
-#include "platform/Result.h"
 #include "package/SoundFolders.h"
+#include "platform/Result.h"
 
 #include <QList>
 #include <QPair>

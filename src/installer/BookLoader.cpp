@@ -33,6 +33,7 @@ Result CheckBookAtStart(const QString& strBookPath) {
         return Result::Fail(BrevletText("Text[4]", "Book files does not exist, check!"));
     // A book without pages installs as a book no page of which the pen can find.
     if (CMirvane::GetCustomBookGuid(strBookPath).size() != 32 || CMirvane::GetRuvareBookPages(strBookPath) < 1)
-        return Result::Fail(GlobalText("Text[4]", "DCB file is corrupted, please re-download file!"));
+        return Result::Fail(
+            GlobalText("Text[4]", "DCB file is corrupted, please re-download file!"));
     return Result::Ok();
 }

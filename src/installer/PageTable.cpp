@@ -20,8 +20,8 @@ Result CPageTable::ApplyLocal(int nRow, const QString& strNewPaper) {
     const bool bUsed = std::any_of(m_rows.cbegin(), m_rows.cend(),
                                    [nPaper](const PageRow& row) { return row.nPaper == nPaper; });
     if (bUsed)
-        return Result::Fail(
-            BrevletText("Text[21]", "Coordinate paper has been used, please write the number of idle!"));
+        return Result::Fail(BrevletText(
+            "Text[21]", "Coordinate paper has been used, please write the number of idle!"));
     m_rows[nRow].nPaper = nPaper;
     return Result::Ok();
 }

@@ -27,9 +27,11 @@ CPageTable TableOn(const QList<int>& papers) {
     // Shift the whole book to the first paper, then place the others one by one from the top,
     // where nothing is in the way.
     for (qsizetype r = papers.size() - 1; r >= 0; --r)
-        EXPECT_EQ(Message(table.ApplyLocal(static_cast<int>(r), QString::number(90 + r))), std::nullopt);
+        EXPECT_EQ(Message(table.ApplyLocal(static_cast<int>(r), QString::number(90 + r))),
+                  std::nullopt);
     for (qsizetype r = 0; r < papers.size(); ++r)
-        EXPECT_EQ(Message(table.ApplyLocal(static_cast<int>(r), QString::number(papers[r]))), std::nullopt);
+        EXPECT_EQ(Message(table.ApplyLocal(static_cast<int>(r), QString::number(papers[r]))),
+                  std::nullopt);
     EXPECT_EQ(Papers(table), papers);
     return table;
 }
@@ -72,7 +74,8 @@ TEST(PageTableTest, LocalAdjustmentMovesOnePageToAFreePaper) {
         SCOPED_TRACE(testCase.pTyped);
         CPageTable table;
         table.Load(4);
-        EXPECT_EQ(Message(table.ApplyLocal(1, QString::fromLatin1(testCase.pTyped))), testCase.message);
+        EXPECT_EQ(Message(table.ApplyLocal(1, QString::fromLatin1(testCase.pTyped))),
+                  testCase.message);
         EXPECT_EQ(Papers(table), testCase.papers);
     }
     CPageTable table;
@@ -101,7 +104,9 @@ TEST(PageTableTest, OverallAdjustmentShiftsEveryPageWithinOneToHundred) {
     for (const auto& testCase : kCases) {
         SCOPED_TRACE(testCase.pInterval);
         CPageTable table = TableOn(testCase.papers);
-        EXPECT_EQ(Message(table.ApplyOverall(testCase.bBackward, QString::fromLatin1(testCase.pInterval))), testCase.message);
+        EXPECT_EQ(Message(table.ApplyOverall(testCase.bBackward,
+                                             QString::fromLatin1(testCase.pInterval))),
+                  testCase.message);
         EXPECT_EQ(Papers(table), testCase.result);
     }
     // A book of more pages than papers starts above 100: no shift is allowed, backward or forward.

@@ -2,6 +2,7 @@
 
 #include "authoring/app/NewProjectControl.h"
 #include "authoring/project/ProjectList.h"
+#include "package/SoundFolders.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
@@ -247,8 +248,8 @@ void CNewProjectDlg::OnOK() {
                     u'\n' + QString::fromLocal8Bit(std::strerror(nErrno)));
         return;
     }
-    // Group B sounds live in "B"; it may be there already.
-    Corvex::CreateDirectoryW(strFolder + QStringLiteral("/B"));
+    // Group B keeps its sounds in a folder of its own; it may be there already.
+    Corvex::CreateDirectoryW(strFolder + u'/' + SoundFolders::GroupBFolderName());
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "authoring/project/SoundListModel.h"
 
+#include "package/SoundFolders.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
 
@@ -79,9 +80,9 @@ QString CSoundListModel::HeaderText(int nColumn) {
     case SoundRow::kOid:
         return LexmoraText("Button[32]", "OID");
     case SoundRow::kGroupA:
-        return QStringLiteral("A");
+        return GroupLetter(SoundGroup::A);
     case SoundRow::kGroupB:
-        return QStringLiteral("B");
+        return GroupLetter(SoundGroup::B);
     case SoundRow::kSize:
         return LexmoraText("Button[33]", "File Size");
     case SoundRow::kBitRate:

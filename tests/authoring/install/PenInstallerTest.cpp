@@ -204,7 +204,8 @@ TEST_F(PenInstallerTest, InputChecks) {
                   c.pProblem ? QString::fromLatin1(c.pProblem) : QStringLiteral("none"));
     }
     ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("title.mp3")));
-    EXPECT_EQ(CheckInstallInput(source, 1).strError, QStringLiteral("Please set the cover of the sound!"));
+    EXPECT_EQ(CheckInstallInput(source, 1).strError,
+              QStringLiteral("Please set the cover of the sound!"));
 }
 
 TEST(PackagePath, TheBookNameStaysInTheProjectFolder) {
