@@ -37,8 +37,9 @@ QTableView* MakeList(const QStringList& cells, QWidget* pParent) {
     auto* pView = new QTableView(pParent);
     auto* pModel = new QStandardItemModel(nRows, nColumns, pView);
     for (int c = 0; c < nColumns; ++c)
-        pModel->setHeaderData(c, Qt::Horizontal,
-                              cells.value(2 + c).section(QChar(ControlsFile::kPartSeparator), 0, 0));
+        pModel->setHeaderData(
+            c, Qt::Horizontal,
+            cells.value(2 + c).section(QChar(ControlsFile::kPartSeparator), 0, 0));
     for (int r = 0; r < nRows; ++r) {
         for (int c = 0; c < nColumns; ++c)
             pModel->setItem(r, c, new QStandardItem(cells.value(2 + nColumns + r * nColumns + c)));
@@ -70,9 +71,10 @@ QWidget* MakeControl(const QString& strClass, const QString& strContent, QWidget
     if (strClass == QLatin1String("QPushButton"))
         return new QPushButton(strText, pParent);
     if (strClass == QLatin1String("QCheckBox") || strClass == QLatin1String("QRadioButton")) {
-        QAbstractButton* pButton = strClass == QLatin1String("QCheckBox")
-                                       ? static_cast<QAbstractButton*>(new QCheckBox(strText, pParent))
-                                       : new QRadioButton(strText, pParent);
+        QAbstractButton* pButton =
+            strClass == QLatin1String("QCheckBox")
+                ? static_cast<QAbstractButton*>(new QCheckBox(strText, pParent))
+                : new QRadioButton(strText, pParent);
         pButton->setChecked(fields.value(1).toInt() != 0);
         return pButton;
     }

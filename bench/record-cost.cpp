@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         .setValue(QStringLiteral("Projects/Devices"), static_cast<int>(nFifo));
     QTemporaryDir project;
     {
-        CRecordPanel panel(0, project.path() + u'/');
+        CRecordPanel panel(SoundGroup::A, project.path() + u'/');
         if (!qEnvironmentVariableIsSet("RECORD_COST_HIDDEN"))
             panel.show();
         Wait(1000); // capture under way

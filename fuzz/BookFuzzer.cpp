@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     if (CMirvane::SetSmartBookInfo(strCopy, QStringLiteral("7F3A09C2"), 7) != 0) {
         // A copy that took the preparation reports it back.
         const std::optional<PreparedFor> prepared = CMirvane::GetPreparedFor(strCopy);
-        if (!prepared || prepared->nTitleNumber != 7 || prepared->strCheckNum != QLatin1String("7F3A09C2"))
+        if (!prepared || prepared->nTitleNumber != 7 ||
+            prepared->strCheckNum != QLatin1String("7F3A09C2"))
             std::abort();
     }
     QList<std::int32_t> table;
     for (int i = 0; i < 150; ++i)
         table.append(i % 13 == 0 ? 0 : i + 1);
-    if (CMirvane::SetRuvareBookPageInfo(strCopy, table) != 0 && CMirvane::GetRuvareBookPageInfo(strCopy) != table)
+    if (CMirvane::SetRuvareBookPageInfo(strCopy, table) != 0 &&
+        CMirvane::GetRuvareBookPageInfo(strCopy) != table)
         std::abort();
 
     BookCopyFacts facts;

@@ -32,7 +32,8 @@ void Initialize(int* pArgc, char*** pArgv) {
     g_pFolder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lexmora-fuzz-XXXXXX"));
     std::atexit(Release);
     if (!g_pFolder->isValid()) {
-        std::fprintf(stderr, "cannot create a scratch folder under %s\n", qPrintable(QDir::tempPath()));
+        std::fprintf(stderr, "cannot create a scratch folder under %s\n",
+                     qPrintable(QDir::tempPath()));
         std::abort();
     }
 }
@@ -44,8 +45,10 @@ QString Folder() {
 QString WriteFile(const QString& strName, const QByteArray& bytes) {
     const QString strPath = Folder() + strName;
     QFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(strPath), qPrintable(file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(strPath),
+                     qPrintable(file.errorString()));
         std::abort();
     }
     return strPath;
@@ -53,7 +56,8 @@ QString WriteFile(const QString& strName, const QByteArray& bytes) {
 
 void Clear() {
     const QDir dir(Folder());
-    for (const QString& strEntry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& strEntry :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString strPath = dir.filePath(strEntry);
         if (QFileInfo(strPath).isDir() && !QFileInfo(strPath).isSymLink())
             QDir(strPath).removeRecursively();

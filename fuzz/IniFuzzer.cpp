@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     ini.HasSection(QStringLiteral("Modules"));
     for (const QString& strKey : ini.Keys(strPen))
         ini.Value(strPen, strKey);
-    ParseLeadingInt(ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Count"), QString(), strFile));
+    ParseLeadingInt(
+        ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Count"), QString(), strFile));
     ReadProfileString(strPen, QStringLiteral("Version"), QStringLiteral("-"), strFile, 8);
     ini.ToBytes();
 

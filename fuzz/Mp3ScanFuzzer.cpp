@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         (fromBuffer && (fromBuffer->nHeaderOffset != fromFile->nHeaderOffset ||
                         fromBuffer->nSeconds != fromFile->nSeconds)))
         std::abort();
-    if (fromBuffer && (fromBuffer->nHeaderOffset < 0 || fromBuffer->nHeaderOffset + 4 > fromBuffer->nFileSize ||
-                       fromBuffer->nSeconds < 0))
+    if (fromBuffer &&
+        (fromBuffer->nHeaderOffset < 0 || fromBuffer->nHeaderOffset + 4 > fromBuffer->nFileSize ||
+         fromBuffer->nSeconds < 0))
         std::abort();
 
     SoundRow row;

@@ -40,8 +40,8 @@ int Run(CCommand& command, const QStringList& args) {
     QTextStream out(&strOut), err(&strErr);
     const int nExit = command.Run(args, out, err);
     if (qEnvironmentVariableIsSet("FUZZ_PEN_BOOKS_VERBOSE"))
-        std::fprintf(stderr, "%s -> %d\n%s%s", qPrintable(args.join(u' ')), nExit, qPrintable(strOut),
-                     qPrintable(strErr));
+        std::fprintf(stderr, "%s -> %d\n%s%s", qPrintable(args.join(u' ')), nExit,
+                     qPrintable(strOut), qPrintable(strErr));
     return nExit;
 }
 
@@ -68,7 +68,8 @@ QStringList BookFiles(const QString& strFolder) {
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{3}\\.(das|dcs)")),
         QRegularExpression::CaseInsensitiveOption);
     QStringList names;
-    for (const QFileInfo& info : QDir(strFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo& info :
+         QDir(strFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!info.isSymLink() && book.match(info.fileName()).hasMatch())
             names.append(info.fileName());
     }
@@ -91,8 +92,9 @@ void MakeBookFolder(FuzzedDataProvider& data) {
         return;
     case 1: // USER/CUSTOM leads off the pen
         QDir(strFolder).removeRecursively();
-        Check(::symlink(QFile::encodeName(FuzzScratch::Folder() + QStringLiteral("outside")).constData(),
-                        folder.constData()) == 0,
+        Check(::symlink(
+                  QFile::encodeName(FuzzScratch::Folder() + QStringLiteral("outside")).constData(),
+                  folder.constData()) == 0,
               "a link can be made");
         return;
     case 2: // USER/CUSTOM is a link to itself
@@ -124,9 +126,11 @@ void MakeBookFolder(FuzzedDataProvider& data) {
         default: {
             // A new file only: a name given twice must not write through the link made first.
             const std::string content = data.ConsumeRandomLengthString(6000);
-            const int nFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            const int nFd = ::open(path.constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (nFd >= 0) {
-                Check(::write(nFd, content.data(), content.size()) == static_cast<ssize_t>(content.size()),
+                Check(::write(nFd, content.data(), content.size()) ==
+                          static_cast<ssize_t>(content.size()),
                       "the scratch folder can be written");
                 ::close(nFd);
             }
@@ -143,9 +147,10 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
     QDir().mkpath(FuzzScratch::Folder() + QStringLiteral("outside"));
     FuzzScratch::WriteFile(QStringLiteral("outside/keep.dcs"), kSentinel);
     CMakeBookCommand makeBook;
-    Check(Run(makeBook, {FuzzScratch::Folder() + QStringLiteral("book.dcb"), QStringLiteral("--guid"),
-                         QStringLiteral("4C65786D6F72614465D06F426F6F6B31"), QStringLiteral("--title"),
-                         QStringLiteral("Farm"), QStringLiteral("--pages"), QStringLiteral("12")}) == 0,
+    Check(Run(makeBook,
+              {FuzzScratch::Folder() + QStringLiteral("book.dcb"), QStringLiteral("--guid"),
+               QStringLiteral("4C65786D6F72614465D06F426F6F6B31"), QStringLiteral("--title"),
+               QStringLiteral("Farm"), QStringLiteral("--pages"), QStringLiteral("12")}) == 0,
           "make-book makes a book");
     return 0;
 }
@@ -166,21 +171,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     Check(BookFiles(strFolder) == booksBefore, "--stale removes no book");
     Check(SentinelIntact(), "remove-book --stale changes nothing outside the pen");
 
-    QStringList args{FuzzScratch::Folder() + QStringLiteral("book.dcb"), QStringLiteral("--pen"), strRoot,
-                     QStringLiteral("--yes")};
+    QStringList args{FuzzScratch::Folder() + QStringLiteral("book.dcb"), QStringLiteral("--pen"),
+                     strRoot, QStringLiteral("--yes")};
     const bool bTitle = data.ConsumeBool();
     const QString strTitle = Text(data, 12);
     if (bTitle)
         args << QStringLiteral("--title") << strTitle;
     const int nAdjustments = data.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < nAdjustments; ++i)
-        args << (data.ConsumeBool() ? QStringLiteral("--paper") : QStringLiteral("--shift")) << Text(data, 12);
+        args << (data.ConsumeBool() ? QStringLiteral("--paper") : QStringLiteral("--shift"))
+             << Text(data, 12);
     CInstallBookCommand install;
     const int nExit = Run(install, args);
     Check(nExit >= 0 && nExit <= 2, "install-book exits 0, 1 or 2");
     Check(SentinelIntact(), "install-book changes nothing outside the pen");
     if (nExit == 0 && bTitle) {
-        static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
+        static const QRegularExpression digits(
+            QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
         Check(digits.match(strTitle).hasMatch(), "a title number is digits only");
         const int nTitle = strTitle.toInt();
         Check(nTitle >= 1 && nTitle <= 999, "a title number is in range");

@@ -75,7 +75,8 @@ int CAddCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
         return 1;
     }
     CPrintedProgress progress(out);
-    if (const Result added = ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress, *encoding);
+    if (const Result added =
+            ImportOneSound(strSource, strTarget, bExists, !bNoNormalize, progress, *encoding);
         !added) {
         err << "lexmora-cli add: " << added.strError << " (" << QFileInfo(strTarget).fileName()
             << (bExists ? " is unchanged)" : " is not made)") << '\n';

@@ -77,8 +77,8 @@ int CBookInfoCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     out << "kind: coordinate book\n"
         << "identifier: " << Printable(strGuid) << '\n';
     for (int i = 0; i < 3; ++i)
-        out << "title (" << kLanguages[i] << "): " << Printable(CMirvane::GetCustomBookTitle(strPath, i))
-            << '\n';
+        out << "title (" << kLanguages[i]
+            << "): " << Printable(CMirvane::GetCustomBookTitle(strPath, i)) << '\n';
     const int nPages = CMirvane::GetRuvareBookPages(strPath);
     const int nSpan = CMirvane::GetRuvareBookDPI(strPath);
     out << "date: " << Printable(CMirvane::GetCustomBookDate(strPath)) << '\n'

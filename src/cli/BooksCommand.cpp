@@ -73,7 +73,8 @@ int CBooksCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
             // Only what remove-book --stale removes: plain files and links, but not the copy of
             // an install that is still running.
             if (bThere && S_ISREG(st.st_mode) && !IsInUse(strPath))
-                leftovers.append(Printable(entry.strName) + QStringLiteral("\t%1 bytes").arg(st.st_size));
+                leftovers.append(Printable(entry.strName) +
+                                 QStringLiteral("\t%1 bytes").arg(st.st_size));
             else if (bThere && S_ISLNK(st.st_mode))
                 leftovers.append(Printable(entry.strName) + QStringLiteral("\ta link"));
             continue;

@@ -1,8 +1,8 @@
 #include "cli/ImportCommand.h"
 
+#include "authoring/project/BatchImport.h"
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
-#include "authoring/project/BatchImport.h"
 #include "cli/CommandLine.h"
 #include "cli/PrintedProgress.h"
 #include "shared/IniFile.h"

@@ -15,7 +15,8 @@ QString CMakePenCommand::Usage() const {
         "  --name N       the pen's name (Tali)\n"
         "  --version V    its version text (1.0)\n"
         "  --check C      its book check value (random when not given)\n"
-        "  --special S    its mode class: -1 plain reading pen, 0/1/2/6 no modules, other: modules\n"
+        "  --special S    its mode class: -1 plain reading pen, 0/1/2/6 no modules, other: "
+        "modules\n"
         "  --modules M    a module list, each NAME:TYPE (0 general, 1 installable, 2 hidden)\n"
         "  --current K    the 0-based index of the current module (0)\n");
 }
@@ -44,12 +45,14 @@ int CMakePenCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
             return UsageError(err, QStringLiteral("values are single lines"));
     }
     if (settings.strCheckNum.isEmpty())
-        settings.strCheckNum = QString::number(QRandomGenerator::system()->generate64(), 16).toUpper();
+        settings.strCheckNum =
+            QString::number(QRandomGenerator::system()->generate64(), 16).toUpper();
 
     if (const Result made = MakePen(positional.front(), settings); !made) {
         err << "lexmora-cli make-pen: " << made.strError << '\n';
         return 1;
     }
-    out << "made a pen in " << positional.front() << " (check value " << settings.strCheckNum << ")\n";
+    out << "made a pen in " << positional.front() << " (check value " << settings.strCheckNum
+        << ")\n";
     return 0;
 }

@@ -32,7 +32,8 @@ std::int64_t EstimatedMilliseconds(std::int64_t nLength, CPackageReader& reader,
                                    const PackageRecordRef& ref) {
     QByteArray start(static_cast<qsizetype>(std::min<std::int64_t>(nLength, 2 * 1024 * 1024)),
                      Qt::Uninitialized);
-    const std::optional<std::int64_t> nRead = reader.ReadSoundPart(ref, 0, start.data(), start.size());
+    const std::optional<std::int64_t> nRead =
+        reader.ReadSoundPart(ref, 0, start.data(), start.size());
     if (!nRead)
         return 0;
     start.truncate(static_cast<qsizetype>(*nRead));
@@ -137,7 +138,8 @@ int CPlayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
     std::int64_t nRead = 0;
     CStreamedPreview preview;
     const Result started = preview.Play([&](char* pData, std::int64_t nMax) -> std::int64_t {
-        const std::optional<std::int64_t> nPart = reader.ReadSoundPart(found.ref, nRead, pData, nMax);
+        const std::optional<std::int64_t> nPart =
+            reader.ReadSoundPart(found.ref, nRead, pData, nMax);
         if (!nPart)
             return -1;
         nRead += *nPart;
@@ -174,7 +176,8 @@ int CPlayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
     preview.Stop();
     if (!strError.isEmpty()) {
         err << strPrefix << "OID " << nOid << ": "
-            << (reader.HasError() ? strBook + QStringLiteral(": ") + reader.ErrorString() : strError)
+            << (reader.HasError() ? strBook + QStringLiteral(": ") + reader.ErrorString()
+                                  : strError)
             << '\n';
         return 1;
     }

@@ -22,8 +22,8 @@ int CProjectCommand::GroupError(QTextStream& err) const {
 void CProjectCommand::TakeEncodingOptions(CCommandLine& line) {
     m_encoding.strKbps = line.TakeOption(QStringLiteral("--bitrate"), m_encoding.strKbps);
     m_encoding.strKhz = line.TakeOption(QStringLiteral("--rate"), m_encoding.strKhz);
-    m_strMaxMinutes = line.TakeOption(QStringLiteral("--max-minutes"),
-                                      QString::number(m_encoding.nMaxMinutes));
+    m_strMaxMinutes =
+        line.TakeOption(QStringLiteral("--max-minutes"), QString::number(m_encoding.nMaxMinutes));
 }
 
 std::optional<SoundEncoding> CProjectCommand::EncodingOption() const {

@@ -132,7 +132,8 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
         // The copy of an install that is still running is no leftover.
         bool bInUse = false;
         if (const Result removed = RemoveUnlessInUse(strPath, &bInUse); !removed) {
-            err << strPrefix << "cannot remove " << onPen(strPath) << ": " << removed.strError << '\n';
+            err << strPrefix << "cannot remove " << onPen(strPath) << ": " << removed.strError
+                << '\n';
             bAllRemoved = false;
             continue;
         }

@@ -21,16 +21,17 @@ public:
 
 struct BookInstallRequest {
     QString strBookPath;
-    QString strPenRoot;       // ends with "/"
-    QString strTitleNo;       // the title label as typed
+    QString strPenRoot;         // ends with "/"
+    QString strTitleNo;         // the title label as typed
     bool bNoTitleLabel = false; // installed as "000.dcs"
-    CPageTable pages;         // the page table as adjusted
+    CPageTable pages;           // the page table as adjusted
 };
 
 enum class BookInstallOutcome {
     Refused,       // an input or book check failed, or the pen cannot take it; nothing written
     Declined,      // a book of that label was there and the user kept it
-    CopyFailed,    // the copy (or storing its table, or giving it its name) failed; the pen is as before
+    CopyFailed,    // the copy (or storing its table, or giving it its name) failed; the pen is as
+                   // before
     PrepareFailed, // the copy could not be prepared for the pen; it was removed again
     Installed,     // the book is on the pen under its name, prepared, with its page table
     TitleTaken,    // another install put a book under the label meanwhile; that one was kept
@@ -38,9 +39,9 @@ enum class BookInstallOutcome {
 
 struct BookInstallResult {
     BookInstallOutcome outcome = BookInstallOutcome::Refused;
-    QString strText;   // the last status text; empty when declined
+    QString strText;    // the last status text; empty when declined
     QString strWarning; // installed, but the pen could not confirm the write (also in strText)
-    QString strTarget; // "USER/CUSTOM/NNN.dcs" on the pen, once known
+    QString strTarget;  // "USER/CUSTOM/NNN.dcs" on the pen, once known
     int nTitleNo = 0;
 };
 

@@ -5,7 +5,6 @@
 #include "platform/Corvex.h"
 #include "platform/SafeFile.h"
 
-
 LoadedBook ReadBookForInstall(const QString& strBookPath, int nLanguage) {
     LoadedBook book;
     // A book comes from outside: a pipe or a device under its name is no book, and opening it
@@ -20,10 +19,12 @@ LoadedBook ReadBookForInstall(const QString& strBookPath, int nLanguage) {
     const QString strTitle = CMirvane::GetCustomBookTitle(strBookPath, nLanguage);
     const QString strDate = CMirvane::GetCustomBookDate(strBookPath);
     if (!strTitle.startsWith(QLatin1String("DCB"))) {
-        book.strError = BrevletText("Text[16]", "Supplementary content file type does not match, please check!");
+        book.strError = BrevletText(
+            "Text[16]", "Supplementary content file type does not match, please check!");
         return book;
     }
-    book.strInfoLine = QStringLiteral("%1 [%2][%3]").arg(strTitle.mid(3), strDate, Corvex::GetSizeFromInt(book.nSize));
+    book.strInfoLine = QStringLiteral("%1 [%2][%3]")
+                           .arg(strTitle.mid(3), strDate, Corvex::GetSizeFromInt(book.nSize));
     book.nPages = CMirvane::GetRuvareBookPages(strBookPath);
     return book;
 }
@@ -32,7 +33,8 @@ Result CheckBookAtStart(const QString& strBookPath) {
     if (!PlainFileSize(strBookPath))
         return Result::Fail(BrevletText("Text[4]", "Book files does not exist, check!"));
     // A book without pages installs as a book no page of which the pen can find.
-    if (CMirvane::GetCustomBookGuid(strBookPath).size() != 32 || CMirvane::GetRuvareBookPages(strBookPath) < 1)
+    if (CMirvane::GetCustomBookGuid(strBookPath).size() != 32 ||
+        CMirvane::GetRuvareBookPages(strBookPath) < 1)
         return Result::Fail(
             GlobalText("Text[4]", "DCB file is corrupted, please re-download file!"));
     return Result::Ok();

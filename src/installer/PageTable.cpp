@@ -53,7 +53,8 @@ QList<std::int32_t> CPageTable::InstallTable(int nSpan) const {
     for (qsizetype r = 0; r < m_rows.size(); ++r) {
         const int nPaper = m_rows[r].nPaper;
         if (nPaper >= 1 && nPaper <= kTableEntries)
-            table[nPaper - 1] = static_cast<std::int32_t>(650 + static_cast<long long>(r) * (nSpan + 3));
+            table[nPaper - 1] =
+                static_cast<std::int32_t>(650 + static_cast<long long>(r) * (nSpan + 3));
     }
     return table;
 }

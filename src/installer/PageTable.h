@@ -17,7 +17,7 @@ struct PageRow {
 // paper numbers from 1 to 100; a book of more pages starts above 100 until it is adjusted.
 class CPageTable {
 public:
-    static constexpr int kLastPaper = 100;  // what an adjustment may reach
+    static constexpr int kLastPaper = 100;    // what an adjustment may reach
     static constexpr int kTableEntries = 150; // entries of the table stored in the installed copy
 
     // Every page p of nPages on paper p.

@@ -98,7 +98,8 @@ bool CPenModeCheck::ModeChosen(const QString& strRoot, int nSelected, PenModeVie
     }
     if (m_nModuleType == 0) {
         view.bInstallEnabled = false;
-        view.strStatus = BrevletText("Text[20]", "Do not support the general mode of installation!");
+        view.strStatus =
+            BrevletText("Text[20]", "Do not support the general mode of installation!");
     }
     return true;
 }

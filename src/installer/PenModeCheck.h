@@ -9,7 +9,7 @@ struct PenModeView {
     QStringList moduleNames; // the pen's names of the listed modules (empty for "Default")
     int nSelected = -1;      // the selected entry, -1 none
     bool bInstallEnabled = false;
-    QString strStatus;       // the status line; empty clears it
+    QString strStatus; // the status line; empty clears it
 
     bool operator==(const PenModeView&) const = default;
 };

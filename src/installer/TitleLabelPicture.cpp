@@ -18,7 +18,8 @@ QImage CTitleLabelPicture::BuiltIn() {
 
 QImage CTitleLabelPicture::Load(const QString& strProgramFolder) {
     // Fixed names beside the program are found without regard to letter case.
-    const QString strFile = CTaliInfo::FindOnPen(strProgramFolder, QStringLiteral("Language/stitle.bmp"));
+    const QString strFile =
+        CTaliInfo::FindOnPen(strProgramFolder, QStringLiteral("Language/stitle.bmp"));
     QFile file;
     if (OpenPlainFile(file, strFile, QIODevice::ReadOnly) && file.size() <= kMaxFileSize) {
         const QImage picture = QImage::fromData(file.read(kMaxFileSize), "BMP");

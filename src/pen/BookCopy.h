@@ -35,9 +35,9 @@ Result ReadBookCopy(const QString& strFile, BookCopyFacts* pFacts);
 // with its marker, a title number in the range of its kind (and, for a copy named "NNN.das" or
 // "NNN.dcs" with NNN not 000, the number NNN) and a check value padded with zero bytes, and for a
 // coordinate book a page table with at least one entry in use, whose entries in use are each
-// 650 + r * (span + 3) for a page r (0 for the first) of the book, no value twice. With strOriginal (not empty) the
-// copy must also be the original byte for byte, preparation block (and page table) apart, and as
-// long. Failure: the first damage or difference, a difference with its byte offset.
+// 650 + r * (span + 3) for a page r (0 for the first) of the book, no value twice. With strOriginal
+// (not empty) the copy must also be the original byte for byte, preparation block (and page table)
+// apart, and as long. Failure: the first damage or difference, a difference with its byte offset.
 Result VerifyBookCopy(const QString& strCopy, const QString& strOriginal, BookCopyFacts* pFacts);
 
 // One line about a book file that has been read: its kind and name, what it holds, its size and

@@ -17,15 +17,17 @@ struct PreparedFor {
 // read-only gives the failure result ("", 0), never a crash. File formats: docs/book-format.md.
 class CMirvane {
 public:
-    static QString GetCustomBookGuid(const QString& strBook);              // 32 characters, or ""
+    static QString GetCustomBookGuid(const QString& strBook); // 32 characters, or ""
     static QString GetCustomBookTitle(const QString& strBook, int nLanguage); // begins with "DCB"
     static QString GetCustomBookDate(const QString& strBook);
-    static int GetRuvareBookPages(const QString& strBook);                 // 0 or less: none
-    static int GetRuvareBookDPI(const QString& strBook);                   // 0: damaged
+    static int GetRuvareBookPages(const QString& strBook); // 0 or less: none
+    static int GetRuvareBookDPI(const QString& strBook);   // 0: damaged
     // Binds a copied ".dcs" or ".das" file to the pen (check value) and its title number; 0 on
     // failure, non-zero on success. The file is changed in place.
-    static int SetSmartBookInfo(const QString& strFile, const QString& strCheckNum, int nTitleNumber);
-    // Stores the page table (150 entries, entry i for paper i + 1) in a copied ".dcs"; 0 on failure.
+    static int SetSmartBookInfo(const QString& strFile, const QString& strCheckNum,
+                                int nTitleNumber);
+    // Stores the page table (150 entries, entry i for paper i + 1) in a copied ".dcs"; 0 on
+    // failure.
     static int SetRuvareBookPageInfo(const QString& strFile, const QList<std::int32_t>& table);
 
     // Our own additions, for checking a copy: what it was prepared for (nullopt when it was not,

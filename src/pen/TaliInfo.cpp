@@ -19,19 +19,19 @@ const QString kModules = QStringLiteral("Modules");
 const QString kDefaultModuleFile = QStringLiteral("SWITCH.DAT");
 
 std::mutex g_lock;
-QStringList g_roots;             // the last rescan
+QStringList g_roots;               // the last rescan
 QHash<QString, int> g_moduleTypes; // module keys and names of the last listings
 
 // File systems that never hold a pen: the kernel's own and network shares, which can hang.
 const QSet<QString> kSkippedTypes = {
-    QStringLiteral("proc"),       QStringLiteral("sysfs"),     QStringLiteral("devtmpfs"),
-    QStringLiteral("devpts"),     QStringLiteral("cgroup"),    QStringLiteral("cgroup2"),
-    QStringLiteral("securityfs"), QStringLiteral("pstore"),    QStringLiteral("bpf"),
-    QStringLiteral("debugfs"),    QStringLiteral("tracefs"),   QStringLiteral("mqueue"),
-    QStringLiteral("hugetlbfs"),  QStringLiteral("configfs"),  QStringLiteral("fusectl"),
+    QStringLiteral("proc"),       QStringLiteral("sysfs"),       QStringLiteral("devtmpfs"),
+    QStringLiteral("devpts"),     QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
+    QStringLiteral("securityfs"), QStringLiteral("pstore"),      QStringLiteral("bpf"),
+    QStringLiteral("debugfs"),    QStringLiteral("tracefs"),     QStringLiteral("mqueue"),
+    QStringLiteral("hugetlbfs"),  QStringLiteral("configfs"),    QStringLiteral("fusectl"),
     QStringLiteral("autofs"),     QStringLiteral("binfmt_misc"), QStringLiteral("nfs"),
-    QStringLiteral("nfs4"),       QStringLiteral("cifs"),      QStringLiteral("smb3"),
-    QStringLiteral("fuse.sshfs"), QStringLiteral("rpc_pipefs"), QStringLiteral("nsfs"),
+    QStringLiteral("nfs4"),       QStringLiteral("cifs"),        QStringLiteral("smb3"),
+    QStringLiteral("fuse.sshfs"), QStringLiteral("rpc_pipefs"),  QStringLiteral("nsfs"),
     QStringLiteral("efivarfs"),   QStringLiteral("selinuxfs"),
 };
 
@@ -64,7 +64,8 @@ CIniSection PenSection(const QString& strRoot) {
 
 QString PenValue(const CIniSection& pen, const QString& strKey, int nLanguage) {
     if (nLanguage >= 0) {
-        if (auto value = pen.Value(QStringLiteral("%1[%2]").arg(strKey).arg(nLanguage)); value && !value->isEmpty())
+        if (auto value = pen.Value(QStringLiteral("%1[%2]").arg(strKey).arg(nLanguage));
+            value && !value->isEmpty())
             return *value;
     }
     return pen.Value(strKey, QString());
@@ -105,13 +106,15 @@ QList<Module> ReadModules(const QString& strFile, int* pCurrent) {
     QList<Module> modules;
     // Parsed once: a list of 256 modules is three lookups each, which must not rescan the file.
     const CIniSection list = CIniFile::Load(strFile).Section(kModules);
-    const int nCount = std::clamp(ParseLeadingInt(list.Value(QStringLiteral("Count"), QString())), 0, 256);
+    const int nCount =
+        std::clamp(ParseLeadingInt(list.Value(QStringLiteral("Count"), QString())), 0, 256);
     modules.reserve(nCount);
     for (int i = 0; i < nCount; ++i) {
         Module module;
         module.strName = list.Value(QStringLiteral("Name[%1]").arg(i), QString());
         module.strKey = list.Value(QStringLiteral("Key[%1]").arg(i), module.strName);
-        module.nType = ParseLeadingInt(list.Value(QStringLiteral("Type[%1]").arg(i), QStringLiteral("2")));
+        module.nType =
+            ParseLeadingInt(list.Value(QStringLiteral("Type[%1]").arg(i), QStringLiteral("2")));
         modules.append(module);
     }
     if (pCurrent)
@@ -140,7 +143,8 @@ QStringList CTaliInfo::ScanPenRoots() {
     };
     for (const QString& strPoint : MountPoints())
         consider(strPoint);
-    for (const QString& strFolder : qEnvironmentVariable("TALI_PEN_ROOTS").split(u':', Qt::SkipEmptyParts))
+    for (const QString& strFolder :
+         qEnvironmentVariable("TALI_PEN_ROOTS").split(u':', Qt::SkipEmptyParts))
         consider(WithSlash(QDir::cleanPath(QDir(strFolder).absolutePath())));
     return roots;
 }
@@ -210,9 +214,9 @@ void CTaliInfo::SetModule(const QString& strRoot, const QString& strList, int nP
             return;
         CIniFile list;
         list.encoding = TextEncoding::Utf8;
-        list.lines = {QStringLiteral("[Modules]"),      QStringLiteral("Count=2"),
-                      QStringLiteral("Current=0"),      QStringLiteral("Name[0]=GENERAL"),
-                      QStringLiteral("Key[0]=GENERAL"), QStringLiteral("Type[0]=0"),
+        list.lines = {QStringLiteral("[Modules]"),        QStringLiteral("Count=2"),
+                      QStringLiteral("Current=0"),        QStringLiteral("Name[0]=GENERAL"),
+                      QStringLiteral("Key[0]=GENERAL"),   QStringLiteral("Type[0]=0"),
                       QStringLiteral("Name[1]=VARUDIRI"), QStringLiteral("Key[1]=VARUDIRI"),
                       QStringLiteral("Type[1]=1")};
         list.Save(strFile);
@@ -228,12 +232,14 @@ void CTaliInfo::SetModule(const QString& strRoot, const QString& strList, int nP
                        TextEncoding::Utf8);
 }
 
-void CTaliInfo::SetSpecial(const QString& strRoot, const QString& strValue, const QString& strFile) {
+void CTaliInfo::SetSpecial(const QString& strRoot, const QString& strValue,
+                           const QString& strFile) {
     const QString strIdentity = IdentityOf(strRoot);
     if (strIdentity.isEmpty())
         return;
     if (!strValue.isEmpty())
-        WriteProfileString(kPen, QStringLiteral("Special"), strValue, strIdentity, TextEncoding::Utf8);
+        WriteProfileString(kPen, QStringLiteral("Special"), strValue, strIdentity,
+                           TextEncoding::Utf8);
     if (!strFile.isEmpty())
         WriteProfileString(kPen, kModules, strFile, strIdentity, TextEncoding::Utf8);
 }
@@ -282,8 +288,11 @@ QString CTaliInfo::FindOnPen(const QString& strRoot, const QString& strRelative)
             });
         }
         if (strFound.isEmpty())
-            return strPath + parts.mid(i).join(u'/') + (strRelative.endsWith(u'/') ? QStringLiteral("/") : QString());
-        strPath += strFound + (i + 1 < parts.size() || strRelative.endsWith(u'/') ? QStringLiteral("/") : QString());
+            return strPath + parts.mid(i).join(u'/') +
+                   (strRelative.endsWith(u'/') ? QStringLiteral("/") : QString());
+        strPath +=
+            strFound +
+            (i + 1 < parts.size() || strRelative.endsWith(u'/') ? QStringLiteral("/") : QString());
     }
     return strPath;
 }

@@ -12,9 +12,9 @@ class CTaliInfo {
 public:
     static constexpr const char* kIdentityFile = "TALIPEN.INI";
 
-    static void GetTaliDisk();          // rescans the pens
-    static int GetTaliCount();          // pens found by the last rescan
-    static QString GetTaliDiskName();   // their roots, separated by "#"
+    static void GetTaliDisk();        // rescans the pens
+    static int GetTaliCount();        // pens found by the last rescan
+    static QString GetTaliDiskName(); // their roots, separated by "#"
     static QString GetVersion(const QString& strPiece);
     static QString GetPenName(const QString& strPiece, int nLanguage = -1);
     // The pen-list entry: the piece, " " and the name, " (version)", from one read of the identity.

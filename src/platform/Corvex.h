@@ -20,7 +20,8 @@ public:
     // The same for a finished file that replaces a user's file: its bytes reach the disk before it
     // takes the name, and the folder after, so a power cut leaves the old file or the new one,
     // never an empty one. bSyncFolder false leaves the folder to one SyncFolder after a batch.
-    static bool RenameFileDurably(const QString& strFrom, const QString& strTo, bool bSyncFolder = true);
+    static bool RenameFileDurably(const QString& strFrom, const QString& strTo,
+                                  bool bSyncFolder = true);
     // Flushes a folder's entries (new names, removals) to the disk.
     static bool SyncFolder(const QString& strFolder);
     // Flushes everything written to the file system that holds strPath: one flush for a batch.

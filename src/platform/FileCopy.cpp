@@ -44,7 +44,7 @@ struct Fd {
 
 Result CopyAndFlush(int nIn, const QString& strFrom, int nOut, const QString& strTo,
                     const CopyProgress& progress) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(nIn, &st) != 0)
         return Result::Fail(ErrorText(kCannotRead, strFrom, errno));
     const std::int64_t nTotal = st.st_size;
@@ -93,7 +93,7 @@ Result CopyFileWithProgress(const QString& strFrom, const QString& strTo,
         return Result::Fail(ErrorText(kCannotCreate, strTo, errno));
 
     // Only a plain file that this copy wrote is removed again on failure, never a device.
-    struct stat stOut{};
+    struct stat stOut {};
     const bool bRegular = ::fstat(out.n, &stOut) == 0 && S_ISREG(stOut.st_mode);
     const Result result = CopyAndFlush(in.n, strFrom, out.n, strTo, progress);
     const int nClosed = ::close(out.Release());

@@ -107,7 +107,8 @@ QString DecodeText(const QByteArray& bytes, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
-        const qsizetype nStart = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ? 2 : 0;
+        const qsizetype nStart =
+            bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ? 2 : 0;
         QStringDecoder decoder(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE
                                                                  : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless);
@@ -132,7 +133,8 @@ QByteArray EncodeText(const QString& strText, TextEncoding encoding, bool* bLega
         QStringEncoder encoder(encoding == TextEncoding::Utf16LE ? QStringEncoder::Utf16LE
                                                                  : QStringEncoder::Utf16BE);
         const QByteArray body = encoder.encode(strText);
-        return (encoding == TextEncoding::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+        return (encoding == TextEncoding::Utf16LE ? QByteArray("\xFF\xFE")
+                                                  : QByteArray("\xFE\xFF")) +
                body;
     }
     case TextEncoding::Utf8Bom:

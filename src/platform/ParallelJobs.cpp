@@ -54,8 +54,9 @@ void RunJobsInOrder(int nCount, int nJobs, const std::function<void(int)>& job,
         bool bReady = false;
         {
             std::unique_lock guard(lock);
-            bReady = finishedOne.wait_for(guard, std::chrono::milliseconds(20),
-                                          [&] { return finished[static_cast<size_t>(nReported)] != 0; });
+            bReady = finishedOne.wait_for(guard, std::chrono::milliseconds(20), [&] {
+                return finished[static_cast<size_t>(nReported)] != 0;
+            });
         }
         if (bReady) {
             done(nReported++);

@@ -229,7 +229,9 @@ CapturedOutput CToolProcess::Wait() {
     CloseFd(m_nIn);
     CloseFd(m_nOut);
     while (m_nErr >= 0) {
-        struct pollfd poll {m_nErr, POLLIN, 0};
+        struct pollfd poll {
+            m_nErr, POLLIN, 0
+        };
         ::poll(&poll, 1, -1);
         ReadErr();
     }

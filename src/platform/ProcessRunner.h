@@ -85,5 +85,5 @@ struct PipedOutput {
 // sink as kPassedFd.
 PipedOutput RunPiped(const QString& strSource, const QStringList& sourceArgs,
                      const QString& strSink, const QStringList& sinkArgs, qint64 nSkip = 0,
-                     const std::function<bool(qint64)>& onBytes = {},
-                     const QString& strFolder = {}, int nSinkFd = -1);
+                     const std::function<bool(qint64)>& onBytes = {}, const QString& strFolder = {},
+                     int nSinkFd = -1);

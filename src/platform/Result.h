@@ -16,8 +16,7 @@ struct Result {
 
 // A Result that also carries the value a successful operation produced; on failure `value` is
 // left default-constructed. Plain() drops the value for callers that only pass the outcome on.
-template <typename T>
-struct ResultOf {
+template <typename T> struct ResultOf {
     T value{};
     bool bOk = true;
     QString strError;

@@ -35,11 +35,20 @@ QString EscapeDesktopValue(const QString& strText) {
     QString strOut;
     for (QChar c : strText) {
         switch (c.unicode()) {
-        case u'\\': strOut += QStringLiteral("\\\\"); break;
-        case u'\n': strOut += QStringLiteral("\\n"); break;
-        case u'\r': strOut += QStringLiteral("\\r"); break;
-        case u'\t': strOut += QStringLiteral("\\t"); break;
-        default: strOut += c;
+        case u'\\':
+            strOut += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            strOut += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            strOut += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            strOut += QStringLiteral("\\t");
+            break;
+        default:
+            strOut += c;
         }
     }
     return strOut;
@@ -53,8 +62,11 @@ QString UnescapeDesktopValue(const QString& strText) {
             continue;
         }
         const QChar c = strText[++i];
-        strOut += c == u'n' ? QChar(u'\n') : c == u'r' ? QChar(u'\r') : c == u't' ? QChar(u'\t')
-                : c == u's' ? QChar(u' ') : c;
+        strOut += c == u'n'   ? QChar(u'\n')
+                  : c == u'r' ? QChar(u'\r')
+                  : c == u't' ? QChar(u'\t')
+                  : c == u's' ? QChar(u' ')
+                              : c;
     }
     return strOut;
 }
@@ -87,12 +99,18 @@ bool SaveIni(const CIniFile& file, const QString& strPath, bool& bChanged) {
 }
 
 QByteArray PackageBytes(const QString& strExtension, const QString& strProgId) {
-    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    QByteArray bytes =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     if (!strProgId.isEmpty()) {
-        bytes += "  <mime-type type=\"" + CClassRoot::MimeType(strProgId).toUtf8() + "\">\n"
-                 "    <comment>" + strProgId.toUtf8() + "</comment>\n"
-                 "    <glob pattern=\"*" + strExtension.toUtf8() + "\"/>\n"
+        bytes += "  <mime-type type=\"" + CClassRoot::MimeType(strProgId).toUtf8() +
+                 "\">\n"
+                 "    <comment>" +
+                 strProgId.toUtf8() +
+                 "</comment>\n"
+                 "    <glob pattern=\"*" +
+                 strExtension.toUtf8() +
+                 "\"/>\n"
                  "  </mime-type>\n";
     }
     bytes += "</mime-info>\n";
@@ -176,13 +194,19 @@ CClassRoot::KeyKind CClassRoot::Classify(const QString& strKeyPath, QString* pNa
         return parts[i].compare(QLatin1String(pWord), Qt::CaseInsensitive) == 0;
     };
     switch (parts.size()) {
-    case 1: return KeyKind::ProgId;
-    case 2: return is(1, "DefaultIcon") ? KeyKind::Icon : is(1, "shell") ? KeyKind::ProgId
-                                                                         : KeyKind::Invalid;
-    case 3: return is(1, "shell") && is(2, "open") ? KeyKind::ProgId : KeyKind::Invalid;
-    case 4: return is(1, "shell") && is(2, "open") && is(3, "command") ? KeyKind::Command
-                                                                       : KeyKind::Invalid;
-    default: return KeyKind::Invalid;
+    case 1:
+        return KeyKind::ProgId;
+    case 2:
+        return is(1, "DefaultIcon") ? KeyKind::Icon
+               : is(1, "shell")     ? KeyKind::ProgId
+                                    : KeyKind::Invalid;
+    case 3:
+        return is(1, "shell") && is(2, "open") ? KeyKind::ProgId : KeyKind::Invalid;
+    case 4:
+        return is(1, "shell") && is(2, "open") && is(3, "command") ? KeyKind::Command
+                                                                   : KeyKind::Invalid;
+    default:
+        return KeyKind::Invalid;
     }
 }
 
@@ -199,7 +223,8 @@ bool CClassRoot::OpenKey(const QString& strKeyPath) const {
         QFileInfo info(DesktopFile(strName));
         return info.isFile() && info.isWritable();
     }
-    case KeyKind::Invalid: break;
+    case KeyKind::Invalid:
+        break;
     }
     return false;
 }
@@ -335,7 +360,8 @@ bool CClassRoot::DeleteClassKeyTree(const QString& strKeyPath) {
     bool bOk = true;
     for (const QString& strSub : SubKeys(strKeyPath))
         bOk = DeleteClassKeyTree(strParent.isEmpty() ? strLast + u'/' + strSub
-                                                     : strKeyPath + u'/' + strSub) && bOk;
+                                                     : strKeyPath + u'/' + strSub) &&
+              bOk;
     switch (kind) {
     case KeyKind::Extension:
         if (!QFile::remove(PackageFile(strName)))
@@ -357,7 +383,8 @@ bool CClassRoot::DeleteClassKeyTree(const QString& strKeyPath) {
                          std::nullopt);
         return SaveIni(desktop, DesktopFile(strName), m_bDesktopChanged) && bOk;
     }
-    case KeyKind::Invalid: break;
+    case KeyKind::Invalid:
+        break;
     }
     return false;
 }

@@ -18,7 +18,8 @@ enum class CatalogueProgram {
 
 // The language set-up of one program: its catalogues under "Language/<folder>/<Program>.ini" in the
 // program folder, the selected language from "Language.ini", and text lookup. Nothing is cached:
-// every lookup reads the files afresh (outside a CCatalogueBatch), so an edit on disk shows at once.
+// every lookup reads the files afresh (outside a CCatalogueBatch), so an edit on disk shows at
+// once.
 class CLanguageCatalogue {
 public:
     static constexpr unsigned kFirstLanguageId = 0x8002;

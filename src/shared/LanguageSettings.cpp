@@ -38,14 +38,10 @@ bool WriteLanguageSettings(const QString& strPath, int nDefault) {
     CIniFile file;
     file.encoding = TextEncoding::Utf16LE;
     file.lines = {
-        QStringLiteral("[Language]"),
-        QStringLiteral("Default=%1").arg(nDefault),
-        QStringLiteral("LangMax=3"),
-        QStringLiteral("Lang[0]=简体中文"),
-        QStringLiteral("Lang[1]=繁體中文"),
-        QStringLiteral("Lang[2]=English"),
-        QStringLiteral("Path[0]=chs"),
-        QStringLiteral("Path[1]=cht"),
+        QStringLiteral("[Language]"),       QStringLiteral("Default=%1").arg(nDefault),
+        QStringLiteral("LangMax=3"),        QStringLiteral("Lang[0]=简体中文"),
+        QStringLiteral("Lang[1]=繁體中文"), QStringLiteral("Lang[2]=English"),
+        QStringLiteral("Path[0]=chs"),      QStringLiteral("Path[1]=cht"),
         QStringLiteral("Path[2]=eng"),
     };
     return file.Save(strPath).bOk;

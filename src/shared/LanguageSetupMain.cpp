@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: language-setup FOLDER [--force]\n");
         return 2;
     }
-    const QString strPath = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("Language.ini"));
+    const QString strPath =
+        QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("Language.ini"));
     if (argc == 2 && QFileInfo::exists(strPath))
         return 0;
     if (!WriteLanguageSettings(strPath, DefaultLanguageForLocale(CurrentUserLocale()))) {

@@ -1,9 +1,9 @@
 // lexmora-cli make-book and book-info as a user runs them.
 #include "support/TestFiles.h"
 
+#include "support/CliRun.h"
 #include <QDate>
 #include <QDir>
-#include "support/CliRun.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,11 +44,11 @@ protected:
 
 TEST_F(BookCommandsTest, MakeBookThenBookInfoShowsEveryField) {
     const QString strBook = Path(QStringLiteral("maths.dcb"));
-    CliRun run = RunCli(
-        {QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
-         QStringLiteral("--title"), QStringLiteral("Maths"), QStringLiteral("--title-chs=数学"),
-         QStringLiteral("--pages"), QStringLiteral("3"), QStringLiteral("--span"),
-         QStringLiteral("250"), QStringLiteral("--date"), QStringLiteral("2024-03-01")});
+    CliRun run = RunCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
+                         QStringLiteral("--title"), QStringLiteral("Maths"),
+                         QStringLiteral("--title-chs=数学"), QStringLiteral("--pages"),
+                         QStringLiteral("3"), QStringLiteral("--span"), QStringLiteral("250"),
+                         QStringLiteral("--date"), QStringLiteral("2024-03-01")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(QFileInfo(strBook).size(), 1024 + 4096);
 
@@ -68,8 +68,8 @@ TEST_F(BookCommandsTest, MakeBookThenBookInfoShowsEveryField) {
 TEST_F(BookCommandsTest, MakeBookDefaultsAndPrefix) {
     const QString strBook = Path(QStringLiteral("plain.dcb"));
     const QString strBefore = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    CliRun run = RunCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"),
-                                 kGuid, QStringLiteral("--title"), QStringLiteral("DCBAlready")});
+    CliRun run = RunCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
+                         QStringLiteral("--title"), QStringLiteral("DCBAlready")});
     const QString strAfter = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     run = RunCli({QStringLiteral("book-info"), strBook});
@@ -83,10 +83,10 @@ TEST_F(BookCommandsTest, MakeBookDefaultsAndPrefix) {
         << run.strOut.toStdString();
 
     // An empty Chinese title leaves that language to the English one.
-    run = RunCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
-                      QStringLiteral("--title"), QStringLiteral("Maths"),
-                      QStringLiteral("--title-cht="), QStringLiteral("--title-chs"),
-                      QStringLiteral("数学")});
+    run =
+        RunCli({QStringLiteral("make-book"), strBook, QStringLiteral("--guid"), kGuid,
+                QStringLiteral("--title"), QStringLiteral("Maths"), QStringLiteral("--title-cht="),
+                QStringLiteral("--title-chs"), QStringLiteral("数学")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     const QByteArray bytes = ReadTestFile(strBook);
     EXPECT_EQ(bytes.mid(160, 96), QByteArray(96, '\0'));
@@ -98,8 +98,8 @@ TEST_F(BookCommandsTest, MakeBookDefaultsAndPrefix) {
 TEST_F(BookCommandsTest, BookInfoShowsWhatACopyWasPreparedFor) {
     const QString strCopy = Path(QStringLiteral("007.dcs"));
     ASSERT_EQ(RunCli({QStringLiteral("make-book"), strCopy, QStringLiteral("--guid"), kGuid,
-                          QStringLiteral("--title"), QStringLiteral("Maths"),
-                          QStringLiteral("--pages"), QStringLiteral("3")})
+                      QStringLiteral("--title"), QStringLiteral("Maths"), QStringLiteral("--pages"),
+                      QStringLiteral("3")})
                   .nExit,
               0);
     ASSERT_TRUE(Patch(strCopy, 352, PreparationBlock("7F3A09C2", 7)));
@@ -127,7 +127,7 @@ TEST_F(BookCommandsTest, BookInfoOnAPackage) {
     ASSERT_TRUE(WriteTestFile(strFolder + QStringLiteral("title.mp3"), PatternBytes(300, 2)));
     const QString strPackage = Path(QStringLiteral("001.das"));
     CliRun run = RunCli({QStringLiteral("build"), strFolder + QStringLiteral("Book.lmp"),
-                                 QStringLiteral("-o"), strPackage});
+                         QStringLiteral("-o"), strPackage});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
 
     run = RunCli({QStringLiteral("book-info"), strPackage});
@@ -204,8 +204,7 @@ TEST_F(BookCommandsTest, WrongArgumentsExitWithTwo) {
         EXPECT_FALSE(QFile::exists(strOut));
     }
     for (const char* pCommand : {"make-book", "book-info"}) {
-        const CliRun run =
-            RunCli({QString::fromLatin1(pCommand), QStringLiteral("--help")});
+        const CliRun run = RunCli({QString::fromLatin1(pCommand), QStringLiteral("--help")});
         EXPECT_EQ(run.nExit, 0);
         EXPECT_TRUE(
             run.strOut.startsWith(QStringLiteral("usage: lexmora-cli ") + QLatin1String(pCommand)));
@@ -230,15 +229,15 @@ TEST_F(BookCommandsTest, FailuresExitWithOne) {
     EXPECT_FALSE(run.strErr.isEmpty());
 
     const QString strMissingFolder = Path(QStringLiteral("no/such/book.dcb"));
-    run = RunCli({QStringLiteral("make-book"), strMissingFolder, QStringLiteral("--guid"),
-                      kGuid, QStringLiteral("--title"), QStringLiteral("T")});
+    run = RunCli({QStringLiteral("make-book"), strMissingFolder, QStringLiteral("--guid"), kGuid,
+                  QStringLiteral("--title"), QStringLiteral("T")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.startsWith(QStringLiteral("lexmora-cli make-book: ") + strMissingFolder))
         << run.strErr.toStdString();
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("does not exist"))) << run.strErr.toStdString();
 
     run = RunCli({QStringLiteral("make-book"), m_dir.path(), QStringLiteral("--guid"), kGuid,
-                      QStringLiteral("--title"), QStringLiteral("T")});
+                  QStringLiteral("--title"), QStringLiteral("T")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QStringLiteral("is a folder"))) << run.strErr.toStdString();
 

@@ -19,7 +19,9 @@ protected:
     QString Project() const { return Folder() + QStringLiteral("Book.lmp"); }
 
     void SetUp() override {
-        ASSERT_TRUE(WriteTestFile(Project(), "[CONFIG]\r\nBOOKNAME=My Book\r\nBOOKGUID={01234567-89AB-CDEF-0123-456789ABCDEF}\r\n"));
+        ASSERT_TRUE(WriteTestFile(
+            Project(),
+            "[CONFIG]\r\nBOOKNAME=My Book\r\nBOOKGUID={01234567-89AB-CDEF-0123-456789ABCDEF}\r\n"));
         Add(QStringLiteral("00001.mp3"), Mp3Frames(1000000));
         Add(QStringLiteral("00002.mp3"), QByteArray(3000, 'x')); // no frame header: no information
         Add(QStringLiteral("B/00002.mp3"), PatternBytes(4000, 3));
@@ -41,11 +43,14 @@ protected:
 TEST_F(CliTest, InfoListsTheRowsAndTheTotals) {
     CliRun run = RunCli({QStringLiteral("info"), Project()});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_EQ(run.strOut, QStringLiteral("00001\t√\t\t976.56 KB\t128\t44.1\tJoint\t01:02\n"
-                                         "00002\t√\t√\t\t\t\t\t\n"
-                                         "00003\t\t√\t\t\t\t\t\n"
-                                         "Current project have 3 sounds, total size is 985.35 KB, total time is 01:02\n"));
-    run = RunCli({QStringLiteral("info"), QStringLiteral("--group"), QStringLiteral("B"), Project()});
+    EXPECT_EQ(run.strOut,
+              QStringLiteral(
+                  "00001\t√\t\t976.56 KB\t128\t44.1\tJoint\t01:02\n"
+                  "00002\t√\t√\t\t\t\t\t\n"
+                  "00003\t\t√\t\t\t\t\t\n"
+                  "Current project have 3 sounds, total size is 985.35 KB, total time is 01:02\n"));
+    run =
+        RunCli({QStringLiteral("info"), QStringLiteral("--group"), QStringLiteral("B"), Project()});
     ASSERT_EQ(run.nExit, 0);
     EXPECT_TRUE(run.strOut.contains(QStringLiteral("00003\t\t√\t1.95 KB\t64\t22.1\tMono\t00:00\n")))
         << run.strOut.toStdString();
@@ -59,11 +64,17 @@ TEST_F(CliTest, WrongArgumentsAndMissingFiles) {
         {{}, 2},
         {{QStringLiteral("nonsense")}, 2},
         {{QStringLiteral("info")}, 2},
-        {{QStringLiteral("info"), QStringLiteral("--group"), QStringLiteral("C"), QStringLiteral("x.lmp")}, 2},
+        {{QStringLiteral("info"), QStringLiteral("--group"), QStringLiteral("C"),
+          QStringLiteral("x.lmp")},
+         2},
         {{QStringLiteral("info"), QStringLiteral("--bogus"), QStringLiteral("x.lmp")}, 2},
         {{QStringLiteral("build"), QStringLiteral("x.lmp")}, 2},
-        {{QStringLiteral("build"), QStringLiteral("x.lmp"), QStringLiteral("-o"), QStringLiteral("o.dab"), QStringLiteral("--kind"), QStringLiteral("big")}, 2},
-        {{QStringLiteral("build"), QStringLiteral("x.lmp"), QStringLiteral("-o"), QStringLiteral("o.dab"), QStringLiteral("--seed"), QStringLiteral("abc")}, 2},
+        {{QStringLiteral("build"), QStringLiteral("x.lmp"), QStringLiteral("-o"),
+          QStringLiteral("o.dab"), QStringLiteral("--kind"), QStringLiteral("big")},
+         2},
+        {{QStringLiteral("build"), QStringLiteral("x.lmp"), QStringLiteral("-o"),
+          QStringLiteral("o.dab"), QStringLiteral("--seed"), QStringLiteral("abc")},
+         2},
         {{QStringLiteral("inspect")}, 2},
         {{QStringLiteral("info"), QStringLiteral("/no/such/project.lmp")}, 1},
         {{QStringLiteral("inspect"), QStringLiteral("/no/such/book.dab")}, 1},
@@ -77,7 +88,8 @@ TEST_F(CliTest, WrongArgumentsAndMissingFiles) {
     for (const char* pCommand : {"info", "build", "inspect"}) {
         const CliRun run = RunCli({QString::fromLatin1(pCommand), QStringLiteral("--help")});
         EXPECT_EQ(run.nExit, 0);
-        EXPECT_TRUE(run.strOut.startsWith(QStringLiteral("usage: lexmora-cli ") + QLatin1String(pCommand)));
+        EXPECT_TRUE(
+            run.strOut.startsWith(QStringLiteral("usage: lexmora-cli ") + QLatin1String(pCommand)));
     }
 }
 
@@ -108,10 +120,17 @@ TEST_F(CliTest, BuildInspectAndExtractRoundTrip) {
 TEST_F(CliTest, ASeedGivesIdenticalPackages) {
     const QString strFirst = m_dir.path() + QStringLiteral("/1.dab");
     const QString strSecond = m_dir.path() + QStringLiteral("/2.dab");
-    ASSERT_EQ(RunCli({QStringLiteral("build"), Project(), QStringLiteral("-o"), strFirst, QStringLiteral("--seed"), QStringLiteral("42")}).nExit, 0);
-    ASSERT_EQ(RunCli({QStringLiteral("build"), Project(), QStringLiteral("--seed=42"), QStringLiteral("-o"), strSecond}).nExit, 0);
+    ASSERT_EQ(RunCli({QStringLiteral("build"), Project(), QStringLiteral("-o"), strFirst,
+                      QStringLiteral("--seed"), QStringLiteral("42")})
+                  .nExit,
+              0);
+    ASSERT_EQ(RunCli({QStringLiteral("build"), Project(), QStringLiteral("--seed=42"),
+                      QStringLiteral("-o"), strSecond})
+                  .nExit,
+              0);
     EXPECT_EQ(ReadTestFile(strFirst), ReadTestFile(strSecond));
-    EXPECT_TRUE(ReadTestFile(strFirst).mid(391, 37) == QByteArray("Create by Lexmora 2000-01-01 00:00:00"));
+    EXPECT_TRUE(ReadTestFile(strFirst).mid(391, 37) ==
+                QByteArray("Create by Lexmora 2000-01-01 00:00:00"));
 }
 
 TEST_F(CliTest, BuildNeedsTheCover) {
@@ -146,11 +165,17 @@ TEST_F(CliTest, APipeNamedLikeASoundOrAPackageIsAnErrorNotAWait) {
     } cases[] = {
         // The list shows the pipe as a sound without information; the build refuses it.
         {"Book/00004.mp3", {QStringLiteral("info"), Project()}, 0, nullptr},
-        {"Book/00004.mp3", {QStringLiteral("build"), Project(), QStringLiteral("-o"), strBook}, 1,
+        {"Book/00004.mp3",
+         {QStringLiteral("build"), Project(), QStringLiteral("-o"), strBook},
+         1,
          "Open the sound fail00004.mp3: Cannot open "},
-        {"Book/title.mp3", {QStringLiteral("build"), Project(), QStringLiteral("-o"), strBook}, 1,
+        {"Book/title.mp3",
+         {QStringLiteral("build"), Project(), QStringLiteral("-o"), strBook},
+         1,
          "Unable to open the cover sound."},
-        {"pipe.dab", {QStringLiteral("inspect"), m_dir.path() + QStringLiteral("/pipe.dab")}, 1,
+        {"pipe.dab",
+         {QStringLiteral("inspect"), m_dir.path() + QStringLiteral("/pipe.dab")},
+         1,
          "lexmora-cli inspect: "},
     };
     for (const auto& c : cases) {
@@ -161,7 +186,8 @@ TEST_F(CliTest, APipeNamedLikeASoundOrAPackageIsAnErrorNotAWait) {
         const CliRun run = RunCli(c.args, {}, kPatience);
         EXPECT_EQ(run.nExit, c.nExit) << run.strErr.toStdString();
         if (c.pError) {
-            EXPECT_TRUE(run.strErr.startsWith(QString::fromUtf8(c.pError))) << run.strErr.toStdString();
+            EXPECT_TRUE(run.strErr.startsWith(QString::fromUtf8(c.pError)))
+                << run.strErr.toStdString();
         }
         EXPECT_FALSE(QFile::exists(strBook));
         QFile::remove(strPipe);

@@ -387,25 +387,31 @@ TEST_F(PenBooksCommandsTest, ABookFolderThatCannotHoldBooksIsNamed) {
         QString strRoot;
         QString strError;
     } cases[] = {
-        {strFile, QStringLiteral("USER/CUSTOM on the pen is a file, not a folder: it cannot hold books.")},
-        {strLoop, QStringLiteral("A link on the pen leads round in a loop, so the book folder USER/CUSTOM cannot be "
-                                 "reached.")},
+        {strFile,
+         QStringLiteral("USER/CUSTOM on the pen is a file, not a folder: it cannot hold books.")},
+        {strLoop,
+         QStringLiteral(
+             "A link on the pen leads round in a loop, so the book folder USER/CUSTOM cannot be "
+             "reached.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strRoot.toStdString());
         for (const QStringList& args :
              {QStringList{QStringLiteral("books"), QStringLiteral("--pen"), c.strRoot},
-              QStringList{QStringLiteral("remove-book"), QStringLiteral("--pen"), c.strRoot, QStringLiteral("--stale")}}) {
+              QStringList{QStringLiteral("remove-book"), QStringLiteral("--pen"), c.strRoot,
+                          QStringLiteral("--stale")}}) {
             const CliRun run = RunCli(args, {}, kPatience);
             EXPECT_EQ(run.nExit, 1);
             EXPECT_EQ(run.strOut, QString());
-            EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli ") + args.front() + QStringLiteral(": ") + c.strError +
-                                      u'\n');
+            EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli ") + args.front() +
+                                      QStringLiteral(": ") + c.strError + u'\n');
         }
-        const CliRun install = RunCli({QStringLiteral("install-book"), Book(), QStringLiteral("--pen"), c.strRoot},
-                                      {}, kPatience);
+        const CliRun install =
+            RunCli({QStringLiteral("install-book"), Book(), QStringLiteral("--pen"), c.strRoot}, {},
+                   kPatience);
         EXPECT_EQ(install.nExit, 1);
-        EXPECT_EQ(install.strErr, QStringLiteral("Book file copy error, please try again! ") + c.strError + u'\n');
+        EXPECT_EQ(install.strErr,
+                  QStringLiteral("Book file copy error, please try again! ") + c.strError + u'\n');
     }
     EXPECT_EQ(ReadTestFile(Custom(strFile).chopped(1)), QByteArray("a file"));
 }
@@ -424,19 +430,23 @@ TEST_F(PenBooksCommandsTest, TheCopyOfARunningInstallIsNoLeftover) {
 
     const CliRun books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), strRoot});
     EXPECT_EQ(books.nExit, 0);
-    EXPECT_EQ(books.strOut, QStringLiteral("no books on the pen\n\nstale (left by interrupted installs):\n"
-                                           ".002.das.Zz9yX8\t11 bytes\n"));
-    const CliRun stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), strRoot, QStringLiteral("--stale")});
+    EXPECT_EQ(books.strOut,
+              QStringLiteral("no books on the pen\n\nstale (left by interrupted installs):\n"
+                             ".002.das.Zz9yX8\t11 bytes\n"));
+    const CliRun stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), strRoot,
+                                 QStringLiteral("--stale")});
     EXPECT_EQ(stale.nExit, 0) << stale.strErr.toStdString();
     EXPECT_TRUE(stale.strOut.contains(QStringLiteral("removed USER/CUSTOM/.002.das.Zz9yX8\n")))
         << stale.strOut.toStdString();
-    EXPECT_FALSE(stale.strOut.contains(QStringLiteral("removed USER/CUSTOM/.001.dcs"))) << stale.strOut.toStdString();
+    EXPECT_FALSE(stale.strOut.contains(QStringLiteral("removed USER/CUSTOM/.001.dcs")))
+        << stale.strOut.toStdString();
     EXPECT_EQ(ReadTestFile(strRunning), QByteArray("being copied"));
     EXPECT_FALSE(QFile::exists(strLeft));
 
     // Once the install is over, what it left is a leftover like any other.
     ::close(nFd);
-    const CliRun after = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), strRoot, QStringLiteral("--stale")});
+    const CliRun after = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), strRoot,
+                                 QStringLiteral("--stale")});
     EXPECT_EQ(after.strOut, QStringLiteral("removed USER/CUSTOM/.001.dcs.Ab3dEf.tmp\n"));
     EXPECT_TRUE(Names(Custom(strRoot)).isEmpty());
 }
@@ -450,21 +460,27 @@ TEST_F(PenBooksCommandsTest, VerifyBookChecksTheNumberAgainstTheNameAndAnEmptyTa
     ASSERT_TRUE(WriteTestFile(Custom(strRoot, QStringLiteral("002.dcs")), copy));
     QByteArray empty = copy;
     empty.replace(424, 600, QByteArray(600, '\0'));
-    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("copy.dcs")), empty)); // a name that says no number
+    ASSERT_TRUE(
+        WriteTestFile(Path(QStringLiteral("copy.dcs")), empty)); // a name that says no number
     const struct {
         const char* pName;
         QString strError;
     } cases[] = {
-        {"002.dcs", QStringLiteral("the title number at offset 356 is 1, but the file is named for title 002")},
-        {"copy.dcs", QStringLiteral("the page table at offset 424 is all zero: no page is on any paper")},
+        {"002.dcs",
+         QStringLiteral(
+             "the title number at offset 356 is 1, but the file is named for title 002")},
+        {"copy.dcs",
+         QStringLiteral("the page table at offset 424 is all zero: no page is on any paper")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         const QString strName = QString::fromLatin1(c.pName);
-        const QString strCopy = strName.front().isDigit() ? Custom(strRoot, strName) : Path(strName);
-        const CliRun run = RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), Book()});
+        const QString strCopy =
+            strName.front().isDigit() ? Custom(strRoot, strName) : Path(strName);
+        const CliRun run =
+            RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), Book()});
         EXPECT_EQ(run.nExit, 1);
-        EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli verify-book: ") + strCopy + QStringLiteral(": ") +
-                                  c.strError + u'\n');
+        EXPECT_EQ(run.strErr, QStringLiteral("lexmora-cli verify-book: ") + strCopy +
+                                  QStringLiteral(": ") + c.strError + u'\n');
     }
 }

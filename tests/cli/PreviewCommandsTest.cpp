@@ -272,11 +272,12 @@ TEST_F(PreviewCommandsTest, PlayStreamsASoundLongerThanItsBufferWithoutAGap) {
     START_PULSE_SERVER_OR_SKIP(server);
     // Twelve seconds of a tone: more than the decoder may run ahead of the server.
     const QString strWave = m_dir.path() + QStringLiteral("/long.wav");
-    CapturedOutput made = RunAndCapture(
-        QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                QStringLiteral("-c"), QStringLiteral("1"), strWave,
-                                QStringLiteral("synth"), QStringLiteral("12"), QStringLiteral("sine"),
-                                QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.4")});
+    CapturedOutput made =
+        RunAndCapture(QStringLiteral("sox"),
+                      {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                       QStringLiteral("-c"), QStringLiteral("1"), strWave, QStringLiteral("synth"),
+                       QStringLiteral("12"), QStringLiteral("sine"), QStringLiteral("440"),
+                       QStringLiteral("vol"), QStringLiteral("0.4")});
     ASSERT_EQ(made.nExitCode, 0) << made.strText.toStdString();
     made = RunAndCapture(QStringLiteral("lame"),
                          {QStringLiteral("--silent"), QStringLiteral("-b"), QStringLiteral("64"),

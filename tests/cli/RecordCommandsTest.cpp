@@ -47,7 +47,8 @@ QString MakeProject(const QTemporaryDir& dir) {
 QByteArray BurstThenSilence(int nSilentFrames) {
     QByteArray samples;
     for (int i = 0; i < 44100; ++i) {
-        const auto nSample = static_cast<std::int16_t>(20000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        const auto nSample =
+            static_cast<std::int16_t>(20000 * std::sin(2 * M_PI * 440 * i / 44100.0));
         samples.append(static_cast<char>(nSample & 0xFF));
         samples.append(static_cast<char>((nSample >> 8) & 0xFF));
     }
@@ -74,9 +75,10 @@ TEST(RecordCommandsTest, ATakeOfSomeSecondsIsStoredAsAnMp3OfTheBitRate) {
     server.StartFeeding();
     QTemporaryDir dir;
     const QString strProject = MakeProject(dir);
-    const CliRun run = RunCli({QStringLiteral("record"), strProject, QStringLiteral("7"), QStringLiteral("--group"),
-                               QStringLiteral("B"), QStringLiteral("--seconds"), QStringLiteral("1"),
-                               QStringLiteral("--bitrate"), QStringLiteral("128")});
+    const CliRun run =
+        RunCli({QStringLiteral("record"), strProject, QStringLiteral("7"),
+                QStringLiteral("--group"), QStringLiteral("B"), QStringLiteral("--seconds"),
+                QStringLiteral("1"), QStringLiteral("--bitrate"), QStringLiteral("128")});
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     const QString strSound = dir.path() + QStringLiteral("/Book/B/00007.mp3");
     EXPECT_TRUE(run.strOut.startsWith(QStringLiteral("level: "))) << run.strOut.toStdString();
@@ -87,12 +89,16 @@ TEST(RecordCommandsTest, ATakeOfSomeSecondsIsStoredAsAnMp3OfTheBitRate) {
 
     // The OID is taken: only --yes replaces it. A take that cannot be encoded stores nothing.
     const QByteArray before = ReadTestFile(strSound);
-    const QStringList again{QStringLiteral("record"), strProject, QStringLiteral("7"), QStringLiteral("--group"),
-                            QStringLiteral("B"), QStringLiteral("--seconds"), QStringLiteral("1")};
+    const QStringList again{QStringLiteral("record"), strProject,
+                            QStringLiteral("7"),      QStringLiteral("--group"),
+                            QStringLiteral("B"),      QStringLiteral("--seconds"),
+                            QStringLiteral("1")};
     EXPECT_EQ(RunCli(again).nExit, 1);
-    const CliRun noEncoder = RunCli(again + QStringList{QStringLiteral("--yes")}, {{QStringLiteral("PATH"), dir.path()}});
+    const CliRun noEncoder = RunCli(again + QStringList{QStringLiteral("--yes")},
+                                    {{QStringLiteral("PATH"), dir.path()}});
     EXPECT_EQ(noEncoder.nExit, 1);
-    EXPECT_TRUE(noEncoder.strErr.contains(QStringLiteral("could not be encoded"))) << noEncoder.strErr.toStdString();
+    EXPECT_TRUE(noEncoder.strErr.contains(QStringLiteral("could not be encoded")))
+        << noEncoder.strErr.toStdString();
     EXPECT_EQ(ReadTestFile(strSound), before);
 }
 
@@ -102,12 +108,18 @@ TEST(RecordCommandsTest, UntilSilenceRecordsFromTheFirstLoudSoundToTheSilenceAft
     server.StartFeeding();
     QTemporaryDir dir;
     const QString strProject = MakeProject(dir);
-    const QString strPipe = RunCli({QStringLiteral("devices")}).strOut.split(u'\n').filter(QStringLiteral("FIFO")).value(0).section(QStringLiteral(": "), 1).section(QStringLiteral(" (volume"), 0, 0);
+    const QString strPipe = RunCli({QStringLiteral("devices")})
+                                .strOut.split(u'\n')
+                                .filter(QStringLiteral("FIFO"))
+                                .value(0)
+                                .section(QStringLiteral(": "), 1)
+                                .section(QStringLiteral(" (volume"), 0, 0);
     ASSERT_FALSE(strPipe.isEmpty());
     QProcess process;
     process.start(QStringLiteral(LEXMORA_CLI),
-                  {QStringLiteral("record"), strProject, QStringLiteral("12"), QStringLiteral("--until-silence"),
-                   QStringLiteral("--device"), strPipe, QStringLiteral("--stop-limit"), QStringLiteral("1")});
+                  {QStringLiteral("record"), strProject, QStringLiteral("12"),
+                   QStringLiteral("--until-silence"), QStringLiteral("--device"), strPipe,
+                   QStringLiteral("--stop-limit"), QStringLiteral("1")});
     ASSERT_TRUE(process.waitForStarted());
     // Silence first (nothing starts), then the burst, then more than a second of silence.
     QThread::msleep(500);
@@ -115,7 +127,8 @@ TEST(RecordCommandsTest, UntilSilenceRecordsFromTheFirstLoudSoundToTheSilenceAft
     ASSERT_TRUE(process.waitForFinished(30000)) << "the take never ended";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(ReadMp3Header(dir.path() + QStringLiteral("/Book/00012.mp3")).has_value());
-    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput()).startsWith(QStringLiteral("level: -")));
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput())
+                    .startsWith(QStringLiteral("level: -")));
 }
 
 TEST(RecordCommandsTest, AServerThatGoesAwayEndsTheTakeWithoutStoringIt) {
@@ -126,7 +139,8 @@ TEST(RecordCommandsTest, AServerThatGoesAwayEndsTheTakeWithoutStoringIt) {
     const QString strProject = MakeProject(dir);
     QProcess process;
     process.start(QStringLiteral(LEXMORA_CLI),
-                  {QStringLiteral("record"), strProject, QStringLiteral("4"), QStringLiteral("--until-silence")});
+                  {QStringLiteral("record"), strProject, QStringLiteral("4"),
+                   QStringLiteral("--until-silence")});
     ASSERT_TRUE(process.waitForStarted());
     QThread::msleep(1000);
     server.Kill();
@@ -145,16 +159,22 @@ TEST(RecordCommandsTest, WrongArgumentsAreRefusedBeforeRecording) {
     } cases[] = {
         {{QStringLiteral("0")}, 2},
         {{QStringLiteral("65233")}, 2},
-        {{QStringLiteral("7"), QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--until-silence")}, 2},
+        {{QStringLiteral("7"), QStringLiteral("--seconds"), QStringLiteral("1"),
+          QStringLiteral("--until-silence")},
+         2},
         {{QStringLiteral("7"), QStringLiteral("--bitrate"), QStringLiteral("100")}, 2},
         {{QStringLiteral("7"), QStringLiteral("--group"), QStringLiteral("C")}, 2},
         {{QStringLiteral("7"), QStringLiteral("--line"), QStringLiteral("Mic")}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
-        EXPECT_EQ(RunCli(QStringList{QStringLiteral("record"), strProject} + c.args).nExit, c.nExit);
+        EXPECT_EQ(RunCli(QStringList{QStringLiteral("record"), strProject} + c.args).nExit,
+                  c.nExit);
     }
-    EXPECT_EQ(RunCli({QStringLiteral("record"), dir.path() + QStringLiteral("/none.lmp"), QStringLiteral("7")}).nExit, 1);
+    EXPECT_EQ(RunCli({QStringLiteral("record"), dir.path() + QStringLiteral("/none.lmp"),
+                      QStringLiteral("7")})
+                  .nExit,
+              1);
 }
 
 TEST(RecordCommandsTest, ATakeOfTwoSecondsHoldsTwoSecondsOfSoundOnTheFirstTakeOfAServer) {

@@ -413,7 +413,8 @@ TEST_F(SoundCommandsTest, TheNextRunRemovesOnlyTheProgramsOwnLeftovers) {
     ASSERT_TRUE(WriteTestFile(strCompanion, ""));
     ASSERT_TRUE(WriteTestFile(strCompanion + QStringLiteral(".mp3"), "x"));
     ASSERT_TRUE(WriteTestFile(strCompanion + QStringLiteral(".TMP"), "x"));
-    const int nCompanion = ::open(QFile::encodeName(strCompanion).constData(), O_RDONLY | O_CLOEXEC);
+    const int nCompanion =
+        ::open(QFile::encodeName(strCompanion).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(nCompanion, 0);
     ASSERT_EQ(::flock(nCompanion, LOCK_EX | LOCK_NB), 0);
     // The private temporary folder: the program's own temporaries go as soon as no lock holds
@@ -421,9 +422,9 @@ TEST_F(SoundCommandsTest, TheNextRunRemovesOnlyTheProgramsOwnLeftovers) {
     const QString strPrivate = m_tempRoot.path() + QStringLiteral("/quorvi-%1/").arg(::getuid());
     ASSERT_TRUE(QDir().mkpath(strPrivate));
     ASSERT_TRUE(::chmod(QFile::encodeName(strPrivate).constData(), 0700) == 0);
-    for (const char* pName : {".covert.tmp.OLD123.mp3", ".covert.tmp.NEW123.mp3",
-                              ".decoded.wav.Ab12Cd.wav", "Brevlet.lns", "old.lns",
-                              ".speech.wav.Held12.wav"})
+    for (const char* pName :
+         {".covert.tmp.OLD123.mp3", ".covert.tmp.NEW123.mp3", ".decoded.wav.Ab12Cd.wav",
+          "Brevlet.lns", "old.lns", ".speech.wav.Held12.wav"})
         ASSERT_TRUE(WriteTestFile(strPrivate + QLatin1String(pName), "x"));
     for (const char* pName : {".covert.tmp.OLD123.mp3", "old.lns"}) {
         QFile old(strPrivate + QLatin1String(pName));
@@ -431,9 +432,9 @@ TEST_F(SoundCommandsTest, TheNextRunRemovesOnlyTheProgramsOwnLeftovers) {
         ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
                                     QFileDevice::FileModificationTime));
     }
-    const int nHeld = ::open(QFile::encodeName(strPrivate + QStringLiteral(".speech.wav.Held12.wav"))
-                                 .constData(),
-                             O_RDONLY | O_CLOEXEC);
+    const int nHeld =
+        ::open(QFile::encodeName(strPrivate + QStringLiteral(".speech.wav.Held12.wav")).constData(),
+               O_RDONLY | O_CLOEXEC);
     ASSERT_GE(nHeld, 0);
     ASSERT_EQ(::flock(nHeld, LOCK_EX | LOCK_NB), 0);
 
@@ -442,11 +443,12 @@ TEST_F(SoundCommandsTest, TheNextRunRemovesOnlyTheProgramsOwnLeftovers) {
     ::close(nCompanion);
     ::close(nHeld);
     EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    QStringList expected =
-        kept + QStringList{QStringLiteral(".00004.mp3.folder"), QStringLiteral(".00005.mp3.linked"),
-                           QStringLiteral(".00006.mp3.In2Use"), QStringLiteral(".00007.mp3.Cmp4ny"),
-                           QStringLiteral(".00007.mp3.Cmp4ny.TMP"),
-                           QStringLiteral(".00007.mp3.Cmp4ny.mp3")};
+    QStringList expected = kept + QStringList{QStringLiteral(".00004.mp3.folder"),
+                                              QStringLiteral(".00005.mp3.linked"),
+                                              QStringLiteral(".00006.mp3.In2Use"),
+                                              QStringLiteral(".00007.mp3.Cmp4ny"),
+                                              QStringLiteral(".00007.mp3.Cmp4ny.TMP"),
+                                              QStringLiteral(".00007.mp3.Cmp4ny.mp3")};
     std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });

@@ -30,7 +30,7 @@ namespace {
 // none at all, "synth 1 sine 440" for a second of a tone).
 void Sox(const QString& strPath, const QStringList& effects, int nChannels = 1, int nRate = 44100) {
     QDir().mkpath(QFileInfo(strPath).absolutePath());
-    QStringList args{QStringLiteral("-n"), QStringLiteral("-r"), QString::number(nRate),
+    QStringList args{QStringLiteral("-n"), QStringLiteral("-r"),       QString::number(nRate),
                      QStringLiteral("-c"), QString::number(nChannels), strPath};
     args << effects;
     const CapturedOutput output = RunAndCapture(QStringLiteral("sox"), args);
@@ -63,10 +63,10 @@ protected:
         MakePng(Path(QStringLiteral("in/picture.mp3")));
         WriteFile(Path(QStringLiteral("in/notes.mp3")), "Page 3: the lion roars.\n");
         WriteFile(Path(QStringLiteral("in/empty.mp3")), "");
-        Sox(Path(QStringLiteral("in/silent.wav")), {QStringLiteral("trim"), QStringLiteral("0"),
-                                                    QStringLiteral("0")});
-        Sox(Path(QStringLiteral("in/silent.flac")), {QStringLiteral("trim"), QStringLiteral("0"),
-                                                     QStringLiteral("0")});
+        Sox(Path(QStringLiteral("in/silent.wav")),
+            {QStringLiteral("trim"), QStringLiteral("0"), QStringLiteral("0")});
+        Sox(Path(QStringLiteral("in/silent.flac")),
+            {QStringLiteral("trim"), QStringLiteral("0"), QStringLiteral("0")});
     }
     const QStringList kNoSounds{QStringLiteral("picture.mp3"), QStringLiteral("notes.mp3"),
                                 QStringLiteral("empty.mp3"), QStringLiteral("silent.wav"),
@@ -76,12 +76,12 @@ protected:
 } // namespace
 
 TEST_F(SoundIntakeTest, ASoundTheProgramMadeIsNormalisedAgainWithoutHanging) {
-    Sox(Path(QStringLiteral("tone.wav")),
-        {QStringLiteral("synth"), QStringLiteral("2"), QStringLiteral("sine"), QStringLiteral("440")});
+    Sox(Path(QStringLiteral("tone.wav")), {QStringLiteral("synth"), QStringLiteral("2"),
+                                           QStringLiteral("sine"), QStringLiteral("440")});
     // Made and normalised by the program: normalising it again finds nothing to change.
-    CliRun run = RunWithin({QStringLiteral("add"), Project(), QStringLiteral("1"),
-                            Path(QStringLiteral("tone.wav"))},
-                           60);
+    CliRun run = RunWithin(
+        {QStringLiteral("add"), Project(), QStringLiteral("1"), Path(QStringLiteral("tone.wav"))},
+        60);
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     const QString strMade = Folder() + QStringLiteral("00001.mp3");
     run = RunWithin({QStringLiteral("add"), Project(), QStringLiteral("1"), strMade,
@@ -97,13 +97,15 @@ TEST_F(SoundIntakeTest, ASoundTheProgramMadeIsNormalisedAgainWithoutHanging) {
                      QStringLiteral("--normalize"), QStringLiteral("--yes")},
                     30);
     EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
-    EXPECT_FALSE(run.strOut.contains(QStringLiteral("without normalising"))) << run.strOut.toStdString();
+    EXPECT_FALSE(run.strOut.contains(QStringLiteral("without normalising")))
+        << run.strOut.toStdString();
 
     for (int nPass = 0; nPass < 2; ++nPass) {
-        run = RunWithin({QStringLiteral("convert"), Project(), QStringLiteral("--all"),
-                         QStringLiteral("--bitrate"), QStringLiteral("64"), QStringLiteral("--rate"),
-                         QStringLiteral("44.1"), QStringLiteral("--volume"), QStringLiteral("2")},
-                        30);
+        run =
+            RunWithin({QStringLiteral("convert"), Project(), QStringLiteral("--all"),
+                       QStringLiteral("--bitrate"), QStringLiteral("64"), QStringLiteral("--rate"),
+                       QStringLiteral("44.1"), QStringLiteral("--volume"), QStringLiteral("2")},
+                      30);
         EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
     }
     for (const char* pName : {"00001.mp3", "00002.mp3"})
@@ -129,7 +131,8 @@ TEST_F(SoundIntakeTest, WhatIsNoSoundNeverReplacesOne) {
             EXPECT_EQ(run.nExit, 1);
             EXPECT_TRUE(run.strErr.contains(strName + QStringLiteral(": not a sound")))
                 << run.strErr.toStdString();
-            EXPECT_FALSE(run.strOut.contains(QStringLiteral("successfully"))) << run.strOut.toStdString();
+            EXPECT_FALSE(run.strOut.contains(QStringLiteral("successfully")))
+                << run.strOut.toStdString();
             EXPECT_EQ(ReadTestFile(strGood), good);
         }
     }
@@ -150,9 +153,8 @@ TEST_F(SoundIntakeTest, WhatIsNoSoundNeverReplacesOne) {
         const CliRun run = Run(args);
         EXPECT_EQ(run.nExit, 1);
         for (int i = 0; i < kNoSounds.size(); ++i) {
-            EXPECT_TRUE(run.strErr.contains(QStringLiteral("%1 %2: not a sound")
-                                                .arg(i + 1)
-                                                .arg(kNoSounds[i])))
+            EXPECT_TRUE(run.strErr.contains(
+                QStringLiteral("%1 %2: not a sound").arg(i + 1).arg(kNoSounds[i])))
                 << run.strErr.toStdString();
             EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("0000%1.mp3").arg(i + 1)), good);
         }
@@ -161,7 +163,8 @@ TEST_F(SoundIntakeTest, WhatIsNoSoundNeverReplacesOne) {
     // A table's rows, and a text with nothing to say.
     WriteFile(Path(QStringLiteral("in/table.csv")),
               "oid,group,file\n7,A,notes.mp3\n8,A,empty.mp3\n9,A,silent.wav\n");
-    CliRun run = Run({QStringLiteral("import-table"), Project(), Path(QStringLiteral("in/table.csv"))});
+    CliRun run =
+        Run({QStringLiteral("import-table"), Project(), Path(QStringLiteral("in/table.csv"))});
     EXPECT_EQ(run.nExit, 1) << run.strOut.toStdString();
     for (const char* pName : {"notes.mp3", "empty.mp3", "silent.wav"})
         EXPECT_TRUE(run.strErr.contains(QLatin1String(pName) + QStringLiteral(": not a sound")))
@@ -180,20 +183,22 @@ TEST_F(SoundIntakeTest, WhatIsNoSoundNeverReplacesOne) {
         SCOPED_TRACE(strName.toStdString());
         run = Run({QStringLiteral("set-cover"), Project(), Path(QStringLiteral("in/")) + strName});
         EXPECT_EQ(run.nExit, 1);
-        EXPECT_TRUE(run.strErr.contains(strName + QStringLiteral(": not a sound"))) << run.strErr.toStdString();
+        EXPECT_TRUE(run.strErr.contains(strName + QStringLiteral(": not a sound")))
+            << run.strErr.toStdString();
         EXPECT_EQ(ReadTestFile(strCover), cover);
     }
     // Nothing of any attempt is left beside the sounds.
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression(
-                  QStringLiteral("^\\."))),
+    EXPECT_EQ(QDir(Folder())
+                  .entryList(QDir::Hidden | QDir::Files)
+                  .filter(QRegularExpression(QStringLiteral("^\\."))),
               QStringList());
 }
 
 TEST_F(SoundIntakeTest, OtherFormatsUnderAnyNameBecomeMp3sAsTheCoverToo) {
-    Sox(Path(QStringLiteral("tone.wav")),
-        {QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")});
-    Sox(Path(QStringLiteral("voice.flac")),
-        {QStringLiteral("synth"), QStringLiteral("1.5"), QStringLiteral("sine"), QStringLiteral("300")});
+    Sox(Path(QStringLiteral("tone.wav")), {QStringLiteral("synth"), QStringLiteral("1"),
+                                           QStringLiteral("sine"), QStringLiteral("440")});
+    Sox(Path(QStringLiteral("voice.flac")), {QStringLiteral("synth"), QStringLiteral("1.5"),
+                                             QStringLiteral("sine"), QStringLiteral("300")});
     // A recording renamed to ".mp3" by hand.
     ASSERT_TRUE(QFile::copy(Path(QStringLiteral("tone.wav")), Path(QStringLiteral("renamed.mp3"))));
     CliRun run = Run({QStringLiteral("add"), Project(), QStringLiteral("3"),
@@ -244,9 +249,11 @@ TEST_F(SoundIntakeTest, TheCleanUpOfOtherRunsNeverTakesANormalisedCopy) {
     const QString strErr = QString::fromLocal8Bit(import.readAllStandardError());
     EXPECT_GT(nInfos, 3);
     EXPECT_EQ(import.exitCode(), 0) << strErr.toStdString();
-    EXPECT_FALSE(QString(strOut + strErr).contains(QStringLiteral("without normalising"))) << strErr.toStdString();
+    EXPECT_FALSE(QString(strOut + strErr).contains(QStringLiteral("without normalising")))
+        << strErr.toStdString();
     for (int nOid = 1; nOid <= kRows; ++nOid)
-        ASSERT_TRUE(QFile::exists(Folder() + QStringLiteral("%1.mp3").arg(nOid, 5, 10, QChar(u'0'))))
+        ASSERT_TRUE(
+            QFile::exists(Folder() + QStringLiteral("%1.mp3").arg(nOid, 5, 10, QChar(u'0'))))
             << nOid;
 }
 
@@ -302,9 +309,9 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
     Sox(Path(QStringLiteral("long.flac")),
         {QStringLiteral("trim"), QStringLiteral("0"), QStringLiteral("3:00:00")}, 1, 8000);
     const QString strPrivate = m_tempRoot.path() + QStringLiteral("/quorvi-%1/").arg(::getuid());
-    CliRun run = RunWithin({QStringLiteral("add"), Project(), QStringLiteral("1"),
-                            Path(QStringLiteral("long.flac"))},
-                           20);
+    CliRun run = RunWithin(
+        {QStringLiteral("add"), Project(), QStringLiteral("1"), Path(QStringLiteral("long.flac"))},
+        20);
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(
         QStringLiteral("long.flac lasts 3:00:00, longer than the 60 minutes a sound may last")))
@@ -333,9 +340,9 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), m_tempRoot.path());
     add.setProcessEnvironment(environment);
-    add.start(QStringLiteral(LEXMORA_CLI),
-              {QStringLiteral("add"), Project(), QStringLiteral("2"), Path(QStringLiteral("talk.flac")),
-               QStringLiteral("--max-minutes"), QStringLiteral("5")});
+    add.start(QStringLiteral(LEXMORA_CLI), {QStringLiteral("add"), Project(), QStringLiteral("2"),
+                                            Path(QStringLiteral("talk.flac")),
+                                            QStringLiteral("--max-minutes"), QStringLiteral("5")});
     ASSERT_TRUE(add.waitForStarted());
     qint64 nLargest = 0;
     while (!add.waitForFinished(20)) {
@@ -346,19 +353,22 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
     EXPECT_LT(nLargest, 1024 * 1024);
     // Progress was shown on the way.
     EXPECT_TRUE(add.readAllStandardOutput().contains("Decoding talk.flac: "));
-    const CapturedOutput length = RunAndCapture(
-        QStringLiteral("ffprobe"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-         QStringLiteral("format=duration"), QStringLiteral("-of"),
-         QStringLiteral("default=noprint_wrappers=1:nokey=1"), Folder() + QStringLiteral("00002.mp3")});
+    const CapturedOutput length =
+        RunAndCapture(QStringLiteral("ffprobe"),
+                      {QStringLiteral("-v"), QStringLiteral("error"),
+                       QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
+                       QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1:nokey=1"),
+                       Folder() + QStringLiteral("00002.mp3")});
     EXPECT_NEAR(length.strText.trimmed().toDouble(), 240.0, 0.1) << length.strText.toStdString();
     // A batch shows the same while a long sound of it is being made.
-    const CliRun batch = Run({QStringLiteral("import-table"), Project(),
-                              Path(QStringLiteral("talk.csv")), QStringLiteral("--max-minutes"),
-                              QStringLiteral("5")});
+    const CliRun batch =
+        Run({QStringLiteral("import-table"), Project(), Path(QStringLiteral("talk.csv")),
+             QStringLiteral("--max-minutes"), QStringLiteral("5")});
     EXPECT_EQ(batch.nExit, 0) << batch.strErr.toStdString();
-    EXPECT_TRUE(batch.strOut.contains(QStringLiteral("Decoding talk.flac: "))) << batch.strOut.toStdString();
-    EXPECT_TRUE(FilesIn(strPrivate).isEmpty()) << FilesIn(strPrivate).keys().join(u' ').toStdString();
+    EXPECT_TRUE(batch.strOut.contains(QStringLiteral("Decoding talk.flac: ")))
+        << batch.strOut.toStdString();
+    EXPECT_TRUE(FilesIn(strPrivate).isEmpty())
+        << FilesIn(strPrivate).keys().join(u' ').toStdString();
 }
 
 TEST_F(SoundIntakeTest, AnInterruptedRunEndsItsToolsAndLeavesNothing) {
@@ -377,8 +387,8 @@ TEST_F(SoundIntakeTest, AnInterruptedRunEndsItsToolsAndLeavesNothing) {
         {QStringLiteral("add"), Project(), QStringLiteral("1"), Path(QStringLiteral("long.flac")),
          QStringLiteral("--max-minutes"), QStringLiteral("40"), QStringLiteral("--no-normalize")},
         {QStringLiteral("say"), Project(), QStringLiteral("2"),
-         QString::fromUtf8(ReadTestFile(Path(QStringLiteral("words.txt")))), QStringLiteral("--voice"),
-         QStringLiteral("en")},
+         QString::fromUtf8(ReadTestFile(Path(QStringLiteral("words.txt")))),
+         QStringLiteral("--voice"), QStringLiteral("en")},
     };
     for (const QStringList& args : commands) {
         for (const int nSignal : {SIGTERM, SIGINT}) {
@@ -457,9 +467,10 @@ TEST_F(SoundIntakeTest, AFullProjectFolderIsNamedAsTheReason) {
     while (filler.write(QByteArray(4096, 'x')) == 4096) {
     }
     filler.close();
-    const CliRun run = Run({QStringLiteral("say"), strProject, QStringLiteral("1"),
-                            QStringLiteral("A long sentence to speak, long enough to need room."),
-                            QStringLiteral("--voice"), QStringLiteral("en"), QStringLiteral("--yes")});
+    const CliRun run =
+        Run({QStringLiteral("say"), strProject, QStringLiteral("1"),
+             QStringLiteral("A long sentence to speak, long enough to need room."),
+             QStringLiteral("--voice"), QStringLiteral("en"), QStringLiteral("--yes")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.strErr.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << run.strErr.toStdString();

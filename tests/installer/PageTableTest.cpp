@@ -36,7 +36,8 @@ CPageTable TableOn(const QList<int>& papers) {
     return table;
 }
 
-const QString kUsed = QStringLiteral("Coordinate paper has been used, please write the number of idle!");
+const QString kUsed =
+    QStringLiteral("Coordinate paper has been used, please write the number of idle!");
 const QString kBeyond = QStringLiteral("Beyond the limit of the number of coordinate paper!");
 
 } // namespace
@@ -62,10 +63,10 @@ TEST(PageTableTest, LocalAdjustmentMovesOnePageToAFreePaper) {
         QList<int> papers;
     } kCases[] = {
         {"7", std::nullopt, {1, 7, 3, 4}},
-        {"007", std::nullopt, {1, 7, 3, 4}},   // read as 7
-        {"2", kUsed, {1, 2, 3, 4}},           // its own paper counts as used
+        {"007", std::nullopt, {1, 7, 3, 4}}, // read as 7
+        {"2", kUsed, {1, 2, 3, 4}},          // its own paper counts as used
         {"4", kUsed, {1, 2, 3, 4}},
-        {"0", std::nullopt, {1, 2, 3, 4}},    // nothing happens, without a message
+        {"0", std::nullopt, {1, 2, 3, 4}}, // nothing happens, without a message
         {"", std::nullopt, {1, 2, 3, 4}},
         {"101", std::nullopt, {1, 2, 3, 4}},
         {"100", std::nullopt, {1, 100, 3, 4}},
@@ -99,7 +100,7 @@ TEST(PageTableTest, OverallAdjustmentShiftsEveryPageWithinOneToHundred) {
         {{3, 4, 5, 6, 7}, false, "3", kBeyond, {3, 4, 5, 6, 7}},
         {{3, 4, 5, 6, 7}, true, "", std::nullopt, {3, 4, 5, 6, 7}}, // an empty box shifts by 0
         {{3, 4, 5, 6, 7}, false, "", std::nullopt, {3, 4, 5, 6, 7}},
-        {{9, 2, 5}, false, "1", std::nullopt, {8, 1, 4}},           // the smallest paper decides
+        {{9, 2, 5}, false, "1", std::nullopt, {8, 1, 4}}, // the smallest paper decides
     };
     for (const auto& testCase : kCases) {
         SCOPED_TRACE(testCase.pInterval);

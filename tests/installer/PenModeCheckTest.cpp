@@ -19,7 +19,8 @@ protected:
     QString Root() const { return m_dir.path() + QStringLiteral("/pen/"); }
     QString ModuleList() const { return Root() + QStringLiteral("SWITCH.DAT"); }
     int CurrentModule() const {
-        return ParseLeadingInt(ReadProfileString(QStringLiteral("Modules"), QStringLiteral("Current"), QString(), ModuleList()));
+        return ParseLeadingInt(ReadProfileString(
+            QStringLiteral("Modules"), QStringLiteral("Current"), QString(), ModuleList()));
     }
 
     QTemporaryDir m_dir;
@@ -54,7 +55,8 @@ TEST_F(PenModeCheckTest, PlainReadingPenIsRefused) {
     EXPECT_EQ(view.strStatus, kNoPlainPen);
     EXPECT_EQ(view.modes, QStringList({QStringLiteral("Default")}));
     // A folder that is no pen at all counts as one.
-    EXPECT_EQ(m_check.CheckPenMode(m_dir.path() + QStringLiteral("/nopen/")).strStatus, kNoPlainPen);
+    EXPECT_EQ(m_check.CheckPenMode(m_dir.path() + QStringLiteral("/nopen/")).strStatus,
+              kNoPlainPen);
 }
 
 TEST_F(PenModeCheckTest, ModulesOfTypeTwoAreNotOfferedAndTheCurrentOneIsApplied) {
@@ -93,7 +95,8 @@ TEST_F(PenModeCheckTest, APenWithoutModuleListGetsTheDefaultOneInGeneralMode) {
     ASSERT_FALSE(QFile::exists(ModuleList()));
     const PenModeView view = m_check.CheckPenMode(Root());
     EXPECT_TRUE(QFile::exists(ModuleList()));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Pen"), QStringLiteral("Modules"), QString(), CTaliInfo::IdentityFile(Root())),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Pen"), QStringLiteral("Modules"), QString(),
+                                CTaliInfo::IdentityFile(Root())),
               QStringLiteral("SWITCH.DAT"));
     EXPECT_EQ(view.modes, QStringList({QStringLiteral("GENERAL"), QStringLiteral("Speical")}));
     EXPECT_FALSE(view.bInstallEnabled);
@@ -103,8 +106,8 @@ TEST_F(PenModeCheckTest, APenWithoutModuleListGetsTheDefaultOneInGeneralMode) {
 TEST_F(PenModeCheckTest, AnEmptyModuleNameEndsTheList) {
     ASSERT_TRUE(MakeTestPen(Root(), 7, QStringLiteral("A:1|X:1|B:1"), 0));
     // A module without a name: the list reads "A||B".
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("Modules"), QStringLiteral("Name[1]"), QString(), ModuleList(),
-                                   TextEncoding::Utf8));
+    ASSERT_TRUE(WriteProfileString(QStringLiteral("Modules"), QStringLiteral("Name[1]"), QString(),
+                                   ModuleList(), TextEncoding::Utf8));
     const PenModeView view = m_check.CheckPenMode(Root());
     EXPECT_EQ(view.modes, QStringList({QStringLiteral("A")}));
     EXPECT_TRUE(view.bInstallEnabled);

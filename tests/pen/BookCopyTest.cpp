@@ -285,18 +285,30 @@ TEST_F(BookCopyTest, TheNameAndThePageTableAreCheckedToo) {
     } cases[] = {
         {"package named for another title", QStringLiteral("001.das"), QStringLiteral("002.das"),
          [](QByteArray&) {}, QStringLiteral("book.dab"),
-         QStringLiteral("the title number at offset 104 is 1, but the file is named for title 002")},
+         QStringLiteral(
+             "the title number at offset 104 is 1, but the file is named for title 002")},
         {"book named for another title", QStringLiteral("003.dcs"), QStringLiteral("030.DCS"),
          [](QByteArray&) {}, QStringLiteral("book.dcb"),
-         QStringLiteral("the title number at offset 356 is 3, but the file is named for title 030")},
-        {"book without a title label", QStringLiteral("003.dcs"), QStringLiteral("000.dcs"),
-         [](QByteArray&) {}, QStringLiteral("book.dcb"), {}},
-        {"book under another name", QStringLiteral("003.dcs"), QStringLiteral("maths.dcs"),
-         [](QByteArray&) {}, QStringLiteral("book.dcb"), {}},
+         QStringLiteral(
+             "the title number at offset 356 is 3, but the file is named for title 030")},
+        {"book without a title label",
+         QStringLiteral("003.dcs"),
+         QStringLiteral("000.dcs"),
+         [](QByteArray&) {},
+         QStringLiteral("book.dcb"),
+         {}},
+        {"book under another name",
+         QStringLiteral("003.dcs"),
+         QStringLiteral("maths.dcs"),
+         [](QByteArray&) {},
+         QStringLiteral("book.dcb"),
+         {}},
         {"all-zero page table", QStringLiteral("003.dcs"), QStringLiteral("sub/003.dcs"),
-         [](QByteArray& b) { b.replace(424, 600, QByteArray(600, '\0')); }, QStringLiteral("book.dcb"),
+         [](QByteArray& b) { b.replace(424, 600, QByteArray(600, '\0')); },
+         QStringLiteral("book.dcb"),
          QStringLiteral("the page table at offset 424 is all zero: no page is on any paper")},
-        {"all-zero page table, no original", QStringLiteral("003.dcs"), QStringLiteral("sub/003.dcs"),
+        {"all-zero page table, no original", QStringLiteral("003.dcs"),
+         QStringLiteral("sub/003.dcs"),
          [](QByteArray& b) { b.replace(424, 600, QByteArray(600, '\0')); }, QString(),
          QStringLiteral("the page table at offset 424 is all zero: no page is on any paper")},
     };
@@ -307,7 +319,8 @@ TEST_F(BookCopyTest, TheNameAndThePageTableAreCheckedToo) {
         const QString strResult =
             Verify(strCopy, c.strOriginal.isEmpty() ? QString() : Path(c.strOriginal));
         if (c.strFailure.isEmpty())
-            EXPECT_FALSE(strResult.startsWith(QStringLiteral("failed: "))) << strResult.toStdString();
+            EXPECT_FALSE(strResult.startsWith(QStringLiteral("failed: ")))
+                << strResult.toStdString();
         else
             EXPECT_EQ(strResult, QStringLiteral("failed: ") + c.strFailure);
         QFile::remove(strCopy);

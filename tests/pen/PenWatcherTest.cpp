@@ -1,5 +1,5 @@
-#include "pen/PenEject.h"
 #include "pen/PenWatcher.h"
+#include "pen/PenEject.h"
 #include "support/MountHelpers.h"
 #include "support/TestFiles.h"
 

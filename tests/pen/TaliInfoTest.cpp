@@ -1,5 +1,5 @@
-#include "pen/PenList.h"
 #include "pen/TaliInfo.h"
+#include "pen/PenList.h"
 #include "shared/IniFile.h"
 #include "support/OpenCounter.h"
 #include "support/TestFiles.h"
@@ -24,7 +24,9 @@ protected:
         return Root(strName);
     }
 
-    void UseRoots(const QStringList& roots) { qputenv("TALI_PEN_ROOTS", roots.join(u':').toLocal8Bit()); }
+    void UseRoots(const QStringList& roots) {
+        qputenv("TALI_PEN_ROOTS", roots.join(u':').toLocal8Bit());
+    }
 
     void TearDown() override {
         qunsetenv("TALI_PEN_ROOTS");
@@ -88,7 +90,8 @@ TEST_F(PenFolders, IdentityNamesAndLanguagesIgnoreLetterCase) {
     EXPECT_EQ(BookFolder(strRoot), strRoot + QStringLiteral("user/Custom/"));
     EXPECT_EQ(CTaliInfo::FindOnPen(strRoot, QStringLiteral("USER/CUSTOM/001.das")),
               strRoot + QStringLiteral("user/Custom/001.das"));
-    EXPECT_EQ(BookFolder(Root(QStringLiteral("bare"))), Root(QStringLiteral("bare")) + QStringLiteral("USER/CUSTOM/"));
+    EXPECT_EQ(BookFolder(Root(QStringLiteral("bare"))),
+              Root(QStringLiteral("bare")) + QStringLiteral("USER/CUSTOM/"));
 }
 
 TEST_F(PenFolders, ModulesAreListedTypedAndSelected) {
@@ -123,7 +126,8 @@ TEST_F(PenFolders, APenWithoutModulesGetsTheDefaultList) {
     EXPECT_EQ(strList, QString());
 
     CTaliInfo::SetModule(strRoot, QStringLiteral("SWITCH.DAT"), 0);
-    EXPECT_EQ(CTaliInfo::GetModule(strRoot, strList, 0, 0), -1) << "not yet recorded in the identity";
+    EXPECT_EQ(CTaliInfo::GetModule(strRoot, strList, 0, 0), -1)
+        << "not yet recorded in the identity";
     CTaliInfo::SetSpecial(strRoot, QString(), QStringLiteral("SWITCH.DAT"));
     EXPECT_EQ(CTaliInfo::GetModule(strRoot, strList, 0, 0), 0);
     EXPECT_EQ(strList, QStringLiteral("GENERAL|VARUDIRI"));
@@ -139,7 +143,8 @@ TEST_F(PenFolders, APenWithoutModulesGetsTheDefaultList) {
 
 TEST_F(PenFolders, AModuleFileOutsideThePenIsIgnored) {
     const QString strRoot = MakeTestPen(QStringLiteral("escape"));
-    ASSERT_TRUE(WriteTestFile(m_dir.filePath(QStringLiteral("outside.dat")), "[Modules]\nCount=1\nName[0]=X\n"));
+    ASSERT_TRUE(WriteTestFile(m_dir.filePath(QStringLiteral("outside.dat")),
+                              "[Modules]\nCount=1\nName[0]=X\n"));
     CTaliInfo::SetSpecial(strRoot, QString(), QStringLiteral("../outside.dat"));
     QString strList;
     EXPECT_EQ(CTaliInfo::GetModule(strRoot, strList, 0, 0), -1);
@@ -155,8 +160,10 @@ TEST_F(PenFolders, AnIdentityFileOverTheSizeLimitIsNoPen) {
     };
     const QString strAt = Root(QStringLiteral("at limit"));
     const QString strOver = Root(QStringLiteral("over limit"));
-    ASSERT_TRUE(WriteTestFile(strAt + QStringLiteral("TALIPEN.INI"), sized(CIniFile::kMaxFileBytes)));
-    ASSERT_TRUE(WriteTestFile(strOver + QStringLiteral("TALIPEN.INI"), sized(CIniFile::kMaxFileBytes + 1)));
+    ASSERT_TRUE(
+        WriteTestFile(strAt + QStringLiteral("TALIPEN.INI"), sized(CIniFile::kMaxFileBytes)));
+    ASSERT_TRUE(
+        WriteTestFile(strOver + QStringLiteral("TALIPEN.INI"), sized(CIniFile::kMaxFileBytes + 1)));
     UseRoots({strAt, strOver});
 
     EXPECT_EQ(CTaliInfo::ScanPenRoots(), QStringList{strAt});
@@ -230,10 +237,10 @@ TEST_F(PenFolders, ModuleLookupsInALongListFollowTheFileRules) {
         const char* pKey;
         int nType;
     } cases[] = {
-        {0, "M0", "K0", 0},         {1, "M1", "K1", 1},     {3, "FIRST3", "K3", 1},
-        {5, "M5", "M5", 1},         {6, "M6", "K6", 2},     {7, "M7", "K7", 1},
-        {8, "M8", "K8", 0},         {9, "", "", 2},         {254, "M254", "K254", 0},
-        {255, "M255", "K255", 1},   {256, nullptr, "", 2},  {-1, nullptr, "", 2},
+        {0, "M0", "K0", 0},       {1, "M1", "K1", 1},    {3, "FIRST3", "K3", 1},
+        {5, "M5", "M5", 1},       {6, "M6", "K6", 2},    {7, "M7", "K7", 1},
+        {8, "M8", "K8", 0},       {9, "", "", 2},        {254, "M254", "K254", 0},
+        {255, "M255", "K255", 1}, {256, nullptr, "", 2}, {-1, nullptr, "", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nPosition);

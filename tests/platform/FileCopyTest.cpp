@@ -27,9 +27,8 @@ TEST(FileCopy, CopiesInChunksAndReportsEachOne) {
     WriteFile(strTo, Pattern(5 * 1024 * 1024)); // a longer old file is replaced, not overlaid
 
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    const Result result = CopyFileWithProgress(strFrom, strTo, [&](std::int64_t t, std::int64_t c) {
-        calls.emplace_back(t, c);
-    });
+    const Result result = CopyFileWithProgress(
+        strFrom, strTo, [&](std::int64_t t, std::int64_t c) { calls.emplace_back(t, c); });
     ASSERT_TRUE(result) << result.strError.toStdString();
     EXPECT_EQ(ReadFile(strTo), data);
     ASSERT_EQ(calls.size(), 3u);
@@ -63,7 +62,8 @@ TEST(FileCopy, FailuresAreReportedAndLeaveNoPartialFile) {
         QString strFrom;
         QString strTo;
     } cases[] = {
-        {"missing source", dir.filePath(QStringLiteral("nothing")), dir.filePath(QStringLiteral("t1"))},
+        {"missing source", dir.filePath(QStringLiteral("nothing")),
+         dir.filePath(QStringLiteral("t1"))},
         {"source is a folder", dir.path(), dir.filePath(QStringLiteral("t2"))},
         {"target folder missing", strSource, dir.filePath(QStringLiteral("no/t3"))},
     };

@@ -36,10 +36,9 @@ TEST(RunAndCapture, ArgumentsReachTheProgramUnchanged) {
 
 TEST(RunAndCapture, MergesBothStreamsAndRunsInTheFolder) {
     QTemporaryDir dir;
-    const CapturedOutput out =
-        RunAndCapture(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; pwd; exit 3")},
-                      dir.path());
+    const CapturedOutput out = RunAndCapture(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; pwd; exit 3")}, dir.path());
     ASSERT_TRUE(out.bStarted);
     EXPECT_EQ(out.strText, QStringLiteral("out\nerr\n") + QDir(dir.path()).canonicalPath() + u'\n');
     EXPECT_EQ(out.nExitCode, 3);

@@ -62,8 +62,8 @@ TEST(CatalogueFiles, AreUtf16WithCrLfAndNoBlankLines) {
                 EXPECT_FALSE(strLine.startsWith(u';'));
                 if (!strLine.startsWith(u'[')) {
                     const QString strKey = KeyOf(strLine);
-                    static const QRegularExpression keyPattern(
-                        QStringLiteral("^(MessageTitle|Title|(Button|Text)\\[(0|[1-9][0-9]*)\\])$"));
+                    static const QRegularExpression keyPattern(QStringLiteral(
+                        "^(MessageTitle|Title|(Button|Text)\\[(0|[1-9][0-9]*)\\])$"));
                     EXPECT_TRUE(keyPattern.match(strKey).hasMatch()) << strKey.toStdString();
                 }
             }
@@ -117,11 +117,14 @@ TEST(CatalogueFiles, EnglishHoldsTheProgramsTexts) {
         {CatalogueProgram::Lexmora, 131, "Record", "Text[2]", "Recording(Time %02d:%02d)"},
         {CatalogueProgram::Lexmora, 131, "Lexmora", "Text[2]",
          "Current project have %d sounds, total size is %s, total time is %s"},
-        {CatalogueProgram::Lexmora, 131, "Lexmora", "Text[20]", "Lexmora project file (*.lmp)|*.lmp||"},
+        {CatalogueProgram::Lexmora, 131, "Lexmora", "Text[20]",
+         "Lexmora project file (*.lmp)|*.lmp||"},
         {CatalogueProgram::Lexmora, 131, "Lexmora", "Text[48]", "Smart Tali File (*.dab)|*.dab||"},
         {CatalogueProgram::Lexmora, 131, "Lexmora", "Text[8]", "<none>"},
-        {CatalogueProgram::Lexmora, 131, "Project", "Button[3]", "This location is already a list of projcts:"},
-        {CatalogueProgram::Brevlet, 132, "Global", "Text[1]", "Tali installation file (*.dcb)|*.dcb|"},
+        {CatalogueProgram::Lexmora, 131, "Project", "Button[3]",
+         "This location is already a list of projcts:"},
+        {CatalogueProgram::Brevlet, 132, "Global", "Text[1]",
+         "Tali installation file (*.dcb)|*.dcb|"},
         {CatalogueProgram::Brevlet, 132, "Brevlet", "Button[22]", "Speical"},
         {CatalogueProgram::Brevlet, 132, "Brevlet", "Text[2]", "<none>"},
     };
@@ -134,5 +137,6 @@ TEST(CatalogueFiles, EnglishHoldsTheProgramsTexts) {
     }
     // A value that ends with a blank keeps it in the file; readers drop it.
     const QByteArray lexmora = BuiltInCatalogue(CatalogueProgram::Lexmora, 131);
-    EXPECT_TRUE(DecodeText(lexmora, TextEncoding::Utf16LE).contains(QStringLiteral("\r\nText[44]=Importing \r\n")));
+    EXPECT_TRUE(DecodeText(lexmora, TextEncoding::Utf16LE)
+                    .contains(QStringLiteral("\r\nText[44]=Importing \r\n")));
 }

@@ -93,8 +93,11 @@ TEST(FileTypeHelpers, NormalizeExtension) {
         const char* pIn;
         const char* pOut;
         bool bOk;
-    } cases[] = {{".lmp", ".lmp", true}, {".LMP", ".lmp", true}, {"lmp", ".lmp", true},
-                 {"Dcb", ".dcb", true},  {"", "", false}};
+    } cases[] = {{".lmp", ".lmp", true},
+                 {".LMP", ".lmp", true},
+                 {"lmp", ".lmp", true},
+                 {"Dcb", ".dcb", true},
+                 {"", "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pIn);
         QString strExt = QString::fromLatin1(c.pIn);
@@ -178,7 +181,8 @@ TEST_F(FileTypeAssociationTest, TheProgramStartedLastOwnsTheCommand) {
     ASSERT_EQ(Register(QStringLiteral("lmp"), strProgId, QStringLiteral("/second/lexmora")), 1);
     EXPECT_EQ(Root().ReadClassKeyDefault(QStringLiteral("lmpfile/shell/open/command")),
               QStringLiteral(R"("/second/lexmora" %f)"));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Desktop Entry"), QStringLiteral("X-Kept"), {}, strDesktop),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Desktop Entry"), QStringLiteral("X-Kept"), {},
+                                strDesktop),
               QStringLiteral("yes"));
 }
 
@@ -191,16 +195,20 @@ TEST_F(FileTypeAssociationTest, OverwritingDropsTheDesktopsRememberedChoices) {
                                    QStringLiteral("other.desktop;"), strApps));
     ASSERT_TRUE(WriteProfileString(QStringLiteral("Default Applications"), strType,
                                    QStringLiteral("other.desktop;"), strApps));
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("Added Associations"), QStringLiteral("text/plain"),
-                                   QStringLiteral("editor.desktop;"), strApps));
+    ASSERT_TRUE(WriteProfileString(QStringLiteral("Added Associations"),
+                                   QStringLiteral("text/plain"), QStringLiteral("editor.desktop;"),
+                                   strApps));
     EXPECT_EQ(Root().SubKeys(QStringLiteral(".lmp")).size(), 2);
 
     ASSERT_EQ(Register(QStringLiteral(".lmp"), strProgId, QStringLiteral("/opt/lexmora")), 1);
-    EXPECT_TRUE(Root().SubKeys(QStringLiteral(".lmp")) == QStringList{QStringLiteral("Default Applications")});
+    EXPECT_TRUE(Root().SubKeys(QStringLiteral(".lmp")) ==
+                QStringList{QStringLiteral("Default Applications")});
     EXPECT_EQ(DefaultApp(strType), QStringLiteral("quorvi-lmpfile.desktop;"));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Added Associations"), strType, QStringLiteral("gone"), strApps),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Added Associations"), strType,
+                                QStringLiteral("gone"), strApps),
               QStringLiteral("gone"));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Added Associations"), QStringLiteral("text/plain"), {}, strApps),
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Added Associations"), QStringLiteral("text/plain"),
+                                {}, strApps),
               QStringLiteral("editor.desktop;"))
         << "choices for other types stay";
 }
@@ -211,7 +219,8 @@ TEST_F(FileTypeAssociationTest, WithoutOverwriteAnExistingAssociationStays) {
     const QByteArray package = ReadFile(Root().PackageFile(QStringLiteral(".lmp")));
 
     QString strProgId = QStringLiteral("lmpfile");
-    EXPECT_EQ(Register(QStringLiteral(".lmp"), strProgId, QStringLiteral("/opt/lexmora"), false), 1);
+    EXPECT_EQ(Register(QStringLiteral(".lmp"), strProgId, QStringLiteral("/opt/lexmora"), false),
+              1);
     EXPECT_EQ(strProgId, QStringLiteral("otherfile")) << "the type found is handed back";
     EXPECT_EQ(ReadFile(Root().PackageFile(QStringLiteral(".lmp"))), package);
     EXPECT_FALSE(QFile::exists(Root().DesktopFile(QStringLiteral("lmpfile"))));
@@ -291,7 +300,8 @@ TEST_F(FileTypeAssociationTest, BadInputAndUnwritableFoldersFail) {
                 !QFile::exists(m_dir.filePath(QStringLiteral("evil"))));
 
     // Folders that cannot be made (under a plain file), whoever runs the test.
-    const DesktopFolders blocked{QStringLiteral("/dev/null/data"), QStringLiteral("/dev/null/config")};
+    const DesktopFolders blocked{QStringLiteral("/dev/null/data"),
+                                 QStringLiteral("/dev/null/config")};
     EXPECT_EQ(RegisterFileType(QStringLiteral(".lmp"), strProgId, QStringLiteral("i"),
                                QStringLiteral("c"), true, blocked),
               0);

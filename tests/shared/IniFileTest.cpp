@@ -39,15 +39,15 @@ TEST(IniRead, WindowsRules) {
         const char* pKey;
         const char* pExpected;
     } cases[] = {
-        {"CONFIG", "BOOKNAME", "My Book"},      // case-insensitive, trimmed, first match
-        {"config", "formula", "a=b"},           // the first "=" splits
-        {"Config", "Empty", ""},                // present but empty: not the default
-        {"Config", "noequals", "DEF"},          // a line without "=" is no key
-        {"Other", "key", "other"},              // blanks inside the brackets do not count
-        {"Config", "Late", "DEF"},              // only the first section of a name is read
-        {"Config", "Key", "DEF"},               // keys of other sections are not found
+        {"CONFIG", "BOOKNAME", "My Book"}, // case-insensitive, trimmed, first match
+        {"config", "formula", "a=b"},      // the first "=" splits
+        {"Config", "Empty", ""},           // present but empty: not the default
+        {"Config", "noequals", "DEF"},     // a line without "=" is no key
+        {"Other", "key", "other"},         // blanks inside the brackets do not count
+        {"Config", "Late", "DEF"},         // only the first section of a name is read
+        {"Config", "Key", "DEF"},          // keys of other sections are not found
         {"Missing", "Key", "DEF"},
-        {"", "Orphan", "DEF"},                  // lines before any section belong to none
+        {"", "Orphan", "DEF"}, // lines before any section belong to none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pSection) + "/" + c.pKey);
@@ -94,8 +94,9 @@ TEST(IniRead, EveryEncodingIsRecognised) {
         SCOPED_TRACE(static_cast<int>(encoding));
         const QString strFile = dir.filePath(QStringLiteral("e.ini"));
         WriteFile(strFile, EncodeText(strText, encoding));
-        EXPECT_EQ(ReadProfileString(QStringLiteral("CONFIG"), QStringLiteral("BOOKNAME"), {}, strFile),
-                  QStringLiteral("我的书"));
+        EXPECT_EQ(
+            ReadProfileString(QStringLiteral("CONFIG"), QStringLiteral("BOOKNAME"), {}, strFile),
+            QStringLiteral("我的书"));
         EXPECT_EQ(CIniFile::Load(strFile).encoding, encoding);
     }
 }
@@ -121,7 +122,8 @@ TEST(IniRead, DamagedFilesGiveTheDefault) {
         {"UTF-16 without byte-order mark", noBom, "DEF"},
         {"binary garbage", garbage, "DEF"},
         {"garbage after a good entry", QByteArray("[S]\nK=value\n") + garbage, "value"},
-        {"very long line", QByteArray("[S]\nX=") + QByteArray(1000000, 'y') + "\nK=value\n", "value"},
+        {"very long line", QByteArray("[S]\nX=") + QByteArray(1000000, 'y') + "\nK=value\n",
+         "value"},
         {"unclosed section", QByteArray("[S\nK=value\n"), "value"},
     };
     for (const auto& c : cases) {
@@ -150,26 +152,30 @@ TEST(IniRead, FilesOverTheSizeLimitAreRefusedWithTheReason) {
         const char* pExpected;
         const char* pReason; // in the error text; nullptr: read
     } cases[] = {
-        {"at the limit", sized(CIniFile::kMaxFileBytes), dir.filePath(QStringLiteral("at.ini")), "value", nullptr},
-        {"one byte over", sized(CIniFile::kMaxFileBytes + 1), dir.filePath(QStringLiteral("over.ini")), "DEF",
-         "larger than 1024 KiB"},
-        {"far over", sized(5 * CIniFile::kMaxFileBytes), dir.filePath(QStringLiteral("far.ini")), "DEF",
-         "larger than 1024 KiB"},
+        {"at the limit", sized(CIniFile::kMaxFileBytes), dir.filePath(QStringLiteral("at.ini")),
+         "value", nullptr},
+        {"one byte over", sized(CIniFile::kMaxFileBytes + 1),
+         dir.filePath(QStringLiteral("over.ini")), "DEF", "larger than 1024 KiB"},
+        {"far over", sized(5 * CIniFile::kMaxFileBytes), dir.filePath(QStringLiteral("far.ini")),
+         "DEF", "larger than 1024 KiB"},
         {"a folder", QByteArray(), strFolder, "DEF", "not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         if (c.strFile != strFolder)
             WriteFile(c.strFile, c.bytes);
-        EXPECT_EQ(ReadProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("DEF"), c.strFile),
+        EXPECT_EQ(ReadProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("DEF"),
+                                    c.strFile),
                   QString::fromLatin1(c.pExpected));
         const CIniFile file = CIniFile::Load(c.strFile);
         EXPECT_EQ(file.bExists, c.pReason == nullptr);
         if (c.pReason) {
             EXPECT_TRUE(file.strError.contains(c.strFile)) << file.strError.toStdString();
-            EXPECT_TRUE(file.strError.contains(QLatin1String(c.pReason))) << file.strError.toStdString();
+            EXPECT_TRUE(file.strError.contains(QLatin1String(c.pReason)))
+                << file.strError.toStdString();
             // A file that is not read is never replaced by a write.
-            EXPECT_FALSE(WriteProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"), c.strFile));
+            EXPECT_FALSE(WriteProfileString(QStringLiteral("S"), QStringLiteral("K"),
+                                            QStringLiteral("new"), c.strFile));
             if (c.strFile != strFolder) {
                 EXPECT_TRUE(ReadFile(c.strFile) == c.bytes) << "the refused file is unchanged";
             }
@@ -184,8 +190,9 @@ TEST(IniRead, FilesOverTheSizeLimitAreRefusedWithTheReason) {
 
 TEST(IniRead, AParsedSectionAnswersLikeTheFile) {
     const CIniFile file = CIniFile::FromBytes(kSample.toUtf8());
-    const char* const keys[] = {"BookName", "BOOKNAME", "bookname", "formula", "Empty",   "noequals",
-                                "Key",      "Late",     "Orphan",   "missing", " BookName ", ""};
+    const char* const keys[] = {"BookName", "BOOKNAME", "bookname",   "formula",
+                                "Empty",    "noequals", "Key",        "Late",
+                                "Orphan",   "missing",  " BookName ", ""};
     for (const char* pSection : {"Config", "CONFIG", "other", "Missing"}) {
         const CIniSection section = file.Section(QString::fromLatin1(pSection));
         for (const char* pKey : keys) {
@@ -194,8 +201,10 @@ TEST(IniRead, AParsedSectionAnswersLikeTheFile) {
                       file.Value(QString::fromLatin1(pSection), QString::fromLatin1(pKey)));
         }
     }
-    EXPECT_EQ(file.Section(QStringLiteral("config")).Value(QStringLiteral("BOOKNAME")), QStringLiteral("My Book"));
-    EXPECT_EQ(file.Section(QStringLiteral("config")).Value(QStringLiteral("Late"), QStringLiteral("none")),
+    EXPECT_EQ(file.Section(QStringLiteral("config")).Value(QStringLiteral("BOOKNAME")),
+              QStringLiteral("My Book"));
+    EXPECT_EQ(file.Section(QStringLiteral("config"))
+                  .Value(QStringLiteral("Late"), QStringLiteral("none")),
               QStringLiteral("none"));
 }
 
@@ -208,8 +217,8 @@ TEST(IniWrite, ChangesOneLineAndKeepsTheRest) {
                                    QStringLiteral("新名字"), strFile));
     ASSERT_TRUE(WriteProfileString(QStringLiteral("Config"), QStringLiteral("BookOid"),
                                    QStringLiteral("12"), strFile));
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("Other"), QStringLiteral("Key"), std::nullopt,
-                                   strFile));
+    ASSERT_TRUE(
+        WriteProfileString(QStringLiteral("Other"), QStringLiteral("Key"), std::nullopt, strFile));
     ASSERT_TRUE(WriteProfileString(QStringLiteral("New"), QStringLiteral("A"), QStringLiteral("1"),
                                    strFile));
 
@@ -228,8 +237,10 @@ TEST(IniWrite, AWrittenKeyReadsBackWhateverStrayReturnsTheLinesEndWith) {
     QTemporaryDir dir;
     const QString strFile = dir.filePath(QStringLiteral("stray.ini"));
     WriteFile(strFile, QByteArray("\n\t[Pen\r\r"));
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("Pen"), QStringLiteral("Special"), QStringLiteral("42"), strFile));
-    EXPECT_EQ(ReadProfileString(QStringLiteral("Pen"), QStringLiteral("Special"), QStringLiteral("none"), strFile),
+    ASSERT_TRUE(WriteProfileString(QStringLiteral("Pen"), QStringLiteral("Special"),
+                                   QStringLiteral("42"), strFile));
+    EXPECT_EQ(ReadProfileString(QStringLiteral("Pen"), QStringLiteral("Special"),
+                                QStringLiteral("none"), strFile),
               QStringLiteral("42"));
 }
 
@@ -237,12 +248,15 @@ TEST(IniWrite, KeepsTheFilesEncodingAndLineEnds) {
     QTemporaryDir dir;
     const QString strFile = dir.filePath(QStringLiteral("u.ini"));
     WriteFile(strFile, QByteArray("[S]\nK=1\n"));
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("é"), strFile));
+    ASSERT_TRUE(
+        WriteProfileString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("é"), strFile));
     EXPECT_EQ(ReadFile(strFile), QByteArray("[S]\nK=\xC3\xA9\n"));
 
     WriteFile(strFile, EncodeText(QStringLiteral("[S]\r\nK=书"), TextEncoding::Legacy));
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("二"), strFile));
-    EXPECT_EQ(ReadFile(strFile), EncodeText(QStringLiteral("[S]\r\nK=书\r\nL=二"), TextEncoding::Legacy))
+    ASSERT_TRUE(WriteProfileString(QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("二"),
+                                   strFile));
+    EXPECT_EQ(ReadFile(strFile),
+              EncodeText(QStringLiteral("[S]\r\nK=书\r\nL=二"), TextEncoding::Legacy))
         << "a file without a final line end keeps that";
 
     // What the legacy encoding cannot hold turns the file into UTF-8 rather than losing it.
@@ -276,8 +290,10 @@ TEST(IniWrite, RemovingAMissingKeyChangesNothing) {
     QTemporaryDir dir;
     const QString strFile = dir.filePath(QStringLiteral("r.ini"));
     WriteFile(strFile, QByteArray("[S]\r\nK=1\r\n"));
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("S"), QStringLiteral("Z"), std::nullopt, strFile));
-    ASSERT_TRUE(WriteProfileString(QStringLiteral("T"), QStringLiteral("Z"), std::nullopt, strFile));
+    ASSERT_TRUE(
+        WriteProfileString(QStringLiteral("S"), QStringLiteral("Z"), std::nullopt, strFile));
+    ASSERT_TRUE(
+        WriteProfileString(QStringLiteral("T"), QStringLiteral("Z"), std::nullopt, strFile));
     EXPECT_EQ(ReadFile(strFile), QByteArray("[S]\r\nK=1\r\n"));
 }
 
@@ -286,8 +302,16 @@ TEST(ParseLeadingInt, ReadsLikeTheCLibrary) {
         const char* pText;
         int nExpected;
     } cases[] = {
-        {"2", 2},   {"abc", 0},  {"", 0},      {"12abc", 12},         {"  -3", -3},
-        {"+7", 7},  {"0x10", 0}, {"- 4", 0},   {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {"2", 2},
+        {"abc", 0},
+        {"", 0},
+        {"12abc", 12},
+        {"  -3", -3},
+        {"+7", 7},
+        {"0x10", 0},
+        {"- 4", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pText);

@@ -1,5 +1,5 @@
-#include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
+#include "shared/IniFile.h"
 #include "shared/LanguageSettings.h"
 #include "support/TestFiles.h"
 
@@ -41,9 +41,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-const QString kThreeLanguages = QStringLiteral(
-    "[Language]\r\nDefault=2\r\nLangMax=3\r\nLang[0]=简体中文\r\nLang[1]=繁體中文\r\nLang[2]=English\r\n"
-    "Path[0]=chs\r\nPath[1]=cht\r\nPath[2]=eng\r\n");
+const QString kThreeLanguages = QStringLiteral("[Language]\r\nDefault=2\r\nLangMax=3\r\nLang[0]="
+                                               "简体中文\r\nLang[1]=繁體中文\r\nLang[2]=English\r\n"
+                                               "Path[0]=chs\r\nPath[1]=cht\r\nPath[2]=eng\r\n");
 
 } // namespace
 
@@ -111,8 +111,8 @@ TEST_F(LanguageCatalogueTest, ABatchReadsEachFileOnceAndFollowsChangesMadeInIt) 
         return lexmora.GetLanguageText(QStringLiteral("Lexmora"), QString::fromLatin1(pKey),
                                        QStringLiteral("-"));
     };
-    WriteFile(strEnglish, EncodeText(QStringLiteral("[Lexmora]\r\nText[1]=one\r\n"),
-                                     TextEncoding::Utf16LE));
+    WriteFile(strEnglish,
+              EncodeText(QStringLiteral("[Lexmora]\r\nText[1]=one\r\n"), TextEncoding::Utf16LE));
     {
         const CCatalogueBatch batch;
         EXPECT_EQ(text("Text[1]"), QStringLiteral("one"));
@@ -147,10 +147,12 @@ TEST_F(LanguageCatalogueTest, ACatalogueOverTheSizeLimitIsNotRead) {
     CLanguageCatalogue brevlet = Started(CatalogueProgram::Brevlet);
     // A UTF-16 catalogue of exactly nSize bytes: the text, then a filler line.
     auto sized = [](const char* pSection, qint64 nSize) {
-        QByteArray bytes = EncodeText(QStringLiteral("[%1]\r\nTitle=Edited\r\nX=").arg(QLatin1String(pSection)),
-                                      TextEncoding::Utf16LE);
+        QByteArray bytes =
+            EncodeText(QStringLiteral("[%1]\r\nTitle=Edited\r\nX=").arg(QLatin1String(pSection)),
+                       TextEncoding::Utf16LE);
         bytes += EncodeText(QString((nSize - bytes.size()) / 2 - 2, u'x') + QStringLiteral("\r\n"),
-                            TextEncoding::Utf16LE).mid(2);
+                            TextEncoding::Utf16LE)
+                     .mid(2);
         return bytes;
     };
     const struct {
@@ -160,19 +162,23 @@ TEST_F(LanguageCatalogueTest, ACatalogueOverTheSizeLimitIsNotRead) {
         qint64 nSize;
         QString strExpected;
     } cases[] = {
-        {"Lexmora at the limit", &lexmora, "Lexmora", CIniFile::kMaxFileBytes, QStringLiteral("Edited")},
-        {"Lexmora over", &lexmora, "Lexmora", CIniFile::kMaxFileBytes + 2, QStringLiteral("default")},
-        {"Brevlet at the limit", &brevlet, "Brevlet", CIniFile::kMaxFileBytes, QStringLiteral("Edited")},
+        {"Lexmora at the limit", &lexmora, "Lexmora", CIniFile::kMaxFileBytes,
+         QStringLiteral("Edited")},
+        {"Lexmora over", &lexmora, "Lexmora", CIniFile::kMaxFileBytes + 2,
+         QStringLiteral("default")},
+        {"Brevlet at the limit", &brevlet, "Brevlet", CIniFile::kMaxFileBytes,
+         QStringLiteral("Edited")},
         // The key counts as missing and comes from the built-in copy; the file is not replaced.
-        {"Brevlet over", &brevlet, "Brevlet", CIniFile::kMaxFileBytes + 2, QStringLiteral("Ruvare's Book Installation")},
+        {"Brevlet over", &brevlet, "Brevlet", CIniFile::kMaxFileBytes + 2,
+         QStringLiteral("Ruvare's Book Installation")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         const QByteArray bytes = sized(c.pProgram, c.nSize);
         ASSERT_EQ(bytes.size(), c.nSize);
         WriteFile(Catalogue("eng", c.pProgram), bytes);
-        EXPECT_EQ(c.pCatalogue->GetLanguageText(QString::fromLatin1(c.pProgram), QStringLiteral("Title"),
-                                                QStringLiteral("default")),
+        EXPECT_EQ(c.pCatalogue->GetLanguageText(QString::fromLatin1(c.pProgram),
+                                                QStringLiteral("Title"), QStringLiteral("default")),
                   c.strExpected);
         EXPECT_TRUE(ReadFile(Catalogue("eng", c.pProgram)) == bytes);
     }
@@ -186,9 +192,12 @@ TEST_F(LanguageCatalogueTest, MissingOrOddSettingsFallBack) {
         const char* pTitle; // [Project] Title of that language, or the caller's default
     } cases[] = {
         {"no Language.ini", QString(), 0, "新建项目"},
-        {"Default=abc", QStringLiteral("[Language]\r\nDefault=abc\r\nPath[0]=eng\r\n"), 0, "Create Project"},
-        {"Default with trailing text", QStringLiteral("[language]\r\ndefault=1x\r\nPATH[1]=cht\r\n"), 1, "建立專案"},
-        {"path to a folder without catalogue", QStringLiteral("[Language]\r\nDefault=0\r\nPath[0]=deu\r\n"), 0, "DEFAULT"},
+        {"Default=abc", QStringLiteral("[Language]\r\nDefault=abc\r\nPath[0]=eng\r\n"), 0,
+         "Create Project"},
+        {"Default with trailing text",
+         QStringLiteral("[language]\r\ndefault=1x\r\nPATH[1]=cht\r\n"), 1, "建立專案"},
+        {"path to a folder without catalogue",
+         QStringLiteral("[Language]\r\nDefault=0\r\nPath[0]=deu\r\n"), 0, "DEFAULT"},
         {"index without a path", QStringLiteral("[Language]\r\nDefault=7\r\n"), 7, "新建项目"},
     };
     for (const auto& c : cases) {
@@ -216,8 +225,11 @@ TEST_F(LanguageCatalogueTest, AnUnwritableProgramFolderIsIgnored) {
               QStringLiteral("Lexmora Studio"));
     EXPECT_FALSE(catalogue.OnLanguageCommand(0x8001));
     EXPECT_TRUE(catalogue.OnLanguageCommand(0x8003));
-    EXPECT_EQ(catalogue.m_nLanguage, 1) << "the choice holds for this run even when it cannot be stored";
-    EXPECT_EQ(catalogue.WriteResourceFile(QStringLiteral("/dev/null/x.ini"), 129, QStringLiteral("LAN")), 0);
+    EXPECT_EQ(catalogue.m_nLanguage, 1)
+        << "the choice holds for this run even when it cannot be stored";
+    EXPECT_EQ(
+        catalogue.WriteResourceFile(QStringLiteral("/dev/null/x.ini"), 129, QStringLiteral("LAN")),
+        0);
 }
 
 TEST_F(LanguageCatalogueTest, LanguageMenuAndItsCommands) {
@@ -276,34 +288,40 @@ TEST_F(LanguageCatalogueTest, BrevletRestoresAMissingKeyFromItsBuiltInCopy) {
     Started(CatalogueProgram::Brevlet);
     // The user deleted a key and put a junk one in; both other lines stay.
     const QString strFile = Catalogue("eng", "Brevlet");
-    WriteFile(strFile, EncodeText(QStringLiteral("[Brevlet]\r\nButton[0]=Mine\r\n"), TextEncoding::Utf16LE));
+    WriteFile(strFile,
+              EncodeText(QStringLiteral("[Brevlet]\r\nButton[0]=Mine\r\n"), TextEncoding::Utf16LE));
     CLanguageCatalogue brevlet = Started(CatalogueProgram::Brevlet);
 
-    EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Title"), QStringLiteral("x")),
+    EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Title"),
+                                      QStringLiteral("x")),
               QStringLiteral("Ruvare's Book Installation"));
     EXPECT_EQ(ReadFile(TempFolder() + QStringLiteral("Brevlet.lns")),
               BuiltInCatalogue(CatalogueProgram::Brevlet, 132));
     EXPECT_EQ(ReadFile(strFile),
-              EncodeText(QStringLiteral("[Brevlet]\r\nButton[0]=Mine\r\nTitle=Ruvare's Book Installation\r\n"),
+              EncodeText(QStringLiteral(
+                             "[Brevlet]\r\nButton[0]=Mine\r\nTitle=Ruvare's Book Installation\r\n"),
                          TextEncoding::Utf16LE))
         << "the text is written back, so the next start finds it";
     EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Button[0]"), {}),
               QStringLiteral("Mine"));
 
     // A key the built-in copy lacks too: the caller's text, which is then stored as well.
-    EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Text[99]"), QStringLiteral("Other")),
+    EXPECT_EQ(brevlet.GetLanguageText(QStringLiteral("Brevlet"), QStringLiteral("Text[99]"),
+                                      QStringLiteral("Other")),
               QStringLiteral("Other"));
     EXPECT_EQ(ReadProfileString(QStringLiteral("Brevlet"), QStringLiteral("Text[99]"), {}, strFile),
               QStringLiteral("Other"));
 
     // Lexmora has no such repair.
     CLanguageCatalogue lexmora = Started(CatalogueProgram::Lexmora);
-    EXPECT_EQ(lexmora.ReadIniString(QStringLiteral("Brevlet"), QStringLiteral("Text[0]"), QStringLiteral("x"), strFile),
+    EXPECT_EQ(lexmora.ReadIniString(QStringLiteral("Brevlet"), QStringLiteral("Text[0]"),
+                                    QStringLiteral("x"), strFile),
               QStringLiteral("x"));
 }
 
 TEST_F(LanguageCatalogueTest, TheCurrentCatalogueServesGlobalLookups) {
-    EXPECT_EQ(GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"), QStringLiteral("dflt")),
+    EXPECT_EQ(GetLanguageText(QStringLiteral("Global"), QStringLiteral("MessageTitle"),
+                              QStringLiteral("dflt")),
               QStringLiteral("dflt"));
     WriteLanguageIni(kThreeLanguages);
     CLanguageCatalogue catalogue = Started(CatalogueProgram::Lexmora);

@@ -1,6 +1,6 @@
+#include "shared/ui/LanguageMenu.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
-#include "shared/ui/LanguageMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,8 @@ TEST(LanguageMenu, OneEntryPerLanguageWithItsCommand) {
                                    QStringLiteral("3"), strFolder + QStringLiteral("Language.ini"),
                                    TextEncoding::Utf16LE));
     ASSERT_TRUE(WriteProfileString(QStringLiteral("Language"), QStringLiteral("Lang[0]"),
-                                   QStringLiteral("简体中文"), strFolder + QStringLiteral("Language.ini")));
+                                   QStringLiteral("简体中文"),
+                                   strFolder + QStringLiteral("Language.ini")));
     CLanguageCatalogue catalogue(CatalogueProgram::Lexmora, strFolder, strFolder);
 
     QMenu menu;

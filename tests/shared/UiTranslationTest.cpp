@@ -1,7 +1,7 @@
+#include "shared/UiTranslation.h"
 #include "platform/FileCopy.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LanguageSettings.h"
-#include "shared/UiTranslation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -121,10 +121,10 @@ TEST(DigitsValidator, AcceptsWhatTheDigitsPatternAccepts) {
         const CDigitsValidator digits(nMax);
         const QRegularExpressionValidator pattern(
             QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nMax)));
-        for (QString strText : {QString(), QStringLiteral("0"), QStringLiteral("007"),
-                                QStringLiteral("12345"), QStringLiteral("123456"),
-                                QStringLiteral("12a"), QStringLiteral(" 1"), QStringLiteral("-1"),
-                                QStringLiteral("\u0661\u0662"), QStringLiteral("\uFF11")}) {
+        for (QString strText :
+             {QString(), QStringLiteral("0"), QStringLiteral("007"), QStringLiteral("12345"),
+              QStringLiteral("123456"), QStringLiteral("12a"), QStringLiteral(" 1"),
+              QStringLiteral("-1"), QStringLiteral("\u0661\u0662"), QStringLiteral("\uFF11")}) {
             SCOPED_TRACE(strText.toStdString() + " of at most " + std::to_string(nMax));
             QString strCopy = strText;
             int nPos = 0;

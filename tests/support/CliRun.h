@@ -15,8 +15,8 @@ struct CliRun {
 
 // Extra environment variables as name, value pairs. A run still going after nTimeout ms is
 // killed and counts as not ending normally.
-inline CliRun RunCli(const QStringList& args, const QList<QPair<QString, QString>>& environment = {},
-                     int nTimeout = 60000) {
+inline CliRun RunCli(const QStringList& args,
+                     const QList<QPair<QString, QString>>& environment = {}, int nTimeout = 60000) {
     QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const auto& [strName, strValue] : environment)

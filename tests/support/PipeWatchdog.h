@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QString>
 
-#include <sys/stat.h>
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 // A private sound server for the audio tests: its own socket, runtime folder and home, with a
-// null sink, a 440 Hz sine source ("sine") and a source fed from a FIFO ("pipe"), so that a test can play exact
-// samples into the capture. Reached through PULSE_SERVER, which Start sets for the process.
-// The FIFO source is the default: fed by StartFeeding every 10 ms at the pace of the sound, it
-// delivers as a microphone does (the sine source hands out sound in 2-second blocks, which no
-// microphone does). The server can be killed, stopped and continued, and the feed frozen, to
-// play the faults of a real device.
+// null sink, a 440 Hz sine source ("sine") and a source fed from a FIFO ("pipe"), so that a test
+// can play exact samples into the capture. Reached through PULSE_SERVER, which Start sets for the
+// process. The FIFO source is the default: fed by StartFeeding every 10 ms at the pace of the
+// sound, it delivers as a microphone does (the sine source hands out sound in 2-second blocks,
+// which no microphone does). The server can be killed, stopped and continued, and the feed frozen,
+// to play the faults of a real device.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -59,7 +59,9 @@ public:
         const QString strDir = m_dir.path();
         QDir().mkpath(strDir + QStringLiteral("/home"));
         QDir().mkpath(strDir + QStringLiteral("/runtime"));
-        QFile::setPermissions(strDir + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(strDir + QStringLiteral("/runtime"), QFileDevice::ReadOwner |
+                                                                       QFileDevice::WriteOwner |
+                                                                       QFileDevice::ExeOwner);
         QFile config(strDir + QStringLiteral("/server.pa"));
         if (!config.open(QIODevice::WriteOnly)) {
             *pError = QStringLiteral("cannot write the server's configuration");
@@ -91,16 +93,18 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral("pulseaudio"),
-                        {QStringLiteral("-n"), QStringLiteral("-F"), strDir + QStringLiteral("/server.pa"),
-                         QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr")});
+                        {QStringLiteral("-n"), QStringLiteral("-F"),
+                         strDir + QStringLiteral("/server.pa"), QStringLiteral("--daemonize=no"),
+                         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                         QStringLiteral("--log-target=stderr")});
         if (!m_process.waitForStarted(5000)) {
             *pError = QStringLiteral("pulseaudio cannot be started: ") + m_process.errorString();
             return false;
         }
         // Ready when its socket and the FIFO are there.
         for (int i = 0; i < 100; ++i) {
-            if (QFile::exists(strDir + QStringLiteral("/native")) && QFile::exists(strDir + QStringLiteral("/fifo")))
+            if (QFile::exists(strDir + QStringLiteral("/native")) &&
+                QFile::exists(strDir + QStringLiteral("/fifo")))
                 break;
             if (m_process.state() == QProcess::NotRunning)
                 break;
@@ -109,10 +113,12 @@ public:
         if (!QFile::exists(strDir + QStringLiteral("/native"))) {
             m_process.kill();
             m_process.waitForFinished(2000);
-            *pError = QStringLiteral("pulseaudio did not come up: ") + QString::fromLocal8Bit(m_process.readAll());
+            *pError = QStringLiteral("pulseaudio did not come up: ") +
+                      QString::fromLocal8Bit(m_process.readAll());
             return false;
         }
-        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + strDir + QStringLiteral("/native")));
+        qputenv("PULSE_SERVER",
+                QFile::encodeName(QStringLiteral("unix:") + strDir + QStringLiteral("/native")));
         return true;
     }
 
@@ -226,7 +232,8 @@ public:
             pollfd fd{m_nFifo, POLLOUT, 0};
             if (::poll(&fd, 1, 2000) <= 0)
                 return false;
-            const ssize_t n = ::write(m_nFifo, samples.constData() + nDone, static_cast<std::size_t>(samples.size() - nDone));
+            const ssize_t n = ::write(m_nFifo, samples.constData() + nDone,
+                                      static_cast<std::size_t>(samples.size() - nDone));
             if (n < 0 && errno != EAGAIN && errno != EINTR)
                 return false;
             nDone += n > 0 ? n : 0;
@@ -296,14 +303,14 @@ private:
 
 // Starts the server for a test; the test is skipped when it cannot start, except under CI=true,
 // where that fails it.
-#define START_PULSE_SERVER_OR_SKIP(server)                                                          \
-    do {                                                                                         \
-        QString strPulseError;                                                                   \
-        if (!(server).Start(&strPulseError)) {                                                   \
-            if (qgetenv("CI") == "true")                                                         \
-                FAIL() << strPulseError.toStdString();                                           \
-            GTEST_SKIP() << strPulseError.toStdString();                                         \
-        }                                                                                        \
+#define START_PULSE_SERVER_OR_SKIP(server)                                                         \
+    do {                                                                                           \
+        QString strPulseError;                                                                     \
+        if (!(server).Start(&strPulseError)) {                                                     \
+            if (qgetenv("CI") == "true")                                                           \
+                FAIL() << strPulseError.toStdString();                                             \
+            GTEST_SKIP() << strPulseError.toStdString();                                           \
+        }                                                                                          \
     } while (false)
 
 // What the server's sink plays, heard through its monitor: 16-bit little-endian mono samples at

@@ -71,8 +71,8 @@ inline QByteArray PatternMp3(int nFrames, int nSeed) {
 }
 
 // An MPEG audio frame header followed by filler: byte 1 0xFB is MPEG-1 Layer III.
-inline QByteArray Mp3Frames(qsizetype nSize, unsigned char nByte1 = 0xFB, unsigned char nByte2 = 0x90,
-                            unsigned char nByte3 = 0x64) {
+inline QByteArray Mp3Frames(qsizetype nSize, unsigned char nByte1 = 0xFB,
+                            unsigned char nByte2 = 0x90, unsigned char nByte3 = 0x64) {
     QByteArray bytes(nSize, '\0');
     if (nSize >= 4) {
         bytes[0] = '\xFF';

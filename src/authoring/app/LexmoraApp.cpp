@@ -10,9 +10,9 @@
 #include "shared/ui/GroupBoxFrameStyle.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QEvent>
 #include <QIcon>
 #include <QTimer>
 

@@ -36,7 +36,8 @@ bool CPulseStream::OpenPlayback(const WaveFormat& format, int nBlockBytes, Write
     return Open(format, QByteArray(), false, nBlockBytes);
 }
 
-bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool bRecord, int nBytes) {
+bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool bRecord,
+                        int nBytes) {
     m_failure = Failure::Refused;
     pa_sample_spec sampleSpec;
     sampleSpec.format = PA_SAMPLE_S16LE;
@@ -72,7 +73,8 @@ bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool
         failure = bReady ? Failure::Refused : Failure::NoServer;
     }
     if (bReady) {
-        m_pStream = pa_stream_new(m_pContext, bRecord ? "Recording" : "Monitor", &sampleSpec, nullptr);
+        m_pStream =
+            pa_stream_new(m_pContext, bRecord ? "Recording" : "Monitor", &sampleSpec, nullptr);
         bReady = m_pStream != nullptr;
     }
     if (bReady) {
@@ -94,7 +96,8 @@ bool CPulseStream::Open(const WaveFormat& format, const QByteArray& device, bool
             attr.tlength = static_cast<std::uint32_t>(3 * nBytes);
             attr.minreq = static_cast<std::uint32_t>(nBytes);
             attr.fragsize = static_cast<std::uint32_t>(-1);
-            bReady = pa_stream_connect_playback(m_pStream, nullptr, &attr, flags, nullptr, nullptr) == 0;
+            bReady =
+                pa_stream_connect_playback(m_pStream, nullptr, &attr, flags, nullptr, nullptr) == 0;
         }
     }
     if (bReady) {
@@ -233,7 +236,8 @@ void CPulseStream::OnRead(pa_stream* pStream, std::size_t, void* pUser) {
     auto* pThis = static_cast<CPulseStream*>(pUser);
     const void* pData = nullptr;
     std::size_t nBytes = 0;
-    while (pa_stream_readable_size(pStream) > 0 && pa_stream_peek(pStream, &pData, &nBytes) == 0 && nBytes > 0) {
+    while (pa_stream_readable_size(pStream) > 0 && pa_stream_peek(pStream, &pData, &nBytes) == 0 &&
+           nBytes > 0) {
         if (!pThis->m_bEnded) {
             if (pThis->m_pSilence)
                 pa_context_rttime_restart(pThis->m_pContext, pThis->m_pSilence, SilenceDeadline());

@@ -96,7 +96,8 @@ public:
         pa_threaded_mainloop_lock(m_pLoop);
         m_bSuccess = false;
         Wait(pa_context_set_source_port_by_name(m_pContext, strSource.toUtf8().constData(),
-                                                strPort.toUtf8().constData(), &CMixer::OnSuccess, this));
+                                                strPort.toUtf8().constData(), &CMixer::OnSuccess,
+                                                this));
         pa_threaded_mainloop_unlock(m_pLoop);
         return m_bSuccess;
     }
@@ -109,8 +110,8 @@ public:
         pa_cvolume_set(&volume, nChannels ? nChannels : 1, nValue);
         pa_threaded_mainloop_lock(m_pLoop);
         m_bSuccess = false;
-        Wait(pa_context_set_source_volume_by_name(m_pContext, strSource.toUtf8().constData(), &volume,
-                                                  &CMixer::OnSuccess, this));
+        Wait(pa_context_set_source_volume_by_name(m_pContext, strSource.toUtf8().constData(),
+                                                  &volume, &CMixer::OnSuccess, this));
         pa_threaded_mainloop_unlock(m_pLoop);
         return m_bSuccess;
     }
@@ -180,7 +181,8 @@ private:
         if (nEol == 0 && pInfo && pInfo->monitor_of_sink == PA_INVALID_INDEX) {
             Source source;
             source.strName = QString::fromUtf8(pInfo->name);
-            source.strDescription = QString::fromUtf8(pInfo->description ? pInfo->description : pInfo->name);
+            source.strDescription =
+                QString::fromUtf8(pInfo->description ? pInfo->description : pInfo->name);
             for (std::uint32_t i = 0; i < pInfo->n_ports; ++i) {
                 source.ports.append(QString::fromUtf8(pInfo->ports[i]->name));
                 source.portTitles.append(QString::fromUtf8(pInfo->ports[i]->description));
@@ -322,13 +324,15 @@ int GetInVol(const QString& strDevice) {
     const Source* pSource = FindSource(sources, strDevice);
     if (!pSource)
         return -1;
-    return static_cast<int>((static_cast<std::uint64_t>(pSource->nVolume) * 100 + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
+    return static_cast<int>(
+        (static_cast<std::uint64_t>(pSource->nVolume) * 100 + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
 }
 
 QString SourceName(int nIndex) {
     const std::vector<Source> sources = CaptureSources();
-    return nIndex >= 0 && static_cast<std::size_t>(nIndex) < sources.size() ? sources[static_cast<std::size_t>(nIndex)].strName
-                                                                           : QString();
+    return nIndex >= 0 && static_cast<std::size_t>(nIndex) < sources.size()
+               ? sources[static_cast<std::size_t>(nIndex)].strName
+               : QString();
 }
 
 int DefaultDevice() {

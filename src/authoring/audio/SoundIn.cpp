@@ -20,7 +20,8 @@ bool CSoundIn::Start(const WaveFormat* pFormat) {
     m_failure = Failure::NoDevice;
     if (pFormat)
         m_format = *pFormat;
-    const QByteArray device = m_nDeviceId < 0 ? QByteArray() : Sondrel::SourceName(m_nDeviceId).toUtf8();
+    const QByteArray device =
+        m_nDeviceId < 0 ? QByteArray() : Sondrel::SourceName(m_nDeviceId).toUtf8();
     if (m_nDeviceId >= 0 && device.isEmpty())
         return false;
     m_block.assign(static_cast<std::size_t>(BlockBytes()), 0);

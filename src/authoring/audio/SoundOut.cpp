@@ -15,7 +15,8 @@ void CSoundOut::InvertSamples(char* pData, int nBytes) {
     auto* pBytes = reinterpret_cast<unsigned char*>(pData);
     for (int i = 0; i + 1 < nBytes; i += 2) {
         const auto nSample = static_cast<std::int16_t>(pBytes[i] | (pBytes[i + 1] << 8));
-        const std::int16_t nInverted = nSample == INT16_MIN ? INT16_MIN : static_cast<std::int16_t>(-nSample);
+        const std::int16_t nInverted =
+            nSample == INT16_MIN ? INT16_MIN : static_cast<std::int16_t>(-nSample);
         const auto nBits = static_cast<std::uint16_t>(nInverted);
         pBytes[i] = static_cast<unsigned char>(nBits & 0xFF);
         pBytes[i + 1] = static_cast<unsigned char>(nBits >> 8);
@@ -73,7 +74,8 @@ bool CSoundOut::IsPlaying() const {
 void CSoundOut::OnWanted(std::size_t nBytes,
                          const std::function<void(const char*, std::size_t)>& write) {
     // Whole blocks, as many as the server asks for (at least one).
-    const std::size_t nBlocks = std::max<std::size_t>(1, (nBytes + m_block.size() - 1) / m_block.size());
+    const std::size_t nBlocks =
+        std::max<std::size_t>(1, (nBytes + m_block.size() - 1) / m_block.size());
     for (std::size_t i = 0; i < nBlocks && IsPlaying(); ++i) {
         CBuffer view(m_block.data(), static_cast<int>(m_block.size()));
         if (!m_pDataCallback(view, m_pUser)) {

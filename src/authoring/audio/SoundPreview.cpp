@@ -162,15 +162,13 @@ Result CStreamedPreview::Play(Reader reader) {
         m_strError.clear();
     }
     m_pDecoder = std::make_unique<CToolProcess>();
-    const QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                           QStringLiteral("error"),        QStringLiteral("-f"),
-                           QStringLiteral("mp3"),          QStringLiteral("-i"),
-                           QStringLiteral("pipe:0"),       QStringLiteral("-vn"),
-                           QStringLiteral("-f"),           QStringLiteral("s16le"),
-                           QStringLiteral("-acodec"),      QStringLiteral("pcm_s16le"),
-                           QStringLiteral("-ac"),          QStringLiteral("1"),
-                           QStringLiteral("-ar"),          QStringLiteral("44100"),
-                           QStringLiteral("pipe:1")};
+    const QStringList args{
+        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+        QStringLiteral("-f"),           QStringLiteral("mp3"),       QStringLiteral("-i"),
+        QStringLiteral("pipe:0"),       QStringLiteral("-vn"),       QStringLiteral("-f"),
+        QStringLiteral("s16le"),        QStringLiteral("-acodec"),   QStringLiteral("pcm_s16le"),
+        QStringLiteral("-ac"),          QStringLiteral("1"),         QStringLiteral("-ar"),
+        QStringLiteral("44100"),        QStringLiteral("pipe:1")};
     if (!m_pDecoder->Start(FindTool(QStringLiteral("ffmpeg")), args, true, true)) {
         m_pDecoder.reset();
         return Result::Fail(
@@ -283,11 +281,11 @@ void CStreamedPreview::Feed(Reader reader) {
     m_bDecoded = true;
     if (!bStopping && (bReadFailed || ended.nExitCode != 0)) {
         m_bFailed = true;
-        m_strError =
-            bReadFailed
-                ? QCoreApplication::translate("SoundPreview", "the sound cannot be read")
-                : QCoreApplication::translate("SoundPreview", "ffmpeg could not decode the sound: %1")
-                      .arg(DecoderReason(ended.strText));
+        m_strError = bReadFailed
+                         ? QCoreApplication::translate("SoundPreview", "the sound cannot be read")
+                         : QCoreApplication::translate("SoundPreview",
+                                                       "ffmpeg could not decode the sound: %1")
+                               .arg(DecoderReason(ended.strText));
     }
     m_changed.notify_all();
 }
@@ -356,7 +354,8 @@ int CStreamedPreview::Fill(CBuffer& buffer, void* pUser) {
         pThis->m_changed.notify_all();
         return 1;
     }
-    if ((pThis->m_bDecoded || pThis->m_bStopping) && (pThis->m_nTrailing <= 0 || pThis->m_bFailed)) {
+    if ((pThis->m_bDecoded || pThis->m_bStopping) &&
+        (pThis->m_nTrailing <= 0 || pThis->m_bFailed)) {
         buffer.m_nLength = 0;
         return 1;
     }

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 CTakeRecorder::CTakeRecorder() = default;
 
 CTakeRecorder::~CTakeRecorder() {

@@ -23,7 +23,7 @@ public:
     // The level scale where no display sets it (the command line): a half height of 100, so
     // that full scale reads ±100.
     static constexpr int kDefaultHalfHeight = 100;
-    static constexpr int kSilenceUnit = 20480;     // examined samples, about 0.93 s
+    static constexpr int kSilenceUnit = 20480; // examined samples, about 0.93 s
 
     // Examines the first 1024 samples (fewer when the block is shorter), keeps the extremes and,
     // while automatic recording is on, starts and ends takes through control. levels gets each

@@ -23,9 +23,9 @@ public:
 };
 
 struct InstallRequest {
-    PackageSource source;  // the open project
-    QString strPenRoot;    // ends with "/"
-    int nTitleNumber = 0;  // 1 to 100
+    PackageSource source; // the open project
+    QString strPenRoot;   // ends with "/"
+    int nTitleNumber = 0; // 1 to 100
 };
 
 enum class InstallOutcome {
@@ -41,7 +41,7 @@ enum class InstallOutcome {
 
 struct InstallResult {
     InstallOutcome outcome = InstallOutcome::BuildFailed;
-    QString strText; // the last text of the detail line; empty when declined
+    QString strText;    // the last text of the detail line; empty when declined
     QString strWarning; // installed, but the pen could not confirm the write (also in strText)
     bool bBuilt = false;
     QString strTarget; // "USER/CUSTOM/%03d.das" on the pen
@@ -59,7 +59,7 @@ QString PackagePath(const PackageSource& source);
 // pen), asks before replacing a book, builds
 // the package, checks the pen's free space, copies the package under a temporary name (with the
 // percentage on the bar, flushed to the pen) under a fresh name of its own, prepares it for the
-// pen and only then gives it the book's name. A failed build never reaches the pen. An earlier book of that number stays until
-// the new one has its name, unless the new one fits only in its place: then it is deleted before
-// the copy.
+// pen and only then gives it the book's name. A failed build never reaches the pen. An earlier book
+// of that number stays until the new one has its name, unless the new one fits only in its place:
+// then it is deleted before the copy.
 InstallResult InstallToPen(const InstallRequest& request, IInstallView& view);

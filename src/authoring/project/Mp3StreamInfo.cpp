@@ -450,8 +450,8 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 std::int64_t PlayedSamples(int nFd, const Mp3StreamInfo& first, std::int64_t nEnd) {
     const std::int64_t nSamplesPerFrame = first.nVersionBit == 1 ? 1152 : 576;
     std::vector<unsigned char> frame;
-    if (!ReadRange(nFd, first.nHeaderOffset,
-                   std::min<std::int64_t>(nEnd, first.nHeaderOffset + 4), frame) ||
+    if (!ReadRange(nFd, first.nHeaderOffset, std::min<std::int64_t>(nEnd, first.nHeaderOffset + 4),
+                   frame) ||
         frame.size() < 4)
         return 0;
     const std::int64_t nFrameLength = FrameLengthAt(frame.data(), first);
@@ -465,8 +465,8 @@ std::int64_t PlayedSamples(int nFd, const Mp3StreamInfo& first, std::int64_t nEn
     const std::size_t nTag =
         4 + nCrc + (first.nVersionBit == 1 ? (bMono ? 17 : 32) : (bMono ? 9 : 17));
     const std::int64_t nFramesInFile = (nEnd - first.nHeaderOffset) / nFrameLength;
-    if (frame.size() < nTag + 8 || (std::memcmp(&frame[nTag], "Xing", 4) != 0 &&
-                                    std::memcmp(&frame[nTag], "Info", 4) != 0))
+    if (frame.size() < nTag + 8 ||
+        (std::memcmp(&frame[nTag], "Xing", 4) != 0 && std::memcmp(&frame[nTag], "Info", 4) != 0))
         return nFramesInFile * nSamplesPerFrame;
     const std::uint32_t nFlags = BigEndian32(&frame[nTag + 4]);
     std::size_t nAt = nTag + 8;

@@ -103,8 +103,8 @@ void CCheck::CheckProjectValues() {
         // The project keeps the first characters of a long name; the user is told the length of
         // the name the file holds.
         const std::optional<QString> strWhole =
-            CIniFile::Load(m_project.m_strProjectFile).Value(QStringLiteral("CONFIG"),
-                                                              QStringLiteral("BOOKNAME"));
+            CIniFile::Load(m_project.m_strProjectFile)
+                .Value(QStringLiteral("CONFIG"), QStringLiteral("BOOKNAME"));
         const QString& strName = strWhole && strWhole->startsWith(m_project.m_strBookName)
                                      ? *strWhole
                                      : m_project.m_strBookName;

@@ -276,7 +276,8 @@ void RemoveOldTemporaries(const QString& strTempFolder) {
     // The program's own temporaries (".NAME.XXXXXX" and a suffix) are locked for as long as a run
     // uses them: one that no lock holds is a leftover of a run that ended, removed now. Anything
     // else there is left for a day.
-    static const QRegularExpression own(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]+)?$"));
+    static const QRegularExpression own(
+        QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]+)?$"));
     for (const QString& strName :
          QDir(strTempFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
         RemoveUnlockedFile(strTempFolder + strName, own.match(strName).hasMatch() ? 0 : kDay);

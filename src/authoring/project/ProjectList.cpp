@@ -16,14 +16,15 @@ const QString kNoSize = QStringLiteral("----");
 
 QString DefaultProjectLocation(const QString& strProgramFolder, const QString& strLanguageIni) {
     const QString strBeside = strProgramFolder + QStringLiteral("SmartData/");
-    const QString strInstalled =
-        ReadProfileString(QStringLiteral("Install"), QStringLiteral("Lexmora"), QString(), strLanguageIni);
+    const QString strInstalled = ReadProfileString(
+        QStringLiteral("Install"), QStringLiteral("Lexmora"), QString(), strLanguageIni);
     if (!strInstalled.isEmpty())
         return strInstalled;
     if (QFileInfo(strBeside).isDir() || QDir().mkdir(strBeside))
         return strBeside;
     const QString strDocuments =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/SmartData/");
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+        QStringLiteral("/SmartData/");
     QDir().mkpath(strDocuments);
     return strDocuments;
 }

@@ -6,15 +6,15 @@
 // One row of the sound list: nine text columns, as the list shows them.
 struct SoundRow {
     enum Column {
-        kOid = 0,       // file name without extension: upper case for group A, lower case for B
-        kGroupA = 1,    // "√" when the group A folder has the file
-        kGroupB = 2,    // "√" when the group B folder has the file
-        kSize = 3,      // filled only for files of the current group
+        kOid = 0,    // file name without extension: upper case for group A, lower case for B
+        kGroupA = 1, // "√" when the group A folder has the file
+        kGroupB = 2, // "√" when the group B folder has the file
+        kSize = 3,   // filled only for files of the current group
         kBitRate = 4,
         kSampleRate = 5,
         kChannel = 6,
         kTime = 7,
-        kPath = 8,      // full path of the current group's file; empty when it has none
+        kPath = 8, // full path of the current group's file; empty when it has none
         kColumnCount = 9
     };
 

@@ -14,8 +14,8 @@
 
 // One row of a table of sounds, as read and checked.
 struct SoundTableRow {
-    int nRow = 0;       // the row's number as a spreadsheet shows it (a header is row 1)
-    int nOid = 0;       // 0 when the row has no valid OID
+    int nRow = 0; // the row's number as a spreadsheet shows it (a header is row 1)
+    int nOid = 0; // 0 when the row has no valid OID
     SoundGroup group = SoundGroup::A;
     QString strOidText; // the OID and group as the table gives them, for showing
     QString strGroupText;

@@ -47,7 +47,8 @@ void WaitMilliseconds(int nMilliseconds) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, nMilliseconds - static_cast<int>(timer.elapsed()));
+        QCoreApplication::processEvents(QEventLoop::AllEvents,
+                                        nMilliseconds - static_cast<int>(timer.elapsed()));
 }
 
 QString GetVersionText() {

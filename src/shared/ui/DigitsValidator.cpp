@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-CDigitsValidator::CDigitsValidator(int nMax, QObject* pParent) : QValidator(pParent), m_nMax(nMax) {}
+CDigitsValidator::CDigitsValidator(int nMax, QObject* pParent)
+    : QValidator(pParent), m_nMax(nMax) {}
 
 QValidator::State CDigitsValidator::validate(QString& strInput, int& /*nPos*/) const {
     const bool bDigits = std::all_of(strInput.cbegin(), strInput.cend(),

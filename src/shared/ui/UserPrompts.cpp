@@ -39,18 +39,21 @@ QString QtFilterFromCatalogue(const QString& strFilter) {
 
 IUserPrompts::Answer CDialogPrompts::AskYesNo(QWidget* pParent, const QString& strText,
                                               const QString& strCaption, bool bQuestionIcon) {
-    QMessageBox box(bQuestionIcon ? QMessageBox::Question : QMessageBox::NoIcon, strCaption, strText,
-                    QMessageBox::Yes | QMessageBox::No, pParent);
+    QMessageBox box(bQuestionIcon ? QMessageBox::Question : QMessageBox::NoIcon, strCaption,
+                    strText, QMessageBox::Yes | QMessageBox::No, pParent);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-void CDialogPrompts::ShowMessage(QWidget* pParent, const QString& strText, const QString& strCaption) {
+void CDialogPrompts::ShowMessage(QWidget* pParent, const QString& strText,
+                                 const QString& strCaption) {
     QMessageBox box(QMessageBox::NoIcon, strCaption, strText, QMessageBox::Ok, pParent);
     box.exec();
 }
 
-QString CDialogPrompts::OpenFile(QWidget* pParent, const QString& strFilter, const QString& strFolder) {
-    return QFileDialog::getOpenFileName(pParent, QString(), strFolder, QtFilterFromCatalogue(strFilter));
+QString CDialogPrompts::OpenFile(QWidget* pParent, const QString& strFilter,
+                                 const QString& strFolder) {
+    return QFileDialog::getOpenFileName(pParent, QString(), strFolder,
+                                        QtFilterFromCatalogue(strFilter));
 }
 
 QString CDialogPrompts::SaveFile(QWidget* pParent, const QString& strFilter,
@@ -63,7 +66,8 @@ QString CDialogPrompts::SaveFile(QWidget* pParent, const QString& strFilter,
     return dialog.selectedFiles().front();
 }
 
-QString CDialogPrompts::PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) {
+QString CDialogPrompts::PickFolder(QWidget* pParent, const QString& strTitle,
+                                   const QString& strStart) {
     QString strFolder = QFileDialog::getExistingDirectory(pParent, strTitle, strStart);
     if (!strFolder.isEmpty() && !strFolder.endsWith(u'/'))
         strFolder += u'/';
@@ -107,8 +111,8 @@ QString CScriptedPrompts::OpenFile(QWidget*, const QString& strFilter, const QSt
     return m_files.takeFirst();
 }
 
-QString CScriptedPrompts::SaveFile(QWidget*, const QString& strFilter, const QString& strInitialName,
-                                   const QString& strDefaultSuffix) {
+QString CScriptedPrompts::SaveFile(QWidget*, const QString& strFilter,
+                                   const QString& strInitialName, const QString& strDefaultSuffix) {
     m_fileFilters.append(strFilter);
     m_strLastSaveName = strInitialName;
     if (m_files.isEmpty()) {
@@ -117,7 +121,8 @@ QString CScriptedPrompts::SaveFile(QWidget*, const QString& strFilter, const QSt
     }
     QString strPath = m_files.takeFirst();
     // As the real dialog does: a name typed without extension gets the default one.
-    if (!strPath.isEmpty() && !strDefaultSuffix.isEmpty() && !strPath.section(u'/', -1).contains(u'.'))
+    if (!strPath.isEmpty() && !strDefaultSuffix.isEmpty() &&
+        !strPath.section(u'/', -1).contains(u'.'))
         strPath += u'.' + strDefaultSuffix;
     return strPath;
 }

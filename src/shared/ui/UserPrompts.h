@@ -20,13 +20,16 @@ public:
     virtual Answer AskYesNo(QWidget* pParent, const QString& strText, const QString& strCaption,
                             bool bQuestionIcon = false) = 0;
     // A plain message with an OK button.
-    virtual void ShowMessage(QWidget* pParent, const QString& strText, const QString& strCaption) = 0;
+    virtual void ShowMessage(QWidget* pParent, const QString& strText,
+                             const QString& strCaption) = 0;
     // Open / save file dialogs with a catalogue filter ("desc|pattern||"); "" when cancelled.
-    virtual QString OpenFile(QWidget* pParent, const QString& strFilter, const QString& strFolder) = 0;
-    virtual QString SaveFile(QWidget* pParent, const QString& strFilter, const QString& strInitialName,
-                             const QString& strDefaultSuffix) = 0;
+    virtual QString OpenFile(QWidget* pParent, const QString& strFilter,
+                             const QString& strFolder) = 0;
+    virtual QString SaveFile(QWidget* pParent, const QString& strFilter,
+                             const QString& strInitialName, const QString& strDefaultSuffix) = 0;
     // A folder dialog; the folder ends with "/", "" when cancelled.
-    virtual QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) = 0;
+    virtual QString PickFolder(QWidget* pParent, const QString& strTitle,
+                               const QString& strStart) = 0;
     // One of our own dialogs shown modally (the OID of a take): QDialog::Accepted or Rejected.
     virtual int RunDialog(QDialog& dialog) = 0;
 };
@@ -49,7 +52,7 @@ public:
 class CScriptedPrompts : public IUserPrompts {
 public:
     void QueueAnswer(Answer answer) { m_answers.append(answer); }
-    void QueueFile(const QString& strPath) { m_files.append(strPath); }   // "" cancels
+    void QueueFile(const QString& strPath) { m_files.append(strPath); } // "" cancels
     void QueueFolder(const QString& strPath) { m_folders.append(strPath); }
     // Stands in for the user at the next dialog: sets its members and returns how it ended.
     void QueueDialog(std::function<int(QDialog&)> answer) { m_dialogs.append(std::move(answer)); }

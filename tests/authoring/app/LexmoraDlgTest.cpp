@@ -17,9 +17,9 @@
 #include "support/WholeText.h"
 #include "support/WindowTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -158,7 +158,8 @@ TEST_F(LexmoraDlgTest, TheFileTypeIsRegisteredWhileTheWindowIsOpen) {
         if (!bRegisteredWhileOpen && waited.elapsed() < 10000)
             return;
         for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            if (auto* pDialog = qobject_cast<CLexmoraDlg*>(pWindow); pDialog && pDialog->isVisible())
+            if (auto* pDialog = qobject_cast<CLexmoraDlg*>(pWindow);
+                pDialog && pDialog->isVisible())
                 pDialog->accept();
         }
     });

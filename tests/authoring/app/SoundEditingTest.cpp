@@ -206,16 +206,17 @@ TEST_F(SoundEditingTest, SelectionButtonsAndCover) {
     m_pWindow->SoundList()->clearSelection();
     m_prompts.QueueFile(QString());
     Click(LexmoraControl::SetCover);
-    EXPECT_TRUE(m_prompts.m_fileFilters.last().startsWith(QStringLiteral("Audio files (*.mp3 *.wav")))
+    EXPECT_TRUE(
+        m_prompts.m_fileFilters.last().startsWith(QStringLiteral("Audio files (*.mp3 *.wav")))
         << m_prompts.m_fileFilters.last().toStdString();
 
     // A recording is encoded into the cover; a text named as a sound leaves it as it was.
     const QString strWave = m_dir.path() + QStringLiteral("/voice.wav");
-    const CapturedOutput made = RunAndCapture(
-        QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                QStringLiteral("-c"), QStringLiteral("1"), strWave,
-                                QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"),
-                                QStringLiteral("440")});
+    const CapturedOutput made =
+        RunAndCapture(QStringLiteral("sox"),
+                      {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                       QStringLiteral("-c"), QStringLiteral("1"), strWave, QStringLiteral("synth"),
+                       QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")});
     ASSERT_EQ(made.nExitCode, 0) << made.strText.toStdString();
     m_prompts.QueueFile(strWave);
     Click(LexmoraControl::SetCover);

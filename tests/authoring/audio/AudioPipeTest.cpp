@@ -56,13 +56,13 @@ TEST_F(AudioPipeTest, ATakeIsAWaveFileWithAnEighteenByteFormatChunk) {
     EXPECT_EQ(U32At(wave, 4), static_cast<std::uint32_t>(wave.size() - 8));
     EXPECT_EQ(wave.mid(8, 8), QByteArray("WAVEfmt "));
     EXPECT_EQ(U32At(wave, 16), 18u);
-    EXPECT_EQ(U16At(wave, 20), 1);     // PCM
-    EXPECT_EQ(U16At(wave, 22), 1);     // mono
+    EXPECT_EQ(U16At(wave, 20), 1); // PCM
+    EXPECT_EQ(U16At(wave, 22), 1); // mono
     EXPECT_EQ(U32At(wave, 24), 44100u);
     EXPECT_EQ(U32At(wave, 28), 88200u);
     EXPECT_EQ(U16At(wave, 32), 2);
     EXPECT_EQ(U16At(wave, 34), 16);
-    EXPECT_EQ(U16At(wave, 36), 0);     // the extra size is written too
+    EXPECT_EQ(U16At(wave, 36), 0); // the extra size is written too
     EXPECT_EQ(wave.mid(38, 4), QByteArray("data"));
     EXPECT_EQ(U32At(wave, 42), 4196u);
     EXPECT_EQ(wave.mid(46, 4096), Block(7));

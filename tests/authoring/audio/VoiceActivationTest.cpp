@@ -1,5 +1,5 @@
-#include "authoring/audio/TakeRecorder.h"
 #include "authoring/audio/VoiceActivation.h"
+#include "authoring/audio/TakeRecorder.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -21,13 +21,15 @@ public:
 constexpr int kHalf = 57; // the display's half height in pixels
 
 // Examines one block of 2048 samples, all quiet but those given.
-void Block(CVoiceActivation& voice, CTakes& takes, std::vector<std::pair<int, std::int16_t>> loud = {}) {
+void Block(CVoiceActivation& voice, CTakes& takes,
+           std::vector<std::pair<int, std::int16_t>> loud = {}) {
     std::vector<std::int16_t> samples(2048, 100);
     for (const auto& [nIndex, nSample] : loud)
         samples[static_cast<std::size_t>(nIndex)] = nSample;
     std::array<int, CVoiceActivation::kExaminedSamples> levels{};
     int nExamined = 0;
-    voice.Examine(samples.data(), static_cast<int>(samples.size()), kHalf, levels, nExamined, takes);
+    voice.Examine(samples.data(), static_cast<int>(samples.size()), kHalf, levels, nExamined,
+                  takes);
     EXPECT_EQ(nExamined, 1024);
 }
 
@@ -40,11 +42,9 @@ TEST(VoiceActivationTest, ATakeStartsAtTheFirstLevelAboveTheThreshold) {
         int nIndex;
         bool bStarts;
     } cases[] = {
-        {6323, 0, false},
-        {6324, 0, true},
-        {-32768, 0, false}, // a negative half-wave alone never starts one
-        {32767, 1023, true},
-        {32767, 1024, false}, // beyond the examined half of the block
+        {6323, 0, false},    {6324, 0, true},
+        {-32768, 0, false},                        // a negative half-wave alone never starts one
+        {32767, 1023, true}, {32767, 1024, false}, // beyond the examined half of the block
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nSample);
@@ -64,7 +64,8 @@ TEST(VoiceActivationTest, ATakeEndsAfterMoreThanTheStopLimitOfSilence) {
     voice.m_bAutoRecord = true;
     voice.m_nStopLimit = 2; // more than 40960 examined samples
     CTakes takes;
-    Block(voice, takes, {{0, 20000}, {1023, 20000}}); // started; another loud sample changes nothing
+    Block(voice, takes,
+          {{0, 20000}, {1023, 20000}}); // started; another loud sample changes nothing
     EXPECT_EQ(takes.m_nStarted, 1);
     for (int i = 0; i < 39; ++i)
         Block(voice, takes);
@@ -103,8 +104,9 @@ TEST(VoiceActivationTest, TheVolumeIsLoweredOnlyAtFullScaleUnlockedAndByHand) {
         bool bAuto;
         bool bLower;
     } cases[] = {
-        {-99, 0, false, false, true}, {0, 99, false, false, true}, {-98, 98, false, false, false},
-        {-99, 99, true, false, false}, {-99, 99, false, true, false},
+        {-99, 0, false, false, true},   {0, 99, false, false, true},
+        {-98, 98, false, false, false}, {-99, 99, true, false, false},
+        {-99, 99, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nMin * 1000 + c.nMax);
@@ -134,7 +136,8 @@ TEST(TakePresetTest, SmartABAlternatesTheGroupsAndRepeatsTheOidInB) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(GroupIndex(c.group) + (c.bSmartAB ? 10 : 0));
-        const TakePreset preset = CTakeRecorder::PresetForSave(c.bSmartAB, c.group, QStringLiteral("00012"));
+        const TakePreset preset =
+            CTakeRecorder::PresetForSave(c.bSmartAB, c.group, QStringLiteral("00012"));
         EXPECT_EQ(preset.strOid, QString::fromLatin1(c.pOid));
         EXPECT_EQ(preset.group, c.groupOut);
     }

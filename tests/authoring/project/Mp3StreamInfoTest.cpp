@@ -32,7 +32,8 @@ TEST(Mp3StreamInfo, DecodesTheFirstHeader) {
         std::int64_t nSeconds;
     } cases[] = {
         // 1,000,000 bytes at 128 kbit/s, 44.1 kHz: 2398 frames of 417 bytes, 62 seconds.
-        {"MPEG-1 128k 44.1k joint", Mp3Frames(1000000, 0xFB, 0x90, 0x64), 0, 1, 128, 44100, 0, 1, 62},
+        {"MPEG-1 128k 44.1k joint", Mp3Frames(1000000, 0xFB, 0x90, 0x64), 0, 1, 128, 44100, 0, 1,
+         62},
         {"MPEG-2 64k 22.05k mono", Mp3Frames(100000, 0xF3, 0x80, 0xC4), 0, 0, 64, 22050, 0, 3, 6},
         {"padding and 48 kHz", Mp3Frames(480000, 0xFB, 0xB6, 0x00), 0, 1, 192, 48000, 1, 0, 21},
         {"reserved sample rate", Mp3Frames(5000, 0xFB, 0x9C, 0x80), 0, 1, 128, 0, 0, 2, 0},
@@ -40,10 +41,13 @@ TEST(Mp3StreamInfo, DecodesTheFirstHeader) {
         // Free format with padding: a frame of one byte, so every byte after the header counts.
         {"free format with padding", Mp3Frames(5000, 0xFB, 0x02, 0x00), 0, 1, 0, 44100, 1, 0, 130},
         // The scan does not skip tags: a sync inside an ID3 tag is taken for the header.
-        {"sync inside an ID3 tag", QByteArray("ID3\x03\x00\x00\x00\x00\x0F\x76", 10) + QByteArray("ab\xFF\xFA\x92\x40", 6) +
-                                       Mp3Frames(2000), 12, 1, 128, 44100, 1, 1, 0},
+        {"sync inside an ID3 tag",
+         QByteArray("ID3\x03\x00\x00\x00\x00\x0F\x76", 10) + QByteArray("ab\xFF\xFA\x92\x40", 6) +
+             Mp3Frames(2000),
+         12, 1, 128, 44100, 1, 1, 0},
         // A lone 0xFF before the real sync is passed over.
-        {"0xFF then a low byte", QByteArray("\x00\xFF\x10\xFF", 4) + QByteArray("\xFB\x90\x64", 3), 3, 1, 128, 44100, 0, 1, 0},
+        {"0xFF then a low byte", QByteArray("\x00\xFF\x10\xFF", 4) + QByteArray("\xFB\x90\x64", 3),
+         3, 1, 128, 44100, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -108,7 +112,8 @@ TEST(Mp3StreamInfo, RowStaysEmptyForFilesWithoutLayerThree) {
     QTemporaryDir dir;
     const QString strLayer2 = dir.filePath(QStringLiteral("00001.mp3"));
     ASSERT_TRUE(WriteTestFile(strLayer2, Mp3Frames(4000, 0xFD)));
-    for (const QString& strPath : {strLayer2, dir.filePath(QStringLiteral("missing.mp3")), dir.path()}) {
+    for (const QString& strPath :
+         {strLayer2, dir.filePath(QStringLiteral("missing.mp3")), dir.path()}) {
         SCOPED_TRACE(strPath.toStdString());
         SoundRow row;
         EXPECT_EQ(ReadMp3StreamInfo(kCaptions, row, strPath), 0);
@@ -147,13 +152,16 @@ TEST(Mp3StreamInfo, TheSearchForTheFirstFrameStopsAMebibyteAfterTheTag) {
     // A file without a frame sync is not read to its end: the first header must start within
     // 1 MiB after the ID3v2 tag (its ten-byte header, its size and a footer when flagged).
     constexpr qsizetype kBound = 1024 * 1024;
-    const QByteArray tag = QByteArray("ID3\x04\x00\x00\x00\x00\x10\x00", 10) + QByteArray(2048, 'T');
+    const QByteArray tag =
+        QByteArray("ID3\x04\x00\x00\x00\x00\x10\x00", 10) + QByteArray(2048, 'T');
     const QByteArray tagWithFooter = QByteArray("ID3\x04\x00\x10\x00\x00\x01\x00", 10) +
-                                     QByteArray(128, 'T') + QByteArray("3DI\x04\x00\x10\x00\x00\x01\x00", 10);
+                                     QByteArray(128, 'T') +
+                                     QByteArray("3DI\x04\x00\x10\x00\x00\x01\x00", 10);
     const struct {
         const char* pName;
         QByteArray tag;
-    } cases[] = {{"no tag", QByteArray()}, {"ID3v2 tag", tag}, {"ID3v2 tag with footer", tagWithFooter}};
+    } cases[] = {
+        {"no tag", QByteArray()}, {"ID3v2 tag", tag}, {"ID3v2 tag with footer", tagWithFooter}};
     for (const auto& c : cases) {
         for (const qsizetype nGap : {kBound - 1, kBound}) {
             SCOPED_TRACE(std::string(c.pName) + ", gap " + std::to_string(nGap));
@@ -172,7 +180,8 @@ TEST(Mp3StreamInfo, APipeNamedLikeASoundHasNoInformation) {
     const QString strPipe = dir.filePath(QStringLiteral("00001.mp3"));
     ASSERT_TRUE(MakePipe(strPipe));
     SoundRow row;
-    EXPECT_FALSE(BlockedOnPipe(strPipe, [&] { EXPECT_EQ(ReadMp3StreamInfo(kCaptions, row, strPipe), 0); }));
+    EXPECT_FALSE(
+        BlockedOnPipe(strPipe, [&] { EXPECT_EQ(ReadMp3StreamInfo(kCaptions, row, strPipe), 0); }));
     EXPECT_TRUE(row.strColumns[SoundRow::kSize].isEmpty());
 }
 
@@ -200,7 +209,8 @@ TEST(Mp3StreamInfo, AWholeSoundRunsItsFramesToTheEndWhateverTagsFollowThem) {
         {"APE and ID3v1 after", tone + ape + id3v1, Mp3Soundness::Whole},
         {"cut in the last frame", tone.chopped(50), Mp3Soundness::Truncated},
         {"cut, then a tag", tone.chopped(50) + id3v1, Mp3Soundness::Truncated},
-        {"the first header alone", tone.left(tone.indexOf("\xFF\xFB") + 4), Mp3Soundness::Truncated},
+        {"the first header alone", tone.left(tone.indexOf("\xFF\xFB") + 4),
+         Mp3Soundness::Truncated},
         {"no frame", QByteArray(5000, 'x'), Mp3Soundness::NoFrame},
     };
     for (const auto& c : cases) {

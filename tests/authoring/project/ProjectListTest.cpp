@@ -34,8 +34,9 @@ TEST(ProjectListTest, DefaultLocationIsBesideTheProgramUnlessItCannotBeMade) {
     ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/bin")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pProgramFolder);
-        const QString strLocation = DefaultProjectLocation(dir.path() + QLatin1String(c.pProgramFolder),
-                                                           dir.path() + QLatin1String(c.pLanguageIni));
+        const QString strLocation =
+            DefaultProjectLocation(dir.path() + QLatin1String(c.pProgramFolder),
+                                   dir.path() + QLatin1String(c.pLanguageIni));
         EXPECT_EQ(strLocation.toStdString(), c.strExpected.toStdString());
         if (!c.strExpected.startsWith(QStringLiteral("/srv"))) {
             EXPECT_TRUE(QFileInfo(strLocation).isDir());
