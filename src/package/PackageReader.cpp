@@ -348,6 +348,10 @@ bool CPackageReader::Fail(const QString& strError) {
     return false;
 }
 
+QString PackageHeaderText(const QByteArray& header, int nOffset, int nMaxSize) {
+    return TextAt(header, nOffset, nMaxSize);
+}
+
 bool CPackageReader::Read(QIODevice* pDevice) {
     m_pDevice = pDevice;
     m_strError.clear();

@@ -42,6 +42,10 @@ struct PackageHeader {
     int nSpan = 0; // index entries, S
 };
 
+// A text field of a package's header (the book name at 0 or after the magic, the GUID, the user):
+// its bytes up to the first 0xFF byte or nMaxSize, decoded as the builder encoded them.
+QString PackageHeaderText(const QByteArray& header, int nOffset, int nMaxSize);
+
 // Reads a package back and checks its whole structure: magic and kind byte, every index entry
 // inside the file and pointing at a record, the cover record, "BOID", the bitmap, "EOID" at the
 // end and the bitmap agreeing with the index. Sounds are restored on demand, so a large package

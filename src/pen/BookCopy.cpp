@@ -349,6 +349,72 @@ Result VerifyBookCopy(const QString& strCopy, const QString& strOriginal, BookCo
     return Result::Ok();
 }
 
+Result CompareWholeFiles(const QString& strCopy, const QString& strOriginal) {
+    QFile copy;
+    if (const Result opened = OpenPlainFile(copy, strCopy, QIODevice::ReadOnly); !opened)
+        return opened;
+    return CompareWithOriginal(copy, strOriginal, 0, 0);
+}
+
+Result ReadBookHeader(const QString& strFile, BookCopyKind kind, int nLanguage,
+                      BookCopyFacts* pFacts) {
+    QFile file;
+    if (const Result opened = OpenWithoutLink(file, strFile); !opened)
+        return opened;
+    BookCopyFacts facts;
+    facts.kind = kind;
+    facts.nSize = file.size();
+    const QByteArray header = HeaderOf(file, facts.nSize);
+    if (header.size() != std::min(facts.nSize, kHeaderSize))
+        return Result::Fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    if (kind == BookCopyKind::Package) {
+        using namespace PackageLayout;
+        const qint64 nLeast = PackageLayout::kHeaderSize + kTailSize;
+        if (facts.nSize < nLeast)
+            return Result::Fail(QStringLiteral("not a package: %1 bytes, fewer than a package's "
+                                               "header and tail (%2)")
+                                    .arg(facts.nSize)
+                                    .arg(nLeast));
+        const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
+        const int nKindByte = h[kKindByteAt];
+        if (nKindByte != 2 && nKindByte != 3)
+            return Result::Fail(QStringLiteral("not a package: the kind byte at offset %1 is %2, "
+                                               "not 2 or 3")
+                                    .arg(kKindByteAt)
+                                    .arg(nKindByte));
+        const auto nLowest = static_cast<std::int32_t>(U32At(header, kLowestOidAt));
+        if (nLowest < 0 || nLowest > kHighestOid)
+            return Result::Fail(QStringLiteral("not a package: the lowest OID at offset %1 is %2, "
+                                               "outside 0 to %3")
+                                    .arg(kLowestOidAt)
+                                    .arg(nLowest)
+                                    .arg(kHighestOid));
+        const bool bMagic = std::memcmp(header.constData(), kSmartMagic, kMagicSize) == 0;
+        facts.strName = PackageHeaderText(header, bMagic ? kMagicSize : 0, kNameMaxSize);
+    } else {
+        if (header.size() < BookLayout::kHeaderSize)
+            return Result::Fail(QStringLiteral("not a coordinate book: %1 bytes, fewer than its "
+                                               "%2-byte header")
+                                    .arg(facts.nSize)
+                                    .arg(BookLayout::kHeaderSize));
+        if (!HasBookMagic(header))
+            return Result::Fail(
+                QStringLiteral("not a coordinate book: it does not begin with \"LXCB\""));
+        if (const Result sound = CheckBookHeader(header); !sound)
+            return sound;
+        facts.strName = TitleFor(header, nLanguage).mid(TitlePrefix().size());
+        facts.nPages = static_cast<int>(U32At(header, kPagesAt));
+        facts.nSpan = static_cast<int>(U32At(header, kSpanAt));
+        for (qsizetype i = 0; i < kPageTableEntries; ++i) {
+            if (U32At(header, kPageTableAt + i * 4) != 0)
+                ++facts.nPapers;
+        }
+    }
+    facts.prepared = ParsePreparation(header, PreparationAt(kind), MaxTitleNumber(kind));
+    *pFacts = facts;
+    return Result::Ok();
+}
+
 QString BookCopySummary(const BookCopyFacts& facts) {
     QString strText;
     if (facts.kind == BookCopyKind::Package) {

@@ -31,6 +31,15 @@ struct BookCopyFacts {
 // words (without the file's name).
 Result ReadBookCopy(const QString& strFile, BookCopyFacts* pFacts);
 
+// What the first kHeaderSize bytes of a book file of the given kind tell, and nothing beyond them
+// (a listing of a pen with hundreds of books reads only their headers): a package's kind byte,
+// format word, marker and lowest OID, and a file long enough for its header and tail; a coordinate
+// book's magic, version, identifier, pages and span. The name is a coordinate book's title in
+// nLanguage (0 Simplified Chinese, 1 Traditional Chinese, 2 English), else its English one.
+// Opened as ReadBookCopy opens. Failure: the damage found, in the user's words.
+Result ReadBookHeader(const QString& strFile, BookCopyKind kind, int nLanguage,
+                      BookCopyFacts* pFacts);
+
 // Checks a copy installed on a pen as a whole: what ReadBookCopy checks, then a preparation block
 // with its marker, a title number in the range of its kind (and, for a copy named "NNN.das" or
 // "NNN.dcs" with NNN not 000, the number NNN) and a check value padded with zero bytes, and for a
@@ -39,6 +48,10 @@ Result ReadBookCopy(const QString& strFile, BookCopyFacts* pFacts);
 // (not empty) the copy must also be the original byte for byte, preparation block (and page table)
 // apart, and as long. Failure: the first damage or difference, a difference with its byte offset.
 Result VerifyBookCopy(const QString& strCopy, const QString& strOriginal, BookCopyFacts* pFacts);
+
+// Whether strCopy is strOriginal byte for byte, and as long. Failure: the first difference with its
+// byte offset, or why one of them cannot be read.
+Result CompareWholeFiles(const QString& strCopy, const QString& strOriginal);
 
 // One line about a book file that has been read: its kind and name, what it holds, its size and
 // what it was prepared for, such as

@@ -4,6 +4,7 @@
 #include "platform/FolderEntries.h"
 #include "shared/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,6 +134,38 @@ void Remember(const QList<Module>& modules) {
 
 } // namespace
 
+namespace {
+std::mutex g_chosenLock;
+QStringList g_chosenRoots;
+} // namespace
+
+Result CTaliInfo::AddChosenPenRoot(const QString& strFolder) {
+    const QFileInfo folder(strFolder);
+    if (strFolder.isEmpty() || !folder.isDir())
+        return Result::Fail(QCoreApplication::translate("PenBooks", "%1 is not a folder.")
+                                .arg(QDir::toNativeSeparators(strFolder)));
+    const QString strRoot = WithSlash(QDir::cleanPath(folder.absoluteFilePath()));
+    if (strRoot.contains(u'#'))
+        return Result::Fail(QCoreApplication::translate("PenBooks",
+                                                        "A pen's folder cannot have \"#\" in its "
+                                                        "path: %1")
+                                .arg(strRoot));
+    if (IdentityFile(strRoot).isEmpty())
+        return Result::Fail(QCoreApplication::translate(
+                                "PenBooks", "%1 is no pen: it holds no pen identity file (%2), "
+                                            "which every pen has in its top folder.")
+                                .arg(strRoot, QString::fromLatin1(kIdentityFile)));
+    std::lock_guard guard(g_chosenLock);
+    if (!g_chosenRoots.contains(strRoot))
+        g_chosenRoots.append(strRoot);
+    return Result::Ok();
+}
+
+QStringList CTaliInfo::ChosenPenRoots() {
+    std::lock_guard guard(g_chosenLock);
+    return g_chosenRoots;
+}
+
 QStringList CTaliInfo::ScanPenRoots() {
     QStringList roots;
     auto consider = [&](const QString& strRoot) {
@@ -146,6 +179,8 @@ QStringList CTaliInfo::ScanPenRoots() {
     for (const QString& strFolder :
          qEnvironmentVariable("TALI_PEN_ROOTS").split(u':', Qt::SkipEmptyParts))
         consider(WithSlash(QDir::cleanPath(QDir(strFolder).absolutePath())));
+    for (const QString& strRoot : ChosenPenRoots())
+        consider(strRoot);
     return roots;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,12 @@ public:
     // 0 general mode, 1 installable, 2 or more not offered; for a module key or a module name
     // that the last listing of a pen's modules returned (unknown ones are 2).
     static int GetModuleType(const QString& strKeyOrName);
+
+    // A folder the user chose as a pen for this session ("Use a Folder as Pen..."): rescans list
+    // it beside the mounted pens and TALI_PEN_ROOTS for as long as the program runs. Refused, with
+    // what is missing, when the folder holds no identity file.
+    static Result AddChosenPenRoot(const QString& strFolder);
+    static QStringList ChosenPenRoots();
 
     // The roots that a rescan would find now, without changing what the last rescan found.
     static QStringList ScanPenRoots();

@@ -1,0 +1,276 @@
+#include "pen/PenBookList.h"
+
+#include "pen/BookFolder.h"
+#include "pen/BookLayout.h"
+#include "pen/PenList.h"
+#include "pen/TaliInfo.h"
+#include "platform/SafeFile.h"
+#include "shared/TitleNumber.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+namespace {
+
+QString Tr(const char* pText) {
+    return QCoreApplication::translate("PenBooks", pText);
+}
+
+std::optional<BookCopyKind> KindOfName(const QString& strName) {
+    const QString strSuffix = QFileInfo(strName).suffix().toLower();
+    if (strSuffix == QLatin1String("das") || strSuffix == QLatin1String("dab"))
+        return BookCopyKind::Package;
+    if (strSuffix == QLatin1String("dcs") || strSuffix == QLatin1String("dcb"))
+        return BookCopyKind::CoordinateBook;
+    return std::nullopt;
+}
+
+bool IsInstalledSuffix(const QString& strName) {
+    const QString strSuffix = QFileInfo(strName).suffix().toLower();
+    return strSuffix == QLatin1String("das") || strSuffix == QLatin1String("dcs");
+}
+
+// The facts of the file itself, a link not followed.
+bool LookAt(const QString& strPath, PenBook* pBook, mode_t* pMode) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(strPath).constData(), &st) != 0)
+        return false;
+    *pMode = st.st_mode;
+    pBook->nSize = S_ISREG(st.st_mode) ? static_cast<qint64>(st.st_size) : 0;
+    pBook->modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    return true;
+}
+
+// Why the pen will not see a book under this name in its book folder; empty when it will.
+QString NameProblem(const QString& strFolder, const QString& strName, BookCopyKind kind,
+                    int* pTitle) {
+    if (!IsInstalledSuffix(strName))
+        return Tr("Not installed: the pen reads only .das and .dcs files. Install it with "
+                  "\"Install a Book from a File...\".");
+    const std::optional<InstalledBookId> id = ParseInstalledBookName(strName);
+    if (!id)
+        return Tr("The pen reads only names of three digits, such as 001.das or 120.dcs.");
+    *pTitle = id->nTitle;
+    if (kind == BookCopyKind::Package &&
+        (id->nTitle < 1 || id->nTitle > BookLayout::kMaxPackageTitleNumber))
+        return Tr("The title number is out of range: sound books take 1 to %1.")
+            .arg(BookLayout::kMaxPackageTitleNumber);
+    const QString strExpected = InstalledBookName(kind, id->nTitle);
+    if (strName != strExpected) {
+        // Where the file system tells letters' case apart, the pen does not find "001.DAS".
+        struct stat st {};
+        const bool bFound =
+            ::lstat(QFile::encodeName(strFolder + strExpected).constData(), &st) == 0;
+        struct stat mine {};
+        const bool bSame =
+            bFound && ::lstat(QFile::encodeName(strFolder + strName).constData(), &mine) == 0 &&
+            mine.st_ino == st.st_ino && mine.st_dev == st.st_dev;
+        if (!bSame)
+            return Tr("The pen looks for %1: on this pen letter case matters.").arg(strExpected);
+    }
+    return {};
+}
+
+void ReadHeaderInto(const QString& strPath, const QString& strCheckNum, int nLanguage,
+                    PenBook* pBook) {
+    BookCopyFacts facts;
+    const Result read = ReadBookHeader(strPath, pBook->kind, nLanguage, &facts);
+    if (!read) {
+        pBook->state = PenBookState::Damaged;
+        pBook->strReason = read.strError;
+        return;
+    }
+    pBook->strName = facts.strName;
+    if (!facts.prepared) {
+        pBook->preparation = PenBookPreparation::NotPrepared;
+        return;
+    }
+    pBook->nPreparedTitle = facts.prepared->nTitleNumber;
+    pBook->preparation = facts.prepared->strCheckNum == strCheckNum ? PenBookPreparation::ThisPen
+                                                                    : PenBookPreparation::OtherPen;
+}
+
+// A book the pen sees by its name and reads: whether it will play it.
+void JudgePreparation(PenBook* pBook) {
+    switch (pBook->preparation) {
+    case PenBookPreparation::NotPrepared:
+        pBook->state = PenBookState::Unseen;
+        pBook->strReason = Tr("Not prepared for a pen (copied by hand?): install it with "
+                              "\"Install a Book from a File...\" to prepare it for this pen.");
+        return;
+    case PenBookPreparation::OtherPen:
+        pBook->state = PenBookState::Unseen;
+        pBook->strReason = Tr("Prepared for another pen (copied by hand?): this pen does not play "
+                              "it. Copy it with \"Copy to Another Pen...\" or install it again.");
+        return;
+    case PenBookPreparation::ThisPen:
+    case PenBookPreparation::Unknown:
+        break;
+    }
+    // "000.dcs", a coordinate book without a title label, may be prepared for any number.
+    if (pBook->nTitle != 0 && pBook->nPreparedTitle != pBook->nTitle) {
+        pBook->state = PenBookState::Unseen;
+        pBook->strReason =
+            Tr("Prepared as title %1 but named %2: the pen does not find it under this name.")
+                .arg(TitleNumberText(pBook->nPreparedTitle), pBook->strFileName);
+    }
+}
+
+} // namespace
+
+QString PenBookStateText(PenBookState state) {
+    switch (state) {
+    case PenBookState::Whole:
+        return Tr("whole");
+    case PenBookState::Damaged:
+        return Tr("damaged");
+    case PenBookState::Leftover:
+        return Tr("leftover of an interrupted install");
+    case PenBookState::Unseen:
+        return Tr("not seen by the pen");
+    }
+    return {};
+}
+
+QString PenBookPreparationText(PenBookPreparation preparation) {
+    switch (preparation) {
+    case PenBookPreparation::ThisPen:
+        return Tr("this pen");
+    case PenBookPreparation::OtherPen:
+        return Tr("another pen");
+    case PenBookPreparation::NotPrepared:
+        return Tr("not prepared");
+    case PenBookPreparation::Unknown:
+        break;
+    }
+    return QStringLiteral("-");
+}
+
+QString RoomText(std::uint64_t nBytes) {
+    if (nBytes < 1000)
+        return Tr("%1 bytes").arg(nBytes);
+    const char* units[] = {"kB", "MB", "GB", "TB"};
+    double dValue = static_cast<double>(nBytes) / 1000.0;
+    int nUnit = 0;
+    while (dValue >= 1000.0 && nUnit < 3) {
+        dValue /= 1000.0;
+        ++nUnit;
+    }
+    return QStringLiteral("%1 %2").arg(dValue, 0, 'f', dValue < 10 ? 1 : 0).arg(units[nUnit]);
+}
+
+ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
+    using Listing = ResultOf<PenBookListing>;
+    if (CTaliInfo::IdentityFile(strRoot).isEmpty())
+        return Listing::Fail(Tr("%1 is no pen: it holds no pen identity file (%2).")
+                                 .arg(strRoot, QString::fromLatin1(CTaliInfo::kIdentityFile)));
+    PenBookListing listing;
+    listing.strRoot = strRoot;
+    QString strFolder;
+    if (const Result folder = CheckBookFolder(strRoot, &strFolder); !folder)
+        return Listing::Fail(folder.strError);
+    listing.strBookFolder = strFolder.mid(strRoot.size());
+    listing.strCheckNum = CTaliInfo::GetBookCheckNum(strRoot);
+
+    // The book folder, by name: books, leftovers, names like books that the pen passes over.
+    const QStringList names = QDir(strFolder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& strName : names) {
+        const std::optional<BookCopyKind> kind = KindOfName(strName);
+        const bool bLeftover = IsInstallLeftover(strName);
+        if (!kind && !bLeftover)
+            continue;
+        PenBook book;
+        book.strFileName = strName;
+        book.strRelative = listing.strBookFolder + strName;
+        mode_t mode = 0;
+        if (!LookAt(strFolder + strName, &book, &mode))
+            continue; // gone since the folder was listed
+        // "._001.das" is a desktop's file beside a book, which the clean-up lists.
+        if (IsDesktopLeftoverName(strName, S_ISDIR(mode)))
+            continue;
+        if (bLeftover) {
+            if (!S_ISREG(mode) && !S_ISLNK(mode))
+                continue;
+            // The copy of an install that still runs is no leftover and has no state yet.
+            if (S_ISREG(mode) && IsInUse(strFolder + strName))
+                continue;
+            book.state = PenBookState::Leftover;
+            book.kind = kind.value_or(BookCopyKind::Package);
+            listing.books.append(book);
+            continue;
+        }
+        book.kind = *kind;
+        ReadHeaderInto(strFolder + strName, listing.strCheckNum, nLanguage, &book);
+        const QString strProblem = NameProblem(strFolder, strName, book.kind, &book.nTitle);
+        if (!strProblem.isEmpty()) {
+            book.state = PenBookState::Unseen;
+            book.strReason = book.strReason.isEmpty()
+                                 ? strProblem
+                                 : strProblem + QStringLiteral(" ") + book.strReason;
+        } else if (book.state == PenBookState::Whole) {
+            JudgePreparation(&book);
+        }
+        listing.books.append(book);
+    }
+
+    // Books by kind and title number (names in the order of the folder), leftovers after them.
+    std::stable_sort(listing.books.begin(), listing.books.end(),
+                     [](const PenBook& a, const PenBook& b) {
+                         if (a.IsBook() != b.IsBook())
+                             return a.IsBook();
+                         if (!a.IsBook())
+                             return false;
+                         if (a.kind != b.kind)
+                             return a.kind == BookCopyKind::Package;
+                         return a.nTitle < b.nTitle;
+                     });
+
+    // The rest of the pen: what a clean-up takes, and books where the pen does not look.
+    const PenScan scan = ScanPen(strRoot, listing.strBookFolder);
+    listing.cleanUp = scan.cleanUp;
+    listing.room.nCleanUp = scan.nCleanUpBytes;
+    for (const QString& strRelative : scan.misplacedBooks) {
+        PenBook book;
+        book.strRelative = strRelative;
+        book.strFileName = QFileInfo(strRelative).fileName();
+        book.kind = KindOfName(book.strFileName).value_or(BookCopyKind::Package);
+        mode_t mode = 0;
+        if (!LookAt(strRoot + strRelative, &book, &mode))
+            continue;
+        if (const std::optional<InstalledBookId> id = ParseInstalledBookName(book.strFileName))
+            book.nTitle = id->nTitle;
+        ReadHeaderInto(strRoot + strRelative, listing.strCheckNum, nLanguage, &book);
+        const QString strWhere =
+            Tr("In the wrong folder: the pen reads books only from %1.")
+                .arg(listing.strBookFolder.isEmpty() ? BookFolderPath() : listing.strBookFolder);
+        book.strReason = book.state == PenBookState::Damaged
+                             ? strWhere + QStringLiteral(" ") + book.strReason
+                             : strWhere;
+        book.state = PenBookState::Unseen;
+        listing.books.append(book);
+    }
+
+    std::stable_partition(listing.books.begin(), listing.books.end(),
+                          [](const PenBook& book) { return book.IsBook(); });
+
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(strRoot).constData(), &fs) == 0) {
+        listing.room.nTotal = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
+        listing.room.nFree = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    }
+    for (const PenBook& book : listing.books) {
+        if (book.IsBook())
+            listing.room.nBooks += static_cast<std::uint64_t>(book.nSize);
+    }
+    const std::uint64_t nUsed =
+        listing.room.nTotal > listing.room.nFree ? listing.room.nTotal - listing.room.nFree : 0;
+    listing.room.nOther = nUsed > listing.room.nBooks ? nUsed - listing.room.nBooks : 0;
+    return Listing::Ok(listing);
+}
