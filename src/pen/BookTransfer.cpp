@@ -153,8 +153,8 @@ BookFileResult InstallBookFile(const BookFileInstall& request, const ConfirmBook
                           .arg(verified.strError));
     }
     return finish(BookFileOutcome::Installed,
-                  WithReason(Tr("%1 is on the pen as %2, prepared for it and read back.")
-                                 .arg(strSourceName, copyRequest.strName),
+                  WithReason(Tr("%1 is on the pen %2 as %3, prepared for it and read back.")
+                                 .arg(strSourceName, request.strPenRoot, copyRequest.strName),
                              copied.strWarning));
 }
 

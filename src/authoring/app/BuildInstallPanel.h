@@ -33,6 +33,8 @@ public:
     PackageSource MakePackageSource() const;
     // The package the last Build wrote, for "Try the Book".
     QString LastBuilt() const { return m_strLastBuilt; }
+    // The root of the pen chosen in the list, "" when none.
+    QString SelectedPenRoot() const;
 
     // Handlers of the controls.
     void OnBuild();
@@ -45,7 +47,6 @@ private:
     // Before Build or Install: when the check finds a problem that makes it fail, the list is
     // shown instead and false returned.
     bool CheckBeforeWork(bool bInstall);
-    QString SelectedPenRoot() const;
 
     ILexmoraHost& m_host;
     bool& m_bBusy;

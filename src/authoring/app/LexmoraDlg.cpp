@@ -15,6 +15,7 @@
 #include "authoring/project/RecentProjects.h"
 #include "authoring/project/TextHelpers.h"
 #include "pen/PenWatcher.h"
+#include "pen/ui/PenMenuEntries.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
@@ -91,6 +92,10 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     QAction* pCheck = m_pSystemMenu->addAction(QString());
     pCheck->setObjectName(QStringLiteral("CheckProjectAction"));
     connect(pCheck, &QAction::triggered, this, &CLexmoraDlg::OnCheckProject);
+    m_pPenMenu = new CPenMenuEntries(m_pSystemMenu, this,
+                                     {[this] { return m_catalogue.m_nLanguage; },
+                                      [this] { return m_pBuildPanel->SelectedPenRoot(); },
+                                      [this] { return m_bBusy; }, [this] { RefreshPenList(); }});
     CreateControls();
     connect(m_pSpeakAction, &QAction::triggered, m_pSoundPanel, &CSoundListPanel::OnSpeak);
     connect(m_pImportTableAction, &QAction::triggered, m_pSoundPanel,
@@ -277,6 +282,7 @@ void CLexmoraDlg::ApplyTexts() {
         pTryBook->setText(tr("Try the Book..."));
     if (auto* pCheck = m_pSystemMenu->findChild<QAction*>(QStringLiteral("CheckProjectAction")))
         pCheck->setText(tr("Check Project"));
+    m_pPenMenu->ApplyTexts();
 }
 
 void CLexmoraDlg::ApplyLanguage() {

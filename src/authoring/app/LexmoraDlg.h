@@ -14,6 +14,7 @@
 
 class CBuildInstallPanel;
 class CLanguageCatalogue;
+class CPenMenuEntries;
 class CPenWatcher;
 class CPlayerBar;
 class CPlayerView;
@@ -117,6 +118,7 @@ private:
     QString m_strFittingBookName; // the book name as last typed within the package's limit
     bool m_bBusy = false;
     CSystemMenu* m_pSystemMenu = nullptr;
+    CPenMenuEntries* m_pPenMenu = nullptr;
     QAction* m_pSpeakAction = nullptr;
     QAction* m_pImportTableAction = nullptr;
     CPlayerBar* m_pPlayerBar = nullptr;

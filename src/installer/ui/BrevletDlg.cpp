@@ -10,6 +10,7 @@
 #include "pen/PenEject.h"
 #include "pen/PenSelection.h"
 #include "pen/PenWatcher.h"
+#include "pen/ui/PenMenuEntries.h"
 #include "shared/IniFile.h"
 #include "shared/LanguageCatalogue.h"
 #include "shared/TitleNumber.h"
@@ -113,6 +114,10 @@ CBrevletDlg::CBrevletDlg(CLanguageCatalogue& catalogue, const QString& strBookPa
     m_pSystemMenu->AboutAction()->setData(kAboutCommand);
     connect(m_pSystemMenu, &CSystemMenu::AboutChosen, this, &CBrevletDlg::OnAbout);
     connect(m_pSystemMenu, &CSystemMenu::LanguageChosen, this, &CBrevletDlg::OnLanguageCommand);
+    m_pPenMenu = new CPenMenuEntries(m_pSystemMenu, this,
+                                     {[this] { return m_catalogue.m_nLanguage; },
+                                      [this] { return ChosenPenRoot(); },
+                                      [this] { return m_bBusy; }, [this] { OnDeviceChange(); }});
 
     CreateControls();
 
@@ -303,6 +308,7 @@ void CBrevletDlg::ApplyTexts() {
     m_lstPages->setHorizontalHeaderLabels(
         {BrevletText("Button[19]", "Pages"), BrevletText("Button[20]", "Paper"), QString()});
     setWindowTitle(BrevletText("Title", "Ruvare's Book Installation") + GetVersionText());
+    m_pPenMenu->ApplyTexts();
 }
 
 void CBrevletDlg::ReloadBookAndPens() {

@@ -11,6 +11,7 @@
 #include <QString>
 
 class CLanguageCatalogue;
+class CPenMenuEntries;
 class CPenWatcher;
 class CStatusLine;
 class CSystemMenuButton;
@@ -114,6 +115,7 @@ private:
     bool m_bEjecting = false;
 
     CSystemMenu* m_pSystemMenu = nullptr;
+    CPenMenuEntries* m_pPenMenu = nullptr;
     CSystemMenuButton* m_pMenuButton = nullptr;
     CTitleLabelView* m_pTitleView = nullptr;
     QLineEdit* m_pTitleEdit = nullptr;
