@@ -41,6 +41,29 @@
     </message>
 </context>
 <context>
+    <name>CBookTargetDlg</name>
+    <message>
+        <source>Install a Book</source>
+        <translation>安装书</translation>
+    </message>
+    <message>
+        <source>Copy to Another Pen</source>
+        <translation>复制到另一支点读笔</translation>
+    </message>
+    <message>
+        <source>&amp;Pen:</source>
+        <translation>点读笔(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>&amp;Title number:</source>
+        <translation>书号(&amp;T)：</translation>
+    </message>
+    <message>
+        <source>%1 is on that pen already: it will be replaced only if you say so.</source>
+        <translation>该点读笔上已有 %1：只有经过确认才会替换它。</translation>
+    </message>
+</context>
+<context>
     <name>CCheckProjectDlg</name>
     <message>
         <source>Note</source>
@@ -205,6 +228,225 @@
     <message>
         <source>The name must be one folder&apos;s name: without &quot;/&quot;, and neither &quot;.&quot; nor &quot;..&quot;.</source>
         <translation>名称必须是单个文件夹的名称：不能包含“/”，也不能是“.”或“..”。</translation>
+    </message>
+</context>
+<context>
+    <name>CPenBooksDlg</name>
+    <message>
+        <source>sound book</source>
+        <translation>有声书</translation>
+    </message>
+    <message>
+        <source>coordinate book</source>
+        <translation>坐标书</translation>
+    </message>
+    <message>
+        <source>Books on the Pen</source>
+        <translation>笔上的书</translation>
+    </message>
+    <message>
+        <source>&amp;Pen:</source>
+        <translation>点读笔(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>Use a &amp;Folder as Pen...</source>
+        <translation>将文件夹用作点读笔(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>书号</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Prepared for</source>
+        <translation>准备用于</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>&amp;Verify</source>
+        <translation>校验(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Verify &amp;All</source>
+        <translation>全部校验(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Remove...</source>
+        <translation>删除(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Copy to &amp;Computer...</source>
+        <translation>复制到电脑(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Copy to Another &amp;Pen...</source>
+        <translation>复制到另一支点读笔(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>&amp;Install a Book from a File...</source>
+        <translation>从文件安装书(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>C&amp;lean Up...</source>
+        <translation>清理(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>&amp;Eject</source>
+        <translation>弹出(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The pen %1 is gone.</source>
+        <translation>点读笔 %1 已断开连接。</translation>
+    </message>
+    <message>
+        <source>No pen is connected. Plug one in, or choose &quot;Use a Folder as Pen...&quot;.</source>
+        <translation>没有连接点读笔。请插入一支点读笔，或选择“将文件夹用作点读笔...”。</translation>
+    </message>
+    <message>
+        <source>Books %1</source>
+        <translation>书 %1</translation>
+    </message>
+    <message>
+        <source>Other files %1</source>
+        <translation>其他文件 %1</translation>
+    </message>
+    <message>
+        <source>Free %1</source>
+        <translation>可用 %1</translation>
+    </message>
+    <message>
+        <source>of %1</source>
+        <translation>共 %1</translation>
+    </message>
+    <message>
+        <source>A clean-up would free %1</source>
+        <translation>清理可释放 %1</translation>
+    </message>
+    <message>
+        <source>There is no book on this pen.</source>
+        <translation>这支点读笔上没有书。</translation>
+    </message>
+    <message>
+        <source>%1 reads back whole: %2</source>
+        <translation>%1 回读校验完好：%2</translation>
+    </message>
+    <message>
+        <source>All %1 books read back whole.</source>
+        <translation>全部 %1 本书回读校验完好。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books are damaged. The first: %3</source>
+        <translation>%2 本书中有 %1 本已损坏。第一本：%3</translation>
+    </message>
+    <message>
+        <source>Damaged: %1</source>
+        <translation>已损坏：%1</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the pen? Only this book&apos;s file is removed; it cannot be undone.</source>
+        <translation>要从点读笔上删除 %1 吗？只会删除这本书的文件，且无法撤销。</translation>
+    </message>
+    <message>
+        <source>%1 was removed from the pen.</source>
+        <translation>已从点读笔上删除 %1。</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed: %2</source>
+        <translation>无法删除 %1：%2</translation>
+    </message>
+    <message>
+        <source>Books (*.%1)|*.%1||</source>
+        <translation>图书 (*.%1)|*.%1||</translation>
+    </message>
+    <message>
+        <source>%1 was copied to %2 and read back.</source>
+        <translation>已将 %1 复制到 %2，并已回读校验。</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied: %2</source>
+        <translation>无法复制 %1：%2</translation>
+    </message>
+    <message>
+        <source>Connect the other pen first (or use a folder as pen).</source>
+        <translation>请先连接另一支点读笔（或将文件夹用作点读笔）。</translation>
+    </message>
+    <message>
+        <source>%1 is on the other pen already. Replace it?</source>
+        <translation>另一支点读笔上已有 %1。要替换吗？</translation>
+    </message>
+    <message>
+        <source>Books (*.dab *.dcb *.das *.dcs)|*.dab;*.dcb;*.das;*.dcs;*.DAB;*.DCB;*.DAS;*.DCS||</source>
+        <translation>图书 (*.dab *.dcb *.das *.dcs)|*.dab;*.dcb;*.das;*.dcs;*.DAB;*.DCB;*.DAS;*.DCS||</translation>
+    </message>
+    <message>
+        <source>%1 is no book a pen takes: %2</source>
+        <translation>%1 不是点读笔可用的书：%2</translation>
+    </message>
+    <message>
+        <source>%1 is on the pen already. Replace it?</source>
+        <translation>点读笔上已有 %1。要替换吗？</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>还有 %1 项</translation>
+    </message>
+    <message>
+        <source>Remove these leftovers of interrupted installs and files that desktops leave on drives? Together they take %1. Nothing else on the pen is touched.</source>
+        <translation>要删除这些中断安装的残留和桌面系统留下的文件吗？它们共占用 %1。点读笔上的其他内容不会受影响。</translation>
+    </message>
+    <message>
+        <source>Cleaned up: %1 removed, %2 freed.</source>
+        <translation>清理完成：已删除 %1 项，释放了 %2。</translation>
+    </message>
+    <message>
+        <source>Kept: %1</source>
+        <translation>已保留：%1</translation>
+    </message>
+    <message>
+        <source>Could not remove: %1</source>
+        <translation>无法删除：%1</translation>
+    </message>
+    <message>
+        <source>The pen %1 can be unplugged now.</source>
+        <translation>现在可以拔下点读笔 %1 了。</translation>
+    </message>
+    <message>
+        <source>The pen %1 could not be ejected: %2</source>
+        <translation>无法弹出点读笔 %1：%2</translation>
+    </message>
+    <message>
+        <source>Use a Folder as Pen</source>
+        <translation>将文件夹用作点读笔</translation>
+    </message>
+    <message>
+        <source>Books on the Pen...</source>
+        <translation>笔上的书...</translation>
+    </message>
+    <message>
+        <source>Use a Folder as Pen...</source>
+        <translation>将文件夹用作点读笔...</translation>
     </message>
 </context>
 <context>
@@ -504,6 +746,165 @@
     <message>
         <source>The package would be %1 bytes; it can hold at most 4 GiB.</source>
         <translation>打包文件将达到 %1 字节，最多只能容纳 4 GiB。</translation>
+    </message>
+</context>
+<context>
+    <name>PenBooks</name>
+    <message>
+        <source>it changed since the pen was looked at</source>
+        <translation>上次读取点读笔后它已发生变化</translation>
+    </message>
+    <message>
+        <source>an install is writing it</source>
+        <translation>一项安装正在写入它</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 不是文件夹。</translation>
+    </message>
+    <message>
+        <source>A pen&apos;s folder cannot have &quot;#&quot; in its path: %1</source>
+        <translation>点读笔文件夹的路径中不能含有“#”：%1</translation>
+    </message>
+    <message>
+        <source>%1 is no pen: it holds no pen identity file (%2), which every pen has in its top folder.</source>
+        <translation>%1 不是点读笔：其中没有点读笔标识文件（%2），而每支点读笔的顶层文件夹中都有这个文件。</translation>
+    </message>
+    <message>
+        <source>%1 is no book a pen takes: %2</source>
+        <translation>%1 不是点读笔可用的书：%2</translation>
+    </message>
+    <message>
+        <source>The title number of a %1 is 1 to %2, not %3.</source>
+        <translation>%1的书号只能是 1 到 %2，不能是 %3。</translation>
+    </message>
+    <message>
+        <source>sound book</source>
+        <translation>有声书</translation>
+    </message>
+    <message>
+        <source>coordinate book</source>
+        <translation>坐标书</translation>
+    </message>
+    <message>
+        <source>%1 stays on the pen as it was.</source>
+        <translation>点读笔上的 %1 保持不变。</translation>
+    </message>
+    <message>
+        <source>The pen cannot take the book.</source>
+        <translation>点读笔无法装入这本书。</translation>
+    </message>
+    <message>
+        <source>%1 is the very book under that name on the pen: choose another title number.</source>
+        <translation>%1 就是点读笔上同名的这本书：请另选一个书号。</translation>
+    </message>
+    <message>
+        <source>The pen has no room for the book (%1 needed, %2 free).</source>
+        <translation>点读笔空间不足，装不下这本书（需要 %1，可用 %2）。</translation>
+    </message>
+    <message>
+        <source>The copy could not be prepared for the pen; it was removed again.</source>
+        <translation>无法为点读笔准备这份副本，已将其删除。</translation>
+    </message>
+    <message>
+        <source>Another install took the title number meanwhile.</source>
+        <translation>在此期间，另一项安装已占用了这个书号。</translation>
+    </message>
+    <message>
+        <source>The copy onto the pen failed.</source>
+        <translation>复制到点读笔失败。</translation>
+    </message>
+    <message>
+        <source>The copy on the pen does not read back as the book (%1); it was removed.</source>
+        <translation>点读笔上的副本回读校验与原书不一致（%1），已将其删除。</translation>
+    </message>
+    <message>
+        <source>%1 is on the pen %2 as %3, prepared for it and read back.</source>
+        <translation>已将 %1 作为 %3 安装到点读笔 %2，已为该笔准备并回读校验。</translation>
+    </message>
+    <message>
+        <source>%1 is no plain file: a link or a folder on a pen is not copied.</source>
+        <translation>%1 不是普通文件：点读笔上的链接或文件夹不会被复制。</translation>
+    </message>
+    <message>
+        <source>The copy does not read back as the book: %1</source>
+        <translation>副本回读校验与原书不一致：%1</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a book: nothing removed.</source>
+        <translation>%1 是文件夹，不是书：未删除任何内容。</translation>
+    </message>
+    <message>
+        <source>The removal may not have reached the pen: its folder could not be flushed.</source>
+        <translation>删除操作可能尚未写入点读笔：无法同步其所在文件夹。</translation>
+    </message>
+    <message>
+        <source>Not installed: the pen reads only .das and .dcs files. Install it with &quot;Install a Book from a File...&quot;.</source>
+        <translation>未安装：点读笔只读取 .das 和 .dcs 文件。请用“从文件安装书...”来安装它。</translation>
+    </message>
+    <message>
+        <source>The pen reads only names of three digits, such as 001.das or 120.dcs.</source>
+        <translation>点读笔只读取三位数字的文件名，例如 001.das 或 120.dcs。</translation>
+    </message>
+    <message>
+        <source>The title number is out of range: sound books take 1 to %1.</source>
+        <translation>书号超出范围：有声书的书号为 1 到 %1。</translation>
+    </message>
+    <message>
+        <source>The pen looks for %1: on this pen letter case matters.</source>
+        <translation>点读笔查找的是 %1：本笔上的文件名区分大小写。</translation>
+    </message>
+    <message>
+        <source>Not prepared for a pen (copied by hand?): install it with &quot;Install a Book from a File...&quot; to prepare it for this pen.</source>
+        <translation>未为点读笔准备（是手动复制的吗？）：请用“从文件安装书...”安装它，为本笔做好准备。</translation>
+    </message>
+    <message>
+        <source>Prepared for another pen (copied by hand?): this pen does not play it. Copy it with &quot;Copy to Another Pen...&quot; or install it again.</source>
+        <translation>已为其他笔准备（是手动复制的吗？）：本笔无法播放它。请用“复制到另一支点读笔...”复制它，或重新安装。</translation>
+    </message>
+    <message>
+        <source>Prepared as title %1 but named %2: the pen does not find it under this name.</source>
+        <translation>已按书号 %1 准备，但文件名是 %2：点读笔按这个名称找不到它。</translation>
+    </message>
+    <message>
+        <source>whole</source>
+        <translation>完好</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>已损坏</translation>
+    </message>
+    <message>
+        <source>leftover of an interrupted install</source>
+        <translation>中断安装的残留</translation>
+    </message>
+    <message>
+        <source>not seen by the pen</source>
+        <translation>笔读不到</translation>
+    </message>
+    <message>
+        <source>this pen</source>
+        <translation>本笔</translation>
+    </message>
+    <message>
+        <source>another pen</source>
+        <translation>其他笔</translation>
+    </message>
+    <message>
+        <source>not prepared</source>
+        <translation>未准备</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>%1 is no pen: it holds no pen identity file (%2).</source>
+        <translation>%1 不是点读笔：其中没有点读笔标识文件（%2）。</translation>
+    </message>
+    <message>
+        <source>In the wrong folder: the pen reads books only from %1.</source>
+        <translation>文件夹不对：点读笔只读取 %1 中的书。</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,29 @@
     </message>
 </context>
 <context>
+    <name>CBookTargetDlg</name>
+    <message>
+        <source>Install a Book</source>
+        <translation>安裝書</translation>
+    </message>
+    <message>
+        <source>Copy to Another Pen</source>
+        <translation>複製到另一支點讀筆</translation>
+    </message>
+    <message>
+        <source>&amp;Pen:</source>
+        <translation>點讀筆(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>&amp;Title number:</source>
+        <translation>書號(&amp;T)：</translation>
+    </message>
+    <message>
+        <source>%1 is on that pen already: it will be replaced only if you say so.</source>
+        <translation>該點讀筆上已有 %1：只有經過確認才會取代它。</translation>
+    </message>
+</context>
+<context>
     <name>CCheckProjectDlg</name>
     <message>
         <source>Note</source>
@@ -205,6 +228,225 @@
     <message>
         <source>The name must be one folder&apos;s name: without &quot;/&quot;, and neither &quot;.&quot; nor &quot;..&quot;.</source>
         <translation>名稱必須是單一資料夾的名稱：不能包含「/」，也不能是「.」或「..」。</translation>
+    </message>
+</context>
+<context>
+    <name>CPenBooksDlg</name>
+    <message>
+        <source>sound book</source>
+        <translation>有聲書</translation>
+    </message>
+    <message>
+        <source>coordinate book</source>
+        <translation>座標書</translation>
+    </message>
+    <message>
+        <source>Books on the Pen</source>
+        <translation>筆上的書</translation>
+    </message>
+    <message>
+        <source>&amp;Pen:</source>
+        <translation>點讀筆(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>Use a &amp;Folder as Pen...</source>
+        <translation>將資料夾當作點讀筆(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>書號</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Prepared for</source>
+        <translation>準備用於</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>&amp;Verify</source>
+        <translation>驗證(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Verify &amp;All</source>
+        <translation>全部驗證(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Remove...</source>
+        <translation>刪除(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Copy to &amp;Computer...</source>
+        <translation>複製到電腦(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Copy to Another &amp;Pen...</source>
+        <translation>複製到另一支點讀筆(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>&amp;Install a Book from a File...</source>
+        <translation>從檔案安裝書(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>C&amp;lean Up...</source>
+        <translation>清理(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>&amp;Eject</source>
+        <translation>退出(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>The pen %1 is gone.</source>
+        <translation>點讀筆 %1 已中斷連線。</translation>
+    </message>
+    <message>
+        <source>No pen is connected. Plug one in, or choose &quot;Use a Folder as Pen...&quot;.</source>
+        <translation>沒有連接點讀筆。請插入一支點讀筆，或選擇「將資料夾當作點讀筆...」。</translation>
+    </message>
+    <message>
+        <source>Books %1</source>
+        <translation>書 %1</translation>
+    </message>
+    <message>
+        <source>Other files %1</source>
+        <translation>其他檔案 %1</translation>
+    </message>
+    <message>
+        <source>Free %1</source>
+        <translation>可用 %1</translation>
+    </message>
+    <message>
+        <source>of %1</source>
+        <translation>共 %1</translation>
+    </message>
+    <message>
+        <source>A clean-up would free %1</source>
+        <translation>清理可釋放 %1</translation>
+    </message>
+    <message>
+        <source>There is no book on this pen.</source>
+        <translation>這支點讀筆上沒有書。</translation>
+    </message>
+    <message>
+        <source>%1 reads back whole: %2</source>
+        <translation>%1 讀回驗證完好：%2</translation>
+    </message>
+    <message>
+        <source>All %1 books read back whole.</source>
+        <translation>全部 %1 本書讀回驗證完好。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books are damaged. The first: %3</source>
+        <translation>%2 本書中有 %1 本已損壞。第一本：%3</translation>
+    </message>
+    <message>
+        <source>Damaged: %1</source>
+        <translation>已損壞：%1</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the pen? Only this book&apos;s file is removed; it cannot be undone.</source>
+        <translation>要從點讀筆上刪除 %1 嗎？只會刪除這本書的檔案，且無法復原。</translation>
+    </message>
+    <message>
+        <source>%1 was removed from the pen.</source>
+        <translation>已從點讀筆上刪除 %1。</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed: %2</source>
+        <translation>無法刪除 %1：%2</translation>
+    </message>
+    <message>
+        <source>Books (*.%1)|*.%1||</source>
+        <translation>圖書 (*.%1)|*.%1||</translation>
+    </message>
+    <message>
+        <source>%1 was copied to %2 and read back.</source>
+        <translation>已將 %1 複製到 %2，並已讀回驗證。</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied: %2</source>
+        <translation>無法複製 %1：%2</translation>
+    </message>
+    <message>
+        <source>Connect the other pen first (or use a folder as pen).</source>
+        <translation>請先連接另一支點讀筆（或將資料夾當作點讀筆）。</translation>
+    </message>
+    <message>
+        <source>%1 is on the other pen already. Replace it?</source>
+        <translation>另一支點讀筆上已有 %1。要取代嗎？</translation>
+    </message>
+    <message>
+        <source>Books (*.dab *.dcb *.das *.dcs)|*.dab;*.dcb;*.das;*.dcs;*.DAB;*.DCB;*.DAS;*.DCS||</source>
+        <translation>圖書 (*.dab *.dcb *.das *.dcs)|*.dab;*.dcb;*.das;*.dcs;*.DAB;*.DCB;*.DAS;*.DCS||</translation>
+    </message>
+    <message>
+        <source>%1 is no book a pen takes: %2</source>
+        <translation>%1 不是點讀筆可用的書：%2</translation>
+    </message>
+    <message>
+        <source>%1 is on the pen already. Replace it?</source>
+        <translation>點讀筆上已有 %1。要取代嗎？</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>還有 %1 項</translation>
+    </message>
+    <message>
+        <source>Remove these leftovers of interrupted installs and files that desktops leave on drives? Together they take %1. Nothing else on the pen is touched.</source>
+        <translation>要刪除這些中斷安裝的殘留和桌面系統留下的檔案嗎？它們共佔用 %1。點讀筆上的其他內容不會受影響。</translation>
+    </message>
+    <message>
+        <source>Cleaned up: %1 removed, %2 freed.</source>
+        <translation>清理完成：已刪除 %1 項，釋放了 %2。</translation>
+    </message>
+    <message>
+        <source>Kept: %1</source>
+        <translation>已保留：%1</translation>
+    </message>
+    <message>
+        <source>Could not remove: %1</source>
+        <translation>無法刪除：%1</translation>
+    </message>
+    <message>
+        <source>The pen %1 can be unplugged now.</source>
+        <translation>現在可以拔下點讀筆 %1 了。</translation>
+    </message>
+    <message>
+        <source>The pen %1 could not be ejected: %2</source>
+        <translation>無法退出點讀筆 %1：%2</translation>
+    </message>
+    <message>
+        <source>Use a Folder as Pen</source>
+        <translation>將資料夾當作點讀筆</translation>
+    </message>
+    <message>
+        <source>Books on the Pen...</source>
+        <translation>筆上的書...</translation>
+    </message>
+    <message>
+        <source>Use a Folder as Pen...</source>
+        <translation>將資料夾當作點讀筆...</translation>
     </message>
 </context>
 <context>
@@ -504,6 +746,165 @@
     <message>
         <source>The package would be %1 bytes; it can hold at most 4 GiB.</source>
         <translation>封裝檔案將達到 %1 位元組，最多只能容納 4 GiB。</translation>
+    </message>
+</context>
+<context>
+    <name>PenBooks</name>
+    <message>
+        <source>it changed since the pen was looked at</source>
+        <translation>上次讀取點讀筆後它已有變動</translation>
+    </message>
+    <message>
+        <source>an install is writing it</source>
+        <translation>一項安裝正在寫入它</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 不是資料夾。</translation>
+    </message>
+    <message>
+        <source>A pen&apos;s folder cannot have &quot;#&quot; in its path: %1</source>
+        <translation>點讀筆資料夾的路徑中不能含有「#」：%1</translation>
+    </message>
+    <message>
+        <source>%1 is no pen: it holds no pen identity file (%2), which every pen has in its top folder.</source>
+        <translation>%1 不是點讀筆：其中沒有點讀筆識別檔案（%2），而每支點讀筆的最上層資料夾中都有這個檔案。</translation>
+    </message>
+    <message>
+        <source>%1 is no book a pen takes: %2</source>
+        <translation>%1 不是點讀筆可用的書：%2</translation>
+    </message>
+    <message>
+        <source>The title number of a %1 is 1 to %2, not %3.</source>
+        <translation>%1的書號只能是 1 到 %2，不能是 %3。</translation>
+    </message>
+    <message>
+        <source>sound book</source>
+        <translation>有聲書</translation>
+    </message>
+    <message>
+        <source>coordinate book</source>
+        <translation>座標書</translation>
+    </message>
+    <message>
+        <source>%1 stays on the pen as it was.</source>
+        <translation>點讀筆上的 %1 維持不變。</translation>
+    </message>
+    <message>
+        <source>The pen cannot take the book.</source>
+        <translation>點讀筆無法裝入這本書。</translation>
+    </message>
+    <message>
+        <source>%1 is the very book under that name on the pen: choose another title number.</source>
+        <translation>%1 就是點讀筆上同名的這本書：請另選一個書號。</translation>
+    </message>
+    <message>
+        <source>The pen has no room for the book (%1 needed, %2 free).</source>
+        <translation>點讀筆空間不足，裝不下這本書（需要 %1，可用 %2）。</translation>
+    </message>
+    <message>
+        <source>The copy could not be prepared for the pen; it was removed again.</source>
+        <translation>無法為點讀筆準備這份副本，已將其刪除。</translation>
+    </message>
+    <message>
+        <source>Another install took the title number meanwhile.</source>
+        <translation>在此期間，另一項安裝已佔用了這個書號。</translation>
+    </message>
+    <message>
+        <source>The copy onto the pen failed.</source>
+        <translation>複製到點讀筆失敗。</translation>
+    </message>
+    <message>
+        <source>The copy on the pen does not read back as the book (%1); it was removed.</source>
+        <translation>點讀筆上的副本讀回驗證與原書不符（%1），已將其刪除。</translation>
+    </message>
+    <message>
+        <source>%1 is on the pen %2 as %3, prepared for it and read back.</source>
+        <translation>已將 %1 作為 %3 安裝到點讀筆 %2，已為該筆準備並讀回驗證。</translation>
+    </message>
+    <message>
+        <source>%1 is no plain file: a link or a folder on a pen is not copied.</source>
+        <translation>%1 不是一般檔案：點讀筆上的連結或資料夾不會被複製。</translation>
+    </message>
+    <message>
+        <source>The copy does not read back as the book: %1</source>
+        <translation>副本讀回驗證與原書不符：%1</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a book: nothing removed.</source>
+        <translation>%1 是資料夾，不是書：未刪除任何內容。</translation>
+    </message>
+    <message>
+        <source>The removal may not have reached the pen: its folder could not be flushed.</source>
+        <translation>刪除操作可能尚未寫入點讀筆：無法同步其所在資料夾。</translation>
+    </message>
+    <message>
+        <source>Not installed: the pen reads only .das and .dcs files. Install it with &quot;Install a Book from a File...&quot;.</source>
+        <translation>未安裝：點讀筆只讀取 .das 和 .dcs 檔案。請用「從檔案安裝書...」來安裝它。</translation>
+    </message>
+    <message>
+        <source>The pen reads only names of three digits, such as 001.das or 120.dcs.</source>
+        <translation>點讀筆只讀取三位數字的檔名，例如 001.das 或 120.dcs。</translation>
+    </message>
+    <message>
+        <source>The title number is out of range: sound books take 1 to %1.</source>
+        <translation>書號超出範圍：有聲書的書號為 1 到 %1。</translation>
+    </message>
+    <message>
+        <source>The pen looks for %1: on this pen letter case matters.</source>
+        <translation>點讀筆尋找的是 %1：本筆上的檔名區分大小寫。</translation>
+    </message>
+    <message>
+        <source>Not prepared for a pen (copied by hand?): install it with &quot;Install a Book from a File...&quot; to prepare it for this pen.</source>
+        <translation>未為點讀筆準備（是手動複製的嗎？）：請用「從檔案安裝書...」安裝它，為本筆做好準備。</translation>
+    </message>
+    <message>
+        <source>Prepared for another pen (copied by hand?): this pen does not play it. Copy it with &quot;Copy to Another Pen...&quot; or install it again.</source>
+        <translation>已為其他筆準備（是手動複製的嗎？）：本筆無法播放它。請用「複製到另一支點讀筆...」複製它，或重新安裝。</translation>
+    </message>
+    <message>
+        <source>Prepared as title %1 but named %2: the pen does not find it under this name.</source>
+        <translation>已按書號 %1 準備，但檔名是 %2：點讀筆依這個名稱找不到它。</translation>
+    </message>
+    <message>
+        <source>whole</source>
+        <translation>完好</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>已損壞</translation>
+    </message>
+    <message>
+        <source>leftover of an interrupted install</source>
+        <translation>中斷安裝的殘留</translation>
+    </message>
+    <message>
+        <source>not seen by the pen</source>
+        <translation>筆讀不到</translation>
+    </message>
+    <message>
+        <source>this pen</source>
+        <translation>本筆</translation>
+    </message>
+    <message>
+        <source>another pen</source>
+        <translation>其他筆</translation>
+    </message>
+    <message>
+        <source>not prepared</source>
+        <translation>未準備</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 位元組</translation>
+    </message>
+    <message>
+        <source>%1 is no pen: it holds no pen identity file (%2).</source>
+        <translation>%1 不是點讀筆：其中沒有點讀筆識別檔案（%2）。</translation>
+    </message>
+    <message>
+        <source>In the wrong folder: the pen reads books only from %1.</source>
+        <translation>資料夾不對：點讀筆只讀取 %1 中的書。</translation>
     </message>
 </context>
 <context>

@@ -21,10 +21,6 @@
 
 namespace {
 
-QString Tr(const char* pText) {
-    return QCoreApplication::translate("PenBooks", pText);
-}
-
 int MaxTitle(BookCopyKind kind) {
     return kind == BookCopyKind::Package ? BookLayout::kMaxPackageTitleNumber
                                          : BookLayout::kMaxBookTitleNumber;
@@ -59,14 +55,17 @@ BookFileResult InstallBookFile(const BookFileInstall& request, const ConfirmBook
     BookCopyFacts facts;
     if (const Result read = ReadBookCopy(request.strSource, &facts); !read)
         return finish(BookFileOutcome::Refused,
-                      Tr("%1 is no book a pen takes: %2").arg(strSourceName, read.strError));
+                      QCoreApplication::translate("PenBooks", "%1 is no book a pen takes: %2")
+                          .arg(strSourceName, read.strError));
     result.kind = facts.kind;
     const int nMax = MaxTitle(facts.kind);
     if (request.nTitle < 1 || request.nTitle > nMax)
         return finish(
             BookFileOutcome::Refused,
-            Tr("The title number of a %1 is 1 to %2, not %3.")
-                .arg(facts.kind == BookCopyKind::Package ? Tr("sound book") : Tr("coordinate book"))
+            QCoreApplication::translate("PenBooks", "The title number of a %1 is 1 to %2, not %3.")
+                .arg(facts.kind == BookCopyKind::Package
+                         ? QCoreApplication::translate("PenBooks", "sound book")
+                         : QCoreApplication::translate("PenBooks", "coordinate book"))
                 .arg(nMax)
                 .arg(request.nTitle));
 
@@ -83,15 +82,20 @@ BookFileResult InstallBookFile(const BookFileInstall& request, const ConfirmBook
     if (stopped) {
         if (stopped->outcome == InstallCopyOutcome::Declined)
             return finish(BookFileOutcome::Declined,
-                          Tr("%1 stays on the pen as it was.").arg(copyRequest.strName));
-        return finish(BookFileOutcome::Refused,
-                      WithReason(Tr("The pen cannot take the book."), stopped->strReason));
+                          QCoreApplication::translate("PenBooks", "%1 stays on the pen as it was.")
+                              .arg(copyRequest.strName));
+        return finish(
+            BookFileOutcome::Refused,
+            WithReason(QCoreApplication::translate("PenBooks", "The pen cannot take the book."),
+                       stopped->strReason));
     }
     // Copying a book of the pen onto itself would lose it.
     if (IsSourceTheTarget(request.strSource, copy.Target()))
         return finish(BookFileOutcome::Refused,
-                      Tr("%1 is the very book under that name on the pen: choose another title "
-                         "number.")
+                      QCoreApplication::translate(
+                          "PenBooks",
+                          "%1 is the very book under that name on the pen: choose another title "
+                          "number.")
                           .arg(strSourceName));
 
     using Progress = CopyProgress;
@@ -121,24 +125,32 @@ BookFileResult InstallBookFile(const BookFileInstall& request, const ConfirmBook
         break;
     case InstallCopyOutcome::Declined:
         return finish(BookFileOutcome::Declined,
-                      Tr("%1 stays on the pen as it was.").arg(copyRequest.strName));
+                      QCoreApplication::translate("PenBooks", "%1 stays on the pen as it was.")
+                          .arg(copyRequest.strName));
     case InstallCopyOutcome::NoSpace:
         return finish(
             BookFileOutcome::Refused,
-            WithReason(Tr("The pen has no room for the book (%1 needed, %2 free).")
+            WithReason(QCoreApplication::translate(
+                           "PenBooks", "The pen has no room for the book (%1 needed, %2 free).")
                            .arg(RoomText(static_cast<std::uint64_t>(facts.nSize)),
                                 RoomText(Corvex::GetMyRemainDiskFreeSpace(request.strPenRoot))),
                        copied.strReason));
     case InstallCopyOutcome::PrepareFailed:
-        return finish(BookFileOutcome::Failed,
-                      Tr("The copy could not be prepared for the pen; it was removed again."));
+        return finish(
+            BookFileOutcome::Failed,
+            QCoreApplication::translate(
+                "PenBooks", "The copy could not be prepared for the pen; it was removed again."));
     case InstallCopyOutcome::TitleTaken:
         return finish(
             BookFileOutcome::Refused,
-            WithReason(Tr("Another install took the title number meanwhile."), copied.strReason));
+            WithReason(QCoreApplication::translate(
+                           "PenBooks", "Another install took the title number meanwhile."),
+                       copied.strReason));
     default:
-        return finish(BookFileOutcome::Failed,
-                      WithReason(Tr("The copy onto the pen failed."), copied.strReason));
+        return finish(
+            BookFileOutcome::Failed,
+            WithReason(QCoreApplication::translate("PenBooks", "The copy onto the pen failed."),
+                       copied.strReason));
     }
     result.strWarning = copied.strWarning;
 
@@ -148,14 +160,18 @@ BookFileResult InstallBookFile(const BookFileInstall& request, const ConfirmBook
         ::unlink(QFile::encodeName(copy.Target()).constData());
         Corvex::SyncFolder(QFileInfo(copy.Target()).absolutePath());
         return finish(BookFileOutcome::Failed,
-                      Tr("The copy on the pen does not read back as the book (%1); it was "
-                         "removed.")
+                      QCoreApplication::translate(
+                          "PenBooks",
+                          "The copy on the pen does not read back as the book (%1); it was "
+                          "removed.")
                           .arg(verified.strError));
     }
-    return finish(BookFileOutcome::Installed,
-                  WithReason(Tr("%1 is on the pen %2 as %3, prepared for it and read back.")
-                                 .arg(strSourceName, request.strPenRoot, copyRequest.strName),
-                             copied.strWarning));
+    return finish(
+        BookFileOutcome::Installed,
+        WithReason(QCoreApplication::translate(
+                       "PenBooks", "%1 is on the pen %2 as %3, prepared for it and read back.")
+                       .arg(strSourceName, request.strPenRoot, copyRequest.strName),
+                   copied.strWarning));
 }
 
 Result BackupBook(const QString& strBook, const QString& strTarget, const CopyProgress& progress) {
@@ -163,8 +179,10 @@ Result BackupBook(const QString& strBook, const QString& strTarget, const CopyPr
     if (::lstat(QFile::encodeName(strBook).constData(), &st) != 0)
         return Result::Fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(st.st_mode))
-        return Result::Fail(Tr("%1 is no plain file: a link or a folder on a pen is not copied.")
-                                .arg(QFileInfo(strBook).fileName()));
+        return Result::Fail(
+            QCoreApplication::translate(
+                "PenBooks", "%1 is no plain file: a link or a folder on a pen is not copied.")
+                .arg(QFileInfo(strBook).fileName()));
     if (const Result target = CheckOutputTarget(strTarget, {strBook}); !target)
         return target;
     // A fresh temporary beside the target, flushed, then named: an old backup stays whole until
@@ -184,7 +202,9 @@ Result BackupBook(const QString& strBook, const QString& strTarget, const CopyPr
     }
     if (const Result same = CompareWholeFiles(temporary.strPath, strBook); !same) {
         discard();
-        return Result::Fail(Tr("The copy does not read back as the book: %1").arg(same.strError));
+        return Result::Fail(
+            QCoreApplication::translate("PenBooks", "The copy does not read back as the book: %1")
+                .arg(same.strError));
     }
     int nErrno = 0;
     const MoveOutcome moved =
@@ -204,11 +224,13 @@ Result RemovePenBook(const QString& strPath) {
         return Result::Fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISDIR(st.st_mode))
         return Result::Fail(
-            Tr("%1 is a folder, not a book: nothing removed.").arg(QFileInfo(strPath).fileName()));
+            QCoreApplication::translate("PenBooks", "%1 is a folder, not a book: nothing removed.")
+                .arg(QFileInfo(strPath).fileName()));
     if (::unlink(path.constData()) != 0)
         return Result::Fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!Corvex::SyncFolder(QFileInfo(strPath).absolutePath()))
-        return Result::Fail(Tr("The removal may not have reached the pen: its folder could not be "
-                               "flushed."));
+        return Result::Fail(QCoreApplication::translate(
+            "PenBooks", "The removal may not have reached the pen: its folder could not be "
+                        "flushed."));
     return Result::Ok();
 }

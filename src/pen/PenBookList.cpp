@@ -18,10 +18,6 @@
 
 namespace {
 
-QString Tr(const char* pText) {
-    return QCoreApplication::translate("PenBooks", pText);
-}
-
 std::optional<BookCopyKind> KindOfName(const QString& strName) {
     const QString strSuffix = QFileInfo(strName).suffix().toLower();
     if (strSuffix == QLatin1String("das") || strSuffix == QLatin1String("dab"))
@@ -51,15 +47,18 @@ bool LookAt(const QString& strPath, PenBook* pBook, mode_t* pMode) {
 QString NameProblem(const QString& strFolder, const QString& strName, BookCopyKind kind,
                     int* pTitle) {
     if (!IsInstalledSuffix(strName))
-        return Tr("Not installed: the pen reads only .das and .dcs files. Install it with "
-                  "\"Install a Book from a File...\".");
+        return QCoreApplication::translate(
+            "PenBooks", "Not installed: the pen reads only .das and .dcs files. Install it with "
+                        "\"Install a Book from a File...\".");
     const std::optional<InstalledBookId> id = ParseInstalledBookName(strName);
     if (!id)
-        return Tr("The pen reads only names of three digits, such as 001.das or 120.dcs.");
+        return QCoreApplication::translate(
+            "PenBooks", "The pen reads only names of three digits, such as 001.das or 120.dcs.");
     *pTitle = id->nTitle;
     if (kind == BookCopyKind::Package &&
         (id->nTitle < 1 || id->nTitle > BookLayout::kMaxPackageTitleNumber))
-        return Tr("The title number is out of range: sound books take 1 to %1.")
+        return QCoreApplication::translate(
+                   "PenBooks", "The title number is out of range: sound books take 1 to %1.")
             .arg(BookLayout::kMaxPackageTitleNumber);
     const QString strExpected = InstalledBookName(kind, id->nTitle);
     if (strName != strExpected) {
@@ -72,7 +71,9 @@ QString NameProblem(const QString& strFolder, const QString& strName, BookCopyKi
             bFound && ::lstat(QFile::encodeName(strFolder + strName).constData(), &mine) == 0 &&
             mine.st_ino == st.st_ino && mine.st_dev == st.st_dev;
         if (!bSame)
-            return Tr("The pen looks for %1: on this pen letter case matters.").arg(strExpected);
+            return QCoreApplication::translate(
+                       "PenBooks", "The pen looks for %1: on this pen letter case matters.")
+                .arg(strExpected);
     }
     return {};
 }
@@ -101,13 +102,15 @@ void JudgePreparation(PenBook* pBook) {
     switch (pBook->preparation) {
     case PenBookPreparation::NotPrepared:
         pBook->state = PenBookState::Unseen;
-        pBook->strReason = Tr("Not prepared for a pen (copied by hand?): install it with "
-                              "\"Install a Book from a File...\" to prepare it for this pen.");
+        pBook->strReason = QCoreApplication::translate(
+            "PenBooks", "Not prepared for a pen (copied by hand?): install it with "
+                        "\"Install a Book from a File...\" to prepare it for this pen.");
         return;
     case PenBookPreparation::OtherPen:
         pBook->state = PenBookState::Unseen;
-        pBook->strReason = Tr("Prepared for another pen (copied by hand?): this pen does not play "
-                              "it. Copy it with \"Copy to Another Pen...\" or install it again.");
+        pBook->strReason = QCoreApplication::translate(
+            "PenBooks", "Prepared for another pen (copied by hand?): this pen does not play "
+                        "it. Copy it with \"Copy to Another Pen...\" or install it again.");
         return;
     case PenBookPreparation::ThisPen:
     case PenBookPreparation::Unknown:
@@ -117,7 +120,9 @@ void JudgePreparation(PenBook* pBook) {
     if (pBook->nTitle != 0 && pBook->nPreparedTitle != pBook->nTitle) {
         pBook->state = PenBookState::Unseen;
         pBook->strReason =
-            Tr("Prepared as title %1 but named %2: the pen does not find it under this name.")
+            QCoreApplication::translate(
+                "PenBooks",
+                "Prepared as title %1 but named %2: the pen does not find it under this name.")
                 .arg(TitleNumberText(pBook->nPreparedTitle), pBook->strFileName);
     }
 }
@@ -127,13 +132,13 @@ void JudgePreparation(PenBook* pBook) {
 QString PenBookStateText(PenBookState state) {
     switch (state) {
     case PenBookState::Whole:
-        return Tr("whole");
+        return QCoreApplication::translate("PenBooks", "whole");
     case PenBookState::Damaged:
-        return Tr("damaged");
+        return QCoreApplication::translate("PenBooks", "damaged");
     case PenBookState::Leftover:
-        return Tr("leftover of an interrupted install");
+        return QCoreApplication::translate("PenBooks", "leftover of an interrupted install");
     case PenBookState::Unseen:
-        return Tr("not seen by the pen");
+        return QCoreApplication::translate("PenBooks", "not seen by the pen");
     }
     return {};
 }
@@ -141,11 +146,11 @@ QString PenBookStateText(PenBookState state) {
 QString PenBookPreparationText(PenBookPreparation preparation) {
     switch (preparation) {
     case PenBookPreparation::ThisPen:
-        return Tr("this pen");
+        return QCoreApplication::translate("PenBooks", "this pen");
     case PenBookPreparation::OtherPen:
-        return Tr("another pen");
+        return QCoreApplication::translate("PenBooks", "another pen");
     case PenBookPreparation::NotPrepared:
-        return Tr("not prepared");
+        return QCoreApplication::translate("PenBooks", "not prepared");
     case PenBookPreparation::Unknown:
         break;
     }
@@ -154,7 +159,7 @@ QString PenBookPreparationText(PenBookPreparation preparation) {
 
 QString RoomText(std::uint64_t nBytes) {
     if (nBytes < 1000)
-        return Tr("%1 bytes").arg(nBytes);
+        return QCoreApplication::translate("PenBooks", "%1 bytes").arg(nBytes);
     const char* units[] = {"kB", "MB", "GB", "TB"};
     double dValue = static_cast<double>(nBytes) / 1000.0;
     int nUnit = 0;
@@ -168,7 +173,8 @@ QString RoomText(std::uint64_t nBytes) {
 ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
     using Listing = ResultOf<PenBookListing>;
     if (CTaliInfo::IdentityFile(strRoot).isEmpty())
-        return Listing::Fail(Tr("%1 is no pen: it holds no pen identity file (%2).")
+        return Listing::Fail(QCoreApplication::translate(
+                                 "PenBooks", "%1 is no pen: it holds no pen identity file (%2).")
                                  .arg(strRoot, QString::fromLatin1(CTaliInfo::kIdentityFile)));
     PenBookListing listing;
     listing.strRoot = strRoot;
@@ -248,7 +254,8 @@ ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
             book.nTitle = id->nTitle;
         ReadHeaderInto(strRoot + strRelative, listing.strCheckNum, nLanguage, &book);
         const QString strWhere =
-            Tr("In the wrong folder: the pen reads books only from %1.")
+            QCoreApplication::translate("PenBooks",
+                                        "In the wrong folder: the pen reads books only from %1.")
                 .arg(listing.strBookFolder.isEmpty() ? BookFolderPath() : listing.strBookFolder);
         book.strReason = book.state == PenBookState::Damaged
                              ? strWhere + QStringLiteral(" ") + book.strReason

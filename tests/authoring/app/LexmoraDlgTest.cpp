@@ -403,8 +403,8 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
                                 m_pCatalogue->m_strLanguageIni),
               QStringLiteral("0"));
 
-    // The menu holds About, the three languages, the entries that make sounds and the preview
-    // entries, in the new language.
+    // The menu holds About, the three languages, the entries that make sounds, the preview
+    // entries and the pen's, in the new language.
     QStringList entries;
     for (QAction* pAction : window.SystemMenu()->actions())
         entries.append(pAction->text());
@@ -412,7 +412,8 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
               (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
                            QStringLiteral("繁體中文"), QStringLiteral("English"), QString(),
                            QStringLiteral("朗读文字..."), QStringLiteral("导入表格..."), QString(),
-                           QStringLiteral("试听图书..."), QStringLiteral("检查项目")}));
+                           QStringLiteral("试听图书..."), QStringLiteral("检查项目"), QString(),
+                           QStringLiteral("笔上的书..."), QStringLiteral("将文件夹用作点读笔...")}));
     window.OnLanguageCommand(0x8004);
     EXPECT_EQ(TextOf(LexmoraControl::Build), QStringLiteral("&Build"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
