@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -200,7 +199,6 @@ void CPenBooksDlg::Refresh() {
 
 void CPenBooksDlg::ShowListing() {
     m_pList->clear();
-    const QLocale locale;
     for (qsizetype i = 0; i < m_listing.books.size(); ++i) {
         const PenBook& book = m_listing.books[i];
         auto* pItem = new QTreeWidgetItem;
@@ -211,7 +209,8 @@ void CPenBooksDlg::ShowListing() {
         pItem->setText(kKind, bLeftover ? QStringLiteral("-") : KindText(book.kind));
         pItem->setText(kName, bLeftover ? book.strFileName : book.strName);
         pItem->setText(kSize, RoomText(static_cast<std::uint64_t>(book.nSize)));
-        pItem->setText(kDate, locale.toString(book.modified, QLocale::ShortFormat));
+        // Digits only: some locales' short formats carry day-period letters Qt cannot fill in.
+        pItem->setText(kDate, book.modified.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         pItem->setText(kPrepared, PenBookPreparationText(book.preparation));
         pItem->setText(kState, PenBookStateText(book.state));
         const QString strTip =

@@ -1,6 +1,6 @@
 // The pen window, driven as a user drives it: its buttons clicked, its questions answered.
-#include "pen/ui/BookTargetDlg.h"
 #include "pen/ui/PenBooksDlg.h"
+#include "pen/ui/BookTargetDlg.h"
 #include "pen/ui/PenMenuEntries.h"
 #include "shared/UiTranslation.h"
 #include "support/BookFixtures.h"
@@ -9,6 +9,7 @@
 #include "support/WindowTest.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -24,12 +25,15 @@ protected:
 
     void SetUp() override {
         WindowTest::SetUp();
-        ASSERT_TRUE(MakeTestPackage(Path(QStringLiteral("Project/")),
-                                    Path(QStringLiteral("book.dab"))));
+        ASSERT_TRUE(
+            MakeTestPackage(Path(QStringLiteral("Project/")), Path(QStringLiteral("book.dab"))));
         ASSERT_TRUE(MakeTestBook(Path(QStringLiteral("book.dcb")), 3));
         ASSERT_TRUE(MakeTestPen(PenA(), 0, {}, 0, QStringLiteral("AAAA")));
         ASSERT_TRUE(MakeTestPen(PenB(), 0, {}, 0, QStringLiteral("BBBB")));
-        qputenv("TALI_PEN_ROOTS", (PenA() + u':' + PenB()).toLocal8Bit());
+        // A third folder that becomes a pen while the window is open.
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("penC"))));
+        qputenv("TALI_PEN_ROOTS",
+                (PenA() + u':' + PenB() + u':' + Path(QStringLiteral("penC/"))).toLocal8Bit());
         ASSERT_TRUE(QFile::copy(Path(QStringLiteral("book.dab")),
                                 PenA() + QStringLiteral("USER/CUSTOM/002.das")));
         ASSERT_NE(CMirvane::SetSmartBookInfo(PenA() + QStringLiteral("USER/CUSTOM/002.das"),
@@ -76,7 +80,8 @@ TEST_F(PenBooksDlgTest, ABookGoesToTheOtherPenAndTheJunkGoesOnYes) {
     });
     Click(dialog, "CopyToPen");
     EXPECT_EQ(nProposed, 1);
-    EXPECT_TRUE(dialog.StatusText().contains(QStringLiteral("as 009.das"))) << dialog.StatusText().toStdString();
+    EXPECT_TRUE(dialog.StatusText().contains(QStringLiteral("as 009.das")))
+        << dialog.StatusText().toStdString();
     const std::optional<PreparedFor> prepared =
         CMirvane::GetPreparedFor(PenB() + QStringLiteral("USER/CUSTOM/009.das"));
     ASSERT_TRUE(prepared);
@@ -128,6 +133,21 @@ TEST_F(PenBooksDlgTest, ABookFileIsInstalledAndABackupMade) {
     ASSERT_FALSE(m_prompts.m_asked.isEmpty());
     EXPECT_TRUE(m_prompts.m_asked.back().contains(QStringLiteral("TALIPEN.INI")));
     EXPECT_EQ(dialog.PenRoot(), PenB());
+}
+
+TEST_F(PenBooksDlgTest, TheWindowFollowsPensThatComeAndGo) {
+    CPenBooksDlg dialog(2, PenB());
+    auto* pPens = dialog.findChild<QComboBox*>(QStringLiteral("Pen"));
+    ASSERT_EQ(pPens->count(), 2);
+    ASSERT_TRUE(MakeTestPen(Path(QStringLiteral("penC/"))));
+    QTRY_COMPARE_WITH_TIMEOUT(pPens->count(), 3, 10000);
+    EXPECT_EQ(dialog.PenRoot(), PenB());
+    // The chosen pen goes: the window says so and shows the pen that is left first.
+    ASSERT_TRUE(QFile::remove(PenB() + QStringLiteral("TALIPEN.INI")));
+    QTRY_COMPARE_WITH_TIMEOUT(pPens->count(), 2, 10000);
+    EXPECT_EQ(dialog.PenRoot(), PenA());
+    EXPECT_TRUE(dialog.StatusText().contains(QStringLiteral("is gone")))
+        << dialog.StatusText().toStdString();
 }
 
 TEST_F(PenBooksDlgTest, TheMenuEntriesAndTheWindowSpeakTheLanguage) {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvi"));
     QCoreApplication::setApplicationName(QStringLiteral("pen-window-test"));
-    
+
     // Settings of the tests never touch the user's.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
