@@ -125,6 +125,13 @@ ResultOf<int> ParsePackageTitle(const QString& strTitle) {
 }
 
 QString Printable(const QString& strText) {
+    const auto shown = [](QChar c) {
+        const char16_t n = c.unicode();
+        return n >= 0x20 && n != 0x7F && !(n >= 0x80 && n <= 0x9F);
+    };
+    // Most texts have nothing to escape: they are shown as they are, without a copy.
+    if (std::all_of(strText.cbegin(), strText.cend(), shown))
+        return strText;
     QString strShown;
     strShown.reserve(strText.size());
     for (const QChar c : strText) {

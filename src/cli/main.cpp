@@ -1,10 +1,13 @@
 // lexmora-cli: the authoring tool's operations without windows, texts in English.
 #include "cli/AddCommand.h"
+#include "cli/BackupBookCommand.h"
 #include "cli/BookInfoCommand.h"
 #include "cli/BooksCommand.h"
 #include "cli/BuildCommand.h"
 #include "cli/CheckCommand.h"
+#include "cli/CleanPenCommand.h"
 #include "cli/ConvertCommand.h"
+#include "cli/CopyBookCommand.h"
 #include "cli/DeleteCommand.h"
 #include "cli/DevicesCommand.h"
 #include "cli/EjectCommand.h"
@@ -56,6 +59,9 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CBooksCommand>());
     commands.push_back(std::make_unique<CVerifyBookCommand>());
     commands.push_back(std::make_unique<CRemoveBookCommand>());
+    commands.push_back(std::make_unique<CCopyBookCommand>());
+    commands.push_back(std::make_unique<CBackupBookCommand>());
+    commands.push_back(std::make_unique<CCleanPenCommand>());
     commands.push_back(std::make_unique<CDevicesCommand>());
     commands.push_back(std::make_unique<CRecordCommand>());
     commands.push_back(std::make_unique<CPlayCommand>());

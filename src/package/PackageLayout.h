@@ -59,6 +59,8 @@ constexpr qint64 kMarkSize = 4;
 constexpr int kHighestOid = 65535;
 constexpr qint64 kBitmapSize = (kHighestOid + 1) / 8;
 constexpr qint64 kTailSize = kMarkSize + kBitmapSize + kMarkSize;
+// The least a package holds: header, one index entry, the cover's key byte and the tail.
+constexpr qint64 kSmallestPackage = kHeaderSize + kRecordRefSize + 1 + kTailSize;
 
 // Offsets and lengths are 32-bit: no package passes this size.
 constexpr qint64 kMaxPackage = 0xFFFFFFFFll;

@@ -13,7 +13,6 @@ using namespace PackageLayout;
 namespace {
 
 // A header, one index entry, one key byte and the tail: nothing shorter can be a package.
-constexpr std::int64_t kSmallestPackage = kHeaderSize + kRecordRefSize + 1 + kTailSize;
 // Sounds are read and restored in pieces of this size, so no single read is huge.
 constexpr std::int64_t kReadPiece = 1 << 20;
 

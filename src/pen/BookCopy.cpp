@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -356,25 +357,58 @@ Result CompareWholeFiles(const QString& strCopy, const QString& strOriginal) {
     return CompareWithOriginal(copy, strOriginal, 0, 0);
 }
 
-Result ReadBookHeader(const QString& strFile, BookCopyKind kind, int nLanguage,
-                      BookCopyFacts* pFacts) {
-    QFile file;
-    if (const Result opened = OpenWithoutLink(file, strFile); !opened)
-        return opened;
+Result ReadBookHeaderAt(int nDirFd, const char* pName, BookCopyKind kind, int nLanguage,
+                        BookCopyFacts* pFacts, struct stat* pStat) {
+    // Not through a link, and never waiting on a pipe; what is opened must be a plain file.
+    const int nFd = ::openat(nDirFd, pName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0) {
+        const int nErrno = errno;
+        struct stat named {};
+        if (::fstatat(nDirFd, pName, &named, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (pStat)
+                *pStat = named;
+            if (!S_ISREG(named.st_mode))
+                return Result::Fail(NotPlain(named.st_mode));
+        }
+        return Result::Fail(nErrno == ENOENT ? QStringLiteral("no such file")
+                                             : QString::fromLocal8Bit(std::strerror(nErrno)));
+    }
+    struct stat st {};
+    if (::fstat(nFd, &st) != 0) {
+        const int nErrno = errno;
+        ::close(nFd);
+        return Result::Fail(QString::fromLocal8Bit(std::strerror(nErrno)));
+    }
+    if (pStat)
+        *pStat = st;
+    if (!S_ISREG(st.st_mode)) {
+        ::close(nFd);
+        return Result::Fail(NotPlain(st.st_mode));
+    }
     BookCopyFacts facts;
     facts.kind = kind;
-    facts.nSize = file.size();
-    const QByteArray header = HeaderOf(file, facts.nSize);
-    if (header.size() != std::min(facts.nSize, kHeaderSize))
-        return Result::Fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    facts.nSize = st.st_size;
+    QByteArray header(std::min<qint64>(facts.nSize, kHeaderSize), Qt::Uninitialized);
+    qint64 nDone = 0;
+    while (nDone < header.size()) {
+        const ssize_t nRead =
+            ::pread(nFd, header.data() + nDone, static_cast<size_t>(header.size() - nDone), nDone);
+        if (nRead <= 0)
+            break;
+        nDone += nRead;
+    }
+    const int nErrno = errno;
+    ::close(nFd);
+    if (nDone != header.size())
+        return Result::Fail(QStringLiteral("cannot be read: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(nErrno))));
     if (kind == BookCopyKind::Package) {
         using namespace PackageLayout;
-        const qint64 nLeast = PackageLayout::kHeaderSize + kTailSize;
-        if (facts.nSize < nLeast)
-            return Result::Fail(QStringLiteral("not a package: %1 bytes, fewer than a package's "
-                                               "header and tail (%2)")
+        if (facts.nSize < kSmallestPackage)
+            return Result::Fail(QStringLiteral("not a package: %1 bytes, fewer than the smallest "
+                                               "package (%2)")
                                     .arg(facts.nSize)
-                                    .arg(nLeast));
+                                    .arg(kSmallestPackage));
         const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
         const int nKindByte = h[kKindByteAt];
         if (nKindByte != 2 && nKindByte != 3)
@@ -413,6 +447,16 @@ Result ReadBookHeader(const QString& strFile, BookCopyKind kind, int nLanguage,
     facts.prepared = ParsePreparation(header, PreparationAt(kind), MaxTitleNumber(kind));
     *pFacts = facts;
     return Result::Ok();
+}
+
+Result ReadBookHeader(const QString& strFile, BookCopyKind kind, int nLanguage,
+                      BookCopyFacts* pFacts) {
+    // A device is not even opened: opening some has effects of its own.
+    struct stat named {};
+    if (::lstat(QFile::encodeName(strFile).constData(), &named) == 0 && !S_ISREG(named.st_mode))
+        return Result::Fail(NotPlain(named.st_mode));
+    return ReadBookHeaderAt(AT_FDCWD, QFile::encodeName(strFile).constData(), kind, nLanguage,
+                            pFacts, nullptr);
 }
 
 QString BookCopySummary(const BookCopyFacts& facts) {

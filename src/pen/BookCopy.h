@@ -4,7 +4,9 @@
 #include "platform/Result.h"
 
 #include <QString>
+
 #include <optional>
+#include <sys/stat.h>
 
 // The two kinds of book a pen holds in USER/CUSTOM/: Lexmora's packages (".das", copies of
 // ".dab") and coordinate books (".dcs", copies of ".dcb").
@@ -39,6 +41,11 @@ Result ReadBookCopy(const QString& strFile, BookCopyFacts* pFacts);
 // Opened as ReadBookCopy opens. Failure: the damage found, in the user's words.
 Result ReadBookHeader(const QString& strFile, BookCopyKind kind, int nLanguage,
                       BookCopyFacts* pFacts);
+// The same for the entry pName of the folder open as nDirFd (AT_FDCWD: a path), with what the
+// entry is (*pStat, when given and the entry could be looked at) for a listing that needs its
+// size and time too.
+Result ReadBookHeaderAt(int nDirFd, const char* pName, BookCopyKind kind, int nLanguage,
+                        BookCopyFacts* pFacts, struct stat* pStat);
 
 // Checks a copy installed on a pen as a whole: what ReadBookCopy checks, then a preparation block
 // with its marker, a title number in the range of its kind (and, for a copy named "NNN.das" or

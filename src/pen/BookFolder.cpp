@@ -3,7 +3,6 @@
 #include "shared/TitleNumber.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -16,28 +15,40 @@ QString InstalledBookName(BookCopyKind kind, int nTitle) {
            (kind == BookCopyKind::CoordinateBook ? QStringLiteral(".dcs") : QStringLiteral(".das"));
 }
 
+namespace {
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Three digits from nAt on.
+bool HasNumberAt(const QString& strName, qsizetype nAt) {
+    return IsDigit(strName[nAt]) && IsDigit(strName[nAt + 1]) && IsDigit(strName[nAt + 2]);
+}
+
+} // namespace
+
+// Spelt out rather than matched by pattern: a pen's listing asks this of every name.
 std::optional<InstalledBookId> ParseInstalledBookName(const QString& strName) {
-    // Whole names: a name with a line break at its end is none of these.
-    static const QRegularExpression book(
-        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{3})\\.(das|dcs)")),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = book.match(strName);
-    if (!match.hasMatch())
+    // The whole name: one with a line break at its end is none of these.
+    if (strName.size() != 7 || !HasNumberAt(strName, 0) || strName[3] != u'.')
+        return std::nullopt;
+    const QStringView suffix = QStringView(strName).mid(4);
+    const bool bPackage = suffix.compare(QLatin1String("das"), Qt::CaseInsensitive) == 0;
+    if (!bPackage && suffix.compare(QLatin1String("dcs"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     InstalledBookId id;
-    id.kind = match.captured(2).compare(QLatin1String("dcs"), Qt::CaseInsensitive) == 0
-                  ? BookCopyKind::CoordinateBook
-                  : BookCopyKind::Package;
-    id.nTitle = match.captured(1).toInt();
+    id.kind = bPackage ? BookCopyKind::Package : BookCopyKind::CoordinateBook;
+    id.nTitle = QStringView(strName).left(3).toInt();
     return id;
 }
 
 bool IsInstallLeftover(const QString& strName) {
-    static const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("\\.[0-9]{3}\\.das\\..+|\\.[0-9]{3}\\.dcs\\..+\\.tmp|.+\\.tmp")),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return leftover.match(strName).hasMatch();
+    // Any "*.tmp" (which takes in ".NNN.dcs.*.tmp"), and ".NNN.das.*".
+    if (strName.size() > 4 && strName.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive))
+        return true;
+    return strName.size() > 9 && strName[0] == u'.' && HasNumberAt(strName, 1) &&
+           QStringView(strName).mid(4, 5).compare(QLatin1String(".das."), Qt::CaseInsensitive) == 0;
 }
 
 QList<BookFolderEntry> ListBookFolder(const QString& strFolder) {

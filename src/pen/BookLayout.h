@@ -114,16 +114,14 @@ inline QString TitleAt(const QByteArray& header, int nLanguage) {
 // The title for a language: that language's, else the English one (the one most readers share),
 // else any title at all rather than none. Begins with the prefix, or is empty.
 inline QString TitleFor(const QByteArray& header, int nLanguage) {
-    std::array<QString, kLanguages> titles;
-    for (int i = 0; i < kLanguages; ++i)
-        titles[static_cast<size_t>(i)] = TitleAt(header, i);
-    if (nLanguage >= 0 && nLanguage < kLanguages &&
-        !titles[static_cast<size_t>(nLanguage)].isEmpty())
-        return titles[static_cast<size_t>(nLanguage)];
-    if (!titles[kEnglish].isEmpty())
-        return titles[kEnglish];
-    for (const QString& strTitle : titles) {
-        if (!strTitle.isEmpty())
+    if (nLanguage >= 0 && nLanguage < kLanguages) {
+        if (QString strTitle = TitleAt(header, nLanguage); !strTitle.isEmpty())
+            return strTitle;
+    }
+    if (QString strTitle = TitleAt(header, kEnglish); !strTitle.isEmpty())
+        return strTitle;
+    for (int i = 0; i < kLanguages; ++i) {
+        if (QString strTitle = TitleAt(header, i); !strTitle.isEmpty())
             return strTitle;
     }
     return {};

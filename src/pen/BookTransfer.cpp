@@ -6,6 +6,7 @@
 #include "pen/Mirvane.h"
 #include "pen/PenBookList.h"
 #include "pen/PenList.h"
+#include "pen/TaliInfo.h"
 #include "platform/Corvex.h"
 #include "platform/SafeFile.h"
 #include "shared/TitleNumber.h"
@@ -75,6 +76,17 @@ BookFileResult InstallBookFile(const BookFileInstall& request, const ConfirmBook
     copyRequest.nTitleNumber = request.nTitle;
     if (facts.kind == BookCopyKind::CoordinateBook)
         copyRequest.strTemporarySuffix = QStringLiteral(".tmp");
+    // Copying a book of the pen onto itself would lose it: refused before the question whether
+    // to replace it, and again once the target is made sure of.
+    const auto ontoItself = [&](const QString& strTarget) {
+        return IsSourceTheTarget(request.strSource, strTarget);
+    };
+    const QString strOntoItself =
+        QCoreApplication::translate("PenBooks", "%1 is the very book under that name on the pen: "
+                                                "choose another title number.")
+            .arg(strSourceName);
+    if (ontoItself(CTaliInfo::FindOnPen(BookFolder(request.strPenRoot), copyRequest.strName)))
+        return finish(BookFileOutcome::Refused, strOntoItself);
     CInstallCopy copy(copyRequest);
     const std::optional<InstallCopyResult> stopped =
         copy.Begin([&] { return confirm(copyRequest.strName); });
@@ -89,14 +101,8 @@ BookFileResult InstallBookFile(const BookFileInstall& request, const ConfirmBook
             WithReason(QCoreApplication::translate("PenBooks", "The pen cannot take the book."),
                        stopped->strReason));
     }
-    // Copying a book of the pen onto itself would lose it.
-    if (IsSourceTheTarget(request.strSource, copy.Target()))
-        return finish(BookFileOutcome::Refused,
-                      QCoreApplication::translate(
-                          "PenBooks",
-                          "%1 is the very book under that name on the pen: choose another title "
-                          "number.")
-                          .arg(strSourceName));
+    if (ontoItself(copy.Target()))
+        return finish(BookFileOutcome::Refused, strOntoItself);
 
     using Progress = CopyProgress;
     class CSteps : public IInstallCopySteps {

@@ -4,6 +4,7 @@
 #include "pen/BookLayout.h"
 #include "pen/PenList.h"
 #include "pen/TaliInfo.h"
+#include "platform/FolderEntries.h"
 #include "platform/SafeFile.h"
 #include "shared/TitleNumber.h"
 
@@ -18,29 +19,51 @@
 
 namespace {
 
+bool HasSuffix(const QString& strName, const char* pSuffix) {
+    return strName.endsWith(QLatin1String(pSuffix), Qt::CaseInsensitive);
+}
+
 std::optional<BookCopyKind> KindOfName(const QString& strName) {
-    const QString strSuffix = QFileInfo(strName).suffix().toLower();
-    if (strSuffix == QLatin1String("das") || strSuffix == QLatin1String("dab"))
+    if (HasSuffix(strName, ".das") || HasSuffix(strName, ".dab"))
         return BookCopyKind::Package;
-    if (strSuffix == QLatin1String("dcs") || strSuffix == QLatin1String("dcb"))
+    if (HasSuffix(strName, ".dcs") || HasSuffix(strName, ".dcb"))
         return BookCopyKind::CoordinateBook;
     return std::nullopt;
 }
 
 bool IsInstalledSuffix(const QString& strName) {
-    const QString strSuffix = QFileInfo(strName).suffix().toLower();
-    return strSuffix == QLatin1String("das") || strSuffix == QLatin1String("dcs");
+    return HasSuffix(strName, ".das") || HasSuffix(strName, ".dcs");
 }
 
-// The facts of the file itself, a link not followed.
-bool LookAt(const QString& strPath, PenBook* pBook, mode_t* pMode) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(strPath).constData(), &st) != 0)
-        return false;
-    *pMode = st.st_mode;
+// The size (of a plain file) and time of an entry.
+void SetFileFacts(const struct stat& st, PenBook* pBook) {
     pBook->nSize = S_ISREG(st.st_mode) ? static_cast<qint64>(st.st_size) : 0;
-    pBook->modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    // In UTC: the local time zone is looked up only where a time is shown.
+    pBook->modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec, Qt::UTC);
+}
+
+bool LookAt(const QString& strPath, PenBook* pBook, struct stat* pStat) {
+    if (::lstat(QFile::encodeName(strPath).constData(), pStat) != 0)
+        return false;
+    SetFileFacts(*pStat, pBook);
     return true;
+}
+
+// What an interrupted install of a kind leaves: ".NNN.dcs.*.tmp" a coordinate book's.
+BookCopyKind LeftoverKind(const QString& strName) {
+    return strName.size() > 8 &&
+                   strName.mid(4, 5).compare(QLatin1String(".dcs."), Qt::CaseInsensitive) == 0
+               ? BookCopyKind::CoordinateBook
+               : BookCopyKind::Package;
+}
+
+QString NotPlainText(mode_t mode) {
+    const char* pWhat = S_ISLNK(mode)    ? "a link"
+                        : S_ISDIR(mode)  ? "a folder"
+                        : S_ISFIFO(mode) ? "a pipe"
+                        : S_ISSOCK(mode) ? "a socket"
+                                         : "a device";
+    return QStringLiteral("not a plain file (%1)").arg(QLatin1String(pWhat));
 }
 
 // Why the pen will not see a book under this name in its book folder; empty when it will.
@@ -60,8 +83,11 @@ QString NameProblem(const QString& strFolder, const QString& strName, BookCopyKi
         return QCoreApplication::translate(
                    "PenBooks", "The title number is out of range: sound books take 1 to %1.")
             .arg(BookLayout::kMaxPackageTitleNumber);
-    const QString strExpected = InstalledBookName(kind, id->nTitle);
-    if (strName != strExpected) {
+    // The name the pen looks for is all small letters.
+    const bool bExact = std::none_of(strName.cbegin(), strName.cend(),
+                                     [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    const QString strExpected = bExact ? strName : InstalledBookName(kind, id->nTitle);
+    if (!bExact) {
         // Where the file system tells letters' case apart, the pen does not find "001.DAS".
         struct stat st {};
         const bool bFound =
@@ -78,10 +104,8 @@ QString NameProblem(const QString& strFolder, const QString& strName, BookCopyKi
     return {};
 }
 
-void ReadHeaderInto(const QString& strPath, const QString& strCheckNum, int nLanguage,
-                    PenBook* pBook) {
-    BookCopyFacts facts;
-    const Result read = ReadBookHeader(strPath, pBook->kind, nLanguage, &facts);
+void TakeHeader(const Result& read, const BookCopyFacts& facts, const QString& strCheckNum,
+                PenBook* pBook) {
     if (!read) {
         pBook->state = PenBookState::Damaged;
         pBook->strReason = read.strError;
@@ -95,6 +119,13 @@ void ReadHeaderInto(const QString& strPath, const QString& strCheckNum, int nLan
     pBook->nPreparedTitle = facts.prepared->nTitleNumber;
     pBook->preparation = facts.prepared->strCheckNum == strCheckNum ? PenBookPreparation::ThisPen
                                                                     : PenBookPreparation::OtherPen;
+}
+
+void ReadHeaderInto(const QString& strPath, const QString& strCheckNum, int nLanguage,
+                    PenBook* pBook) {
+    BookCopyFacts facts;
+    const Result read = ReadBookHeader(strPath, pBook->kind, nLanguage, &facts);
+    TakeHeader(read, facts, strCheckNum, pBook);
 }
 
 // A book the pen sees by its name and reads: whether it will play it.
@@ -185,35 +216,49 @@ ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
     listing.strCheckNum = CTaliInfo::GetBookCheckNum(strRoot);
 
     // The book folder, by name: books, leftovers, names like books that the pen passes over.
-    const QStringList names = QDir(strFolder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& strName : names) {
+    // Each book is looked at once, through the folder and without following a link.
+    ForEachEntry(strFolder, [&](CDirEntry& entry) {
+        const QString strName = QFile::decodeName(entry.Name());
         const std::optional<BookCopyKind> kind = KindOfName(strName);
         const bool bLeftover = IsInstallLeftover(strName);
         if (!kind && !bLeftover)
-            continue;
+            return true;
         PenBook book;
         book.strFileName = strName;
         book.strRelative = listing.strBookFolder + strName;
-        mode_t mode = 0;
-        if (!LookAt(strFolder + strName, &book, &mode))
-            continue; // gone since the folder was listed
+        struct stat st {};
+        const bool bPlain = entry.ListedType() == DT_REG;
+        if (!bPlain && ::fstatat(entry.DirFd(), entry.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return true; // gone since the folder was listed
         // "._001.das" is a desktop's file beside a book, which the clean-up lists.
-        if (IsDesktopLeftoverName(strName, S_ISDIR(mode)))
-            continue;
+        if (IsDesktopLeftoverName(strName, !bPlain && S_ISDIR(st.st_mode)))
+            return true;
         if (bLeftover) {
-            if (!S_ISREG(mode) && !S_ISLNK(mode))
-                continue;
+            if (bPlain && ::fstatat(entry.DirFd(), entry.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return true;
+            if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+                return true;
             // The copy of an install that still runs is no leftover and has no state yet.
-            if (S_ISREG(mode) && IsInUse(strFolder + strName))
-                continue;
+            if (S_ISREG(st.st_mode) && IsInUse(strFolder + strName))
+                return true;
+            SetFileFacts(st, &book);
             book.state = PenBookState::Leftover;
-            book.kind = kind.value_or(BookCopyKind::Package);
+            book.kind = LeftoverKind(strName);
             listing.books.append(book);
-            continue;
+            return true;
         }
         book.kind = *kind;
-        ReadHeaderInto(strFolder + strName, listing.strCheckNum, nLanguage, &book);
+        if (bPlain || S_ISREG(st.st_mode)) {
+            BookCopyFacts facts;
+            const Result read =
+                ReadBookHeaderAt(entry.DirFd(), entry.Name(), book.kind, nLanguage, &facts, &st);
+            SetFileFacts(st, &book);
+            TakeHeader(read, facts, listing.strCheckNum, &book);
+        } else {
+            SetFileFacts(st, &book);
+            book.state = PenBookState::Damaged;
+            book.strReason = NotPlainText(st.st_mode);
+        }
         const QString strProblem = NameProblem(strFolder, strName, book.kind, &book.nTitle);
         if (!strProblem.isEmpty()) {
             book.state = PenBookState::Unseen;
@@ -224,18 +269,21 @@ ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
             JudgePreparation(&book);
         }
         listing.books.append(book);
-    }
+        return true;
+    });
 
-    // Books by kind and title number (names in the order of the folder), leftovers after them.
+    // Books by kind, title number and name, leftovers after them by name.
     std::stable_sort(listing.books.begin(), listing.books.end(),
                      [](const PenBook& a, const PenBook& b) {
                          if (a.IsBook() != b.IsBook())
                              return a.IsBook();
                          if (!a.IsBook())
-                             return false;
+                             return a.strFileName < b.strFileName;
                          if (a.kind != b.kind)
                              return a.kind == BookCopyKind::Package;
-                         return a.nTitle < b.nTitle;
+                         if (a.nTitle != b.nTitle)
+                             return a.nTitle < b.nTitle;
+                         return a.strFileName < b.strFileName;
                      });
 
     // The rest of the pen: what a clean-up takes, and books where the pen does not look.
@@ -247,8 +295,8 @@ ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
         book.strRelative = strRelative;
         book.strFileName = QFileInfo(strRelative).fileName();
         book.kind = KindOfName(book.strFileName).value_or(BookCopyKind::Package);
-        mode_t mode = 0;
-        if (!LookAt(strRoot + strRelative, &book, &mode))
+        struct stat st {};
+        if (!LookAt(strRoot + strRelative, &book, &st))
             continue;
         if (const std::optional<InstalledBookId> id = ParseInstalledBookName(book.strFileName))
             book.nTitle = id->nTitle;

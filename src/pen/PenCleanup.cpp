@@ -2,6 +2,7 @@
 
 #include "pen/BookFolder.h"
 #include "pen/PenList.h"
+#include "platform/FolderEntries.h"
 #include "platform/SafeFile.h"
 
 #include <QCoreApplication>
@@ -25,9 +26,11 @@ QString SystemText(int nErrno) {
 }
 
 bool IsBookLikeName(const QString& strName) {
-    const QString strSuffix = QFileInfo(strName).suffix().toLower();
-    return strSuffix == QLatin1String("das") || strSuffix == QLatin1String("dcs") ||
-           strSuffix == QLatin1String("dab") || strSuffix == QLatin1String("dcb");
+    for (const char* pSuffix : {".das", ".dcs", ".dab", ".dcb"}) {
+        if (strName.endsWith(QLatin1String(pSuffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 // The names of a folder's entries, without "." and "..". Takes nFd over.
@@ -96,50 +99,62 @@ struct Walk {
 
     void Folder(int nDirFd, const QString& strRelative, int nDepth) {
         const bool bBookFolder = strRelative == strBookFolder;
-        const int nFd = ::dup(nDirFd);
-        if (nFd < 0)
-            return;
-        for (const QByteArray& name : EntryNames(nFd)) {
+        ForEachEntryAt(nDirFd, [&](CDirEntry& entry) {
             if (!Counted())
-                return;
+                return false;
+            // The listing's own word on what an entry is spares looking at each book; folders,
+            // and what a clean-up may take, are looked at (without following a link).
+            const unsigned char nType = entry.ListedType();
             struct stat st {};
-            if (::fstatat(nDirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            const QString strName = QFile::decodeName(name);
+            const auto look = [&] {
+                return ::fstatat(nDirFd, entry.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            };
+            if (nType == DT_UNKNOWN && !look())
+                return true;
+            const bool bFolder = nType == DT_UNKNOWN ? S_ISDIR(st.st_mode) : nType == DT_DIR;
+            const bool bFileOrLink = nType == DT_UNKNOWN
+                                         ? S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)
+                                         : nType == DT_REG || nType == DT_LNK;
+            const QString strName = QFile::decodeName(entry.Name());
             const QString strPath = strRelative + strName;
-            const bool bFolder = S_ISDIR(st.st_mode);
-            const bool bFileOrLink = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
             if (bBookFolder && bFileOrLink && IsInstallLeftover(strName)) {
+                if (nType != DT_UNKNOWN && !look())
+                    return true;
                 // The copy of an install that is still running is no leftover.
                 if (S_ISREG(st.st_mode) && IsInUse(strRoot + strPath))
-                    continue;
+                    return true;
                 Add(CleanUpKind::InstallLeftover, strPath, st,
                     S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0);
             } else if ((bFolder || bFileOrLink) && IsDesktopLeftoverName(strName, bFolder)) {
+                if (nType != DT_UNKNOWN && !look())
+                    return true;
                 std::uint64_t nBytes =
                     S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-                if (bFolder && st.st_dev == device) {
-                    const int nChild = ::openat(nDirFd, name.constData(), kFolderFlags);
+                if (S_ISDIR(st.st_mode)) {
+                    // Another file system mounted inside the pen is not the pen's.
+                    if (st.st_dev != device)
+                        return true;
+                    const int nChild = ::openat(nDirFd, entry.Name(), kFolderFlags);
                     if (nChild < 0)
-                        continue;
+                        return true;
                     nBytes = FolderBytes(nChild, nDepth + 1);
                     ::close(nChild);
-                } else if (bFolder) {
-                    continue; // another file system mounted inside the pen is not the pen's
                 }
                 Add(CleanUpKind::DesktopFile, strPath, st, nBytes);
             } else if (bFolder) {
-                if (st.st_dev != device || nDepth >= kMaxScanDepth)
-                    continue;
-                const int nChild = ::openat(nDirFd, name.constData(), kFolderFlags);
+                if (nDepth >= kMaxScanDepth || (nType != DT_UNKNOWN && !look()) ||
+                    st.st_dev != device)
+                    return true;
+                const int nChild = ::openat(nDirFd, entry.Name(), kFolderFlags);
                 if (nChild < 0)
-                    continue;
+                    return true;
                 Folder(nChild, strPath + u'/', nDepth + 1);
                 ::close(nChild);
             } else if (!bBookFolder && IsBookLikeName(strName)) {
                 scan.misplacedBooks.append(strPath);
             }
-        }
+            return true;
+        });
     }
 };
 

@@ -10,7 +10,9 @@
 #include <optional>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // One entry of a folder being listed. What the listing itself says of the entry's type is
 // trusted; the entry is looked at (through a link, as its users see it) only when the listing
@@ -19,6 +21,10 @@ class CDirEntry {
 public:
     CDirEntry(int nDirFd, const dirent& entry) : m_nDirFd(nDirFd), m_entry(entry) {}
     const char* Name() const { return m_entry.d_name; }
+    // What the listing says the entry is (DT_REG, DT_DIR, DT_LNK, ... or DT_UNKNOWN), a link not
+    // followed; and the folder it is listed in, for looking at it without a path.
+    unsigned char ListedType() const { return m_entry.d_type; }
+    int DirFd() const { return m_nDirFd; }
     // False for a dangling link or an entry that vanished.
     bool Exists() { return !NeedsStat() || Stat(); }
     bool IsPlainFile() {
@@ -50,12 +56,9 @@ private:
     int m_nStat = -1;
 };
 
-// Calls visit(entry) for every entry of the folder but "." and "..", until visit returns false.
-template <typename Visit> void ForEachEntry(const QString& strFolder, Visit visit) {
-    const QByteArray folder = QFile::encodeName(strFolder);
-    DIR* pDir = ::opendir(folder.constData());
-    if (!pDir)
-        return;
+// Calls visit(entry) for every entry of the folder listed through pDir but "." and "..", until
+// visit returns false; closes pDir.
+template <typename Visit> void ForEachListedEntry(DIR* pDir, Visit visit) {
     const int nDirFd = ::dirfd(pDir);
     while (const dirent* pEntry = ::readdir(pDir)) {
         const char* pName = pEntry->d_name;
@@ -66,4 +69,24 @@ template <typename Visit> void ForEachEntry(const QString& strFolder, Visit visi
             break;
     }
     ::closedir(pDir);
+}
+
+// The same for the folder strFolder.
+template <typename Visit> void ForEachEntry(const QString& strFolder, Visit visit) {
+    if (DIR* pDir = ::opendir(QFile::encodeName(strFolder).constData()))
+        ForEachListedEntry(pDir, visit);
+}
+
+// The same for a folder open as nDirFd, which stays open (the listing reads a copy of it).
+template <typename Visit> void ForEachEntryAt(int nDirFd, Visit visit) {
+    const int nCopy = ::fcntl(nDirFd, F_DUPFD_CLOEXEC, 0);
+    if (nCopy < 0)
+        return;
+    DIR* pDir = ::fdopendir(nCopy);
+    if (!pDir) {
+        ::close(nCopy);
+        return;
+    }
+    ::rewinddir(pDir);
+    ForEachListedEntry(pDir, visit);
 }

@@ -1,6 +1,9 @@
 #include "shared/TitleNumber.h"
 
 QString TitleNumberText(int n) {
+    // "%03d": a negative number keeps its sign before the zeros.
+    if (n >= 0)
+        return QString::number(n).rightJustified(3, u'0');
     return QString::asprintf("%03d", n);
 }
 

@@ -505,8 +505,10 @@ TEST_F(InstallBookCommandTest, BookTextIsPrintedWithControlCharactersEscaped) {
 
     const CliRun books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), strRoot});
     ASSERT_EQ(books.nExit, 0) << books.strErr.toStdString();
-    EXPECT_EQ(books.strOut, QStringLiteral("001\tcoordinate book\t") + strShown +
-                                QStringLiteral("\t5120 bytes\tprepared for this pen\n"));
+    EXPECT_TRUE(books.strOut.startsWith(QStringLiteral("001\tcoordinate book\t") + strShown +
+                                        QStringLiteral("\t5120 bytes\tprepared for this "
+                                                       "pen\twhole\n\nroom: ")))
+        << books.strOut.toStdString();
 
     const CliRun verify =
         RunCli({QStringLiteral("verify-book"), strCopy, QStringLiteral("--against"), strBook});

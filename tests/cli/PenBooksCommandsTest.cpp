@@ -1,5 +1,5 @@
-// lexmora-cli books, remove-book, verify-book and install --verify, run as processes on pen
-// folders.
+// lexmora-cli books (its text; PenShelfCommandsTest reads its JSON), remove-book, verify-book and
+// install --verify, run as processes on pen folders.
 #include "package/PackageReader.h"
 #include "pen/Mirvane.h"
 #include "pen/PenList.h"
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,17 @@ protected:
         return run;
     }
 
+    // The room line with the sizes of the file system the test runs on, which no test knows, as
+    // "N"; the bytes in books stay.
+    static QString WithoutRoom(QString strOut) {
+        static const QRegularExpression room(
+            QStringLiteral("^room: \\d+ bytes in all: (\\d+) bytes in books, \\d+ bytes in other "
+                           "files, \\d+ bytes free$"),
+            QRegularExpression::MultilineOption);
+        return strOut.replace(room, QStringLiteral("room: N bytes in all: \\1 bytes in books, N "
+                                                   "bytes in other files, N bytes free"));
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -102,19 +114,30 @@ TEST_F(PenBooksCommandsTest, BooksListsEveryBookAndTheLeftovers) {
         RunCli({QStringLiteral("books"), QStringLiteral("--pen"), strRoot}, {}, kPatience);
     ASSERT_EQ(run.nExit, 0) << run.strErr.toStdString();
     EXPECT_EQ(
-        run.strOut,
-        QStringLiteral("001\tpackage\tMy Book\t%1 bytes\tprepared for this pen\n"
-                       "005\tpackage\tdamaged\t2000 bytes\tnot a package: file has 2000 bytes, "
-                       "fewer than the smallest package (9233 bytes)\n"
-                       "006\tpackage\tdamaged\t-\tnot a plain file (a pipe)\n"
-                       "008\tpackage\tMy Book\t%1 bytes\tnot prepared\n"
-                       "003\tcoordinate book\tMaths\t5120 bytes\tprepared for this pen\n"
-                       "004\tcoordinate book\tMaths\t5120 bytes\tprepared for another pen\n"
-                       "\n"
-                       "stale (left by interrupted installs):\n"
-                       ".002.das.abc123\t3 bytes\n"
-                       ".004.dcs.xyz.tmp\t3 bytes\n")
-            .arg(nPackage));
+        WithoutRoom(run.strOut),
+        QStringLiteral(
+            "001\tpackage\tMy Book\t%1 bytes\tprepared for this pen\twhole\n"
+            "005\tpackage\t-\t2000 bytes\t-\tdamaged: not a package: 2000 bytes, fewer than the "
+            "smallest package (9233)\n"
+            "006\tpackage\t-\t-\t-\tdamaged: not a plain file (a pipe)\n"
+            "008\tpackage\tMy Book\t%1 bytes\tnot prepared\tnot seen by the pen: The pen looks "
+            "for 008.das: on this pen letter case matters.\n"
+            "003\tcoordinate book\tMaths\t5120 bytes\tprepared for this pen\twhole\n"
+            "004\tcoordinate book\tMaths\t5120 bytes\tprepared for another pen\tnot seen by the "
+            "pen: Prepared for another pen (copied by hand?): this pen does not play it. Copy it "
+            "with \"Copy to Another Pen...\" or install it again.\n"
+            "\n"
+            "stale (left by interrupted installs):\n"
+            ".002.das.abc123\t3 bytes\n"
+            ".004.dcs.xyz.tmp\t3 bytes\n"
+            "\n"
+            "room: N bytes in all: %2 bytes in books, N bytes in other files, N bytes free\n"
+            "\n"
+            "clean-up would free 6 bytes:\n"
+            "USER/CUSTOM/.002.das.abc123\t3 bytes\n"
+            "USER/CUSTOM/.004.dcs.xyz.tmp\t3 bytes\n")
+            .arg(nPackage)
+            .arg(2 * nPackage + 2000 + 2 * 5120));
     EXPECT_TRUE(run.strErr.isEmpty()) << run.strErr.toStdString();
 }
 
@@ -127,7 +150,8 @@ TEST_F(PenBooksCommandsTest, BooksOnAnEmptyPenAndWrongArguments) {
     } cases[] = {
         {{QStringLiteral("books"), QStringLiteral("--pen"), strRoot},
          0,
-         QStringLiteral("no books on the pen\n")},
+         QStringLiteral("no books on the pen\n\nroom: N bytes in all: 0 bytes in books, N bytes in "
+                        "other files, N bytes free\n")},
         {{QStringLiteral("books"), QStringLiteral("--pen"), m_dir.path()}, 1, {}},
         {{QStringLiteral("books")}, 2, {}},
         {{QStringLiteral("books"), QStringLiteral("--pen"), strRoot, QStringLiteral("extra")},
@@ -138,7 +162,7 @@ TEST_F(PenBooksCommandsTest, BooksOnAnEmptyPenAndWrongArguments) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.nExit, c.nExit);
-        EXPECT_EQ(run.strOut, c.strOut);
+        EXPECT_EQ(WithoutRoom(run.strOut), c.strOut);
         EXPECT_EQ(run.strErr.isEmpty(), c.nExit == 0) << run.strErr.toStdString();
     }
 }
@@ -430,9 +454,13 @@ TEST_F(PenBooksCommandsTest, TheCopyOfARunningInstallIsNoLeftover) {
 
     const CliRun books = RunCli({QStringLiteral("books"), QStringLiteral("--pen"), strRoot});
     EXPECT_EQ(books.nExit, 0);
-    EXPECT_EQ(books.strOut,
+    EXPECT_EQ(WithoutRoom(books.strOut),
               QStringLiteral("no books on the pen\n\nstale (left by interrupted installs):\n"
-                             ".002.das.Zz9yX8\t11 bytes\n"));
+                             ".002.das.Zz9yX8\t11 bytes\n\n"
+                             "room: N bytes in all: 0 bytes in books, N bytes in other files, N "
+                             "bytes free\n\n"
+                             "clean-up would free 11 bytes:\n"
+                             "USER/CUSTOM/.002.das.Zz9yX8\t11 bytes\n"));
     const CliRun stale = RunCli({QStringLiteral("remove-book"), QStringLiteral("--pen"), strRoot,
                                  QStringLiteral("--stale")});
     EXPECT_EQ(stale.nExit, 0) << stale.strErr.toStdString();

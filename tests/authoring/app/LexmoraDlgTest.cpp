@@ -408,12 +408,13 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
     QStringList entries;
     for (QAction* pAction : window.SystemMenu()->actions())
         entries.append(pAction->text());
-    EXPECT_EQ(entries,
-              (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
-                           QStringLiteral("繁體中文"), QStringLiteral("English"), QString(),
-                           QStringLiteral("朗读文字..."), QStringLiteral("导入表格..."), QString(),
-                           QStringLiteral("试听图书..."), QStringLiteral("检查项目"), QString(),
-                           QStringLiteral("笔上的书..."), QStringLiteral("将文件夹用作点读笔...")}));
+    EXPECT_EQ(
+        entries,
+        (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
+                     QStringLiteral("繁體中文"), QStringLiteral("English"), QString(),
+                     QStringLiteral("朗读文字..."), QStringLiteral("导入表格..."), QString(),
+                     QStringLiteral("试听图书..."), QStringLiteral("检查项目"), QString(),
+                     QStringLiteral("笔上的书..."), QStringLiteral("将文件夹用作点读笔...")}));
     window.OnLanguageCommand(0x8004);
     EXPECT_EQ(TextOf(LexmoraControl::Build), QStringLiteral("&Build"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
