@@ -315,17 +315,19 @@ ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
     std::stable_partition(listing.books.begin(), listing.books.end(),
                           [](const PenBook& book) { return book.IsBook(); });
 
+    // Free is what the user may still write; blocks a file system keeps for its owner are
+    // neither free nor anybody's files.
+    std::uint64_t nUsed = 0;
     struct statvfs fs {};
     if (::statvfs(QFile::encodeName(strRoot).constData(), &fs) == 0) {
         listing.room.nTotal = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
         listing.room.nFree = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+        nUsed = static_cast<std::uint64_t>(fs.f_blocks - fs.f_bfree) * fs.f_frsize;
     }
     for (const PenBook& book : listing.books) {
         if (book.IsBook())
             listing.room.nBooks += static_cast<std::uint64_t>(book.nSize);
     }
-    const std::uint64_t nUsed =
-        listing.room.nTotal > listing.room.nFree ? listing.room.nTotal - listing.room.nFree : 0;
     listing.room.nOther = nUsed > listing.room.nBooks ? nUsed - listing.room.nBooks : 0;
     return Listing::Ok(listing);
 }
