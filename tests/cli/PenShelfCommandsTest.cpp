@@ -184,7 +184,8 @@ TEST_F(PenShelfCommandsTest, BooksGivesEveryBookItsStateAndTheCleanUpItsItems) {
     EXPECT_EQ(room[QStringLiteral("books")].toInteger(-1), nBookBytes);
     EXPECT_EQ(room[QStringLiteral("cleanUp")].toInteger(-1), nCleanUpBytes);
     EXPECT_GT(room[QStringLiteral("total")].toInteger(), 0);
-    EXPECT_EQ(room[QStringLiteral("books")].toInteger() +
+    // What the file system keeps for its owner is neither free nor anybody's files.
+    EXPECT_LE(room[QStringLiteral("books")].toInteger() +
                   room[QStringLiteral("other")].toInteger() +
                   room[QStringLiteral("free")].toInteger(),
               room[QStringLiteral("total")].toInteger());
