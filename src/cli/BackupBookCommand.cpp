@@ -45,17 +45,9 @@ int CBackupBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
         return UsageError(err, QStringLiteral("-o FILE is needed"));
     if (positional.size() != 1)
         return UsageError(err, QStringLiteral("one title number is needed"));
-    const QString strKind =
-        bCoordinate ? QStringLiteral("coordinate book") : QStringLiteral("package");
-    const int nLast =
-        bCoordinate ? BookLayout::kMaxBookTitleNumber : BookLayout::kMaxPackageTitleNumber;
-    const std::optional<int> title = ParseTitleNumber(positional.front(), nLast);
+    const ResultOf<int> title = ParseBookTitle(positional.front(), bCoordinate);
     if (!title)
-        return UsageError(err, QStringLiteral("the title number of a %1 is 1 to %2 (digits only), "
-                                              "not \"%3\"")
-                                   .arg(strKind)
-                                   .arg(nLast)
-                                   .arg(Printable(positional.front())));
+        return UsageError(err, title.strError);
 
     QString strRoot;
     if (!FindPenRoot(strPen, &strRoot, err, Name()))
@@ -65,13 +57,13 @@ int CBackupBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
         return 1;
     const QString strPrefix = QStringLiteral("lexmora-cli ") + Name() + QStringLiteral(": ");
     const QString strName = InstalledBookName(
-        bCoordinate ? BookCopyKind::CoordinateBook : BookCopyKind::Package, *title);
+        bCoordinate ? BookCopyKind::CoordinateBook : BookCopyKind::Package, title.value);
     const QString strBook = CTaliInfo::FindOnPen(strFolder, strName);
     const QString strOnPen = Printable(strBook.mid(strRoot.size()));
     struct stat st {};
     if (::lstat(QFile::encodeName(strBook).constData(), &st) != 0) {
-        err << strPrefix << "there is no " << strKind << ' ' << strName << " on the pen at "
-            << strRoot << '\n';
+        err << strPrefix << "there is no " << (bCoordinate ? "coordinate book" : "package") << ' '
+            << strName << " on the pen at " << strRoot << '\n';
         return 1;
     }
     if (const Result copied = BackupBook(strBook, strTarget); !copied) {

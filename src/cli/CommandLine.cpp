@@ -114,6 +114,18 @@ std::optional<int> ParseTitleNumber(const QString& strText, int nLast) {
     return nNumber;
 }
 
+ResultOf<int> ParseBookTitle(const QString& strText, bool bCoordinate) {
+    const int nLast =
+        bCoordinate ? BookLayout::kMaxBookTitleNumber : BookLayout::kMaxPackageTitleNumber;
+    if (const std::optional<int> title = ParseTitleNumber(strText, nLast))
+        return ResultOf<int>::Ok(*title);
+    return ResultOf<int>::Fail(
+        QStringLiteral("the title number of a %1 is 1 to %2 (digits only), not \"%3\"")
+            .arg(bCoordinate ? QStringLiteral("coordinate book") : QStringLiteral("package"))
+            .arg(nLast)
+            .arg(Printable(strText)));
+}
+
 ResultOf<int> ParsePackageTitle(const QString& strTitle) {
     if (const std::optional<int> title =
             ParseTitleNumber(strTitle, BookLayout::kMaxPackageTitleNumber))

@@ -41,6 +41,10 @@ std::optional<int> ParseTitleNumber(const QString& strText, int nLast);
 // "--title N" of a package on the pen: a title number from 1 to the highest a package takes;
 // otherwise fails with the usage error to show.
 ResultOf<int> ParsePackageTitle(const QString& strTitle);
+// The title number N of a book on a pen as the pen commands take it (a package's, or with
+// bCoordinate a coordinate book's, from 1 to its kind's highest); otherwise fails with the usage
+// error to show.
+ResultOf<int> ParseBookTitle(const QString& strText, bool bCoordinate);
 // Text from a pen or a book file as it may be printed: control characters (C0, DEL, C1) written
 // as escapes ("\n", "\r", "\t", else "\x1b" and the like), so that a line stays one line and
 // nothing reaches the terminal as a command.

@@ -61,13 +61,9 @@ int CCopyBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     const auto parseTitle = [&](const QString& strText) {
         return ParseTitleNumber(strText, nLast);
     };
-    const std::optional<int> source = parseTitle(positional.front());
+    const ResultOf<int> source = ParseBookTitle(positional.front(), bCoordinate);
     if (!source)
-        return UsageError(err, QStringLiteral("the title number of a %1 is 1 to %2 (digits only), "
-                                              "not \"%3\"")
-                                   .arg(strKind)
-                                   .arg(nLast)
-                                   .arg(Printable(positional.front())));
+        return UsageError(err, source.strError);
     std::optional<int> target;
     if (bTitle) {
         target = parseTitle(strTitle);
@@ -90,7 +86,7 @@ int CCopyBookCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     if (!FindPenRoot(strTo, &strToRoot, err, Name()) ||
         !FindBookFolder(strToRoot, &strToFolder, err, Name()))
         return 1;
-    const QString strName = InstalledBookName(kind, *source);
+    const QString strName = InstalledBookName(kind, source.value);
     const QString strBook = CTaliInfo::FindOnPen(strFromFolder, strName);
     struct stat st {};
     if (::lstat(QFile::encodeName(strBook).constData(), &st) != 0) {

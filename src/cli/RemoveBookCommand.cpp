@@ -67,17 +67,10 @@ int CRemoveBookCommand::Run(const QStringList& args, QTextStream& out, QTextStre
     } else {
         if (positional.size() != 1)
             return UsageError(err, QStringLiteral("one title number is needed"));
-        const int nLast =
-            bCoordinate ? BookLayout::kMaxBookTitleNumber : BookLayout::kMaxPackageTitleNumber;
-        const std::optional<int> title = ParseTitleNumber(positional.front(), nLast);
+        const ResultOf<int> title = ParseBookTitle(positional.front(), bCoordinate);
         if (!title)
-            return UsageError(err, QStringLiteral("the title number of a %1 is 1 to %2 (digits "
-                                                  "only), not \"%3\"")
-                                       .arg(bCoordinate ? QStringLiteral("coordinate book")
-                                                        : QStringLiteral("package"))
-                                       .arg(nLast)
-                                       .arg(Printable(positional.front())));
-        nTitle = *title;
+            return UsageError(err, title.strError);
+        nTitle = title.value;
     }
 
     QString strRoot;

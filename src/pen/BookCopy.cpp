@@ -38,15 +38,6 @@ std::optional<BookCopyKind> KindByName(const QString& strFile) {
     return std::nullopt;
 }
 
-QString NotPlain(mode_t mode) {
-    const char* pWhat = S_ISLNK(mode)    ? "a link"
-                        : S_ISDIR(mode)  ? "a folder"
-                        : S_ISFIFO(mode) ? "a pipe"
-                        : S_ISSOCK(mode) ? "a socket"
-                                         : "a device";
-    return QStringLiteral("not a plain file (%1)").arg(QLatin1String(pWhat));
-}
-
 // Opens the file itself, never what a link names: it must be a plain file when looked at without
 // following a link, and what is opened (without waiting) must be that same file.
 Result OpenWithoutLink(QFile& file, const QString& strPath) {
@@ -57,7 +48,7 @@ Result OpenWithoutLink(QFile& file, const QString& strPath) {
                                             : QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!S_ISREG(named.st_mode))
-        return Result::Fail(NotPlain(named.st_mode));
+        return Result::Fail(NotPlainFileText(named.st_mode));
     QString strError;
     const int nFd = OpenPlainFile(strPath, false, &strError);
     if (nFd < 0)
@@ -350,6 +341,15 @@ Result VerifyBookCopy(const QString& strCopy, const QString& strOriginal, BookCo
     return Result::Ok();
 }
 
+QString NotPlainFileText(mode_t mode) {
+    const char* pWhat = S_ISLNK(mode)    ? "a link"
+                        : S_ISDIR(mode)  ? "a folder"
+                        : S_ISFIFO(mode) ? "a pipe"
+                        : S_ISSOCK(mode) ? "a socket"
+                                         : "a device";
+    return QStringLiteral("not a plain file (%1)").arg(QLatin1String(pWhat));
+}
+
 Result CompareWholeFiles(const QString& strCopy, const QString& strOriginal) {
     QFile copy;
     if (const Result opened = OpenPlainFile(copy, strCopy, QIODevice::ReadOnly); !opened)
@@ -368,7 +368,7 @@ Result ReadBookHeaderAt(int nDirFd, const char* pName, BookCopyKind kind, int nL
             if (pStat)
                 *pStat = named;
             if (!S_ISREG(named.st_mode))
-                return Result::Fail(NotPlain(named.st_mode));
+                return Result::Fail(NotPlainFileText(named.st_mode));
         }
         return Result::Fail(nErrno == ENOENT ? QStringLiteral("no such file")
                                              : QString::fromLocal8Bit(std::strerror(nErrno)));
@@ -383,7 +383,7 @@ Result ReadBookHeaderAt(int nDirFd, const char* pName, BookCopyKind kind, int nL
         *pStat = st;
     if (!S_ISREG(st.st_mode)) {
         ::close(nFd);
-        return Result::Fail(NotPlain(st.st_mode));
+        return Result::Fail(NotPlainFileText(st.st_mode));
     }
     BookCopyFacts facts;
     facts.kind = kind;
@@ -454,7 +454,7 @@ Result ReadBookHeader(const QString& strFile, BookCopyKind kind, int nLanguage,
     // A device is not even opened: opening some has effects of its own.
     struct stat named {};
     if (::lstat(QFile::encodeName(strFile).constData(), &named) == 0 && !S_ISREG(named.st_mode))
-        return Result::Fail(NotPlain(named.st_mode));
+        return Result::Fail(NotPlainFileText(named.st_mode));
     return ReadBookHeaderAt(AT_FDCWD, QFile::encodeName(strFile).constData(), kind, nLanguage,
                             pFacts, nullptr);
 }

@@ -56,6 +56,9 @@ Result ReadBookHeaderAt(int nDirFd, const char* pName, BookCopyKind kind, int nL
 // apart, and as long. Failure: the first damage or difference, a difference with its byte offset.
 Result VerifyBookCopy(const QString& strCopy, const QString& strOriginal, BookCopyFacts* pFacts);
 
+// Why a file of this mode is not read as a book: "not a plain file (a link)" and the like.
+QString NotPlainFileText(mode_t mode);
+
 // Whether strCopy is strOriginal byte for byte, and as long. Failure: the first difference with its
 // byte offset, or why one of them cannot be read.
 Result CompareWholeFiles(const QString& strCopy, const QString& strOriginal);

@@ -57,15 +57,6 @@ BookCopyKind LeftoverKind(const QString& strName) {
                : BookCopyKind::Package;
 }
 
-QString NotPlainText(mode_t mode) {
-    const char* pWhat = S_ISLNK(mode)    ? "a link"
-                        : S_ISDIR(mode)  ? "a folder"
-                        : S_ISFIFO(mode) ? "a pipe"
-                        : S_ISSOCK(mode) ? "a socket"
-                                         : "a device";
-    return QStringLiteral("not a plain file (%1)").arg(QLatin1String(pWhat));
-}
-
 // Why the pen will not see a book under this name in its book folder; empty when it will.
 QString NameProblem(const QString& strFolder, const QString& strName, BookCopyKind kind,
                     int* pTitle) {
@@ -257,7 +248,7 @@ ResultOf<PenBookListing> ListPenBooks(const QString& strRoot, int nLanguage) {
         } else {
             SetFileFacts(st, &book);
             book.state = PenBookState::Damaged;
-            book.strReason = NotPlainText(st.st_mode);
+            book.strReason = NotPlainFileText(st.st_mode);
         }
         const QString strProblem = NameProblem(strFolder, strName, book.kind, &book.nTitle);
         if (!strProblem.isEmpty()) {

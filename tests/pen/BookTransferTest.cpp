@@ -110,8 +110,9 @@ TEST_F(BookTransferTest, ABookGoesFromOnePenToAnotherPreparedForIt) {
         EXPECT_EQ(CMirvane::GetPreparedFor(strFrom)->strCheckNum, kPenA);
         EXPECT_EQ(Unprepared(strTo, c.kind), Unprepared(strFrom, c.kind));
         EXPECT_EQ(ReadTestFile(strTo).size(), ReadTestFile(strFrom).size());
-        if (c.kind == BookCopyKind::CoordinateBook)
+        if (c.kind == BookCopyKind::CoordinateBook) {
             EXPECT_EQ(CMirvane::GetRuvareBookPageInfo(strTo), table);
+        }
     }
     const ResultOf<PenBookListing> onB = ListPenBooks(strB, 2);
     ASSERT_TRUE(onB);

@@ -43,8 +43,9 @@ protected:
         const QString strPath = Root() + strRelative;
         ASSERT_TRUE(QDir().mkpath(QFileInfo(strPath).absolutePath()));
         ASSERT_TRUE(QFile::copy(Path(strSource), strPath)) << strRelative.toStdString();
-        if (nTitle > 0)
+        if (nTitle > 0) {
             ASSERT_NE(CMirvane::SetSmartBookInfo(strPath, strCheck, nTitle), 0);
+        }
     }
 
     void Write(const QString& strRelative, qsizetype nSize) {
@@ -142,11 +143,12 @@ TEST_F(PenBookListTest, EveryBookWithItsStateAndWhatACleanUpTakes) {
         SCOPED_TRACE(want.pPath);
         EXPECT_EQ(book.strRelative, QLatin1String(want.pPath));
         EXPECT_EQ(book.state, want.state) << book.strReason.toStdString();
-        if (*want.pReason == '\0')
+        if (*want.pReason == '\0') {
             EXPECT_EQ(book.strReason, QString());
-        else
+        } else {
             EXPECT_TRUE(book.strReason.contains(QLatin1String(want.pReason)))
                 << book.strReason.toStdString();
+        }
         EXPECT_EQ(book.strName, QLatin1String(want.pName));
     }
     EXPECT_EQ(listing.books[3].preparation, PenBookPreparation::ThisPen);
