@@ -59,7 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvi.invalid/lexmora")
 # What the programs load and start at run time (Debian 12 package names).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
-libqt6dbus6 (>= 6.4), libqt6multimedia6 (>= 6.4), qt6-qpa-plugins, libpulse0, lame, mp3gain, ffmpeg, espeak-ng, \
+libqt6dbus6 (>= 6.4), libqt6multimedia6 (>= 6.4), qt6-qpa-plugins, libpulse0, libarchive13, \
+libmpg123-0, libebur128-1, lame, mp3gain, ffmpeg, espeak-ng, \
 fonts-liberation, fonts-noto-cjk, qt6-translations-l10n, gstreamer1.0-plugins-good, \
 shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udisks2, pulseaudio | pipewire-pulse")
