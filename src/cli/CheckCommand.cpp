@@ -11,7 +11,7 @@
 QString CCheckCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli check PROJECT.lmp [--kind smart|diglossia|label|label-ex]\n"
-        "                         [--pen ROOT [--title N]] [--json]\n"
+        "                         [--pen ROOT [--title N]] [--no-loudness] [--json]\n"
         "\n"
         "Reads the project as Build does and lists, one per line with the file or OID and the\n"
         "reason, every problem that would make Build or Install fail or the book misbehave:\n"
@@ -21,12 +21,16 @@ QString CCheckCommand::Usage() const {
         "leaves them out), a sound folder that cannot be read, names that differ only in\n"
         "letter case, the book name over its byte limit, the cover missing or its OID taken by\n"
         "a sound, OIDs with a sound in one group only (two-sound kinds), leftovers of\n"
-        "interrupted runs and a package larger than the format holds. Nothing in the project\n"
-        "is changed.\n"
+        "interrupted runs and a package larger than the format holds; as notes, sounds whose\n"
+        "loudness is farther from the book's median than 3 LU, whose true peak is above\n"
+        "-1 dBTP, or with over 1 s of silence at an end (settings Loudness/MaxFromMedian,\n"
+        "MaxTruePeak, MaxSilence in ~/.config/Quorvi/Common.conf; see 'lexmora-cli loudness').\n"
+        "Nothing in the project is changed.\n"
         "  --kind K    the book kind to build, smart by default\n"
         "  --pen ROOT  also whether the package fits in the pen's free space (counting the book\n"
         "              it replaces) and whether the title number is taken\n"
         "  --title N   the title number, 1 to 100 (the first free one by default)\n"
+        "  --no-loudness  leaves the loudness notes out (no sound is decoded)\n"
         "  --json      one JSON object: \"problems\", each with \"weight\" (stops-build,\n"
         "              stops-install, misbehaves, note), \"file\", \"oid\" (null for none) and\n"
         "              \"reason\"; \"stopsBuild\" and \"stopsInstall\"\n"
@@ -42,6 +46,7 @@ int CCheckCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
     const bool bTitle = line.HasOption(QStringLiteral("--title"));
     const QString strTitle = line.TakeOption(QStringLiteral("--title"));
     const bool bJson = line.TakeFlag(QStringLiteral("--json"));
+    const bool bNoLoudness = line.TakeFlag(QStringLiteral("--no-loudness"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -72,6 +77,7 @@ int CCheckCommand::Run(const QStringList& args, QTextStream& out, QTextStream& e
     CSilentProjectView view;
     // Names only: the check reads every sound it needs once, its size with it.
     project.Reload(view, false, false);
+    request.bLoudness = !bNoLoudness;
     const QList<ProjectProblem> problems = CheckProject(project, request);
 
     if (bJson) {

@@ -17,6 +17,7 @@
 #include "cli/InspectCommand.h"
 #include "cli/InstallBookCommand.h"
 #include "cli/InstallCommand.h"
+#include "cli/LoudnessCommand.h"
 #include "cli/MakeBookCommand.h"
 #include "cli/MakePenCommand.h"
 #include "cli/PensCommand.h"
@@ -66,6 +67,7 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CRecordCommand>());
     commands.push_back(std::make_unique<CPlayCommand>());
     commands.push_back(std::make_unique<CCheckCommand>());
+    commands.push_back(std::make_unique<CLoudnessCommand>());
     return commands;
 }
 

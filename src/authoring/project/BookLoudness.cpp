@@ -157,13 +157,12 @@ QStringList LoudnessNotes(const LoudnessFigures& figures, std::optional<double> 
         return notes;
     }
     if (median && std::fabs(figures.dIntegrated - *median) > limits.dMaxFromMedian)
-        notes.append(
-            QCoreApplication::translate("Loudness", "%1 LU %2 than the book's median (%3)")
-                .arg(std::fabs(figures.dIntegrated - *median), 0, 'f', 1)
-                .arg(figures.dIntegrated > *median
-                         ? QCoreApplication::translate("Loudness", "louder")
-                         : QCoreApplication::translate("Loudness", "quieter"))
-                .arg(LufsText(*median)));
+        notes.append(QCoreApplication::translate("Loudness", "%1 LU %2 than the book's median (%3)")
+                         .arg(std::fabs(figures.dIntegrated - *median), 0, 'f', 1)
+                         .arg(figures.dIntegrated > *median
+                                  ? QCoreApplication::translate("Loudness", "louder")
+                                  : QCoreApplication::translate("Loudness", "quieter"))
+                         .arg(LufsText(*median)));
     if (figures.dTruePeak > limits.dMaxTruePeak)
         notes.append(QCoreApplication::translate("Loudness", "its true peak is %1, above %2")
                          .arg(DbtpText(figures.dTruePeak), DbtpText(limits.dMaxTruePeak)));

@@ -35,8 +35,8 @@ struct SoundLoudness {
 };
 
 struct BookLoudnessReport {
-    QList<SoundLoudness> sounds;         // in the items' order
-    std::optional<double> median;        // of the integrated loudness of the sounds not silent
+    QList<SoundLoudness> sounds;  // in the items' order
+    std::optional<double> median; // of the integrated loudness of the sounds not silent
     bool bCancelled = false;
 };
 

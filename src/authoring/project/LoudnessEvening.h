@@ -15,10 +15,10 @@
 #include <optional>
 
 struct EvenRequest {
-    QList<LoudnessItem> items;    // the sounds to even
-    std::optional<double> target; // LUFS; nullopt: the median of the whole book (bookSounds)
+    QList<LoudnessItem> items;      // the sounds to even
+    std::optional<double> target;   // LUFS; nullopt: the median of the whole book (bookSounds)
     QList<LoudnessItem> bookSounds; // what the median is taken of when no target is given
-    double dMaxTruePeak = -1.0;   // dBTP that no evened sound exceeds: the gain is limited instead
+    double dMaxTruePeak = -1.0; // dBTP that no evened sound exceeds: the gain is limited instead
     double dLosslessTolerance = 0.75; // LU the global-gain steps may miss the target by
     int nJobs = 0;                    // sounds evened at once; 0: one per core
     std::function<bool()> cancelled;  // asked between sounds: true ends the run there
@@ -35,10 +35,10 @@ enum class EvenWay {
 struct EvenedSound {
     LoudnessItem item;
     EvenWay way = EvenWay::Unchanged;
-    double dBefore = 0;      // LUFS
-    double dGain = 0;        // dB applied
-    bool bLimited = false;   // the gain was held back to keep the true peak at dMaxTruePeak
-    double dAfter = 0;       // LUFS, measured again after the change
+    double dBefore = 0;    // LUFS
+    double dGain = 0;      // dB applied
+    bool bLimited = false; // the gain was held back to keep the true peak at dMaxTruePeak
+    double dAfter = 0;     // LUFS, measured again after the change
     double dTruePeakAfter = 0;
     QString strReason;
 };
@@ -60,7 +60,7 @@ EvenReport EvenLoudness(const EvenRequest& request, ISoundProgress& progress);
 struct TrimRequest {
     QList<LoudnessItem> items;
     double dThreshold = kDefaultSilenceThreshold; // dBFS below which it is silence
-    double dMargin = 0.2;   // seconds of the silence kept before and after the sound
+    double dMargin = 0.2;    // seconds of the silence kept before and after the sound
     double dLeastTrim = 0.1; // seconds: less silence than this at both ends leaves a sound alone
     int nJobs = 0;
     std::function<bool()> cancelled;
@@ -71,7 +71,7 @@ struct TrimmedSound {
     bool bTrimmed = false;
     double dCutStart = 0; // seconds taken off
     double dCutEnd = 0;
-    QString strReason;    // when it failed (the sound stays as it was) or why it was left alone
+    QString strReason; // when it failed (the sound stays as it was) or why it was left alone
 };
 
 struct TrimReport {

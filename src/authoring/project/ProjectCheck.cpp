@@ -1,5 +1,6 @@
 #include "authoring/project/ProjectCheck.h"
 
+#include "authoring/project/BookLoudness.h"
 #include "authoring/project/Mp3StreamInfo.h"
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
@@ -393,7 +394,24 @@ QList<ProjectProblem> CCheck::Run() {
 } // namespace
 
 QList<ProjectProblem> CheckProject(const CProject& project, const ProjectCheckRequest& request) {
-    return CCheck(project, request).Run();
+    QList<ProjectProblem> problems = CCheck(project, request).Run();
+    if (!request.bLoudness)
+        return problems;
+    // A sound that cannot be measured is one the check has named already as no readable MP3.
+    const BookLoudnessReport loudness = MeasureBook(BookSounds(project), 0, true, {}, [&request] {
+        if (request.whileMeasuring)
+            request.whileMeasuring();
+        return false;
+    });
+    const LoudnessLimits limits = ConfiguredLoudnessLimits();
+    for (const SoundLoudness& sound : loudness.sounds) {
+        if (!sound.bMeasured)
+            continue;
+        for (const QString& strNote : LoudnessNotes(sound.figures, loudness.median, limits))
+            problems.append({ProblemWeight::Note, sound.item.strName,
+                             sound.item.nOid > 0 ? sound.item.nOid : -1, strNote});
+    }
+    return problems;
 }
 
 bool StopsWork(const QList<ProjectProblem>& problems, bool bInstall) {

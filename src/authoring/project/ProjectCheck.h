@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class CProject;
 
@@ -31,6 +32,13 @@ struct ProjectCheckRequest {
     BookKind kind = BOOK_SMART;
     QString strPenRoot;
     int nTitleNumber = 0;
+    // Also note the sounds whose loudness stands out (BookLoudness: farther from the book's
+    // median than the setting, a true peak too high, long silence). This decodes every sound
+    // not measured before, on every core; Build and Install, which only ask what stops them,
+    // leave it out.
+    bool bLoudness = false;
+    // Called on the calling thread while the sounds are measured (a window handles its events).
+    std::function<void()> whileMeasuring;
 };
 
 // Every problem that would make Build or Install of the open project fail or the book misbehave,

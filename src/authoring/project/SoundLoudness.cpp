@@ -59,8 +59,7 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
     size_t nRates = 0;
     mpg123_rates(&pRates, &nRates);
     for (size_t i = 0; i < nRates; ++i)
-        mpg123_format(decoder.get(), pRates[i], MPG123_MONO | MPG123_STEREO,
-                      MPG123_ENC_FLOAT_32);
+        mpg123_format(decoder.get(), pRates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     if (mpg123_open_fd(decoder.get(), nFd) != MPG123_OK) {
         ::close(nFd);
         return Measured::Fail(QString::fromUtf8(mpg123_strerror(decoder.get())));
@@ -88,24 +87,26 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
             int nNewChannels = 0;
             mpg123_getformat(decoder.get(), &nNewRate, &nNewChannels, &nEncoding);
             if (meter && (nNewRate != nRate || nNewChannels != nChannels))
-                return Measured::Fail(QCoreApplication::translate("Loudness", "its sample rate or channels change within the sound"));
+                return Measured::Fail(QCoreApplication::translate(
+                    "Loudness", "its sample rate or channels change within the sound"));
             if (!meter) {
                 nRate = nNewRate;
                 nChannels = nNewChannels;
-                meter.reset(ebur128_init(static_cast<unsigned>(nChannels),
-                                         static_cast<unsigned long>(nRate),
-                                         EBUR128_MODE_I | EBUR128_MODE_LRA |
-                                             EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK |
-                                             EBUR128_MODE_HISTOGRAM));
+                meter.reset(ebur128_init(
+                    static_cast<unsigned>(nChannels), static_cast<unsigned long>(nRate),
+                    EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK |
+                        EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_HISTOGRAM));
                 if (!meter)
-                    return Measured::Fail(QCoreApplication::translate("Loudness", "the loudness meter cannot take its format"));
+                    return Measured::Fail(QCoreApplication::translate(
+                        "Loudness", "the loudness meter cannot take its format"));
             }
         }
         if (nDone > 0 && meter) {
             const auto* pSamples = reinterpret_cast<const float*>(buffer.data());
             const size_t nCount = nDone / sizeof(float) / static_cast<size_t>(nChannels);
             if (ebur128_add_frames_float(meter.get(), pSamples, nCount) != EBUR128_SUCCESS)
-                return Measured::Fail(QCoreApplication::translate("Loudness", "the loudness meter failed"));
+                return Measured::Fail(
+                    QCoreApplication::translate("Loudness", "the loudness meter failed"));
             for (size_t f = 0; f < nCount; ++f) {
                 bool bLoud = false;
                 for (int c = 0; c < nChannels; ++c)
@@ -124,7 +125,8 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
             return Measured::Fail(QString::fromUtf8(mpg123_strerror(decoder.get())));
     }
     if (!meter || nFrames == 0)
-        return Measured::Fail(QCoreApplication::translate("Loudness", "no sound to measure: it decodes to no samples"));
+        return Measured::Fail(QCoreApplication::translate(
+            "Loudness", "no sound to measure: it decodes to no samples"));
 
     LoudnessFigures figures;
     figures.nSampleRate = static_cast<int>(nRate);
@@ -140,8 +142,7 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
     for (int c = 0; c < nChannels; ++c) {
         if (ebur128_true_peak(meter.get(), static_cast<unsigned>(c), &dValue) == EBUR128_SUCCESS)
             dTrue = std::max(dTrue, dValue);
-        if (ebur128_sample_peak(meter.get(), static_cast<unsigned>(c), &dValue) ==
-            EBUR128_SUCCESS)
+        if (ebur128_sample_peak(meter.get(), static_cast<unsigned>(c), &dValue) == EBUR128_SUCCESS)
             dSample = std::max(dSample, dValue);
     }
     figures.dTruePeak = Decibels(dTrue);
@@ -158,9 +159,11 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
 }
 
 QString LufsText(double dLufs) {
-    return std::isfinite(dLufs) ? QStringLiteral("%1 LUFS").arg(dLufs, 0, 'f', 1) : QCoreApplication::translate("Loudness", "silence");
+    return std::isfinite(dLufs) ? QStringLiteral("%1 LUFS").arg(dLufs, 0, 'f', 1)
+                                : QCoreApplication::translate("Loudness", "silence");
 }
 
 QString DbtpText(double dDbtp) {
-    return std::isfinite(dDbtp) ? QStringLiteral("%1 dBTP").arg(dDbtp, 0, 'f', 1) : QCoreApplication::translate("Loudness", "silence");
+    return std::isfinite(dDbtp) ? QStringLiteral("%1 dBTP").arg(dDbtp, 0, 'f', 1)
+                                : QCoreApplication::translate("Loudness", "silence");
 }

@@ -13,9 +13,9 @@
 
 struct LoudnessFigures {
     double dIntegrated = -std::numeric_limits<double>::infinity(); // LUFS; -inf: all silence
-    double dRange = 0;                                              // LU (loudness range)
-    double dTruePeak = -std::numeric_limits<double>::infinity();    // dBTP, the loudest channel
-    double dSamplePeak = -std::numeric_limits<double>::infinity();  // dBFS
+    double dRange = 0;                                             // LU (loudness range)
+    double dTruePeak = -std::numeric_limits<double>::infinity();   // dBTP, the loudest channel
+    double dSamplePeak = -std::numeric_limits<double>::infinity(); // dBFS
     double dLeadingSilence = 0;  // seconds before the first sample above the silence threshold
     double dTrailingSilence = 0; // seconds after the last one
     double dSeconds = 0;         // the sound's length as decoded (the encoder's delay taken out)
