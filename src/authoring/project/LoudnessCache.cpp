@@ -15,7 +15,7 @@ const QByteArray kHeading = QByteArrayLiteral("# lexmora loudness 1 silence -50"
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 QByteArray Number(double d) {
-    return std::isfinite(d) ? QByteArray::number(d, 'g', 10) : QByteArrayLiteral("-inf");
+    return std::isfinite(d) ? QByteArray::number(d, 'g', 17) : QByteArrayLiteral("-inf");
 }
 
 std::optional<double> ParseNumber(const QByteArray& text) {

@@ -92,10 +92,10 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
             if (!meter) {
                 nRate = nNewRate;
                 nChannels = nNewChannels;
-                meter.reset(ebur128_init(
-                    static_cast<unsigned>(nChannels), static_cast<unsigned long>(nRate),
-                    EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK |
-                        EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_HISTOGRAM));
+                meter.reset(ebur128_init(static_cast<unsigned>(nChannels),
+                                         static_cast<unsigned long>(nRate),
+                                         EBUR128_MODE_I | EBUR128_MODE_LRA |
+                                             EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK));
                 if (!meter)
                     return Measured::Fail(QCoreApplication::translate(
                         "Loudness", "the loudness meter cannot take its format"));

@@ -30,8 +30,9 @@ constexpr double kDefaultSilenceThreshold = -50.0;
 
 // Decodes the MP3 strPath (a plain file, never through a pipe; the encoder's delay and padding
 // left out) and measures it: integrated loudness, loudness range, true peak and sample peak of
-// the loudest channel, leading and trailing silence below dSilenceThreshold. Memory stays the
-// same for a sound of any length. Failure: why it cannot be read or decoded.
+// the loudest channel, leading and trailing silence below dSilenceThreshold. The samples are
+// not kept: the meter keeps one energy value for each 100 ms (about 1 MB for three hours). Failure:
+// why it cannot be read or decoded.
 ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath,
                                           double dSilenceThreshold = kDefaultSilenceThreshold);
 
