@@ -585,7 +585,7 @@ void CLexmoraDlg::OnCheckProject() {
     request.kind = SelectedBookKind();
     // Loudness is measured on every core the first time; the window keeps painting meanwhile.
     request.bLoudness = true;
-    request.whileMeasuring = [] { PumpMessages(); };
+    request.whileMeasuring = [] { ::PumpMessages(); };
     const QList<ProjectProblem> problems = CheckProject(m_project, request);
     CCheckProjectDlg dialog(problems, false, false, this);
     connect(&dialog, &CCheckProjectDlg::SoundChosen, this, &CLexmoraDlg::SelectProblemSound);

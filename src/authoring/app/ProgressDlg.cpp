@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -54,6 +55,21 @@ CProgressDlg::CProgressDlg(QWidget* pParent)
     pLayout->addWidget(m_pDetail, 1);
 }
 
+void CProgressDlg::OfferCancel() {
+    if (m_pCancel)
+        return;
+    m_pCancel = new QPushButton(tr("Cancel"), this);
+    m_pCancel->setObjectName(QStringLiteral("CancelProgress"));
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_pCancel, 0, Qt::AlignRight);
+    setFixedSize(kWidth, kHeight + m_pCancel->sizeHint().height() + 6);
+    connect(m_pCancel, &QPushButton::clicked, this, [this] {
+        m_bCancelled = true;
+        m_pCancel->setEnabled(false);
+        SetDetail(tr("Stopping after the sound under way..."));
+    });
+    m_pCancel->show();
+}
+
 void CProgressDlg::SetHeading(const QString& strText) {
     m_pHeading->setText(strText);
     m_pHeading->repaint();
@@ -93,6 +109,8 @@ void CProgressDlg::CenterOver(QWidget* pParent) {
 void CProgressDlg::keyPressEvent(QKeyEvent* pEvent) {
     // Escape would reject the window in the middle of the operation.
     if (pEvent->key() == Qt::Key_Escape) {
+        if (m_pCancel && m_pCancel->isEnabled())
+            m_pCancel->click();
         pEvent->accept();
         return;
     }

@@ -50,6 +50,14 @@ bool CProgressView::ConfirmReplace(const QString& strQuestion) {
            IUserPrompts::Answer::Yes;
 }
 
+void CProgressView::OfferCancel() {
+    Dialog()->OfferCancel();
+}
+
+bool CProgressView::Cancelled() const {
+    return m_pDialog && m_pDialog->Cancelled();
+}
+
 void CProgressView::Close() {
     if (m_pDialog) {
         m_pDialog->close();

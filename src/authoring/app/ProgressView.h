@@ -26,6 +26,10 @@ public:
     bool ConfirmReplace(const QString& strQuestion) override;
 
     bool IsOpen() const { return m_pDialog != nullptr; }
+    // For an operation that can stop between its steps: the window gets a Cancel button, and
+    // Cancelled() says whether it was pressed.
+    void OfferCancel();
+    bool Cancelled() const;
     void Close();
 
 private:
