@@ -497,8 +497,9 @@ TEST_F(PreviewCommandsTest, CheckSaysWhenThePackageWillNotFitOnThePen) {
     CMountGuard guard(strPen);
     ASSERT_EQ(RunCli({QStringLiteral("make-pen"), strPen}).nExit, 0);
     Add(QStringLiteral("00007.mp3"), WholeMp3(200, 7)); // about 83 KB
+    // A sound of silence: its loudness notes are not what this is about.
     const CliRun run = RunCli({QStringLiteral("check"), Project(), QStringLiteral("--pen"), strPen,
-                               QStringLiteral("--json")});
+                               QStringLiteral("--json"), QStringLiteral("--no-loudness")});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_EQ(CheckedProblems(run), QStringList{QStringLiteral("stops-install  -1")})
         << run.strOut.toStdString();

@@ -152,18 +152,16 @@ std::optional<double> MedianLoudness(const QList<SoundLoudness>& sounds) {
 QStringList LoudnessNotes(const LoudnessFigures& figures, std::optional<double> median,
                           const LoudnessLimits& limits) {
     QStringList notes;
-    if (figures.IsSilent()) {
-        notes.append(QCoreApplication::translate("Loudness", "it is silence"));
-        return notes;
-    }
-    if (median && std::fabs(figures.dIntegrated - *median) > limits.dMaxFromMedian)
+    // A sound that is all silence has no loudness to compare; its length counts as silence.
+    if (!figures.IsSilent() && median &&
+        std::fabs(figures.dIntegrated - *median) > limits.dMaxFromMedian)
         notes.append(QCoreApplication::translate("Loudness", "%1 LU %2 than the book's median (%3)")
                          .arg(std::fabs(figures.dIntegrated - *median), 0, 'f', 1)
                          .arg(figures.dIntegrated > *median
                                   ? QCoreApplication::translate("Loudness", "louder")
                                   : QCoreApplication::translate("Loudness", "quieter"))
                          .arg(LufsText(*median)));
-    if (figures.dTruePeak > limits.dMaxTruePeak)
+    if (!figures.IsSilent() && figures.dTruePeak > limits.dMaxTruePeak)
         notes.append(QCoreApplication::translate("Loudness", "its true peak is %1, above %2")
                          .arg(DbtpText(figures.dTruePeak), DbtpText(limits.dMaxTruePeak)));
     if (figures.dLeadingSilence > limits.dMaxSilence)
