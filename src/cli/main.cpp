@@ -11,6 +11,7 @@
 #include "cli/DeleteCommand.h"
 #include "cli/DevicesCommand.h"
 #include "cli/EjectCommand.h"
+#include "cli/EvenCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/ImportTableCommand.h"
 #include "cli/InfoCommand.h"
@@ -25,7 +26,9 @@
 #include "cli/RecordCommand.h"
 #include "cli/RemoveBookCommand.h"
 #include "cli/SayCommand.h"
+#include "cli/ScriptCommand.h"
 #include "cli/SetCoverCommand.h"
+#include "cli/TrimCommand.h"
 #include "cli/VerifyBookCommand.h"
 #include "platform/Interruption.h"
 
@@ -48,6 +51,8 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CSayCommand>());
     commands.push_back(std::make_unique<CImportTableCommand>());
     commands.push_back(std::make_unique<CConvertCommand>());
+    commands.push_back(std::make_unique<CEvenCommand>());
+    commands.push_back(std::make_unique<CTrimCommand>());
     commands.push_back(std::make_unique<CDeleteCommand>());
     commands.push_back(std::make_unique<CSetCoverCommand>());
     commands.push_back(std::make_unique<CPensCommand>());
@@ -68,6 +73,7 @@ std::vector<std::unique_ptr<CCommand>> AllCommands() {
     commands.push_back(std::make_unique<CPlayCommand>());
     commands.push_back(std::make_unique<CCheckCommand>());
     commands.push_back(std::make_unique<CLoudnessCommand>());
+    commands.push_back(std::make_unique<CScriptCommand>());
     return commands;
 }
 

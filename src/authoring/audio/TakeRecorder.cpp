@@ -1,5 +1,8 @@
 #include "authoring/audio/TakeRecorder.h"
 
+#include "authoring/project/ProjectScript.h"
+#include "authoring/project/SoundMaking.h"
+
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/SoundTools.h"
 #include "platform/Corvex.h"
@@ -100,8 +103,14 @@ TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, SoundGro
     const QString strTarget = TargetFile(strFolder, nOid, group);
     if (QFileInfo::exists(strTarget) && !bOverwrite)
         return finish(TakeStored::Exists);
-    return finish(ReplaceFile(m_strTempFile, strTarget) ? TakeStored::Stored
-                                                        : TakeStored::CannotWrite);
+    if (!ReplaceFile(m_strTempFile, strTarget))
+        return finish(TakeStored::CannotWrite);
+    // The author's own voice: a draft of the script under this OID is one no more. A script that
+    // cannot be written costs the mark only; the take is stored.
+    ImportItem take;
+    take.strTarget = strTarget;
+    NoteImportedSounds({take});
+    return finish(TakeStored::Stored);
 }
 
 TakePreset CTakeRecorder::PresetForSave(bool bSmartAB, SoundGroup group,

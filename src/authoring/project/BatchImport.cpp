@@ -1,5 +1,7 @@
 #include "authoring/project/BatchImport.h"
 
+#include "authoring/project/ProjectScript.h"
+
 #include "authoring/project/AudioFileNames.h"
 #include "authoring/project/Mp3StreamInfo.h"
 #include "authoring/project/ProjectFolder.h"
@@ -194,16 +196,25 @@ SoundResults RunBatchImport(const QList<ImportItem>& items, bool bNormalize,
             bOnlyCopies ? 16 : 1);
         PlaceSides(sides, targets, reasons, nFirst);
     }
+    QList<ImportItem> arrived;
     for (int i = 0; i < nCount; ++i) {
         const QString& strReason = strMissing.isEmpty() ? reasons[i] : strMissing;
-        if (strReason.isEmpty())
+        if (strReason.isEmpty()) {
             ++results.nDone;
-        else
+            arrived.append(items[i]);
+        } else {
             results.failures.append(
                 {items[i].strText.isEmpty() ? items[i].strSource : items[i].strTarget, strReason,
                  i});
+        }
     }
+    // Spoken rows are drafts in the project's script; files take a draft's mark off.
+    const Result noted = NoteImportedSounds(arrived);
     progress.SetDetailText(LexmoraText("Text[35]", "bulk import sources."));
+    if (!noted)
+        progress.SetDetailText(
+            QCoreApplication::translate("ProjectScript", "(the script could not be updated: %1)")
+                .arg(noted.strError));
     if (!results.failures.isEmpty())
         progress.SetDetailText(SoundFailureText(results, nCount));
     return results;

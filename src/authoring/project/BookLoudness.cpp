@@ -93,15 +93,19 @@ BookLoudnessReport MeasureBook(const QList<LoudnessItem>& items, int nJobs, bool
         progress(nDone, static_cast<int>(nCount));
     std::atomic<bool> bStop{false};
     std::vector<ResultOf<LoudnessFigures>> measured(static_cast<size_t>(toMeasure.size()));
+    // Which jobs measured their sound: after a cancel the rest return without doing so.
+    std::vector<char> ran(static_cast<size_t>(toMeasure.size()), 0);
     RunJobsInOrder(
         static_cast<int>(toMeasure.size()), nJobs,
         [&](int j) {
             if (bStop)
                 return;
             measured[static_cast<size_t>(j)] = MeasureLoudness(items[toMeasure[j]].strPath);
+            ran[static_cast<size_t>(j)] = 1;
         },
         [&](int j) {
-            if (bStop)
+            // A sound measured before a cancel is still reported; one not measured is not.
+            if (!ran[static_cast<size_t>(j)])
                 return;
             const int i = toMeasure[j];
             SoundLoudness& sound = report.sounds[i];

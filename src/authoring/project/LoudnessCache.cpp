@@ -11,7 +11,7 @@
 namespace {
 
 // The first line names the format and the silence threshold the figures were taken with.
-const QByteArray kHeading = QByteArrayLiteral("# lexmora loudness 1 silence -50");
+const QByteArray kHeading = QByteArrayLiteral("# lexmora loudness 2 silence -50");
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 QByteArray Number(double d) {
@@ -33,7 +33,9 @@ std::optional<LoudnessCacheKey> LoudnessKeyOf(const QString& strPath) {
     if (::stat(QFile::encodeName(strPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return LoudnessCacheKey{static_cast<std::uint64_t>(st.st_size),
-                            std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+                            std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec,
+                            static_cast<std::uint64_t>(st.st_ino),
+                            std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 QString CLoudnessCache::DefaultFile() {
@@ -56,21 +58,25 @@ void CLoudnessCache::Load() {
     while (!file.atEnd() && m_entries.size() < kMaxEntries) {
         const QByteArray line = file.readLine();
         const QList<QByteArray> fields = line.trimmed().split('\t');
-        if (fields.size() != 12)
+        if (fields.size() != 14)
             continue;
         Entry entry;
         bool bSize = false;
         bool bTime = false;
         entry.key.nSize = fields[1].toULongLong(&bSize);
         entry.key.nModifiedNs = fields[2].toLongLong(&bTime);
+        bool bInode = false;
+        bool bChanged = false;
+        entry.key.nInode = fields[3].toULongLong(&bInode);
+        entry.key.nChangedNs = fields[4].toLongLong(&bChanged);
         std::optional<double> values[7];
         for (int i = 0; i < 7; ++i)
-            values[i] = ParseNumber(fields[3 + i]);
+            values[i] = ParseNumber(fields[5 + i]);
         bool bRate = false;
         bool bChannels = false;
-        entry.figures.nSampleRate = fields[10].toInt(&bRate);
-        entry.figures.nChannels = fields[11].toInt(&bChannels);
-        if (!bSize || !bTime || !bRate || !bChannels ||
+        entry.figures.nSampleRate = fields[12].toInt(&bRate);
+        entry.figures.nChannels = fields[13].toInt(&bChannels);
+        if (!bSize || !bTime || !bInode || !bChanged || !bRate || !bChannels ||
             std::any_of(std::begin(values), std::end(values),
                         [](const std::optional<double>& v) { return !v; }))
             continue;
@@ -109,13 +115,14 @@ Result CLoudnessCache::Save() {
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         const LoudnessFigures& f = it->figures;
         // Tabs and line breaks in a path stay out of the table's own.
-        bytes += it.key().toUtf8().toPercentEncoding("/ ") + '\t' +
-                 QByteArray::number(it->key.nSize) + '\t' +
-                 QByteArray::number(it->key.nModifiedNs) + '\t' + Number(f.dIntegrated) + '\t' +
-                 Number(f.dRange) + '\t' + Number(f.dTruePeak) + '\t' + Number(f.dSamplePeak) +
-                 '\t' + Number(f.dLeadingSilence) + '\t' + Number(f.dTrailingSilence) + '\t' +
-                 Number(f.dSeconds) + '\t' + QByteArray::number(f.nSampleRate) + '\t' +
-                 QByteArray::number(f.nChannels) + '\n';
+        bytes +=
+            it.key().toUtf8().toPercentEncoding("/ ") + '\t' + QByteArray::number(it->key.nSize) +
+            '\t' + QByteArray::number(it->key.nModifiedNs) + '\t' +
+            QByteArray::number(it->key.nInode) + '\t' + QByteArray::number(it->key.nChangedNs) +
+            '\t' + Number(f.dIntegrated) + '\t' + Number(f.dRange) + '\t' + Number(f.dTruePeak) +
+            '\t' + Number(f.dSamplePeak) + '\t' + Number(f.dLeadingSilence) + '\t' +
+            Number(f.dTrailingSilence) + '\t' + Number(f.dSeconds) + '\t' +
+            QByteArray::number(f.nSampleRate) + '\t' + QByteArray::number(f.nChannels) + '\n';
     }
     QDir().mkpath(QFileInfo(m_strFile).absolutePath());
     const Result written = WriteFileSafely(m_strFile, bytes);

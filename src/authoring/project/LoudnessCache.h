@@ -2,7 +2,7 @@
 
 // What was measured of each sound, kept in the user's cache folder so that a second look at a
 // book of thousands of sounds decodes none of them: one line a sound, found by its path and
-// valid only while its size and modification time stay what they were.
+// valid only while its size, times and inode stay what they were.
 
 #include "authoring/project/SoundLoudness.h"
 
@@ -15,10 +15,14 @@
 struct LoudnessCacheKey {
     std::uint64_t nSize = 0;
     std::int64_t nModifiedNs = 0;
+    // The inode and the change time too: a change that keeps the size (mp3gain's steps do) on
+    // a file system whose times are coarse (FAT: 2 s) must not pass for the file measured.
+    std::uint64_t nInode = 0;
+    std::int64_t nChangedNs = 0;
     bool operator==(const LoudnessCacheKey&) const = default;
 };
 
-// The size and modification time of a plain file (a link followed), nullopt when it is none.
+// The size, times and inode of a plain file (a link followed), nullopt when it is none.
 std::optional<LoudnessCacheKey> LoudnessKeyOf(const QString& strPath);
 
 class CLoudnessCache {

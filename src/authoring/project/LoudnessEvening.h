@@ -44,9 +44,10 @@ struct EvenedSound {
 };
 
 struct EvenReport {
-    double dTarget = 0;
+    double dTarget = 0; // LUFS; -inf when the book gave none (every sound then failed)
     QList<EvenedSound> sounds;
-    SoundResults results; // the texts of the run, as the other batch operations give them
+    SoundResults results;    // the texts of the run, as the other batch operations give them
+    bool bCancelled = false; // the run ended early: the sounds not reached are left out
 };
 
 // Evens the sounds to the target: for each, the gain that brings its integrated loudness there,
@@ -69,6 +70,7 @@ struct TrimRequest {
 struct TrimmedSound {
     LoudnessItem item;
     bool bTrimmed = false;
+    bool bFailed = false; // it could not be trimmed (strReason says why); it stays as it was
     double dCutStart = 0; // seconds taken off
     double dCutEnd = 0;
     QString strReason; // when it failed (the sound stays as it was) or why it was left alone
@@ -77,6 +79,7 @@ struct TrimmedSound {
 struct TrimReport {
     QList<TrimmedSound> sounds;
     SoundResults results;
+    bool bCancelled = false;
 };
 
 // Takes the leading and trailing silence off each sound but for the margin, encoding it again at

@@ -4,6 +4,7 @@
 #include "authoring/project/Mp3StreamInfo.h"
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
+#include "authoring/project/ProjectScript.h"
 #include "authoring/project/TextHelpers.h"
 #include "package/PackageBuilder.h"
 #include "package/PackageLayout.h"
@@ -395,6 +396,29 @@ QList<ProjectProblem> CCheck::Run() {
 
 QList<ProjectProblem> CheckProject(const CProject& project, const ProjectCheckRequest& request) {
     QList<ProjectProblem> problems = CCheck(project, request).Run();
+    // The script: sounds that are still the synthesiser's, and texts nobody recorded yet.
+    CProjectScript script;
+    if (const Result loaded = script.Load(project.m_strProjectFile); !loaded) {
+        problems.append({ProblemWeight::Note,
+                         QFileInfo(CProjectScript::FileFor(project.m_strProjectFile)).fileName(),
+                         -1, loaded.strError});
+    } else {
+        for (const ScriptRow& row : script.Rows()) {
+            const QString strFile =
+                (row.group == SoundGroup::B ? SoundFolders::GroupBFolderName() + u'/' : QString()) +
+                ProjectFolder::SoundName(row.nOid);
+            if (row.state == ScriptState::Draft)
+                problems.append({ProblemWeight::Note, strFile, row.nOid,
+                                 QCoreApplication::translate(
+                                     "ProjectCheck", "a draft spoken by the synthesiser, not "
+                                                     "recorded yet")});
+            else if (row.state == ScriptState::ToRecord)
+                problems.append({ProblemWeight::Note, strFile, row.nOid,
+                                 QCoreApplication::translate(
+                                     "ProjectCheck", "in the script, not recorded yet: \"%1\"")
+                                     .arg(row.strText.left(60))});
+        }
+    }
     if (!request.bLoudness)
         return problems;
     // A sound that cannot be measured is one the check has named already as no readable MP3.

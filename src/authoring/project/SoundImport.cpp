@@ -1,5 +1,7 @@
 #include "authoring/project/SoundImport.h"
 
+#include "authoring/project/ProjectScript.h"
+
 #include "authoring/project/SideCopy.h"
 #include "authoring/project/SoundResults.h"
 #include "authoring/project/SoundToolsInternal.h"
@@ -133,7 +135,13 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
         progress.SetDetailText(SoundFailureText(results, 1));
         return Result::Fail(strReason);
     }
-    progress.SetDetailText(bUpdate ? LexmoraText("Text[31]", "Update sound successfully!")
-                                   : LexmoraText("Text[30]", "Add sound successfully!"));
+    QString strDone = bUpdate ? LexmoraText("Text[31]", "Update sound successfully!")
+                              : LexmoraText("Text[30]", "Add sound successfully!");
+    // A spoken sound is a draft in the project's script; anything else takes a draft's mark off.
+    if (const Result noted = NoteImportedSounds({item}); !noted)
+        strDone += u' ' + QCoreApplication::translate("ProjectScript",
+                                                      "(the script could not be updated: %1)")
+                              .arg(noted.strError);
+    progress.SetDetailText(strDone);
     return Result::Ok();
 }

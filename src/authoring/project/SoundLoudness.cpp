@@ -17,6 +17,9 @@
 
 namespace {
 
+// Sounds shorter than this are measured over their whole length rather than gated in blocks.
+constexpr unsigned long kShortSoundMs = 400;
+
 void InitialiseDecoderOnce() {
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
@@ -99,6 +102,8 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
                 if (!meter)
                     return Measured::Fail(QCoreApplication::translate(
                         "Loudness", "the loudness meter cannot take its format"));
+                // A sound shorter than the meter's 400 ms block is measured over its whole length.
+                ebur128_set_max_window(meter.get(), kShortSoundMs);
             }
         }
         if (nDone > 0 && meter) {
@@ -134,6 +139,12 @@ ResultOf<LoudnessFigures> MeasureLoudness(const QString& strPath, double dSilenc
     figures.dSeconds = static_cast<double>(nFrames) / static_cast<double>(nRate);
     double dValue = 0;
     if (ebur128_loudness_global(meter.get(), &dValue) == EBUR128_SUCCESS && std::isfinite(dValue))
+        figures.dIntegrated = dValue;
+    // A short word has no gated block; its loudness is that of all of it, unless it is silence.
+    const auto nMs = static_cast<unsigned long>(figures.dSeconds * 1000.0);
+    if (!std::isfinite(figures.dIntegrated) && nFirstLoud >= 0 && nMs > 0 && nMs < kShortSoundMs &&
+        ebur128_loudness_window(meter.get(), nMs, &dValue) == EBUR128_SUCCESS &&
+        std::isfinite(dValue) && dValue > -70.0)
         figures.dIntegrated = dValue;
     if (ebur128_loudness_range(meter.get(), &dValue) == EBUR128_SUCCESS && std::isfinite(dValue))
         figures.dRange = dValue;

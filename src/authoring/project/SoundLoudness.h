@@ -28,6 +28,8 @@ struct LoudnessFigures {
 // Below this a sample counts as silence (dBFS): the level a room's quiet reaches in a take.
 constexpr double kDefaultSilenceThreshold = -50.0;
 
+// A sound shorter than the meter's 400 ms block (a short word) has no integrated loudness of its
+// own: it is measured over its whole length instead.
 // Decodes the MP3 strPath (a plain file, never through a pipe; the encoder's delay and padding
 // left out) and measures it: integrated loudness, loudness range, true peak and sample peak of
 // the loudest channel, leading and trailing silence below dSilenceThreshold. The samples are

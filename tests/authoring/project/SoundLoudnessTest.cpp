@@ -15,9 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace {
 
 class SoundLoudnessTest : public ::testing::Test {
@@ -167,24 +164,29 @@ TEST_F(SoundLoudnessTest, ABookIsMeasuredOnceAndStandOutsAreNamed) {
     EXPECT_TRUE(standOut[1].startsWith(QStringLiteral("B/00001.mp3: ")));
     EXPECT_TRUE(standOut[1].contains(QStringLiteral("s of silence at its start")));
 
-    // A second look takes the figures kept: a sound whose bytes are no MP3 any more but whose
-    // size and time stayed still shows its old figures (the cache is asked, nothing decoded),
-    // and a sound whose file changed is measured again.
+    // A second look takes the figures kept for a file whose size, times and inode stayed (here:
+    // figures put in the cache by hand, which no measurement gives), and measures a file that
+    // changed again.
     const QString strLoud = strFolder + QStringLiteral("00003.mp3");
     const QString strQuiet = strFolder + QStringLiteral("00002.mp3");
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(strQuiet).constData(), &st), 0);
-    ASSERT_TRUE(WriteTestFile(strQuiet, PatternBytes(st.st_size, 5)));
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(strQuiet).constData(), times, 0), 0);
+    {
+        CLoudnessCache cache(Path(QStringLiteral("cache/Quorvi/loudness.tsv")));
+        cache.Load();
+        LoudnessFigures planted = first.sounds[1].figures;
+        planted.dIntegrated = -42.25;
+        cache.Put(strQuiet, *LoudnessKeyOf(strQuiet), planted);
+        ASSERT_TRUE(cache.Save());
+    }
     ASSERT_TRUE(MakeSoxMp3(strLoud + QStringLiteral(".new"), {{3, -30}}, 1));
     ASSERT_TRUE(QFile::remove(strLoud));
     ASSERT_TRUE(QFile::rename(strLoud + QStringLiteral(".new"), strLoud));
     const BookLoudnessReport second = MeasureBook(items, 2, true);
     EXPECT_NEAR(second.sounds[2].figures.dIntegrated, -30 - 3, 0.5); // a mono sine: RMS -3 dB
-    EXPECT_TRUE(second.sounds[1].bMeasured);
-    EXPECT_EQ(second.sounds[1].figures, first.sounds[1].figures);
-    EXPECT_FALSE(MeasureBook(items, 2, false).sounds[1].bMeasured);
+    EXPECT_EQ(second.sounds[1].figures.dIntegrated, -42.25);
+    EXPECT_EQ(second.sounds[0].figures, first.sounds[0].figures);
+    // Without the cache every sound is measured.
+    EXPECT_NEAR(MeasureBook(items, 2, false).sounds[1].figures.dIntegrated,
+                first.sounds[1].figures.dIntegrated, 1e-9);
 
     // Its figures are what the cache file holds.
     CLoudnessCache cache(Path(QStringLiteral("cache/Quorvi/loudness.tsv")));
