@@ -4,8 +4,10 @@
 #include "authoring/app/Busy.h"
 #include "authoring/app/CheckProjectDlg.h"
 #include "authoring/app/LexmoraControl.h"
+#include "authoring/app/LoudnessCommands.h"
 #include "authoring/app/NewProjectDlg.h"
 #include "authoring/app/PlayerBar.h"
+#include "authoring/app/ScriptRecording.h"
 #include "authoring/app/SoundListPanel.h"
 #include "authoring/app/TryBookDlg.h"
 #include "authoring/install/PenInstaller.h"
@@ -85,6 +87,7 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     m_pSpeakAction->setObjectName(QStringLiteral("Speak"));
     m_pImportTableAction = m_pSystemMenu->addAction(QString());
     m_pImportTableAction->setObjectName(QStringLiteral("ImportTable"));
+    AddRecordFromScript(m_pSystemMenu, *this, this);
     m_pSystemMenu->addSeparator();
     QAction* pTryBook = m_pSystemMenu->addAction(QString());
     pTryBook->setObjectName(QStringLiteral("TryBookAction"));
@@ -97,6 +100,8 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
                                       [this] { return m_pBuildPanel->SelectedPenRoot(); },
                                       [this] { return m_bBusy; }, [this] { RefreshPenList(); }});
     CreateControls();
+    // The loudness entries after Check Project; the panel labels them.
+    m_pSoundPanel->Loudness().AddTo(m_pSystemMenu, pCheck);
     connect(m_pSpeakAction, &QAction::triggered, m_pSoundPanel, &CSoundListPanel::OnSpeak);
     connect(m_pImportTableAction, &QAction::triggered, m_pSoundPanel,
             &CSoundListPanel::OnImportTable);
@@ -263,6 +268,9 @@ void CLexmoraDlg::ApplyTexts() {
     setWindowTitle(QStringLiteral("Untitled - ") + LexmoraMessageTitle());
     m_pSpeakAction->setText(tr("Speak..."));
     m_pImportTableAction->setText(tr("Import Table..."));
+    if (auto* pScript =
+            m_pSystemMenu->findChild<QAction*>(QStringLiteral("RecordFromScriptAction")))
+        pScript->setText(tr("Record from Script..."));
     ApplyControlTexts(this, QStringLiteral("Lexmora"), kControlTexts);
     m_pBuildPanel->ApplyTexts();
     SetLink(LexmoraControl::NewProjectLink, LexmoraText("Button[6]", "New Project..."), true);

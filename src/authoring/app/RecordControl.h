@@ -47,4 +47,8 @@ enum class RecordControl {
     Status = 6026,
     BitRateLabel = 1040,
     BitRate = 6032,
+
+    // Beside Close.
+    TrimTakes = 6040,
+    Script = 6041,
 };

@@ -3,7 +3,10 @@
 #include "authoring/app/LevelView.h"
 #include "authoring/app/PutCodeDialog.h"
 #include "authoring/app/RecordControl.h"
+#include "authoring/app/RecordSettings.h"
 #include "authoring/app/RecordTexts.h"
+#include "authoring/app/ScriptRecording.h"
+#include "authoring/app/TakeTrim.h"
 #include "authoring/audio/PulseWait.h"
 #include "authoring/audio/Sondrel.h"
 #include "authoring/project/ProjectFolder.h"
@@ -32,36 +35,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
-
-int Setting(const char* pKey, int nDefault) {
-    return ProgramSettings()
-        .value(QStringLiteral("Projects/") + QLatin1String(pKey), nDefault)
-        .toInt();
-}
-
-void StoreSetting(const char* pKey, int nValue) {
-    ProgramSettings().setValue(QStringLiteral("Projects/") + QLatin1String(pKey), nValue);
-}
-
-// The capture device a name chosen in the list stands for: the same name, the list's own entry
-// first when two devices share it; only then a name that matches over the shorter length, for a
-// name the system cut short.
-int CaptureDeviceOf(const QStringList& devices, const QString& strDevice, int nListed) {
-    if (devices.value(nListed) == strDevice)
-        return nListed;
-    const qsizetype nSame = devices.indexOf(strDevice);
-    if (nSame >= 0)
-        return static_cast<int>(nSame);
-    for (int i = 0; i < devices.size(); ++i) {
-        const qsizetype nLength = std::min(devices[i].size(), strDevice.size());
-        if (devices[i].left(nLength) == strDevice.left(nLength))
-            return i;
-    }
-    return -1;
-}
 
 // The level display's size: a half height of 100 pixels, so that full scale reads ±100 and the
 // automatic volume lowering at ±99 can happen.
@@ -98,21 +72,18 @@ CRecordPanel::CRecordPanel(SoundGroup group, const QString& strFolder, QWidget* 
     for (const QString& strDevice : Sondrel::GetDevices())
         m_cbDevices->addItem(strDevice);
     m_cbBitRate->setCurrentIndex(1);
-    m_pStartLimit->setValue(Setting("StartLimit", 10));
-    m_pStopLimit->setValue(Setting("StopLimit", 1));
-    m_pRecordLimit->setValue(Setting("RecordLimit", 1));
+    m_pStartLimit->setValue(RecordSetting("StartLimit", 10));
+    m_pStopLimit->setValue(RecordSetting("StopLimit", 1));
+    m_pRecordLimit->setValue(RecordSetting("RecordLimit", 1));
     OnOptionChanged();
     ShowNextFolder();
     // The slider is set before a device is chosen, which then gets its volume.
     {
         const QSignalBlocker blocker(m_pVolume);
-        m_pVolume->setValue(Setting("Volume", Sondrel::kNormalPosition));
+        m_pVolume->setValue(RecordSetting("Volume", Sondrel::kNormalPosition));
     }
     // Without a choice of the user's, the device the server records from by default.
-    const int nDevice = ProgramSettings().contains(QStringLiteral("Projects/Devices"))
-                            ? Setting("Devices", 0)
-                            : std::max(Sondrel::DefaultDevice(), 0);
-    m_cbDevices->setCurrentIndex(nDevice >= 0 && nDevice < m_cbDevices->count() ? nDevice : -1);
+    m_cbDevices->setCurrentIndex(ChosenRecordDevice(m_cbDevices->count()));
     SetStatus(RecordText("Text[1]", "Ready to record"));
     OnDeviceChanged();
     OnVolumeDraw();
@@ -218,6 +189,12 @@ void CRecordPanel::CreateControls() {
     for (const QString& strKbps : BitRateChoices())
         m_cbBitRate->addItem(strKbps + QStringLiteral(" kbps"));
 
+    // Kept takes lose their silence, here and in the script window alike.
+    m_pTrim = place(new QCheckBox, nullptr, RecordControl::TrimTakes, 300, 358, 292, 26);
+    m_pTrim->setText(tr("Trim silence from takes"));
+    m_pTrim->setChecked(TrimTakesSetting());
+    QPushButton* pScript = CControlPlacer(this).Button(RecordControl::Script, 296, 392, 110, 28);
+    pScript->setText(tr("Script..."));
     auto* pClose = place(new QPushButton, nullptr, RecordControl::Close, 498, 392, 94, 28);
     pClose->setText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[2]"),
                                     QStringLiteral("&Close")));
@@ -242,6 +219,9 @@ void CRecordPanel::CreateControls() {
     connect(m_pRecord, &QPushButton::clicked, this, &CRecordPanel::OnStartRecording);
     connect(m_pStop, &QPushButton::clicked, this, &CRecordPanel::OnStopRecording);
     connect(m_cbBitRate, &QComboBox::currentIndexChanged, this, &CRecordPanel::OnBitRateChanged);
+    connect(m_pTrim, &QCheckBox::clicked, this,
+            [this] { StoreTrimTakesSetting(m_pTrim->isChecked()); });
+    connect(pScript, &QPushButton::clicked, this, &CRecordPanel::OnScript);
 }
 
 void CRecordPanel::SetStatus(const QString& strText) {
@@ -269,7 +249,7 @@ void CRecordPanel::OnDeviceChanged() {
     const int nDevice = m_cbDevices->currentIndex();
     if (nDevice < 0)
         return;
-    StoreSetting("Devices", nDevice);
+    StoreRecordSetting("Devices", nDevice);
     // A server that went away and came back is connected to again.
     if (!Sondrel::InitAll()) {
         ShowCaptureStart(false);
@@ -279,7 +259,7 @@ void CRecordPanel::OnDeviceChanged() {
     }
     m_cbLines->clear();
     m_cbLines->addItems(Sondrel::GetLineIn(m_cbDevices->currentText()));
-    const int nLine = Setting("LineIn", 0);
+    const int nLine = RecordSetting("LineIn", 0);
     m_cbLines->setCurrentIndex(nLine >= 0 && nLine < m_cbLines->count() ? nLine : -1);
     OnLineInChanged();
 }
@@ -287,7 +267,7 @@ void CRecordPanel::OnDeviceChanged() {
 void CRecordPanel::OnLineInChanged() {
     if (m_cbDevices->currentIndex() < 0 || m_cbLines->currentIndex() < 0)
         return;
-    StoreSetting("LineIn", m_cbLines->currentIndex());
+    StoreRecordSetting("LineIn", m_cbLines->currentIndex());
     const QString strDevice = m_cbDevices->currentText();
     Sondrel::SetInput(strDevice, m_cbLines->currentText());
     // The chosen device records at the volume the slider shows.
@@ -306,7 +286,7 @@ void CRecordPanel::OnLineInChanged() {
 
 void CRecordPanel::OnVolumeDraw() {
     Sondrel::SetInVolFromSlider(m_pVolume->value());
-    StoreSetting("Volume", m_pVolume->value());
+    StoreRecordSetting("Volume", m_pVolume->value());
 }
 
 void CRecordPanel::OnResetVolume() {
@@ -333,9 +313,9 @@ void CRecordPanel::OnOptionChanged() {
 void CRecordPanel::OnAutoRecord() {
     if (!m_voice.m_bAutoRecord) {
         OnOptionChanged();
-        StoreSetting("StartLimit", m_voice.m_nStartLimit);
-        StoreSetting("StopLimit", m_voice.m_nStopLimit);
-        StoreSetting("RecordLimit", m_nRecordLimit);
+        StoreRecordSetting("StartLimit", m_voice.m_nStartLimit);
+        StoreRecordSetting("StopLimit", m_voice.m_nStopLimit);
+        StoreRecordSetting("RecordLimit", m_nRecordLimit);
         m_voice.m_bAutoRecord = true;
         m_pAutoRecord->setText(RecordText("Button[22]", "Cancel"));
         SetStatus(RecordText("Text[0]", "Automatic recording"));
@@ -402,13 +382,42 @@ void CRecordPanel::StoreManualTake() {
     m_pTimer->stop();
     m_recorder.EndTake();
     const int nOid = ParseLeadingInt(m_pOid->text());
-    ShowStoreResult(m_recorder.StoreTake(m_strFolder, nOid, Group(), true),
-                    CTakeRecorder::TargetFile(m_strFolder, nOid, Group()),
-                    RecordText("Text[1]", "Ready to record"));
+    QString strTrimmed;
+    const TakeStored result = KeepTake(nOid, true, &strTrimmed);
+    ShowStoreResult(result, CTakeRecorder::TargetFile(m_strFolder, nOid, Group()),
+                    strTrimmed.isEmpty() ? RecordText("Text[1]", "Ready to record") : strTrimmed);
     m_pAutoRecord->setEnabled(true);
     m_pRecord->setEnabled(true);
     m_cbBitRate->setEnabled(true);
     m_pStop->setEnabled(false);
+}
+
+TakeStored CRecordPanel::KeepTake(int nOid, bool bOverwrite, QString* pTrimmed) {
+    const TakeStored result = m_recorder.StoreTake(m_strFolder, nOid, Group(), bOverwrite);
+    if (result == TakeStored::Stored && m_pTrim->isChecked())
+        *pTrimmed = TakeTrimText(TrimStoredTake(m_strFolder, nOid, Group()));
+    return result;
+}
+
+void CRecordPanel::OnScript() {
+    if (m_recorder.IsTakeRunning() && !m_voice.m_bAutoRecord) {
+        SetStatus(tr("A take is running: stop it before recording from the script."));
+        return;
+    }
+    // One capture at a time: this window's voice activation must not start takes while the
+    // script window records (an automatic take not yet ended is not stored).
+    if (m_voice.m_bAutoRecord)
+        OnAutoRecord();
+    m_recorder.StopMonitor();
+    m_recorder.m_soundIn.Stop();
+    m_pLevel->SetImage(QImage());
+    if (RecordFromScriptInFolder(m_strFolder, this))
+        m_recorder.m_bRecorded = true;
+    // The script window may have chosen another device, or the trimming.
+    m_pTrim->setChecked(TrimTakesSetting());
+    m_cbDevices->setCurrentIndex(ChosenRecordDevice(m_cbDevices->count()));
+    OnDeviceChanged();
+    OnMonitor();
 }
 
 void CRecordPanel::ShowStoreResult(TakeStored result, const QString& strTarget,
@@ -515,8 +524,10 @@ void CRecordPanel::EndTakeAndSave() {
             m_strLastOid = ProjectFolder::OidDigits(ParseLeadingInt(dialog.m_strOid));
             const int nOid = ParseLeadingInt(m_strLastOid);
             m_nGroup = dialog.m_nGroup;
-            const TakeStored result =
-                m_recorder.StoreTake(m_strFolder, nOid, Group(), dialog.m_bOverwrite);
+            QString strTrimmed;
+            const TakeStored result = KeepTake(nOid, dialog.m_bOverwrite, &strTrimmed);
+            if (!strTrimmed.isEmpty())
+                strStatus = strTrimmed;
             if (result != TakeStored::Stored) {
                 ShowStoreResult(result, CTakeRecorder::TargetFile(m_strFolder, nOid, Group()),
                                 strStatus);

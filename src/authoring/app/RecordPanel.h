@@ -44,6 +44,8 @@ public:
     void OnCaptureEnded(CSoundIn::End end);
     // The take holds the sound up to the moment of Stop.
     void OnTakeComplete();
+    // Records the project's script in its own window, this window's capture stopped meanwhile.
+    void OnScript();
 
     const CVoiceActivation& Voice() const { return m_voice; }
     CTakeRecorder& Recorder() { return m_recorder; }
@@ -67,6 +69,9 @@ private:
     void ShowNextFolder();
     void ShowStoreResult(TakeStored result, const QString& strTarget, const QString& strDone);
     void StoreManualTake();
+    // Stores the ended take as nOid of the window's group; with "Trim silence from takes" its
+    // silence is then taken off, and *pTrimmed says how that went (empty: nothing to say).
+    TakeStored KeepTake(int nOid, bool bOverwrite, QString* pTrimmed);
     // After a capture was started: Record and AutoRecord work only while a device delivers.
     void ShowCaptureStart(bool bStarted);
     void StopEverything();
@@ -98,5 +103,6 @@ private:
     QLineEdit* m_pPath = nullptr;
     QLineEdit* m_pStatus = nullptr;
     QComboBox* m_cbBitRate = nullptr;
+    QCheckBox* m_pTrim = nullptr;
     QTimer* m_pTimer = nullptr;
 };

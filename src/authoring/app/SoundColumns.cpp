@@ -1,5 +1,6 @@
 #include "authoring/app/SoundColumns.h"
 
+#include "authoring/app/LoudnessColumnModel.h"
 #include "authoring/project/Project.h"
 #include "authoring/project/SoundListModel.h"
 #include "authoring/project/TextHelpers.h"
@@ -9,11 +10,14 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
-void FitSoundListColumns(QTableView& list, const CSoundListModel& model) {
+void FitSoundListColumns(QTableView& list) {
     // Each column as wide as its header and its widest value in the current language; what the
     // list has left goes to the Time column, so that a full list never scrolls sideways.
     list.ensurePolished(); // the frame's width comes with the style
+    const QAbstractItemModel& model = *list.model();
     const QFontMetrics header(list.horizontalHeader()->font());
     const QFontMetrics cells(list.font());
     QString strChannel;
@@ -21,31 +25,46 @@ void FitSoundListColumns(QTableView& list, const CSoundListModel& model) {
         if (cells.horizontalAdvance(strCaption) > cells.horizontalAdvance(strChannel))
             strChannel = strCaption;
     }
-    const QString samples[SoundRow::kPath] = {QStringLiteral("00000"),
-                                              kGroupMark,
-                                              kGroupMark,
-                                              FormatSizeText(999ull * 1024 * 1024),
-                                              QStringLiteral("320"),
-                                              QStringLiteral("44.1"),
-                                              strChannel,
-                                              QStringLiteral("00:00")};
-    int nWidths[SoundRow::kPath] = {};
+    QString strLoudness;
+    for (const double dLufs : {-88.8, -std::numeric_limits<double>::infinity()}) {
+        const QString strText = CLoudnessColumnModel::FigureText(dLufs);
+        if (cells.horizontalAdvance(strText) > cells.horizontalAdvance(strLoudness))
+            strLoudness = strText;
+    }
+    // The shown columns with their widest values; the path column between Time and Loudness is
+    // hidden.
+    const struct {
+        int nColumn;
+        QString strSample;
+    } columns[] = {
+        {SoundRow::kOid, QStringLiteral("00000")},
+        {SoundRow::kGroupA, kGroupMark},
+        {SoundRow::kGroupB, kGroupMark},
+        {SoundRow::kSize, FormatSizeText(999ull * 1024 * 1024)},
+        {SoundRow::kBitRate, QStringLiteral("320")},
+        {SoundRow::kSampleRate, QStringLiteral("44.1")},
+        {SoundRow::kChannel, strChannel},
+        {SoundRow::kTime, QStringLiteral("00:00")},
+        {CLoudnessColumnModel::kLoudnessColumn, strLoudness},
+    };
+    constexpr int kCount = static_cast<int>(std::size(columns));
+    int nWidths[kCount] = {};
     int nTotal = 0;
-    for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn) {
-        const QString strHeader = model.headerData(nColumn, Qt::Horizontal).toString();
-        nWidths[nColumn] = std::max(header.horizontalAdvance(strHeader) + 12,
-                                    cells.horizontalAdvance(samples[nColumn]) + 8);
-        nTotal += nWidths[nColumn];
+    for (int i = 0; i < kCount; ++i) {
+        const QString strHeader = model.headerData(columns[i].nColumn, Qt::Horizontal).toString();
+        nWidths[i] = std::max(header.horizontalAdvance(strHeader) + 12,
+                              cells.horizontalAdvance(columns[i].strSample) + 8);
+        nTotal += nWidths[i];
     }
     const int nAvailable = list.width() - 2 * list.frameWidth() -
                            list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    for (int nColumn = 0; nColumn < SoundRow::kPath; ++nColumn) {
-        int nWidth = nWidths[nColumn];
+    for (int i = 0; i < kCount; ++i) {
+        int nWidth = nWidths[i];
         if (nTotal > nAvailable)
             nWidth =
                 nWidth * nAvailable / nTotal; // long texts in an edited catalogue: all narrower
-        else if (nColumn == SoundRow::kTime)
+        else if (columns[i].nColumn == SoundRow::kTime)
             nWidth += nAvailable - nTotal;
-        list.setColumnWidth(nColumn, nWidth);
+        list.setColumnWidth(columns[i].nColumn, nWidth);
     }
 }

@@ -3,6 +3,9 @@
 #include "authoring/app/Busy.h"
 #include "authoring/app/LexmoraControl.h"
 #include "authoring/app/LexmoraHost.h"
+#include "authoring/app/LoudnessColumnFiller.h"
+#include "authoring/app/LoudnessColumnModel.h"
+#include "authoring/app/LoudnessCommands.h"
 #include "authoring/app/PlayerBar.h"
 #include "authoring/app/ProgressView.h"
 #include "authoring/app/RecordPanel.h"
@@ -115,7 +118,10 @@ void CSoundListPanel::CreateControls(QAction* pSpeak, QAction* pImportTable) {
 
     m_pSoundView = static_cast<QTableView*>(
         place(new QTableView, LexmoraControl::SoundList, 10, 132, 434, 226));
-    m_pSoundView->setModel(&m_project.m_lstSounds);
+    // The project's rows with how loud each sound is, measured after the list shows.
+    m_pLoudnessColumn = new CLoudnessColumnModel(m_project.m_lstSounds, this);
+    m_pLoudnessFiller = new CLoudnessColumnFiller(m_project, *m_pLoudnessColumn, this);
+    m_pSoundView->setModel(m_pLoudnessColumn);
     m_pSoundView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pSoundView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pSoundView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,6 +137,8 @@ void CSoundListPanel::CreateControls(QAction* pSpeak, QAction* pImportTable) {
     m_pSoundMenu = new QMenu(window());
     m_pSoundMenu->addAction(pSpeak);
     m_pSoundMenu->addAction(pImportTable);
+    m_pLoudness = new CLoudnessCommands(m_host, *this);
+    m_pLoudness->AddTo(m_pSoundMenu);
     m_pSoundView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pSoundView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
         m_pSoundMenu->popup(m_pSoundView->viewport()->mapToGlobal(point));
@@ -233,6 +241,7 @@ void CSoundListPanel::ApplyTexts() {
 
     // The model reads its headers from the catalogue and tells the list they changed.
     m_project.m_lstSounds.AnnounceHeaderTexts();
+    m_pLoudness->ApplyTexts();
     FitSoundColumns();
     UpdateSelectionButtons();
 }
@@ -263,7 +272,7 @@ void CSoundListPanel::ShowGroup(SoundGroup group) {
 }
 
 void CSoundListPanel::FitSoundColumns() {
-    FitSoundListColumns(*m_pSoundView, m_project.m_lstSounds);
+    FitSoundListColumns(*m_pSoundView);
 }
 
 void CSoundListPanel::UpdateSelectionButtons(bool bUsable, bool bOidOnly) {
@@ -579,5 +588,5 @@ void CSoundListPanel::SelectProblemSound(const QString& strFile, int nOid) {
         return;
     m_pSoundView->clearSelection();
     m_pSoundView->selectRow(nFound);
-    m_pSoundView->scrollTo(m_project.m_lstSounds.index(nFound, 0));
+    m_pSoundView->scrollTo(m_pSoundView->model()->index(nFound, 0));
 }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+class CLoudnessColumnFiller;
+class CLoudnessColumnModel;
+class CLoudnessCommands;
 class CSoundSources;
 class ILexmoraHost;
 class CProject;
@@ -24,7 +27,8 @@ class QTableView;
 class CSoundListPanel : public QWidget {
     Q_OBJECT
 public:
-    // pSpeak and pImportTable are the window menu's entries, offered in the list's menu too.
+    // pSpeak and pImportTable are the window menu's entries, offered in the list's menu too, as
+    // are the loudness entries (Loudness().AddTo puts them into the window's menu).
     CSoundListPanel(ILexmoraHost& host, QAction* pSpeak, QAction* pImportTable, QWidget* pParent);
 
     // Labels the controls in the current language, and fits the list's columns to the texts.
@@ -45,6 +49,10 @@ public:
     // Selects the sound a problem is about (its file relative to the project folder, or its OID).
     void SelectProblemSound(const QString& strFile, int nOid);
     QTableView* SoundList() const { return m_pSoundView; }
+    // The list's loudness column, what fills it, and the loudness entries of the menus.
+    CLoudnessColumnModel& LoudnessColumn() const { return *m_pLoudnessColumn; }
+    CLoudnessColumnFiller& LoudnessFiller() const { return *m_pLoudnessFiller; }
+    CLoudnessCommands& Loudness() const { return *m_pLoudness; }
 
     // Handlers of the controls.
     void OnSetCover();
@@ -88,7 +96,10 @@ private:
     bool m_bAdjustVolume = false;
 
     QMenu* m_pSoundMenu = nullptr;      // the sound list's context menu
-    QTableView* m_pSoundView = nullptr; // shows m_project.m_lstSounds
+    QTableView* m_pSoundView = nullptr; // shows m_project.m_lstSounds through m_pLoudnessColumn
+    CLoudnessColumnModel* m_pLoudnessColumn = nullptr;
+    CLoudnessColumnFiller* m_pLoudnessFiller = nullptr;
+    CLoudnessCommands* m_pLoudness = nullptr;
     QLineEdit* m_pOidEdit = nullptr;
     QComboBox* m_cbBitRate = nullptr;
     QComboBox* m_cbSampleRate = nullptr;

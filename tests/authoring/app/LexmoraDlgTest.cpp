@@ -404,7 +404,8 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
               QStringLiteral("0"));
 
     // The menu holds About, the three languages, the entries that make sounds, the preview
-    // entries and the pen's, in the new language.
+    // entries, the loudness entries and the pen's, in the new language (the loudness entries have
+    // no Chinese texts in the catalogues yet).
     QStringList entries;
     for (QAction* pAction : window.SystemMenu()->actions())
         entries.append(pAction->text());
@@ -412,8 +413,10 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
         entries,
         (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
                      QStringLiteral("繁體中文"), QStringLiteral("English"), QString(),
-                     QStringLiteral("朗读文字..."), QStringLiteral("导入表格..."), QString(),
-                     QStringLiteral("试听图书..."), QStringLiteral("检查项目"), QString(),
+                     QStringLiteral("朗读文字..."), QStringLiteral("导入表格..."),
+                     QStringLiteral("按脚本录音..."), QString(), QStringLiteral("试听图书..."),
+                     QStringLiteral("检查项目"), QString(), QStringLiteral("响度..."),
+                     QStringLiteral("统一响度..."), QStringLiteral("去除静音"), QString(),
                      QStringLiteral("笔上的书..."), QStringLiteral("将文件夹用作点读笔...")}));
     window.OnLanguageCommand(0x8004);
     EXPECT_EQ(TextOf(LexmoraControl::Build), QStringLiteral("&Build"));
