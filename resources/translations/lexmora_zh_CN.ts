@@ -119,6 +119,41 @@
     </message>
 </context>
 <context>
+    <name>CEvenLoudnessDlg</name>
+    <message>
+        <source>Even Loudness</source>
+        <translation>统一响度</translation>
+    </message>
+    <message>
+        <source>Sounds</source>
+        <translation>声音</translation>
+    </message>
+    <message>
+        <source>The selected sounds (%1)</source>
+        <translation>选中的声音（%1）</translation>
+    </message>
+    <message>
+        <source>All the book&apos;s sounds, both groups and the cover (%1)</source>
+        <translation>图书的所有声音，包括两组和封面（%1）</translation>
+    </message>
+    <message>
+        <source>Target loudness</source>
+        <translation>目标响度</translation>
+    </message>
+    <message>
+        <source>The book&apos;s median</source>
+        <translation>全书的中位数</translation>
+    </message>
+    <message>
+        <source>Fixed:</source>
+        <translation>固定值：</translation>
+    </message>
+    <message>
+        <source>A sound is changed without encoding it again where whole steps of 1.5 dB come close enough, else it is encoded again at its own bit rate. No sound&apos;s true peak is raised above the limit: its gain is held back instead.</source>
+        <translation>如果以 1.5 dB 的整数倍调整就足够接近目标，声音无需重新编码即可调整；否则会按它原来的码率重新编码。任何声音的真峰值都不会被提高到上限以上：增益会受真峰值限制。</translation>
+    </message>
+</context>
+<context>
     <name>CImportTableDlg</name>
     <message>
         <source>Import Table - %1</source>
@@ -221,6 +256,166 @@
     <message>
         <source>Check Project</source>
         <translation>检查项目</translation>
+    </message>
+    <message>
+        <source>Record from Script...</source>
+        <translation>按脚本录音...</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessColumnModel</name>
+    <message>
+        <source>The sound is silence from start to end.</source>
+        <translation>这个声音从头到尾都是静音。</translation>
+    </message>
+    <message>
+        <source>Integrated loudness %1, loudness range %2 LU, true peak %3; %4 s of silence at the start, %5 s at the end</source>
+        <translation>综合响度 %1，响度范围 %2 LU，真峰值 %3；开头有 %4 秒静音，结尾有 %5 秒</translation>
+    </message>
+    <message>
+        <source>LUFS</source>
+        <translation>LUFS</translation>
+    </message>
+    <message>
+        <source>How loud the sound is as a whole (integrated loudness, EBU R128)</source>
+        <translation>声音整体的响度（综合响度，EBU R128）</translation>
+    </message>
+    <message>
+        <source>A draft: spoken by the synthesiser, not recorded yet</source>
+        <translation>草稿：由语音合成朗读，尚未录音</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessCommands</name>
+    <message>
+        <source>Loudness...</source>
+        <translation>响度...</translation>
+    </message>
+    <message>
+        <source>Even Loudness...</source>
+        <translation>统一响度...</translation>
+    </message>
+    <message>
+        <source>Trim Silence</source>
+        <translation>去除静音</translation>
+    </message>
+    <message>
+        <source>The cover is no row of the list: Play beside Cover plays it.</source>
+        <translation>封面不在列表中：请用“封面”旁边的“播放”按钮播放它。</translation>
+    </message>
+    <message>
+        <source>The book has no sounds to even.</source>
+        <translation>图书中没有可统一响度的声音。</translation>
+    </message>
+    <message>
+        <source>Target: %1, the true peak at most %2
+Sounds: %3
+By the frames&apos; global gain, not encoded again: %4
+Encoded again: %5
+Left as they were (close enough, or silence): %6
+Held back by the true peak limit: %7
+Failed: %8</source>
+        <translation>目标：%1，真峰值最高 %2
+声音：%3
+通过帧的全局增益调整，未重新编码：%4
+重新编码：%5
+保持原样（已足够接近，或是静音）：%6
+受真峰值限制：%7
+失败：%8</translation>
+    </message>
+    <message>
+        <source>Even Loudness</source>
+        <translation>统一响度</translation>
+    </message>
+    <message>
+        <source>The book has no sounds to trim.</source>
+        <translation>图书中没有可去除静音的声音。</translation>
+    </message>
+    <message>
+        <source>all %1 sounds of the book (both groups and the cover)</source>
+        <translation>图书的全部 %1 个声音（包括两组和封面）</translation>
+    </message>
+    <message>
+        <source>the selected sound</source>
+        <translation>选中的声音</translation>
+    </message>
+    <message>
+        <source>the %1 selected sounds</source>
+        <translation>选中的 %1 个声音</translation>
+    </message>
+    <message>
+        <source>Take the silence off the start and the end of %1? %2 s of it are kept at each end; a trimmed sound is encoded again.</source>
+        <translation>要去除%1开头和结尾的静音吗？两端各保留 %2 秒静音；去除静音后的声音会重新编码。</translation>
+    </message>
+    <message>
+        <source>Trim Silence: %1 of %2 trimmed. %3</source>
+        <translation>去除静音：%2 个声音中有 %1 个已去除静音。%3</translation>
+    </message>
+    <message>
+        <source>Trim Silence: all %1 trimmed.</source>
+        <translation>去除静音：全部 %1 个声音均已完成。</translation>
+    </message>
+    <message>
+        <source>Trim Silence: %1 of %2 trimmed, the others left as they were (too little silence at their ends, or nothing but silence).</source>
+        <translation>去除静音：%2 个声音中有 %1 个已去除静音，其余保持原样（两端的静音太少，或全是静音）。</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessDlg</name>
+    <message>
+        <source>Loudness</source>
+        <translation>响度</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>声音</translation>
+    </message>
+    <message>
+        <source>True peak</source>
+        <translation>真峰值</translation>
+    </message>
+    <message>
+        <source>Why</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Measuring the book&apos;s sounds: %1 of %2…</source>
+        <translation>正在测量图书的声音：%1 / %2…</translation>
+    </message>
+    <message>
+        <source>it cannot be measured: %1</source>
+        <translation>无法测量：%1</translation>
+    </message>
+    <message>
+        <source>none (every sound is silence)</source>
+        <translation>无（所有声音都是静音）</translation>
+    </message>
+    <message>
+        <source>%1 sounds, the book&apos;s median %2; %3 stand out (farther than %4 LU from the median, a true peak above %5, or more than %6 s of silence at an end). Double-click a dot or a row to select its sound.</source>
+        <translation>共 %1 个声音，全书中位数 %2；%3 个需要注意（与中位数相差超过 %4 LU、真峰值高于 %5，或一端的静音超过 %6 秒）。双击一个点或一行可选中它的声音。</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessPlot</name>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1：%2，%3</translation>
+    </message>
+    <message>
+        <source>median %1, ±%2 LU</source>
+        <translation>中位数 %1，±%2 LU</translation>
+    </message>
+    <message>
+        <source>Integrated loudness (LUFS)</source>
+        <translation>综合响度（LUFS）</translation>
+    </message>
+    <message>
+        <source>True peak (dBTP)</source>
+        <translation>真峰值（dBTP）</translation>
+    </message>
+    <message>
+        <source>No sound measured yet.</source>
+        <translation>尚未测量任何声音。</translation>
     </message>
 </context>
 <context>
@@ -465,6 +660,17 @@
     </message>
 </context>
 <context>
+    <name>CProgressDlg</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Stopping after the sound under way...</source>
+        <translation>当前声音处理完后将停止...</translation>
+    </message>
+</context>
+<context>
     <name>CProject</name>
     <message>
         <source>%1: no such project file</source>
@@ -532,6 +738,204 @@
     <message>
         <source>The OID must be a number from 1 to %1.</source>
         <translation>OID 必须是 1 到 %1 之间的数字。</translation>
+    </message>
+    <message>
+        <source>Trim silence from takes</source>
+        <translation>去除录音首尾的静音</translation>
+    </message>
+    <message>
+        <source>Script...</source>
+        <translation>脚本...</translation>
+    </message>
+    <message>
+        <source>A take is running: stop it before recording from the script.</source>
+        <translation>正在录音：请先停止录音，再按脚本录音。</translation>
+    </message>
+    <message>
+        <source>the trimming did not reach the take</source>
+        <translation>未对这段录音执行去除静音</translation>
+    </message>
+    <message>
+        <source>Its silence could not be taken off (%1); it stays as recorded.</source>
+        <translation>无法去除其中的静音（%1），录音保持原样。</translation>
+    </message>
+    <message>
+        <source>%1 s of silence taken off.</source>
+        <translation>已去除 %1 秒静音。</translation>
+    </message>
+</context>
+<context>
+    <name>CScriptCapture</name>
+    <message>
+        <source>The take was %1 s or shorter and was dropped.</source>
+        <translation>录音只有 %1 秒或更短，已放弃。</translation>
+    </message>
+</context>
+<context>
+    <name>CScriptRecordDlg</name>
+    <message>
+        <source>Record from Script</source>
+        <translation>按脚本录音</translation>
+    </message>
+    <message>
+        <source>Record (Space)</source>
+        <translation>录音（空格键）</translation>
+    </message>
+    <message>
+        <source>Keep (Enter)</source>
+        <translation>保留（Enter 键）</translation>
+    </message>
+    <message>
+        <source>Redo (Backspace)</source>
+        <translation>重录（Backspace 键）</translation>
+    </message>
+    <message>
+        <source>&amp;Skip</source>
+        <translation>跳过(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Marks the row skipped and goes on; a recorded row stays recorded.</source>
+        <translation>将这一条标为已跳过并继续；已录的条目仍为已录。</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>上一条(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Shows the row above again.</source>
+        <translation>重新显示上一条。</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Play each take back</source>
+        <translation>每次录音后回放(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Trim silence from takes</source>
+        <translation>去除录音首尾的静音(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Start and end takes by &amp;voice: level over</source>
+        <translation>按声音自动开始和结束录音(&amp;V)：音量超过</translation>
+    </message>
+    <message>
+        <source>quiet for </source>
+        <translation>静音持续 </translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>设备：</translation>
+    </message>
+    <message>
+        <source>Make one from a table of OIDs, groups and texts (as Import Table reads it) with
+
+lexmora-cli script &quot;%1&quot; --from TABLE
+
+and open this window again.</source>
+        <translation>可以用一个包含 OID、分组和文字的表格（格式与“导入表格”读取的相同）创建脚本，命令如下：
+
+lexmora-cli script &quot;%1&quot; --from TABLE
+
+然后重新打开此窗口。</translation>
+    </message>
+    <message>
+        <source>No script</source>
+        <translation>没有脚本</translation>
+    </message>
+    <message>
+        <source>This project has no script yet: the texts to say, one for each OID.</source>
+        <translation>此项目还没有脚本（即每个 OID 要说的一段文字）。</translation>
+    </message>
+    <message>
+        <source>The script cannot be read: %1</source>
+        <translation>无法读取脚本：%1</translation>
+    </message>
+    <message>
+        <source>Every row of the script is recorded or skipped.</source>
+        <translation>脚本的每一条都已录制或已跳过。</translation>
+    </message>
+    <message>
+        <source>Back shows the last row again.</source>
+        <translation>按“上一条”可重新显示最后一条。</translation>
+    </message>
+    <message>
+        <source>OID %1, group %2: %3</source>
+        <translation>OID %1，%2 组：%3</translation>
+    </message>
+    <message>
+        <source>(%1 is there: Keep replaces it)</source>
+        <translation>（%1 已存在：按“保留”会替换它）</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>下一条：%1</translation>
+    </message>
+    <message>
+        <source>This is the last row left to record.</source>
+        <translation>这是最后一条待录的内容。</translation>
+    </message>
+    <message>
+        <source>Stop (Space)</source>
+        <translation>停止（空格键）</translation>
+    </message>
+    <message>
+        <source>Say the text: the take starts by itself and ends after the quiet time. Space records by hand.</source>
+        <translation>请读出这段文字：录音会自动开始，静音达到设定的时间后自动结束。按空格键可手动录音。</translation>
+    </message>
+    <message>
+        <source>Space records the text above.</source>
+        <translation>按空格键录制上面的文字。</translation>
+    </message>
+    <message>
+        <source>Enter keeps the take, Backspace drops it.</source>
+        <translation>按 Enter 键保留录音，按 Backspace 键放弃。</translation>
+    </message>
+    <message>
+        <source>%1 kept.</source>
+        <translation>已保留 %1。</translation>
+    </message>
+    <message>
+        <source>The script could not be written: %1</source>
+        <translation>无法写入脚本：%1</translation>
+    </message>
+    <message>
+        <source>The take was dropped.</source>
+        <translation>已放弃这段录音。</translation>
+    </message>
+    <message>
+        <source>OID %1 stays recorded.</source>
+        <translation>OID %1 仍为已录。</translation>
+    </message>
+    <message>
+        <source>OID %1 skipped.</source>
+        <translation>已跳过 OID %1。</translation>
+    </message>
+    <message>
+        <source>Recording (%1:%2). Space stops, Backspace drops the take.</source>
+        <translation>正在录音（%1:%2）。按空格键停止，按 Backspace 键放弃录音。</translation>
+    </message>
+    <message>
+        <source>The take cannot be played back (%1). Enter keeps it, Backspace drops it.</source>
+        <translation>无法回放录音（%1）。按 Enter 键保留，按 Backspace 键放弃。</translation>
+    </message>
+    <message>
+        <source>Playing the take back. Enter keeps it, Backspace drops it.</source>
+        <translation>正在回放录音。按 Enter 键保留，按 Backspace 键放弃。</translation>
+    </message>
+    <message>
+        <source>The take was not kept. Close the window and drop it?</source>
+        <translation>录音尚未保留。要关闭窗口并放弃这段录音吗？</translation>
+    </message>
+    <message>
+        <source>%1 holds no project file, or more than one: the script to record from cannot be told.</source>
+        <translation>%1 中没有项目文件，或有多个项目文件：无法确定要按哪个脚本录音。</translation>
     </message>
 </context>
 <context>
@@ -731,6 +1135,153 @@
     <message>
         <source>Cannot write %1: it is the same file as %2, which would be lost.</source>
         <translation>无法写入 %1：它与 %2 是同一个文件，%2 会因此丢失。</translation>
+    </message>
+</context>
+<context>
+    <name>Loudness</name>
+    <message>
+        <source>%1 LU %2 than the book&apos;s median (%3)</source>
+        <translation>响度比全书中位数（%3）%2 %1 LU</translation>
+    </message>
+    <message>
+        <source>louder</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>quieter</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>its true peak is %1, above %2</source>
+        <translation>真峰值为 %1，高于 %2</translation>
+    </message>
+    <message>
+        <source>%1 s of silence at its start</source>
+        <translation>开头有 %1 秒静音</translation>
+    </message>
+    <message>
+        <source>%1 s of silence at its end</source>
+        <translation>结尾有 %1 秒静音</translation>
+    </message>
+    <message>
+        <source>not an MP3 sound: no MPEG audio frame was found</source>
+        <translation>不是 MP3 声音：找不到 MPEG 音频帧</translation>
+    </message>
+    <message>
+        <source>its bit rate or sample rate cannot be read from its frames</source>
+        <translation>无法从它的帧中读出码率或采样率</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound</source>
+        <translation>ffmpeg 无法解码该声音</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound: %1</source>
+        <translation>ffmpeg 无法解码该声音：%1</translation>
+    </message>
+    <message>
+        <source>no sound to encode: it decodes to no samples</source>
+        <translation>没有可编码的声音：解码后没有任何采样</translation>
+    </message>
+    <message>
+        <source>mp3gain could not change the gain</source>
+        <translation>mp3gain 无法更改增益</translation>
+    </message>
+    <message>
+        <source>mp3gain could not change the gain: %1</source>
+        <translation>mp3gain 无法更改增益：%1</translation>
+    </message>
+    <message>
+        <source>it is silence</source>
+        <translation>它是静音</translation>
+    </message>
+    <message>
+        <source>it is too short for its loudness to be measured: under 0.4 s</source>
+        <translation>太短，无法测量响度：不足 0.4 秒</translation>
+    </message>
+    <message>
+        <source>the sound encoded again cannot be measured: %1</source>
+        <translation>无法测量重新编码后的声音：%1</translation>
+    </message>
+    <message>
+        <source>encoded again it lasts %1 s instead of %2 s</source>
+        <translation>重新编码后时长为 %1 秒，而不是 %2 秒</translation>
+    </message>
+    <message>
+        <source>encoded again it measures %1 with a true peak of %2, instead of %3 with at most %4</source>
+        <translation>重新编码后测得 %1、真峰值 %2，而不是 %3、真峰值不超过 %4</translation>
+    </message>
+    <message>
+        <source>it is all silence</source>
+        <translation>它全是静音</translation>
+    </message>
+    <message>
+        <source>less than %1 s of silence to take off</source>
+        <translation>可去除的静音不足 %1 秒</translation>
+    </message>
+    <message>
+        <source>trimmed it lasts %1 s instead of %2 s</source>
+        <translation>去除静音后时长为 %1 秒，而不是 %2 秒</translation>
+    </message>
+    <message>
+        <source>Even the loudness</source>
+        <translation>统一响度</translation>
+    </message>
+    <message>
+        <source>Measuring the book&apos;s sounds</source>
+        <translation>正在测量图书的声音</translation>
+    </message>
+    <message>
+        <source>Evening was stopped</source>
+        <translation>已停止统一响度</translation>
+    </message>
+    <message>
+        <source>no loudness to aim at: no sound of the book could be measured but silence</source>
+        <translation>没有可作为目标的响度：图书中除了静音，没有可以测量的声音</translation>
+    </message>
+    <message>
+        <source>%1 is evened (%2/%3)</source>
+        <translation>已统一响度：%1（%2/%3）</translation>
+    </message>
+    <message>
+        <source>Every sound is evened</source>
+        <translation>所有声音的响度均已统一</translation>
+    </message>
+    <message>
+        <source>Trim the silence</source>
+        <translation>去除静音</translation>
+    </message>
+    <message>
+        <source>%1 is trimmed (%2/%3)</source>
+        <translation>已去除静音：%1（%2/%3）</translation>
+    </message>
+    <message>
+        <source>Trimming was stopped</source>
+        <translation>已停止去除静音</translation>
+    </message>
+    <message>
+        <source>Every sound is trimmed</source>
+        <translation>所有声音均已去除静音</translation>
+    </message>
+    <message>
+        <source>its sample rate or channels change within the sound</source>
+        <translation>采样率或声道在声音中途发生变化</translation>
+    </message>
+    <message>
+        <source>the loudness meter cannot take its format</source>
+        <translation>响度计不支持它的格式</translation>
+    </message>
+    <message>
+        <source>the loudness meter failed</source>
+        <translation>响度计出错</translation>
+    </message>
+    <message>
+        <source>no sound to measure: it decodes to no samples</source>
+        <translation>没有可测量的声音：解码后没有任何采样</translation>
+    </message>
+    <message>
+        <source>silence</source>
+        <translation>静音</translation>
     </message>
 </context>
 <context>
@@ -1066,6 +1617,49 @@
     <message>
         <source>cannot be read: %1: Build leaves it out</source>
         <translation>无法读取：%1：生成时会略过它</translation>
+    </message>
+    <message>
+        <source>a draft spoken by the synthesiser, not recorded yet</source>
+        <translation>草稿，由语音合成朗读，尚未录音</translation>
+    </message>
+    <message>
+        <source>in the script, not recorded yet: &quot;%1&quot;</source>
+        <translation>在脚本中，尚未录音：“%1”</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectScript</name>
+    <message>
+        <source>(the script could not be updated: %1)</source>
+        <translation>（无法更新脚本：%1）</translation>
+    </message>
+    <message>
+        <source>%1 is larger than a script can be (%2 bytes)</source>
+        <translation>%1 超出了脚本的大小上限（%2 字节）</translation>
+    </message>
+    <message>
+        <source>%1, line %2: not a row of a script</source>
+        <translation>%1 第 %2 行：不是有效的脚本条目</translation>
+    </message>
+    <message>
+        <source>to record</source>
+        <translation>待录</translation>
+    </message>
+    <message>
+        <source>draft</source>
+        <translation>草稿</translation>
+    </message>
+    <message>
+        <source>recorded</source>
+        <translation>已录</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>已跳过</translation>
+    </message>
+    <message>
+        <source>%1 of %2 recorded, %3 skipped</source>
+        <translation>%2 条中已录 %1 条，已跳过 %3 条</translation>
     </message>
 </context>
 <context>

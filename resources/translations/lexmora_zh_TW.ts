@@ -119,6 +119,41 @@
     </message>
 </context>
 <context>
+    <name>CEvenLoudnessDlg</name>
+    <message>
+        <source>Even Loudness</source>
+        <translation>統一響度</translation>
+    </message>
+    <message>
+        <source>Sounds</source>
+        <translation>聲音</translation>
+    </message>
+    <message>
+        <source>The selected sounds (%1)</source>
+        <translation>選取的聲音（%1）</translation>
+    </message>
+    <message>
+        <source>All the book&apos;s sounds, both groups and the cover (%1)</source>
+        <translation>圖書的所有聲音，包括兩組和封面（%1）</translation>
+    </message>
+    <message>
+        <source>Target loudness</source>
+        <translation>目標響度</translation>
+    </message>
+    <message>
+        <source>The book&apos;s median</source>
+        <translation>全書的中位數</translation>
+    </message>
+    <message>
+        <source>Fixed:</source>
+        <translation>固定值：</translation>
+    </message>
+    <message>
+        <source>A sound is changed without encoding it again where whole steps of 1.5 dB come close enough, else it is encoded again at its own bit rate. No sound&apos;s true peak is raised above the limit: its gain is held back instead.</source>
+        <translation>如果以 1.5 dB 的整數倍調整就足夠接近目標，聲音無需重新編碼即可調整；否則會按它原來的位元率重新編碼。任何聲音的真峰值都不會被提高到上限以上：增益會受真峰值限制。</translation>
+    </message>
+</context>
+<context>
     <name>CImportTableDlg</name>
     <message>
         <source>Import Table - %1</source>
@@ -221,6 +256,166 @@
     <message>
         <source>Check Project</source>
         <translation>檢查專案</translation>
+    </message>
+    <message>
+        <source>Record from Script...</source>
+        <translation>按腳本錄音...</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessColumnModel</name>
+    <message>
+        <source>The sound is silence from start to end.</source>
+        <translation>這個聲音從頭到尾都是靜音。</translation>
+    </message>
+    <message>
+        <source>Integrated loudness %1, loudness range %2 LU, true peak %3; %4 s of silence at the start, %5 s at the end</source>
+        <translation>綜合響度 %1，響度範圍 %2 LU，真峰值 %3；開頭有 %4 秒靜音，結尾有 %5 秒</translation>
+    </message>
+    <message>
+        <source>LUFS</source>
+        <translation>LUFS</translation>
+    </message>
+    <message>
+        <source>How loud the sound is as a whole (integrated loudness, EBU R128)</source>
+        <translation>聲音整體的響度（綜合響度，EBU R128）</translation>
+    </message>
+    <message>
+        <source>A draft: spoken by the synthesiser, not recorded yet</source>
+        <translation>草稿：由語音合成朗讀，尚未錄音</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessCommands</name>
+    <message>
+        <source>Loudness...</source>
+        <translation>響度...</translation>
+    </message>
+    <message>
+        <source>Even Loudness...</source>
+        <translation>統一響度...</translation>
+    </message>
+    <message>
+        <source>Trim Silence</source>
+        <translation>去除靜音</translation>
+    </message>
+    <message>
+        <source>The cover is no row of the list: Play beside Cover plays it.</source>
+        <translation>封面不在清單中：請用「封面」旁邊的「播放」按鈕播放它。</translation>
+    </message>
+    <message>
+        <source>The book has no sounds to even.</source>
+        <translation>圖書中沒有可統一響度的聲音。</translation>
+    </message>
+    <message>
+        <source>Target: %1, the true peak at most %2
+Sounds: %3
+By the frames&apos; global gain, not encoded again: %4
+Encoded again: %5
+Left as they were (close enough, or silence): %6
+Held back by the true peak limit: %7
+Failed: %8</source>
+        <translation>目標：%1，真峰值最高 %2
+聲音：%3
+透過音框的全域增益調整，未重新編碼：%4
+重新編碼：%5
+維持原樣（已足夠接近，或是靜音）：%6
+受真峰值限制：%7
+失敗：%8</translation>
+    </message>
+    <message>
+        <source>Even Loudness</source>
+        <translation>統一響度</translation>
+    </message>
+    <message>
+        <source>The book has no sounds to trim.</source>
+        <translation>圖書中沒有可去除靜音的聲音。</translation>
+    </message>
+    <message>
+        <source>all %1 sounds of the book (both groups and the cover)</source>
+        <translation>圖書的全部 %1 個聲音（包括兩組和封面）</translation>
+    </message>
+    <message>
+        <source>the selected sound</source>
+        <translation>選取的聲音</translation>
+    </message>
+    <message>
+        <source>the %1 selected sounds</source>
+        <translation>選取的 %1 個聲音</translation>
+    </message>
+    <message>
+        <source>Take the silence off the start and the end of %1? %2 s of it are kept at each end; a trimmed sound is encoded again.</source>
+        <translation>要去除%1開頭和結尾的靜音嗎？兩端各保留 %2 秒靜音；去除靜音後的聲音會重新編碼。</translation>
+    </message>
+    <message>
+        <source>Trim Silence: %1 of %2 trimmed. %3</source>
+        <translation>去除靜音：%2 個聲音中有 %1 個已去除靜音。%3</translation>
+    </message>
+    <message>
+        <source>Trim Silence: all %1 trimmed.</source>
+        <translation>去除靜音：全部 %1 個聲音均已完成。</translation>
+    </message>
+    <message>
+        <source>Trim Silence: %1 of %2 trimmed, the others left as they were (too little silence at their ends, or nothing but silence).</source>
+        <translation>去除靜音：%2 個聲音中有 %1 個已去除靜音，其餘維持原樣（兩端的靜音太少，或全是靜音）。</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessDlg</name>
+    <message>
+        <source>Loudness</source>
+        <translation>響度</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>聲音</translation>
+    </message>
+    <message>
+        <source>True peak</source>
+        <translation>真峰值</translation>
+    </message>
+    <message>
+        <source>Why</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Measuring the book&apos;s sounds: %1 of %2…</source>
+        <translation>正在測量圖書的聲音：%1 / %2…</translation>
+    </message>
+    <message>
+        <source>it cannot be measured: %1</source>
+        <translation>無法測量：%1</translation>
+    </message>
+    <message>
+        <source>none (every sound is silence)</source>
+        <translation>無（所有聲音都是靜音）</translation>
+    </message>
+    <message>
+        <source>%1 sounds, the book&apos;s median %2; %3 stand out (farther than %4 LU from the median, a true peak above %5, or more than %6 s of silence at an end). Double-click a dot or a row to select its sound.</source>
+        <translation>共 %1 個聲音，全書中位數 %2；%3 個需要注意（與中位數相差超過 %4 LU、真峰值高於 %5，或一端的靜音超過 %6 秒）。按兩下一個點或一列可選取它的聲音。</translation>
+    </message>
+</context>
+<context>
+    <name>CLoudnessPlot</name>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1：%2，%3</translation>
+    </message>
+    <message>
+        <source>median %1, ±%2 LU</source>
+        <translation>中位數 %1，±%2 LU</translation>
+    </message>
+    <message>
+        <source>Integrated loudness (LUFS)</source>
+        <translation>綜合響度（LUFS）</translation>
+    </message>
+    <message>
+        <source>True peak (dBTP)</source>
+        <translation>真峰值（dBTP）</translation>
+    </message>
+    <message>
+        <source>No sound measured yet.</source>
+        <translation>尚未測量任何聲音。</translation>
     </message>
 </context>
 <context>
@@ -465,6 +660,17 @@
     </message>
 </context>
 <context>
+    <name>CProgressDlg</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Stopping after the sound under way...</source>
+        <translation>目前的聲音處理完後將停止...</translation>
+    </message>
+</context>
+<context>
     <name>CProject</name>
     <message>
         <source>%1: no such project file</source>
@@ -532,6 +738,204 @@
     <message>
         <source>The OID must be a number from 1 to %1.</source>
         <translation>OID 必須是 1 到 %1 之間的數字。</translation>
+    </message>
+    <message>
+        <source>Trim silence from takes</source>
+        <translation>去除錄音首尾的靜音</translation>
+    </message>
+    <message>
+        <source>Script...</source>
+        <translation>腳本...</translation>
+    </message>
+    <message>
+        <source>A take is running: stop it before recording from the script.</source>
+        <translation>正在錄音：請先停止錄音，再按腳本錄音。</translation>
+    </message>
+    <message>
+        <source>the trimming did not reach the take</source>
+        <translation>未對這段錄音執行去除靜音</translation>
+    </message>
+    <message>
+        <source>Its silence could not be taken off (%1); it stays as recorded.</source>
+        <translation>無法去除其中的靜音（%1），錄音維持原樣。</translation>
+    </message>
+    <message>
+        <source>%1 s of silence taken off.</source>
+        <translation>已去除 %1 秒靜音。</translation>
+    </message>
+</context>
+<context>
+    <name>CScriptCapture</name>
+    <message>
+        <source>The take was %1 s or shorter and was dropped.</source>
+        <translation>錄音只有 %1 秒或更短，已捨棄。</translation>
+    </message>
+</context>
+<context>
+    <name>CScriptRecordDlg</name>
+    <message>
+        <source>Record from Script</source>
+        <translation>按腳本錄音</translation>
+    </message>
+    <message>
+        <source>Record (Space)</source>
+        <translation>錄音（空白鍵）</translation>
+    </message>
+    <message>
+        <source>Keep (Enter)</source>
+        <translation>保留（Enter 鍵）</translation>
+    </message>
+    <message>
+        <source>Redo (Backspace)</source>
+        <translation>重錄（Backspace 鍵）</translation>
+    </message>
+    <message>
+        <source>&amp;Skip</source>
+        <translation>略過(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Marks the row skipped and goes on; a recorded row stays recorded.</source>
+        <translation>將這一條標為已略過並繼續；已錄的條目仍為已錄。</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>上一條(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Shows the row above again.</source>
+        <translation>重新顯示上一條。</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>關閉(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Play each take back</source>
+        <translation>每次錄音後回放(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Trim silence from takes</source>
+        <translation>去除錄音首尾的靜音(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Start and end takes by &amp;voice: level over</source>
+        <translation>依聲音自動開始和結束錄音(&amp;V)：音量超過</translation>
+    </message>
+    <message>
+        <source>quiet for </source>
+        <translation>靜音持續 </translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>裝置：</translation>
+    </message>
+    <message>
+        <source>Make one from a table of OIDs, groups and texts (as Import Table reads it) with
+
+lexmora-cli script &quot;%1&quot; --from TABLE
+
+and open this window again.</source>
+        <translation>可以用一個包含 OID、分組和文字的表格（格式與「匯入表格」讀取的相同）建立腳本，指令如下：
+
+lexmora-cli script &quot;%1&quot; --from TABLE
+
+然後重新開啟此視窗。</translation>
+    </message>
+    <message>
+        <source>No script</source>
+        <translation>沒有腳本</translation>
+    </message>
+    <message>
+        <source>This project has no script yet: the texts to say, one for each OID.</source>
+        <translation>此專案還沒有腳本（也就是每個 OID 要說的一段文字）。</translation>
+    </message>
+    <message>
+        <source>The script cannot be read: %1</source>
+        <translation>無法讀取腳本：%1</translation>
+    </message>
+    <message>
+        <source>Every row of the script is recorded or skipped.</source>
+        <translation>腳本的每一條都已錄製或已略過。</translation>
+    </message>
+    <message>
+        <source>Back shows the last row again.</source>
+        <translation>按「上一條」可重新顯示最後一條。</translation>
+    </message>
+    <message>
+        <source>OID %1, group %2: %3</source>
+        <translation>OID %1，%2 組：%3</translation>
+    </message>
+    <message>
+        <source>(%1 is there: Keep replaces it)</source>
+        <translation>（%1 已存在：按「保留」會取代它）</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>下一條：%1</translation>
+    </message>
+    <message>
+        <source>This is the last row left to record.</source>
+        <translation>這是最後一條待錄的內容。</translation>
+    </message>
+    <message>
+        <source>Stop (Space)</source>
+        <translation>停止（空白鍵）</translation>
+    </message>
+    <message>
+        <source>Say the text: the take starts by itself and ends after the quiet time. Space records by hand.</source>
+        <translation>請唸出這段文字：錄音會自動開始，靜音達到設定的時間後自動結束。按空白鍵可手動錄音。</translation>
+    </message>
+    <message>
+        <source>Space records the text above.</source>
+        <translation>按空白鍵錄製上面的文字。</translation>
+    </message>
+    <message>
+        <source>Enter keeps the take, Backspace drops it.</source>
+        <translation>按 Enter 鍵保留錄音，按 Backspace 鍵捨棄。</translation>
+    </message>
+    <message>
+        <source>%1 kept.</source>
+        <translation>已保留 %1。</translation>
+    </message>
+    <message>
+        <source>The script could not be written: %1</source>
+        <translation>無法寫入腳本：%1</translation>
+    </message>
+    <message>
+        <source>The take was dropped.</source>
+        <translation>已捨棄這段錄音。</translation>
+    </message>
+    <message>
+        <source>OID %1 stays recorded.</source>
+        <translation>OID %1 仍為已錄。</translation>
+    </message>
+    <message>
+        <source>OID %1 skipped.</source>
+        <translation>已略過 OID %1。</translation>
+    </message>
+    <message>
+        <source>Recording (%1:%2). Space stops, Backspace drops the take.</source>
+        <translation>正在錄音（%1:%2）。按空白鍵停止，按 Backspace 鍵捨棄錄音。</translation>
+    </message>
+    <message>
+        <source>The take cannot be played back (%1). Enter keeps it, Backspace drops it.</source>
+        <translation>無法回放錄音（%1）。按 Enter 鍵保留，按 Backspace 鍵捨棄。</translation>
+    </message>
+    <message>
+        <source>Playing the take back. Enter keeps it, Backspace drops it.</source>
+        <translation>正在回放錄音。按 Enter 鍵保留，按 Backspace 鍵捨棄。</translation>
+    </message>
+    <message>
+        <source>The take was not kept. Close the window and drop it?</source>
+        <translation>錄音尚未保留。要關閉視窗並捨棄這段錄音嗎？</translation>
+    </message>
+    <message>
+        <source>%1 holds no project file, or more than one: the script to record from cannot be told.</source>
+        <translation>%1 中沒有專案檔案，或有多個專案檔案：無法確定要按哪個腳本錄音。</translation>
     </message>
 </context>
 <context>
@@ -731,6 +1135,153 @@
     <message>
         <source>Cannot write %1: it is the same file as %2, which would be lost.</source>
         <translation>無法寫入 %1：它與 %2 是同一個檔案，%2 會因此遺失。</translation>
+    </message>
+</context>
+<context>
+    <name>Loudness</name>
+    <message>
+        <source>%1 LU %2 than the book&apos;s median (%3)</source>
+        <translation>響度比全書中位數（%3）%2 %1 LU</translation>
+    </message>
+    <message>
+        <source>louder</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>quieter</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>its true peak is %1, above %2</source>
+        <translation>真峰值為 %1，高於 %2</translation>
+    </message>
+    <message>
+        <source>%1 s of silence at its start</source>
+        <translation>開頭有 %1 秒靜音</translation>
+    </message>
+    <message>
+        <source>%1 s of silence at its end</source>
+        <translation>結尾有 %1 秒靜音</translation>
+    </message>
+    <message>
+        <source>not an MP3 sound: no MPEG audio frame was found</source>
+        <translation>不是 MP3 聲音：找不到 MPEG 音訊框</translation>
+    </message>
+    <message>
+        <source>its bit rate or sample rate cannot be read from its frames</source>
+        <translation>無法從它的音框中讀出位元率或取樣率</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound</source>
+        <translation>ffmpeg 無法解碼該聲音</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not decode the sound: %1</source>
+        <translation>ffmpeg 無法解碼該聲音：%1</translation>
+    </message>
+    <message>
+        <source>no sound to encode: it decodes to no samples</source>
+        <translation>沒有可編碼的聲音：解碼後沒有任何取樣</translation>
+    </message>
+    <message>
+        <source>mp3gain could not change the gain</source>
+        <translation>mp3gain 無法變更增益</translation>
+    </message>
+    <message>
+        <source>mp3gain could not change the gain: %1</source>
+        <translation>mp3gain 無法變更增益：%1</translation>
+    </message>
+    <message>
+        <source>it is silence</source>
+        <translation>它是靜音</translation>
+    </message>
+    <message>
+        <source>it is too short for its loudness to be measured: under 0.4 s</source>
+        <translation>太短，無法測量響度：不足 0.4 秒</translation>
+    </message>
+    <message>
+        <source>the sound encoded again cannot be measured: %1</source>
+        <translation>無法測量重新編碼後的聲音：%1</translation>
+    </message>
+    <message>
+        <source>encoded again it lasts %1 s instead of %2 s</source>
+        <translation>重新編碼後時長為 %1 秒，而不是 %2 秒</translation>
+    </message>
+    <message>
+        <source>encoded again it measures %1 with a true peak of %2, instead of %3 with at most %4</source>
+        <translation>重新編碼後測得 %1、真峰值 %2，而不是 %3、真峰值不超過 %4</translation>
+    </message>
+    <message>
+        <source>it is all silence</source>
+        <translation>它全是靜音</translation>
+    </message>
+    <message>
+        <source>less than %1 s of silence to take off</source>
+        <translation>可去除的靜音不足 %1 秒</translation>
+    </message>
+    <message>
+        <source>trimmed it lasts %1 s instead of %2 s</source>
+        <translation>去除靜音後時長為 %1 秒，而不是 %2 秒</translation>
+    </message>
+    <message>
+        <source>Even the loudness</source>
+        <translation>統一響度</translation>
+    </message>
+    <message>
+        <source>Measuring the book&apos;s sounds</source>
+        <translation>正在測量圖書的聲音</translation>
+    </message>
+    <message>
+        <source>Evening was stopped</source>
+        <translation>已停止統一響度</translation>
+    </message>
+    <message>
+        <source>no loudness to aim at: no sound of the book could be measured but silence</source>
+        <translation>沒有可作為目標的響度：圖書中除了靜音，沒有可以測量的聲音</translation>
+    </message>
+    <message>
+        <source>%1 is evened (%2/%3)</source>
+        <translation>已統一響度：%1（%2/%3）</translation>
+    </message>
+    <message>
+        <source>Every sound is evened</source>
+        <translation>所有聲音的響度均已統一</translation>
+    </message>
+    <message>
+        <source>Trim the silence</source>
+        <translation>去除靜音</translation>
+    </message>
+    <message>
+        <source>%1 is trimmed (%2/%3)</source>
+        <translation>已去除靜音：%1（%2/%3）</translation>
+    </message>
+    <message>
+        <source>Trimming was stopped</source>
+        <translation>已停止去除靜音</translation>
+    </message>
+    <message>
+        <source>Every sound is trimmed</source>
+        <translation>所有聲音均已去除靜音</translation>
+    </message>
+    <message>
+        <source>its sample rate or channels change within the sound</source>
+        <translation>取樣率或聲道在聲音中途發生變化</translation>
+    </message>
+    <message>
+        <source>the loudness meter cannot take its format</source>
+        <translation>響度計不支援它的格式</translation>
+    </message>
+    <message>
+        <source>the loudness meter failed</source>
+        <translation>響度計發生錯誤</translation>
+    </message>
+    <message>
+        <source>no sound to measure: it decodes to no samples</source>
+        <translation>沒有可測量的聲音：解碼後沒有任何取樣</translation>
+    </message>
+    <message>
+        <source>silence</source>
+        <translation>靜音</translation>
     </message>
 </context>
 <context>
@@ -1066,6 +1617,49 @@
     <message>
         <source>cannot be read: %1: Build leaves it out</source>
         <translation>無法讀取：%1：產生時會略過它</translation>
+    </message>
+    <message>
+        <source>a draft spoken by the synthesiser, not recorded yet</source>
+        <translation>草稿，由語音合成朗讀，尚未錄音</translation>
+    </message>
+    <message>
+        <source>in the script, not recorded yet: &quot;%1&quot;</source>
+        <translation>在腳本中，尚未錄音：「%1」</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectScript</name>
+    <message>
+        <source>(the script could not be updated: %1)</source>
+        <translation>（無法更新腳本：%1）</translation>
+    </message>
+    <message>
+        <source>%1 is larger than a script can be (%2 bytes)</source>
+        <translation>%1 超出了腳本的大小上限（%2 位元組）</translation>
+    </message>
+    <message>
+        <source>%1, line %2: not a row of a script</source>
+        <translation>%1 第 %2 行：不是有效的腳本條目</translation>
+    </message>
+    <message>
+        <source>to record</source>
+        <translation>待錄</translation>
+    </message>
+    <message>
+        <source>draft</source>
+        <translation>草稿</translation>
+    </message>
+    <message>
+        <source>recorded</source>
+        <translation>已錄</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>已略過</translation>
+    </message>
+    <message>
+        <source>%1 of %2 recorded, %3 skipped</source>
+        <translation>%2 條中已錄 %1 條，已略過 %3 條</translation>
     </message>
 </context>
 <context>
