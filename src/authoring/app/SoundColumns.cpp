@@ -48,23 +48,35 @@ void FitSoundListColumns(QTableView& list) {
         {CLoudnessColumnModel::kLoudnessColumn, strLoudness},
     };
     constexpr int kCount = static_cast<int>(std::size(columns));
-    int nWidths[kCount] = {};
-    int nTotal = 0;
+    // A column needs its widest value (an OID cut to "00…" cannot be read); its header may be
+    // cut when the headers of a language do not fit.
+    int nNeeded[kCount] = {};
+    int nWished[kCount] = {};
+    int nNeededTotal = 0;
+    int nWishedTotal = 0;
     for (int i = 0; i < kCount; ++i) {
         const QString strHeader = model.headerData(columns[i].nColumn, Qt::Horizontal).toString();
-        nWidths[i] = std::max(header.horizontalAdvance(strHeader) + 12,
-                              cells.horizontalAdvance(columns[i].strSample) + 8);
-        nTotal += nWidths[i];
+        nNeeded[i] = cells.horizontalAdvance(columns[i].strSample) + 8;
+        nWished[i] = std::max(header.horizontalAdvance(strHeader) + 12, nNeeded[i]);
+        nNeededTotal += nNeeded[i];
+        nWishedTotal += nWished[i];
     }
     const int nAvailable = list.width() - 2 * list.frameWidth() -
                            list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
     for (int i = 0; i < kCount; ++i) {
-        int nWidth = nWidths[i];
-        if (nTotal > nAvailable)
-            nWidth =
-                nWidth * nAvailable / nTotal; // long texts in an edited catalogue: all narrower
-        else if (columns[i].nColumn == SoundRow::kTime)
-            nWidth += nAvailable - nTotal;
+        int nWidth = nWished[i];
+        if (nWishedTotal <= nAvailable) {
+            if (columns[i].nColumn == SoundRow::kTime)
+                nWidth += nAvailable - nWishedTotal;
+        } else if (nNeededTotal <= nAvailable) {
+            // The headers give up what does not fit, in proportion to what they wished beyond
+            // their values.
+            nWidth = nNeeded[i] + (nWished[i] - nNeeded[i]) * (nAvailable - nNeededTotal) /
+                                      std::max(nWishedTotal - nNeededTotal, 1);
+        } else {
+            // Long values in an edited catalogue: all narrower.
+            nWidth = nNeeded[i] * nAvailable / nNeededTotal;
+        }
         list.setColumnWidth(columns[i].nColumn, nWidth);
     }
 }
