@@ -329,10 +329,12 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
                QStringLiteral("0")});
     EXPECT_EQ(run.nExit, 2);
 
-    // Four minutes within the bound: made while nothing grows in the temporary folder, and as
-    // long as the source.
+    // Twelve minutes within the bound: made while nothing grows in the temporary folder, and as
+    // long as the source. Long enough that making it takes over the second after which progress
+    // shows, also on a fast machine (four minutes took 1.7 s here, its progress seen only at
+    // times).
     Sox(Path(QStringLiteral("talk.flac")),
-        {QStringLiteral("synth"), QStringLiteral("4:00"), QStringLiteral("sine"),
+        {QStringLiteral("synth"), QStringLiteral("12:00"), QStringLiteral("sine"),
          QStringLiteral("300")},
         2);
     WriteFile(Path(QStringLiteral("talk.csv")), "oid,group,file\n3,A,talk.flac\n");
@@ -342,7 +344,7 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
     add.setProcessEnvironment(environment);
     add.start(QStringLiteral(LEXMORA_CLI), {QStringLiteral("add"), Project(), QStringLiteral("2"),
                                             Path(QStringLiteral("talk.flac")),
-                                            QStringLiteral("--max-minutes"), QStringLiteral("5")});
+                                            QStringLiteral("--max-minutes"), QStringLiteral("15")});
     ASSERT_TRUE(add.waitForStarted());
     qint64 nLargest = 0;
     while (!add.waitForFinished(20)) {
@@ -359,11 +361,11 @@ TEST_F(SoundIntakeTest, LongSourcesStreamWithinTheirBoundAndTheRestIsRefusedBefo
                        QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
                        QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1:nokey=1"),
                        Folder() + QStringLiteral("00002.mp3")});
-    EXPECT_NEAR(length.strText.trimmed().toDouble(), 240.0, 0.1) << length.strText.toStdString();
+    EXPECT_NEAR(length.strText.trimmed().toDouble(), 720.0, 0.1) << length.strText.toStdString();
     // A batch shows the same while a long sound of it is being made.
     const CliRun batch =
         Run({QStringLiteral("import-table"), Project(), Path(QStringLiteral("talk.csv")),
-             QStringLiteral("--max-minutes"), QStringLiteral("5")});
+             QStringLiteral("--max-minutes"), QStringLiteral("15")});
     EXPECT_EQ(batch.nExit, 0) << batch.strErr.toStdString();
     EXPECT_TRUE(batch.strOut.contains(QStringLiteral("Decoding talk.flac: ")))
         << batch.strOut.toStdString();
