@@ -126,6 +126,15 @@ ResultOf<int> ParseBookTitle(const QString& strText, bool bCoordinate) {
             .arg(Printable(strText)));
 }
 
+ResultOf<TableEncoding> ParseTableEncoding(const QString& strEncoding) {
+    if (strEncoding.isEmpty())
+        return ResultOf<TableEncoding>::Ok(TableEncoding::Detect);
+    if (const std::optional<TableEncoding> named = CSoundTable::EncodingNamed(strEncoding))
+        return ResultOf<TableEncoding>::Ok(*named);
+    return ResultOf<TableEncoding>::Fail(
+        QStringLiteral("--encoding takes utf-8, utf-16, gb18030 or big5"));
+}
+
 ResultOf<int> ParsePackageTitle(const QString& strTitle) {
     if (const std::optional<int> title =
             ParseTitleNumber(strTitle, BookLayout::kMaxPackageTitleNumber))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/project/SoundResults.h"
+#include "authoring/project/SoundTable.h"
 #include "package/SoundFolders.h"
 #include "platform/Result.h"
 
@@ -45,6 +46,9 @@ ResultOf<int> ParsePackageTitle(const QString& strTitle);
 // bCoordinate a coordinate book's, from 1 to its kind's highest); otherwise fails with the usage
 // error to show.
 ResultOf<int> ParseBookTitle(const QString& strText, bool bCoordinate);
+// "--encoding E" of a table as import-table and script take it: Detect when strEncoding is empty;
+// otherwise fails with the usage error to show.
+ResultOf<TableEncoding> ParseTableEncoding(const QString& strEncoding);
 // Text from a pen or a book file as it may be printed: control characters (C0, DEL, C1) written
 // as escapes ("\n", "\r", "\t", else "\x1b" and the like), so that a line stays one line and
 // nothing reaches the terminal as a command.

@@ -73,14 +73,10 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     if (!jobs)
         return UsageError(err, QStringLiteral("--jobs takes a number from 1 to 256"));
     const int nJobs = *jobs;
-    TableEncoding tableEncoding = TableEncoding::Detect;
-    if (!strEncoding.isEmpty()) {
-        const std::optional<TableEncoding> named = CSoundTable::EncodingNamed(strEncoding);
-        if (!named)
-            return UsageError(err,
-                              QStringLiteral("--encoding takes utf-8, utf-16, gb18030 or big5"));
-        tableEncoding = *named;
-    }
+    const ResultOf<TableEncoding> encodingOption = ParseTableEncoding(strEncoding);
+    if (!encodingOption)
+        return UsageError(err, encodingOption.strError);
+    const TableEncoding tableEncoding = encodingOption.value;
 
     CProject project;
     if (!OpenProject(project, positional[0], err))

@@ -45,14 +45,10 @@ int CScriptCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         return UsageError(err, line.Error());
     if (positional.size() != 1)
         return UsageError(err, QStringLiteral("one project file is needed"));
-    TableEncoding tableEncoding = TableEncoding::Detect;
-    if (!strEncoding.isEmpty()) {
-        const std::optional<TableEncoding> named = CSoundTable::EncodingNamed(strEncoding);
-        if (!named)
-            return UsageError(err,
-                              QStringLiteral("--encoding takes utf-8, utf-16, gb18030 or big5"));
-        tableEncoding = *named;
-    }
+    const ResultOf<TableEncoding> encodingOption = ParseTableEncoding(strEncoding);
+    if (!encodingOption)
+        return UsageError(err, encodingOption.strError);
+    const TableEncoding tableEncoding = encodingOption.value;
     const QString strPrefix = QStringLiteral("lexmora-cli script: ");
     CProject project;
     if (!OpenProject(project, positional.front(), err, false))
