@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -284,6 +285,8 @@ Result NoteSoundsInScript(const QString& strProjectFile, const QList<SoundArriva
 
 Result NoteImportedSounds(const QList<ImportItem>& items) {
     QMap<QString, QList<SoundArrival>> byProject;
+    // A batch puts thousands of sounds into one folder: its project file is looked for once.
+    QHash<QString, QString> projectOfFolder;
     for (const ImportItem& item : items) {
         const QFileInfo target(item.strTarget);
         const QString strTitle = target.completeBaseName();
@@ -291,7 +294,11 @@ Result NoteImportedSounds(const QList<ImportItem>& items) {
         const int nOid = strTitle.toInt(&bOk);
         if (!bOk || strTitle.size() != 5 || !ProjectFolder::IsSoundOid(nOid))
             continue;
-        const QString strProject = ProjectFileOfSound(item.strTarget);
+        const QString strFolder = target.absolutePath();
+        auto known = projectOfFolder.constFind(strFolder);
+        if (known == projectOfFolder.cend())
+            known = projectOfFolder.insert(strFolder, ProjectFileOfSound(item.strTarget));
+        const QString& strProject = *known;
         if (strProject.isEmpty())
             continue;
         // Group B's sounds lie in a folder below the project's.
