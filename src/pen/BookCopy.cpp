@@ -120,6 +120,18 @@ Result CheckBookHeader(const QByteArray& header) {
     return Result::Ok();
 }
 
+// What a sound coordinate book's header tells: its title in nLanguage, pages, span and the papers
+// its page table puts a page on.
+void TakeBookFacts(const QByteArray& header, int nLanguage, BookCopyFacts* pFacts) {
+    pFacts->strName = TitleFor(header, nLanguage).mid(TitlePrefix().size());
+    pFacts->nPages = static_cast<int>(U32At(header, kPagesAt));
+    pFacts->nSpan = static_cast<int>(U32At(header, kSpanAt));
+    for (qsizetype i = 0; i < kPageTableEntries; ++i) {
+        if (U32At(header, kPageTableAt + i * 4) != 0)
+            ++pFacts->nPapers;
+    }
+}
+
 // Opens and reads a book file: its facts, and the header for the checks that follow.
 Result ReadOpen(QFile& file, const QString& strFile, BookCopyFacts* pFacts, QByteArray* pHeader) {
     if (const Result opened = OpenWithoutLink(file, strFile); !opened)
@@ -164,13 +176,7 @@ Result ReadOpen(QFile& file, const QString& strFile, BookCopyFacts* pFacts, QByt
     } else {
         if (const Result sound = CheckBookHeader(header); !sound)
             return sound;
-        facts.strName = TitleFor(header, kEnglish).mid(TitlePrefix().size());
-        facts.nPages = static_cast<int>(U32At(header, kPagesAt));
-        facts.nSpan = static_cast<int>(U32At(header, kSpanAt));
-        for (qsizetype i = 0; i < kPageTableEntries; ++i) {
-            if (U32At(header, kPageTableAt + i * 4) != 0)
-                ++facts.nPapers;
-        }
+        TakeBookFacts(header, kEnglish, &facts);
     }
     facts.prepared =
         ParsePreparation(header, PreparationAt(facts.kind), MaxTitleNumber(facts.kind));
@@ -436,13 +442,7 @@ Result ReadBookHeaderAt(int nDirFd, const char* pName, BookCopyKind kind, int nL
                 QStringLiteral("not a coordinate book: it does not begin with \"LXCB\""));
         if (const Result sound = CheckBookHeader(header); !sound)
             return sound;
-        facts.strName = TitleFor(header, nLanguage).mid(TitlePrefix().size());
-        facts.nPages = static_cast<int>(U32At(header, kPagesAt));
-        facts.nSpan = static_cast<int>(U32At(header, kSpanAt));
-        for (qsizetype i = 0; i < kPageTableEntries; ++i) {
-            if (U32At(header, kPageTableAt + i * 4) != 0)
-                ++facts.nPapers;
-        }
+        TakeBookFacts(header, nLanguage, &facts);
     }
     facts.prepared = ParsePreparation(header, PreparationAt(kind), MaxTitleNumber(kind));
     *pFacts = facts;

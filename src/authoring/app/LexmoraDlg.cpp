@@ -87,7 +87,7 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     m_pSpeakAction->setObjectName(QStringLiteral("Speak"));
     m_pImportTableAction = m_pSystemMenu->addAction(QString());
     m_pImportTableAction->setObjectName(QStringLiteral("ImportTable"));
-    AddRecordFromScript(m_pSystemMenu, *this, this);
+    m_pScriptAction = AddRecordFromScript(m_pSystemMenu, *this, this);
     m_pSystemMenu->addSeparator();
     QAction* pTryBook = m_pSystemMenu->addAction(QString());
     pTryBook->setObjectName(QStringLiteral("TryBookAction"));
@@ -268,9 +268,7 @@ void CLexmoraDlg::ApplyTexts() {
     setWindowTitle(QStringLiteral("Untitled - ") + LexmoraMessageTitle());
     m_pSpeakAction->setText(tr("Speak..."));
     m_pImportTableAction->setText(tr("Import Table..."));
-    if (auto* pScript =
-            m_pSystemMenu->findChild<QAction*>(QStringLiteral("RecordFromScriptAction")))
-        pScript->setText(tr("Record from Script..."));
+    m_pScriptAction->setText(tr("Record from Script..."));
     ApplyControlTexts(this, QStringLiteral("Lexmora"), kControlTexts);
     m_pBuildPanel->ApplyTexts();
     SetLink(LexmoraControl::NewProjectLink, LexmoraText("Button[6]", "New Project..."), true);

@@ -119,6 +119,7 @@ private:
     bool m_bBusy = false;
     CSystemMenu* m_pSystemMenu = nullptr;
     CPenMenuEntries* m_pPenMenu = nullptr;
+    QAction* m_pScriptAction = nullptr; // "Record from Script..."
     QAction* m_pSpeakAction = nullptr;
     QAction* m_pImportTableAction = nullptr;
     CPlayerBar* m_pPlayerBar = nullptr;
