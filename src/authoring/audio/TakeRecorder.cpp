@@ -4,6 +4,7 @@
 #include "authoring/project/SoundMaking.h"
 
 #include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundKeeping.h"
 #include "authoring/project/SoundTools.h"
 #include "platform/Corvex.h"
 #include "platform/SafeFile.h"
@@ -103,8 +104,13 @@ TakeStored CTakeRecorder::StoreTake(const QString& strFolder, int nOid, SoundGro
     const QString strTarget = TargetFile(strFolder, nOid, group);
     if (QFileInfo::exists(strTarget) && !bOverwrite)
         return finish(TakeStored::Exists);
-    if (!ReplaceFile(m_strTempFile, strTarget))
+    // The sound there until now is kept for Undo first; a take that cannot be written puts it back.
+    if (!SoundKeeping::KeepBeforeReplacing(strTarget))
         return finish(TakeStored::CannotWrite);
+    if (!ReplaceFile(m_strTempFile, strTarget)) {
+        SoundKeeping::ReturnKept(strTarget);
+        return finish(TakeStored::CannotWrite);
+    }
     // The author's own voice: a draft of the script under this OID is one no more. A script that
     // cannot be written costs the mark only; the take is stored.
     ImportItem take;

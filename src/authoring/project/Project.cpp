@@ -2,6 +2,7 @@
 
 #include "authoring/project/Mp3StreamInfo.h"
 #include "authoring/project/ProjectFolder.h"
+#include "authoring/project/SoundKeeping.h"
 #include "authoring/project/TextHelpers.h"
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
@@ -292,7 +293,8 @@ QList<SoundDeletion> CProject::DeleteSounds(const QList<int>& rows) {
         const QString strPath = row.Path();
         if (strPath.isEmpty())
             continue;
-        const bool bDeleted = Corvex::DeleteFileW(strPath);
+        // Kept in the trash while the deletion is undoable.
+        const bool bDeleted = static_cast<bool>(SoundKeeping::DeleteSound(strPath));
         if (bDeleted) {
             row.strColumns[static_cast<std::size_t>(nMark)].clear();
             (nMark == SoundRow::kGroupA ? row.strFileA : row.strFileB).clear();

@@ -1,5 +1,6 @@
 #include "authoring/project/SideCopy.h"
 
+#include "authoring/project/SoundKeeping.h"
 #include "authoring/project/SoundToolsInternal.h"
 #include "platform/Corvex.h"
 #include "platform/Interruption.h"
@@ -280,10 +281,19 @@ QString NormaliseOrMakeAgain(SideFile& side, int nOffset, const ImportItem& item
         side, nOffset, [&] { return MakeBeside(item, encoding, &side, SideName::NotNeeded); });
 }
 
-bool NameSide(const SideFile& side, const QString& strTarget) {
-    if (side.strPath.isEmpty())
-        return bool(NameUnnamedFile(side.nFd, strTarget));
-    return Corvex::RenameFile(side.strPath, strTarget);
+Result NameSide(const SideFile& side, const QString& strTarget) {
+    // The sound there until now goes to the trash first when the change is to be undoable.
+    if (const Result kept = SoundKeeping::KeepBeforeReplacing(strTarget); !kept)
+        return kept;
+    const bool bNamed = side.strPath.isEmpty() ? bool(NameUnnamedFile(side.nFd, strTarget))
+                                               : Corvex::RenameFile(side.strPath, strTarget);
+    if (bNamed)
+        return Result::Ok();
+    const int nError = errno;
+    SoundKeeping::ReturnKept(strTarget);
+    return Result::Fail(
+        QCoreApplication::translate("SoundTools", "the sound could not take its name: %1")
+            .arg(SystemText(nError)));
 }
 
 void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStringList& reasons,
@@ -300,12 +310,10 @@ void PlaceSides(std::vector<SideFile>& sides, const QStringList& targets, QStrin
         if (!side.IsHeld())
             continue;
         const QString& strTarget = targets[static_cast<qsizetype>(i)];
-        if (NameSide(side, strTarget)) {
+        if (const Result named = NameSide(side, strTarget); named) {
             KeepSide(side);
         } else {
-            reasons[nFirst + static_cast<qsizetype>(i)] =
-                QCoreApplication::translate("SoundTools", "the sound could not take its name: %1")
-                    .arg(SystemText(errno));
+            reasons[nFirst + static_cast<qsizetype>(i)] = named.strError;
             DropSide(side);
         }
     }

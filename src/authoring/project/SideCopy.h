@@ -67,8 +67,9 @@ QString MakeBeside(const ImportItem& item, const SoundEncoding& encoding, SideFi
 QString NormaliseOrMakeAgain(SideFile& side, int nOffset, const ImportItem& item,
                              const SoundEncoding& encoding);
 
-// The side copy takes strTarget's name in one step; false with errno when it cannot.
-bool NameSide(const SideFile& side, const QString& strTarget);
+// The side copy takes strTarget's name in one step (the sound there kept first while a change is
+// kept for Undo); the reason when it cannot.
+Result NameSide(const SideFile& side, const QString& strTarget);
 // Puts held side copies in their targets' places: one flush of each file system first, the
 // folders after. Each one's reason when it could not take its name goes to reasons[nFirst + i];
 // the side copies are let go.

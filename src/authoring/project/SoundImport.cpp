@@ -116,10 +116,8 @@ Result ImportOneSound(const ImportItem& item, bool bUpdate, bool bNormalize,
             QString strPlacing;
             if (::fsync(side.nFd) != 0)
                 strPlacing = CannotWriteText(strFolder, errno);
-            else if (!NameSide(side, strTarget))
-                strPlacing = QCoreApplication::translate("SoundTools",
-                                                         "the sound could not take its name: %1")
-                                 .arg(SystemText(errno));
+            else if (const Result named = NameSide(side, strTarget); !named)
+                strPlacing = named.strError;
             if (strPlacing.isEmpty()) {
                 Corvex::SyncFolder(strFolder);
                 KeepSide(side);
