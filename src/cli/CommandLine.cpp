@@ -77,6 +77,17 @@ bool CCommandLine::TakeFlag(const QString& strName) {
     return m_args.removeAll(strName) > 0;
 }
 
+ExistingChoice CCommandLine::TakeExistingChoice() {
+    const bool bYes = TakeFlag(QStringLiteral("--yes"));
+    const bool bSkip = TakeFlag(QStringLiteral("--skip-existing"));
+    if (bYes && bSkip) {
+        if (m_strError.isEmpty())
+            m_strError = QStringLiteral("--yes and --skip-existing exclude each other");
+        return ExistingChoice::Unasked;
+    }
+    return bYes ? ExistingChoice::Replace : bSkip ? ExistingChoice::Skip : ExistingChoice::Unasked;
+}
+
 QStringList CCommandLine::Positional() {
     QStringList positional;
     bool bOptionsEnded = false;
@@ -177,6 +188,22 @@ QString Printable(const QString& strText) {
         }
     }
     return strShown;
+}
+
+QString ExistingSoundText(const QString& strSound, int nOid, SoundGroup group,
+                          const QString& strSource) {
+    return QStringLiteral("%1 (OID %2, group %3) exists already; source %4")
+        .arg(Printable(strSound), QString::number(nOid), GroupLetter(group), Printable(strSource));
+}
+
+QString SpokenSource(const QString& strText) {
+    qsizetype nShown = 40;
+    if (strText.size() <= nShown)
+        return QStringLiteral("the text \"%1\"").arg(Printable(strText));
+    // A character outside the basic plane is not cut in half.
+    if (strText[nShown - 1].isHighSurrogate())
+        --nShown;
+    return QStringLiteral("the text \"%1...\"").arg(Printable(strText.left(nShown)));
 }
 
 int ReportSoundFailures(const SoundResults& results, int nCount, QTextStream& err,

@@ -13,6 +13,11 @@
 
 #include <optional>
 
+// What a command does with a sound of the project that exists already where it would put a new
+// one: what it does when not told (Unasked), replace it (--yes), or leave it and go on with the
+// rest (--skip-existing).
+enum class ExistingChoice { Unasked, Replace, Skip };
+
 // Takes a subcommand's options ("--name value" or "--name=value", flags) and leaves the rest.
 class CCommandLine {
 public:
@@ -26,6 +31,8 @@ public:
     // they were given.
     QList<QPair<QString, QString>> TakeRepeatedOptions(const QStringList& names);
     bool TakeFlag(const QString& strName);
+    // "--yes" and "--skip-existing"; both at once is an error.
+    ExistingChoice TakeExistingChoice();
     // What is left once the options are taken; an unknown option is an error.
     QStringList Positional();
     QString Error() const { return m_strError; }
@@ -53,6 +60,13 @@ ResultOf<TableEncoding> ParseTableEncoding(const QString& strEncoding);
 // as escapes ("\n", "\r", "\t", else "\x1b" and the like), so that a line stays one line and
 // nothing reaches the terminal as a command.
 QString Printable(const QString& strText);
+// A sound of the project that is there already, for the user: "00001.mp3 (OID 1, group A) exists
+// already; source 1.flac", strSource naming what would take its place.
+QString ExistingSoundText(const QString& strSound, int nOid, SoundGroup group,
+                          const QString& strSource);
+// A text to speak as the source of a sound: 'the text "..."', escaped as Printable does and cut
+// after 40 characters.
+QString SpokenSource(const QString& strText);
 // "--jobs N": how many outside tools run at once, 1 to 256; empty gives 0 (one per core).
 std::optional<int> ParseJobs(const QString& strJobs);
 // The root of the pen at strPen ("/" at the end), or says on err why there is no pen there.

@@ -5,6 +5,7 @@
 #include "authoring/project/SoundConversion.h"
 #include "authoring/project/SoundEncoding.h"
 #include "cli/CommandLine.h"
+#include "cli/KeptSounds.h"
 #include "cli/PrintedProgress.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 QString CConvertCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli convert PROJECT.lmp (--all | --oids 1,5,7) --bitrate K --rate R\n"
-        "                           [--volume N] [--group A|B] [--jobs N]\n"
+        "                           [--volume N] [--group A|B] [--jobs N] [--trash]\n"
         "\n"
         "Re-encodes sounds of the chosen group (A by default) with lame; a sound is replaced\n"
         "only when the encoding (and the normalising) succeeds. Each sound that was not\n"
@@ -25,6 +26,10 @@ QString CConvertCommand::Usage() const {
         "gain\n"
         "  --jobs N      sounds converted at once (one per core by default); the sounds are\n"
         "                reported in their order as each is done\n"
+        "  --trash       keep the sounds it replaces or deletes in the desktop's trash (or,\n"
+        "                where it cannot take one, in ~/.local/share/Quorvi/history/), each\n"
+        "                named on a line \"kept: SOUND -> WHERE\"; a sound that cannot be kept\n"
+        "                is not replaced and fails\n"
         "Exit status: 0 every sound converted, 1 failed (the reasons on standard error),\n"
         "2 wrong arguments.\n");
 }
@@ -38,6 +43,7 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
     const QString strKhz = line.TakeOption(QStringLiteral("--rate"));
     const QString strVolume = line.TakeOption(QStringLiteral("--volume"));
     const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
+    CKeptSounds kept(line, out);
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -104,6 +110,7 @@ int CConvertCommand::Run(const QStringList& args, QTextStream& out, QTextStream&
             return 1;
         }
     }
+    kept.Start();
     CPrintedProgress progress(out);
     const SoundResults results =
         ConvertSounds(items, strKbps, strKhz, !strVolume.isEmpty(), nVolume, progress, nJobs);

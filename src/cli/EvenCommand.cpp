@@ -4,6 +4,7 @@
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
 #include "cli/CommandLine.h"
+#include "cli/KeptSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ bool CChosenSoundsCommand::ChooseSounds(const QList<LoudnessItem>& bookSounds,
 QString CEvenCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli even PROJECT.lmp (--all | --oids 1,5,7) [--target LUFS]\n"
-        "                        [--group A|B] [--jobs N]\n"
+        "                        [--group A|B] [--jobs N] [--trash]\n"
         "\n"
         "Brings sounds of the chosen group (A by default) to one loudness, measured as\n"
         "broadcasters measure it (EBU R128): each gets the gain that takes its integrated\n"
@@ -87,6 +88,10 @@ QString CEvenCommand::Usage() const {
         "  --target LUFS  the loudness to bring them to, -60 to -5 (the median of the whole\n"
         "                 book's sounds, both groups and the cover, by default)\n"
         "  --jobs N       sounds evened at once (one per core by default)\n"
+        "  --trash        keep the sounds it replaces or deletes in the desktop's trash (or,\n"
+        "                 where it cannot take one, in ~/.local/share/Quorvi/history/), each\n"
+        "                 named on a line \"kept: SOUND -> WHERE\"; a sound that cannot be\n"
+        "                 kept is not replaced and fails\n"
         "Exit status: 0 every sound evened or already even, 1 failed (the reasons on standard\n"
         "error), 2 wrong arguments.\n");
 }
@@ -97,6 +102,7 @@ int CEvenCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
     const bool bTarget = line.HasOption(QStringLiteral("--target"));
     const QString strTarget = line.TakeOption(QStringLiteral("--target"));
     const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
+    CKeptSounds kept(line, out);
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -125,6 +131,7 @@ int CEvenCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
         return 1;
     request.dMaxTruePeak = ConfiguredLoudnessLimits().dMaxTruePeak;
     request.nJobs = *jobs;
+    kept.Start();
     CUnshownProgress progress;
     const EvenReport report = EvenLoudness(request, progress);
     if (std::isfinite(report.dTarget))

@@ -6,6 +6,7 @@
 #include "authoring/project/SoundTable.h"
 #include "authoring/project/SpeechVoices.h"
 #include "cli/CommandLine.h"
+#include "cli/KeptSounds.h"
 #include "cli/PrintedProgress.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageSettings.h"
@@ -15,8 +16,8 @@
 
 QString CImportTableCommand::Usage() const {
     const QString strUsage = QStringLiteral(
-        "usage: lexmora-cli import-table PROJECT.lmp TABLE [--yes] [--normalize] [--jobs N]\n"
-        "                                [--bitrate K] [--rate R]\n"
+        "usage: lexmora-cli import-table PROJECT.lmp TABLE [--yes | --skip-existing] [--trash]\n"
+        "                                [--normalize] [--jobs N] [--bitrate K] [--rate R]\n"
         "                                [--max-minutes N] [--encoding NAME]\n"
         "\n"
         "Makes the sounds a table lists. TABLE is text separated by tabs, commas or\n"
@@ -38,7 +39,14 @@ QString CImportTableCommand::Usage() const {
         "are named, the rest counted; a quote that is never closed refuses the table by its\n"
         "row). The voice is a text's: a file's row ignores it. Then the rows run side by\n"
         "side and are reported in the table's order.\n"
-        "  --yes         replace sounds that exist already\n"
+        "  --yes         replace sounds that exist already (otherwise each is a problem)\n"
+        "  --skip-existing leave sounds that exist already and import the other rows; each is\n"
+        "                named on a line \"skipped: SOUND (OID N, group G) exists already;\n"
+        "                source FILE (row R)\" (for a text: its first 40 characters, quoted)\n"
+        "  --trash       keep the sounds it replaces or deletes in the desktop's trash (or,\n"
+        "                where it cannot take one, in ~/.local/share/Quorvi/history/), each\n"
+        "                named on a line \"kept: SOUND -> WHERE\"; a sound that cannot be kept\n"
+        "                is not replaced and its row fails\n"
         "  --normalize   normalise each sound's volume with mp3gain\n"
         "  --jobs N      sounds made at once (one per core by default)\n"
         "  --bitrate K   48, 64 (default), 96, 128 or 192 kbit/s\n"
@@ -49,15 +57,16 @@ QString CImportTableCommand::Usage() const {
         "                case). By default UTF-16 is known by its byte-order mark, UTF-8 by\n"
         "                its bytes, and other text is read as Big5 when Lexmora's language\n"
         "                is Traditional Chinese, as GB18030 otherwise\n"
-        "Exit status: 0 every row imported, 1 a problem or a failed row (each named with its row\n"
-        "number on standard error), 2 wrong arguments.\n");
+        "Exit status: 0 every row imported (or left by --skip-existing), 1 a problem or a\n"
+        "failed row (each named with its row number on standard error), 2 wrong arguments.\n");
     return strUsage.arg(ProjectFolder::kLastOid);
 }
 
 int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
     TakeEncodingOptions(line);
-    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const ExistingChoice existing = line.TakeExistingChoice();
+    CKeptSounds kept(line, out);
     const bool bNormalize = line.TakeFlag(QStringLiteral("--normalize"));
     const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
     const QString strEncoding = line.TakeOption(QStringLiteral("--encoding"));
@@ -92,7 +101,7 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
     }
     const QString strGroupA = project.GroupFolder(SoundGroup::A);
     const QString strGroupB = project.GroupFolder(SoundGroup::B);
-    table.CheckTargets(strGroupA, strGroupB, bYes);
+    table.CheckTargets(strGroupA, strGroupB, existing != ExistingChoice::Unasked);
     if (const QStringList problems = table.Problems(); !problems.isEmpty()) {
         for (const QString& strProblem : problems)
             err << "lexmora-cli import-table: " << Printable(strProblem) << '\n';
@@ -109,13 +118,35 @@ int CImportTableCommand::Run(const QStringList& args, QTextStream& out, QTextStr
         return 1;
     }
 
-    const QList<ImportItem> items = table.Items(strGroupA, strGroupB);
+    // The rows to import, and the place in the table of each.
+    QList<ImportItem> items;
+    QList<qsizetype> rowOfItem;
+    const QList<ImportItem> allItems = table.Items(strGroupA, strGroupB);
+    const QDir tableFolder = QFileInfo(positional[1]).absoluteDir();
+    for (qsizetype i = 0; i < allItems.size(); ++i) {
+        const ImportItem& item = allItems[i];
+        if (existing == ExistingChoice::Skip && QFileInfo::exists(item.strTarget)) {
+            const SoundTableRow& row = table.Rows()[i];
+            const QString strSource = row.strFile.isEmpty()
+                                          ? SpokenSource(row.strText)
+                                          : tableFolder.relativeFilePath(row.strFile);
+            out << "skipped: "
+                << ExistingSoundText(QFileInfo(item.strTarget).fileName(), row.nOid, row.group,
+                                     strSource)
+                << " (row " << row.nRow << ")\n";
+            continue;
+        }
+        items.append(item);
+        rowOfItem.append(i);
+    }
+    out.flush();
+    kept.Start();
     CPrintedProgress progress(out);
     const SoundResults results = RunBatchImport(items, bNormalize, progress, nJobs, *encoding);
     if (results.failures.isEmpty())
         return 0;
     for (const SoundFailure& failure : results.failures) {
-        const SoundTableRow& row = table.Rows().value(failure.nItem);
+        const SoundTableRow& row = table.Rows().value(rowOfItem.value(failure.nItem, -1));
         err << "lexmora-cli import-table: row " << row.nRow << " (OID " << row.nOid
             << "): " << failure.strReason << '\n';
     }

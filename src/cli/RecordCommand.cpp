@@ -8,6 +8,7 @@
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/SoundEncoding.h"
 #include "cli/CommandLine.h"
+#include "cli/KeptSounds.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -77,7 +78,8 @@ QString CRecordCommand::Usage() const {
     const QString strUsage = QStringLiteral(
         "usage: lexmora-cli record PROJECT.lmp OID [--group A|B] [--seconds S | --until-silence]\n"
         "                          [--bitrate 48|64|96|128|192] [--device NAME] [--line NAME]\n"
-        "                          [--start-limit N] [--stop-limit N] [--yes]\n"
+        "                          [--start-limit N] [--stop-limit N]\n"
+        "                          [--yes | --skip-existing] [--trash]\n"
         "\n"
         "Records one take from a capture device (the server's default, or NAME as 'devices'\n"
         "lists it, with its input line) and stores it as OID (1 to %1) of the group, encoded\n"
@@ -88,11 +90,20 @@ QString CRecordCommand::Usage() const {
         "                    in hundredths of full scale), then records until the level stayed at\n"
         "                    or below it for the stop limit (1 to 60, default 1, about a second "
         "each)\n"
-        "  --yes             replaces a sound the OID already has\n"
+        "  --yes             replaces a sound the OID already has (otherwise nothing is\n"
+        "                    recorded, and the command fails)\n"
+        "  --skip-existing   records nothing when the OID has a sound and succeeds, naming it\n"
+        "                    on a line \"skipped: SOUND (OID N, group G) exists already; source\n"
+        "                    a take from DEVICE\"\n"
+        "  --trash           keep the sounds it replaces or deletes in the desktop's trash (or,\n"
+        "                    where it cannot take one, in ~/.local/share/Quorvi/history/),\n"
+        "                    named on a line \"kept: SOUND -> WHERE\"; a sound that cannot be\n"
+        "                    kept is not replaced\n"
         "Prints the lowest and highest level seen and the stored file. A capture that ends before\n"
         "the take does (the server goes away or freezes, the device stops sending for a second)\n"
         "stores nothing.\n"
-        "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+        "Exit status: 0 stored (or left by --skip-existing), 1 failed (the reason on standard\n"
+        "error), 2 wrong arguments.\n");
     return strUsage.arg(ProjectFolder::kLastOid);
 }
 
@@ -108,7 +119,8 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
         line.TakeOption(QStringLiteral("--start-limit"), QStringLiteral("10"));
     const QString strStopLimit =
         line.TakeOption(QStringLiteral("--stop-limit"), QStringLiteral("1"));
-    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const ExistingChoice existing = line.TakeExistingChoice();
+    CKeptSounds kept(line, out);
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -141,10 +153,23 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     if (!OpenProject(project, positional[0], err))
         return 1;
     const QString strTarget = CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, *group);
-    if (QFileInfo::exists(strTarget) && !bYes) {
-        err << "lexmora-cli record: " << strTarget << " exists; --yes replaces it\n";
+    const QString strExisting = ExistingSoundText(
+        QFileInfo(strTarget).fileName(), *nOid, *group,
+        QStringLiteral("a take from ") +
+            (strDevice.isEmpty() ? QStringLiteral("the default capture device") : strDevice));
+    // What to say when the OID has a sound that is to stay: the exit code.
+    const auto leaveExisting = [&] {
+        if (existing == ExistingChoice::Skip) {
+            out << "skipped: " << strExisting << '\n';
+            return 0;
+        }
+        err << "lexmora-cli record: " << strExisting
+            << "; use --yes to replace it or --skip-existing to leave it\n";
         return 1;
-    }
+    };
+    const bool bExisted = QFileInfo::exists(strTarget);
+    if (bExisted && existing != ExistingChoice::Replace)
+        return leaveExisting();
     if (!Sondrel::InitAll()) {
         err << "lexmora-cli record: "
             << (Sondrel::TimedOut() ? NoAnswerText()
@@ -215,7 +240,9 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     out << "level: " << take.m_voice.m_nLevelMin << '-' << take.m_voice.m_nLevelMax << '\n';
 
     recorder.EndTake();
-    switch (recorder.StoreTake(project.m_strProjectFolder, *nOid, *group, bYes)) {
+    kept.Start();
+    switch (recorder.StoreTake(project.m_strProjectFolder, *nOid, *group,
+                               existing == ExistingChoice::Replace)) {
     case TakeStored::Stored:
         out << CTakeRecorder::TargetFile(project.m_strProjectFolder, *nOid, *group) << '\n';
         return 0;
@@ -224,8 +251,7 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
                "nothing was stored\n";
         return 1;
     case TakeStored::Exists:
-        err << "lexmora-cli record: " << strTarget << " exists; --yes replaces it\n";
-        return 1;
+        return leaveExisting();
     case TakeStored::CaptureEnded:
         err << "lexmora-cli record: the capture ended before the take did; nothing was stored\n";
         return 1;
@@ -236,6 +262,10 @@ int CRecordCommand::Run(const QStringList& args, QTextStream& out, QTextStream& 
     case TakeStored::CannotWrite:
         break;
     }
-    err << "lexmora-cli record: " << strTarget << " cannot be written\n";
+    err << "lexmora-cli record: " << strTarget << " cannot be written";
+    // The sound there goes to the trash before the take takes its place: either may have failed.
+    if (kept.IsWanted() && bExisted)
+        err << ", or the sound there cannot be kept; it stays as it was";
+    err << '\n';
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "authoring/project/SoundImport.h"
 #include "authoring/project/SpeechVoices.h"
 #include "cli/CommandLine.h"
+#include "cli/KeptSounds.h"
 #include "cli/PrintedProgress.h"
 #include "platform/Corvex.h"
 #include "shared/LanguageSettings.h"
@@ -15,7 +16,8 @@
 QString CSayCommand::Usage() const {
     const QString strUsage = QStringLiteral(
         "usage: lexmora-cli say PROJECT.lmp OID TEXT [--group A|B] [--voice V] [--speed WPM]\n"
-        "                       [--yes] [--no-normalize] [--bitrate K] [--rate R]\n"
+        "                       [--yes | --skip-existing] [--trash] [--no-normalize]\n"
+        "                       [--bitrate K] [--rate R]\n"
         "\n"
         "Speaks TEXT with espeak-ng and stores it, encoded by lame, as the sound of OID\n"
         "(1 to %1) in the chosen group (A by default), normalised with mp3gain. TEXT is one\n"
@@ -26,11 +28,20 @@ QString CSayCommand::Usage() const {
         "                   Cantonese for zh_HK and zh_MO, English for others; under the C\n"
         "                   locale the one of the language Lexmora shows\n"
         "  --speed WPM      words a minute, 80 to 450 (175 by default)\n"
-        "  --yes            replace a sound that exists already\n"
+        "  --yes            replace a sound that exists already (otherwise it stays, and the\n"
+        "                   command fails)\n"
+        "  --skip-existing  leave a sound that exists already and succeed; it is named on a line\n"
+        "                   \"skipped: SOUND (OID N, group G) exists already; source\" and the\n"
+        "                   text (its first 40 characters)\n"
+        "  --trash          keep the sounds it replaces or deletes in the desktop's trash (or,\n"
+        "                   where it cannot take one, in ~/.local/share/Quorvi/history/), each\n"
+        "                   named on a line \"kept: SOUND -> WHERE\"; a sound that cannot be\n"
+        "                   kept is not replaced\n"
         "  --no-normalize   store the encoding only\n"
         "  --bitrate K      48, 64 (default), 96, 128 or 192 kbit/s\n"
         "  --rate R         32.0, 44.1 (default) or 48.0 kHz\n"
-        "Exit status: 0 stored, 1 failed (the reason on standard error), 2 wrong arguments.\n");
+        "Exit status: 0 stored (or left by --skip-existing), 1 failed (the reason on standard\n"
+        "error), 2 wrong arguments.\n");
     return strUsage.arg(ProjectFolder::kLastOid);
 }
 
@@ -41,7 +52,8 @@ int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     const QString strVoice = line.TakeOption(QStringLiteral("--voice"));
     const QString strSpeed =
         line.TakeOption(QStringLiteral("--speed"), QString::number(kDefaultSpeech));
-    const bool bYes = line.TakeFlag(QStringLiteral("--yes"));
+    const ExistingChoice existing = line.TakeExistingChoice();
+    CKeptSounds kept(line, out);
     const bool bNoNormalize = line.TakeFlag(QStringLiteral("--no-normalize"));
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
@@ -101,11 +113,18 @@ int CSayCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err
     }
     item.strTarget = ProjectFolder::SoundFile(strFolder, *oid);
     const bool bExists = QFileInfo::exists(item.strTarget);
-    if (bExists && !bYes) {
-        err << "lexmora-cli say: " << item.strTarget
-            << " exists already; use --yes to replace it\n";
+    const QString strExisting = ExistingSoundText(QFileInfo(item.strTarget).fileName(), *oid,
+                                                  *group, SpokenSource(item.strText));
+    if (bExists && existing == ExistingChoice::Skip) {
+        out << "skipped: " << strExisting << '\n';
+        return 0;
+    }
+    if (bExists && existing != ExistingChoice::Replace) {
+        err << "lexmora-cli say: " << strExisting
+            << "; use --yes to replace it or --skip-existing to leave it\n";
         return 1;
     }
+    kept.Start();
     CPrintedProgress progress(out);
     if (const Result stored = ImportOneSound(item, bExists, !bNoNormalize, progress, *encoding);
         !stored) {

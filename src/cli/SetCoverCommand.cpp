@@ -4,6 +4,7 @@
 #include "authoring/project/SoundImport.h"
 #include "authoring/project/SoundProgress.h"
 #include "cli/CommandLine.h"
+#include "cli/KeptSounds.h"
 
 #include <QFileInfo>
 
@@ -24,7 +25,7 @@ public:
 QString CSetCoverCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli set-cover PROJECT.lmp FILE [--bitrate K] [--rate R]\n"
-        "                             [--max-minutes N]\n"
+        "                             [--max-minutes N] [--trash]\n"
         "\n"
         "Makes FILE the project's cover sound title.mp3 (under its real name when the project\n"
         "has one in another letter case). An MP3 is copied as it is; any other audio file is\n"
@@ -34,12 +35,17 @@ QString CSetCoverCommand::Usage() const {
         "  --rate R         32.0, 44.1 (default) or 48.0 kHz for a file that is not MP3\n"
         "  --max-minutes N  the longest (1 to 1440 minutes, 60 or the setting\n"
         "                   Sound/MaxMinutes by default) for a file that is not MP3\n"
+        "  --trash          keep the sounds it replaces or deletes in the desktop's trash (or,\n"
+        "                   where it cannot take one, in ~/.local/share/Quorvi/history/), named\n"
+        "                   on a line \"kept: SOUND -> WHERE\"; a cover that cannot be kept is\n"
+        "                   not replaced\n"
         "Exit status: 0 set, 1 failed (the reason on standard error), 2 wrong arguments.\n");
 }
 
 int CSetCoverCommand::Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     CCommandLine line(args);
     TakeEncodingOptions(line);
+    CKeptSounds kept(line, out);
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -61,6 +67,7 @@ int CSetCoverCommand::Run(const QStringList& args, QTextStream& out, QTextStream
     // Taken as any sound is: made into an MP3 when it is none, checked, and written beside the
     // cover before it takes the cover's name, so that a failure keeps the old cover.
     const QString strCover = project.CoverFile();
+    kept.Start();
     CSilentProgress progress;
     if (const Result set = ImportOneSound(source.absoluteFilePath(), strCover,
                                           QFileInfo::exists(strCover), false, progress, *encoding);

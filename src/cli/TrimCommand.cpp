@@ -3,13 +3,14 @@
 #include "authoring/project/LoudnessEvening.h"
 #include "authoring/project/Project.h"
 #include "cli/CommandLine.h"
+#include "cli/KeptSounds.h"
 
 #include <cmath>
 
 QString CTrimCommand::Usage() const {
     return QStringLiteral(
         "usage: lexmora-cli trim PROJECT.lmp (--all | --oids 1,5,7) [--group A|B]\n"
-        "                        [--margin S] [--threshold DB] [--jobs N]\n"
+        "                        [--margin S] [--threshold DB] [--jobs N] [--trash]\n"
         "\n"
         "Takes the silence off the start and the end of sounds of the chosen group (A by\n"
         "default), but for a margin, and encodes each again at its own bit rate and sample\n"
@@ -25,6 +26,10 @@ QString CTrimCommand::Usage() const {
         "  --threshold DB  the level below which it is silence, -90 to -20 dBFS (setting\n"
         "                  Loudness/SilenceThreshold, -50 by default)\n"
         "  --jobs N        sounds trimmed at once (one per core by default)\n"
+        "  --trash         keep the sounds it replaces or deletes in the desktop's trash (or,\n"
+        "                  where it cannot take one, in ~/.local/share/Quorvi/history/), each\n"
+        "                  named on a line \"kept: SOUND -> WHERE\"; a sound that cannot be\n"
+        "                  kept is not replaced and fails\n"
         "Exit status: 0 every sound trimmed or left as it was, 1 failed (the reasons on\n"
         "standard error), 2 wrong arguments.\n");
 }
@@ -37,6 +42,7 @@ int CTrimCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
     const bool bThreshold = line.HasOption(QStringLiteral("--threshold"));
     const QString strThreshold = line.TakeOption(QStringLiteral("--threshold"));
     const QString strJobs = line.TakeOption(QStringLiteral("--jobs"));
+    CKeptSounds kept(line, out);
     const QStringList positional = line.Positional();
     if (!line.Error().isEmpty())
         return UsageError(err, line.Error());
@@ -69,6 +75,7 @@ int CTrimCommand::Run(const QStringList& args, QTextStream& out, QTextStream& er
     if (!ChooseSounds(BookSounds(project), &request.items, err))
         return 1;
     request.nJobs = *jobs;
+    kept.Start();
     CUnshownProgress progress;
     const TrimReport report = TrimSilence(request, progress);
     for (const TrimmedSound& sound : report.sounds) {

@@ -50,8 +50,9 @@ TEST_F(SoundCommandsTest, ImportQueuesTheNumberedFilesOnly) {
     // Again: the sounds exist; without --yes they are kept.
     ASSERT_TRUE(WriteTestFile(strIn + QStringLiteral("1.mp3"), PatternMp3(5, 'n')));
     run = Run({QStringLiteral("import"), Project(), strIn});
-    EXPECT_TRUE(
-        run.strOut.contains(QStringLiteral("skipped: 1.mp3 (exists already; --yes replaces it)")));
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral(
+        "skipped: 00001.mp3 (OID 1, group A) exists already; source 1.mp3; --yes replaces it\n")))
+        << run.strOut.toStdString();
     EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), PatternMp3(4, '1'));
     run = Run({QStringLiteral("import"), Project(), strIn, QStringLiteral("--yes"),
                QStringLiteral("--group"), QStringLiteral("A")});

@@ -6,6 +6,7 @@
 #include "authoring/app/LexmoraHost.h"
 #include "authoring/app/ProgressView.h"
 #include "authoring/app/SoundJob.h"
+#include "authoring/app/TryBookDlg.h"
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectCheck.h"
@@ -22,17 +23,22 @@
 #include "shared/ui/ControlId.h"
 #include "shared/ui/ControlPlacer.h"
 #include "shared/ui/ControlText.h"
+#include "shared/ui/StatusLine.h"
 #include "shared/ui/TitleNumberSpin.h"
 #include "shared/ui/UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QUrl>
 
 namespace {
 
@@ -64,7 +70,16 @@ const LexmoraControl kPenControls[] = {LexmoraControl::Eject,      LexmoraContro
                                        LexmoraControl::TitleSpin,  LexmoraControl::AutoEject,
                                        LexmoraControl::TitleLabel, LexmoraControl::TitleRange};
 
+CBuildInstallPanel::FolderOpener& FolderOpenerInUse() {
+    static CBuildInstallPanel::FolderOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void CBuildInstallPanel::SetFolderOpener(FolderOpener opener) {
+    FolderOpenerInUse() = std::move(opener);
+}
 
 CBuildInstallPanel::CBuildInstallPanel(ILexmoraHost& host, QWidget* pParent)
     : QWidget(pParent), m_host(host), m_bBusy(host.BusyMark()) {
@@ -135,14 +150,20 @@ void CBuildInstallPanel::CreateControls() {
             &CBuildInstallPanel::OnInstall);
     connect(FindControl<QPushButton>(this, LexmoraControl::Eject), &QPushButton::clicked, this,
             [this] {
-                if (!m_bBusy)
-                    OnEject();
+                if (m_bBusy)
+                    return;
+                StartCommand();
+                OnEject();
             });
     connect(m_cbPen, &QComboBox::activated, this, &CBuildInstallPanel::OnPenSelChange);
 }
 
 void CBuildInstallPanel::ApplyTexts() {
     ApplyControlTexts(this, QStringLiteral("Lexmora"), kControlTexts);
+    // A standing result of the panel is written again in the new language.
+    CStatusLine* pLine = StatusLine();
+    if (m_showResult && pLine && pLine->HasResult() && pLine->ResultText() == m_strShownResult)
+        ShowResult(m_showResult);
 }
 
 void CBuildInstallPanel::UpdateDataFromControls() {
@@ -157,6 +178,9 @@ void CBuildInstallPanel::ResetForProject() {
     for (LexmoraControl id : kProjectControls)
         FindControl(this, id)->setEnabled(true);
     FindControl(this, LexmoraControl::Install)->setEnabled(m_bPenPresent);
+    // What the last project's Build or Install did is no longer the open project's.
+    m_showResult = nullptr;
+    CStatusLine::ClearResultIn(this);
 }
 
 BookKind CBuildInstallPanel::SelectedBookKind() const {
@@ -177,6 +201,7 @@ void CBuildInstallPanel::OnBuild() {
     CProject& project = m_host.Project();
     if (m_bBusy || !project.IsOpen())
         return;
+    StartCommand();
     CBusy busy(m_bBusy);
     m_host.SaveProject();
     // The project check finds these too, but lists them in its window; these two keep their
@@ -203,22 +228,27 @@ void CBuildInstallPanel::OnBuild() {
         m_host.SetStatusText(fit.strError);
         return;
     }
-    // The progress window tells how the build went: the status line says nothing more.
+    // The progress window tells how the build goes; the status line keeps how it went.
+    Result built = Result::Fail(QString());
     RunSoundJob(
         m_host, window(),
         [&](CProgressView& view) -> std::optional<Result> {
             view.SetHeading(LexmoraText("Text[12]", "Generate Smart Tali file"));
             ::PumpMessages();
-            const Result result = BuildPackage(source, strOutput, view);
-            if (result) {
+            built = BuildPackage(source, strOutput, view);
+            if (built) {
                 view.SetDetailText(
                     LexmoraText("Text[14]", "Generate Smart Tali file successfully!"));
                 m_strLastBuilt = strOutput;
             }
             ::PumpMessages();
-            return result ? Result::Ok() : Result::Fail(QString());
+            return built ? Result::Ok() : Result::Fail(QString());
         },
         JobEnd::KeepList);
+    if (built)
+        ShowBuilt(strOutput);
+    else
+        ShowFailed(built.strError);
 }
 
 QString CBuildInstallPanel::SelectedPenRoot() const {
@@ -229,6 +259,7 @@ QString CBuildInstallPanel::SelectedPenRoot() const {
 void CBuildInstallPanel::OnInstall() {
     if (m_bBusy || !m_host.Project().IsOpen())
         return;
+    StartCommand();
     CBusy busy(m_bBusy);
     m_host.SaveProject();
     m_host.UpdateDataFromControls();
@@ -262,15 +293,20 @@ void CBuildInstallPanel::OnInstall() {
     // The progress window has gone: the warning must not go with it.
     if (!result.strWarning.isEmpty())
         Prompts().ShowMessage(window(), result.strWarning, LexmoraMessageTitle());
+    bool bEjected = false;
+    if (m_pAutoEject->isChecked()) {
+        bEjected = OnEject();
+        ::WaitMilliseconds(1000);
+    }
+    // The eject's message shows beside the result; an ejected pen's folder cannot be opened.
+    if (result.outcome == InstallOutcome::Installed)
+        ShowInstalled(result.strTarget, result.strWarning, PackagePath(request.source), !bEjected);
+    else
+        ShowFailed(result.strText);
     // A pen that could not be ejected stays: the number moves on as if no eject was asked for,
     // so that the next install does not land on the book just installed.
-    if (m_pAutoEject->isChecked()) {
-        const bool bEjected = OnEject();
-        ::WaitMilliseconds(1000);
-        if (bEjected)
-            return;
-    }
-    ProposeTitleNumber();
+    if (!bEjected)
+        ProposeTitleNumber();
 }
 
 bool CBuildInstallPanel::OnEject() {
@@ -367,4 +403,79 @@ bool CBuildInstallPanel::CheckBeforeWork(bool bInstall) {
             [this](const QString& strFile, int nOid) { m_host.SelectProblemSound(strFile, nOid); });
     Prompts().RunDialog(dialog);
     return false;
+}
+
+CStatusLine* CBuildInstallPanel::StatusLine() const {
+    return FindControl<CStatusLine>(window(), LexmoraControl::Status);
+}
+
+void CBuildInstallPanel::StartCommand() {
+    m_showResult = nullptr;
+    CStatusLine::ClearResultIn(this);
+    m_host.SetStatusText(QString());
+}
+
+void CBuildInstallPanel::ShowResult(std::function<void(CStatusLine&)> show) {
+    m_showResult = std::move(show);
+    CStatusLine* pLine = StatusLine();
+    if (!pLine || !m_showResult)
+        return;
+    m_showResult(*pLine);
+    m_strShownResult = pLine->ResultText();
+}
+
+void CBuildInstallPanel::ShowBuilt(const QString& strPackage) {
+    ShowResult([this, strPackage](CStatusLine& line) {
+        line.SetResult(LexmoraText("Text[14]", "Generate Smart Tali file successfully!") + u' ' +
+                           QDir::toNativeSeparators(strPackage),
+                       {{tr("Open Folder"), QStringLiteral("OpenFolder"),
+                         [this, strPackage] { OpenFolder(QFileInfo(strPackage).absolutePath()); }},
+                        {tr("Try the Book"), QStringLiteral("TryBook"),
+                         [this, strPackage] { TryBook(strPackage); }}});
+    });
+}
+
+void CBuildInstallPanel::ShowInstalled(const QString& strBook, const QString& strWarning,
+                                       const QString& strPackage, bool bPenFolder) {
+    ShowResult([=, this](CStatusLine& line) {
+        QList<StatusAction> actions;
+        if (bPenFolder)
+            actions.append({tr("Open Folder"), QStringLiteral("OpenFolder"),
+                            [this, strBook] { OpenFolder(QFileInfo(strBook).absolutePath()); }});
+        // The package the install built, as "Try the Book" in the menu finds it.
+        if (QFileInfo::exists(strPackage))
+            actions.append({tr("Try the Book"), QStringLiteral("TryBook"),
+                            [this, strPackage] { TryBook(strPackage); }});
+        QString strText = LexmoraText("Text[19]", "Install Smart Tali file successfully.") + u' ' +
+                          QDir::toNativeSeparators(strBook);
+        if (!strWarning.isEmpty())
+            strText += u' ' + strWarning;
+        line.SetResult(strText, actions);
+    });
+}
+
+void CBuildInstallPanel::ShowFailed(const QString& strText) {
+    if (strText.isEmpty()) {
+        m_showResult = nullptr;
+        return;
+    }
+    ShowResult([strText](CStatusLine& line) { line.SetResult(strText); });
+}
+
+void CBuildInstallPanel::OpenFolder(const QString& strFolder) {
+    const FolderOpener& opener = FolderOpenerInUse();
+    const bool bOpened =
+        opener ? opener(strFolder) : QDesktopServices::openUrl(QUrl::fromLocalFile(strFolder));
+    if (!bOpened)
+        m_host.SetStatusText(
+            tr("The folder %1 could not be opened.").arg(QDir::toNativeSeparators(strFolder)));
+}
+
+void CBuildInstallPanel::TryBook(const QString& strBook) {
+    if (m_bBusy)
+        return;
+    CBusy busy(m_bBusy);
+    CTryBookDlg dialog(window());
+    dialog.OpenBook(strBook);
+    Prompts().RunDialog(dialog);
 }

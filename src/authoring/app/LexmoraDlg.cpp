@@ -4,12 +4,14 @@
 #include "authoring/app/Busy.h"
 #include "authoring/app/CheckProjectDlg.h"
 #include "authoring/app/LexmoraControl.h"
+#include "authoring/app/LexmoraMenu.h"
 #include "authoring/app/LoudnessCommands.h"
 #include "authoring/app/NewProjectDlg.h"
 #include "authoring/app/PlayerBar.h"
 #include "authoring/app/ScriptRecording.h"
 #include "authoring/app/SoundListPanel.h"
 #include "authoring/app/TryBookDlg.h"
+#include "authoring/app/UndoHistory.h"
 #include "authoring/install/PenInstaller.h"
 #include "authoring/project/ProjectCheck.h"
 #include "authoring/project/ProjectFolder.h"
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QUrl>
 
 #include <algorithm>
@@ -73,7 +76,9 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     : QDialog(pParent), m_catalogue(catalogue), m_strStartupProject(strStartupProject) {
     const CCatalogueBatch batch; // the window labels itself from one read of the catalogue
     m_pPlayerBar = new CPlayerBar(this, [this](const QString& strText) { SetStatusText(strText); });
-    // The system menu's entries: About, then the languages, labelled once at start-up.
+    m_pUndo = new CUndoHistory(this);
+    // The system menu's entries: About, then the languages (the current one marked); ApplyTexts
+    // labels them again in each language.
     m_pSystemMenu =
         new CSystemMenu(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
                                         QStringLiteral("About Lexmora")),
@@ -102,6 +107,15 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     CreateControls();
     // The loudness entries after Check Project; the panel labels them.
     m_pSoundPanel->Loudness().AddTo(m_pSystemMenu, pCheck);
+    auto control = [this](LexmoraControl id) { return [this, id] { return FindControl(this, id); }; };
+    m_pMenu = std::make_unique<CLexmoraMenu>(
+        m_pSystemMenu, this, m_pSoundPanel->SoundList(), *m_pUndo,
+        CLexmoraMenu::Commands{[this] { OnNewProject(); }, [this] { OnOpenProject(); },
+                               [this] { OnSaveLink(); }, [this] { OnUndo(); },
+                               control(LexmoraControl::Delete), control(LexmoraControl::PlaySound),
+                               control(LexmoraControl::Refresh), control(LexmoraControl::Build),
+                               control(LexmoraControl::Install), [this] { return m_bBusy; },
+                               [this] { return m_project.IsOpen(); }});
     connect(m_pSpeakAction, &QAction::triggered, m_pSoundPanel, &CSoundListPanel::OnSpeak);
     connect(m_pImportTableAction, &QAction::triggered, m_pSoundPanel,
             &CSoundListPanel::OnImportTable);
@@ -289,6 +303,10 @@ void CLexmoraDlg::ApplyTexts() {
     if (auto* pCheck = m_pSystemMenu->findChild<QAction*>(QStringLiteral("CheckProjectAction")))
         pCheck->setText(tr("Check Project"));
     m_pPenMenu->ApplyTexts();
+    m_pMenu->ApplyTexts();
+    m_pSystemMenu->SetAboutText(GetLanguageText(QStringLiteral("Global"), QStringLiteral("Text[0]"),
+                                                QStringLiteral("About Lexmora")));
+    m_pSystemMenu->MarkLanguage(m_catalogue.m_nLanguage);
 }
 
 void CLexmoraDlg::ApplyLanguage() {
@@ -315,6 +333,8 @@ bool CLexmoraDlg::OpenProject(const QString& strPath) {
         SetStatusText(opened.strError);
         return false;
     }
+    // The changes Undo knows are the other project's.
+    m_pUndo->Clear();
     UpdateControlsFromData();
     EnableProjectControls();
     ReloadProject();
@@ -456,55 +476,6 @@ void CLexmoraDlg::RefreshRecentLinks() {
     }
     QSettings settings = ProgramSettings();
     m_recent.Save(settings);
-}
-
-void CLexmoraDlg::OnOpenRecent(int nSlot) {
-    if (m_bBusy || !ConfirmDiscardChanges())
-        return;
-    OpenProject(m_recent.Path(nSlot));
-}
-
-void CLexmoraDlg::OnNewProject() {
-    if (m_bBusy || !ConfirmDiscardChanges())
-        return;
-    CNewProjectDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    UpdateDataFromControls();
-    const Result created = m_project.CreateNew(dialog.m_strLocation, dialog.m_strName);
-    UpdateControlsFromData();
-    EnableProjectControls();
-    ReloadProject();
-    AddRecentFile(m_project.m_strProjectFile);
-    // The folder is there but its project file is not: the project stays open as unsaved, and
-    // the status line says why.
-    if (!created) {
-        SetSavedState(false);
-        SetStatusText(created.strError);
-    }
-}
-
-void CLexmoraDlg::OnOpenProject() {
-    if (m_bBusy || !ConfirmDiscardChanges())
-        return;
-    const QString strDefault =
-        DefaultProjectLocation(m_catalogue.ProgramFolder(), m_catalogue.m_strLanguageIni);
-    const QString strFolder =
-        ProgramSettings().value(QStringLiteral("Projects/Path"), strDefault).toString();
-    const QString strPath = Prompts().OpenFile(
-        this, LexmoraText("Text[20]", "Lexmora project file (*.lmp)|*.lmp||"), strFolder);
-    if (!strPath.isEmpty())
-        OpenProject(strPath);
-}
-
-void CLexmoraDlg::OnProjectPath() {
-    if (!m_project.m_strProjectFolder.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_project.m_strProjectFolder));
-}
-
-void CLexmoraDlg::OnSaveLink() {
-    if (!m_bBusy && m_project.IsOpen())
-        SaveProject();
 }
 
 BookKind CLexmoraDlg::SelectedBookKind() const {

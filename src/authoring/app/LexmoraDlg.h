@@ -12,8 +12,12 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 class CBuildInstallPanel;
 class CLanguageCatalogue;
+class CLexmoraMenu;
+class CUndoHistory;
 class CPenMenuEntries;
 class CPenWatcher;
 class CPlayerBar;
@@ -67,6 +71,8 @@ public:
     void OnBookNameChanged();
     void OnClose();
     void OnAbout();
+    // Takes the last change of the project's sounds back (Edit > Undo).
+    void OnUndo();
     static AboutTexts AboutBoxTexts();
     // The preview entries of the menu: the book heard as the pen plays it, the project's problems.
     void OnTryBook();
@@ -97,6 +103,8 @@ public:
     CPlayerBar& PlayerBar() override { return *m_pPlayerBar; }
     int Language() const override;
     void SelectProblemSound(const QString& strFile, int nOid) override;
+    CUndoHistory& UndoHistory() override { return *m_pUndo; }
+    CLexmoraMenu& Menu() const { return *m_pMenu; }
 
 public Q_SLOTS:
     void reject() override; // Escape and the close box
@@ -123,6 +131,8 @@ private:
     QAction* m_pSpeakAction = nullptr;
     QAction* m_pImportTableAction = nullptr;
     CPlayerBar* m_pPlayerBar = nullptr;
+    CUndoHistory* m_pUndo = nullptr;
+    std::unique_ptr<CLexmoraMenu> m_pMenu; // the commands at the top of the window's menu
 
     CSoundListPanel* m_pSoundPanel = nullptr;
     CBuildInstallPanel* m_pBuildPanel = nullptr;

@@ -4,6 +4,7 @@
 
 class CPlayerBar;
 class CProject;
+class CUndoHistory;
 
 // What a panel of Lexmora's main window asks of the window that holds it: the open project, the
 // mark that a long operation runs, the status line, reading the project again and the player bar.
@@ -24,4 +25,6 @@ public:
     virtual int Language() const = 0;
     // Selects the sound a problem of the project is about (its file or its OID).
     virtual void SelectProblemSound(const QString& strFile, int nOid) = 0;
+    // The changes of the project's sounds that Undo can take back.
+    virtual CUndoHistory& UndoHistory() = 0;
 };

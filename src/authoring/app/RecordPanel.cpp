@@ -1,5 +1,6 @@
 #include "authoring/app/RecordPanel.h"
 
+#include "authoring/app/DeviceNameBox.h"
 #include "authoring/app/LevelView.h"
 #include "authoring/app/PutCodeDialog.h"
 #include "authoring/app/RecordControl.h"
@@ -135,6 +136,8 @@ void CRecordPanel::CreateControls() {
     m_cbDevices = place(new QComboBox, pDevice, RecordControl::Devices, 76, 22, 194, 24);
     label(pDevice, RecordControl::LineLabel, "Button[2]", "LineIn:", 10, 52, 64);
     m_cbLines = place(new QComboBox, pDevice, RecordControl::Lines, 76, 52, 194, 24);
+    ShowWholeNames(m_cbDevices);
+    ShowWholeNames(m_cbLines);
     label(pDevice, RecordControl::VolumeLabel, "Button[3]", "Volume:", 10, 82, 64);
     m_pVolume = place(new QSlider(Qt::Horizontal), pDevice, RecordControl::Volume, 76, 82, 150, 24);
     m_pVolume->setRange(0, 100);
@@ -142,7 +145,8 @@ void CRecordPanel::CreateControls() {
     m_pLock->setText(RecordText("Button[24]", "L"));
     m_pLock->setChecked(true);
     m_pExtremes = place(new QLabel, pDevice, RecordControl::Extremes, 76, 110, 120, 24);
-    m_pExtremes->setText(QStringLiteral("0-0"));
+    m_pExtremes->setText(LevelExtremesText(0, 0));
+    m_pExtremes->setToolTip(LevelExtremesTip());
     button(pDevice, RecordControl::ResetVolume, "Button[17]", "Reset", 196, 109, 74);
     m_pLevel = place(new CLevelView(nullptr), pDevice, RecordControl::Level, 20, 142, kLevelWidth,
                      kLevelHeight);
@@ -556,7 +560,7 @@ void CRecordPanel::OnLevel(const QByteArray& block) {
 
     m_pLevel->Draw(levels, nExamined, m_voice.m_nStartLimit, m_voice.m_nLevelMin,
                    m_voice.m_nLevelMax);
-    m_pExtremes->setText(QStringLiteral("%1-%2").arg(m_voice.m_nLevelMin).arg(m_voice.m_nLevelMax));
+    m_pExtremes->setText(LevelExtremesText(m_voice.m_nLevelMin, m_voice.m_nLevelMax));
 }
 
 void CRecordPanel::StopEverything() {

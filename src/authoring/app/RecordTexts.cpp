@@ -91,3 +91,20 @@ QString OidRangeText() {
     return QCoreApplication::translate("CRecordPanel", "The OID must be a number from 1 to %1.")
         .arg(ProjectFolder::kLastOid);
 }
+
+QString LevelExtremesText(int nLowest, int nHighest) {
+    // A level above the middle line has its sign, so that the two never read as one number.
+    auto signedLevel = [](int nLevel) {
+        return nLevel > 0 ? QStringLiteral("+%1").arg(nLevel) : QString::number(nLevel);
+    };
+    //: The lowest and the highest level captured, in percent of full scale.
+    return QCoreApplication::translate("CRecordPanel", "%1% to %2%")
+        .arg(signedLevel(nLowest), signedLevel(nHighest));
+}
+
+QString LevelExtremesTip() {
+    return QCoreApplication::translate(
+        "CRecordPanel",
+        "The lowest and the highest level captured, in percent of full scale. Reset starts them "
+        "anew.");
+}

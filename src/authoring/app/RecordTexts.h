@@ -23,3 +23,7 @@ QString DeviceUnopenedText();
 QString TakeNotStoredText(const QString& strReason);
 // Why a typed OID will not do.
 QString OidRangeText();
+// The lowest and the highest level captured (in percent of full scale, as the level display
+// reads them), and what they are.
+QString LevelExtremesText(int nLowest, int nHighest);
+QString LevelExtremesTip();

@@ -3,6 +3,7 @@
 #include "authoring/app/Busy.h"
 #include "authoring/app/LexmoraHost.h"
 #include "authoring/app/ProgressView.h"
+#include "authoring/app/UndoHistory.h"
 #include "shared/ui/AppSupport.h"
 
 std::optional<Result> RunSoundJob(ILexmoraHost& host, QWidget* pWindow, const SoundJob& job,
@@ -11,6 +12,8 @@ std::optional<Result> RunSoundJob(ILexmoraHost& host, QWidget* pWindow, const So
     std::optional<Result> result;
     {
         CProgressView view(pWindow);
+        // What the job replaces or deletes can be had back with Undo.
+        const CUndoableChange change(host.UndoHistory());
         result = job(view);
         if (!result)
             return result;

@@ -10,6 +10,7 @@
 #include "authoring/app/ProgressView.h"
 #include "authoring/app/RecordPanel.h"
 #include "authoring/app/SoundColumns.h"
+#include "authoring/app/SoundDrops.h"
 #include "authoring/app/SoundJob.h"
 #include "authoring/app/SoundSources.h"
 #include "authoring/project/Project.h"
@@ -69,8 +70,6 @@ const ControlText kControlTexts[] = {
 // The panel's place in the window; the controls below are placed in the window's coordinates.
 const QRect kPanelRect(10, 60, 434, 395);
 
-// The sounds the status line names after a failed convert; the progress window names more.
-constexpr int kStatusNames = 5;
 
 // Controls that a project makes usable.
 const LexmoraControl kProjectControls[] = {
@@ -151,6 +150,7 @@ void CSoundListPanel::CreateControls(QAction* pSpeak, QAction* pImportTable) {
 
     m_pAdjustVolume = static_cast<QCheckBox*>(
         place(new QCheckBox, LexmoraControl::AdjustVolume, 10, 397, 20, 24));
+    // The box has no room for a label of its own: its tooltip (ApplyTexts) says what it does.
     m_cbVolume =
         static_cast<QComboBox*>(place(new QComboBox, LexmoraControl::VolumeLevel, 32, 397, 96, 24));
     m_cbBitRate =
@@ -173,6 +173,9 @@ void CSoundListPanel::CreateControls(QAction* pSpeak, QAction* pImportTable) {
     button(LexmoraControl::BatchAdd, 200, 429, 80);
     button(LexmoraControl::Delete, 284, 429, 78);
     button(LexmoraControl::Record, 366, 429, 78);
+
+    // Files dragged from the file manager onto the list or the cover button.
+    m_pDrops = new CSoundDrops(*this, m_pSoundView, FindControl(this, LexmoraControl::SetCover));
 
     // The group box reaches two pixels into the book name's row: only the controls' places take
     // the mouse, so that those pixels stay the book name's.
@@ -238,6 +241,11 @@ void CSoundListPanel::ApplyTexts() {
                           LexmoraText("Text[53]", "Normal"), LexmoraText("Text[54]", "Max+1"),
                           LexmoraText("Text[55]", "Max+2")});
     m_cbVolume->setCurrentIndex(m_nVolumeLevel >= 0 ? m_nVolumeLevel : 2);
+    const QString strAdjust = tr("Adjust the volume of the sounds that Convert, Speak and Import "
+                                 "Table make (Convert: by the step chosen beside it)");
+    m_pAdjustVolume->setToolTip(strAdjust);
+    m_pAdjustVolume->setAccessibleName(tr("Adjust the volume"));
+    m_cbVolume->setToolTip(strAdjust);
 
     // The model reads its headers from the catalogue and tells the list they changed.
     m_project.m_lstSounds.AnnounceHeaderTexts();
@@ -330,47 +338,6 @@ QString CSoundListPanel::GroupFolder() const {
     return m_project.GroupFolder(GroupFromIndex(m_project.m_nSoundGroup));
 }
 
-void CSoundListPanel::OnSetCover() {
-    m_host.PlayerBar().Close();
-    const QString strCover = ProjectFolder::CoverFile(m_project.m_strProjectFolder);
-    const QList<int> rows = SelectedRows();
-    QString strSource;
-    QString strOid;
-    if (rows.isEmpty()) {
-        // Any audio file: it is encoded as Add encodes it.
-        strSource = Prompts().OpenFile(window(), SoundFileFilter(), m_project.m_strProjectFolder);
-        if (strSource.isEmpty())
-            return;
-    } else {
-        const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
-        if (Prompts().AskYesNo(
-                window(),
-                FormatText(
-                    LexmoraText("Text[21]",
-                                "Make sure that the number [%s] audio is set to cover the sound?"),
-                    {row.Oid()}),
-                LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
-            return;
-        strSource = row.Path();
-        strOid = row.Oid();
-    }
-    // Taken in as any sound is (made into an MP3 when it is none, checked, and written beside the
-    // cover before it takes the cover's name): a failure keeps the old cover.
-    Result set = Result::Fail(QFileInfo(strSource).fileName());
-    if (!strSource.isEmpty()) {
-        CBusy busy(m_bBusy);
-        CProgressView view(window());
-        set = ImportOneSound(strSource, strCover, QFileInfo::exists(strCover), false, view,
-                             ChosenEncoding());
-    }
-    m_host.ReloadProject();
-    if (!set) {
-        m_host.SetStatusText(
-            QCoreApplication::translate("CLexmoraDlg", "The cover was not changed: %1")
-                .arg(strSource.isEmpty() ? strOid + QStringLiteral(".mp3") : set.strError));
-    }
-}
-
 void CSoundListPanel::OnPlayCover() {
     m_host.PlayerBar().Play(ProjectFolder::CoverFile(m_project.m_strProjectFolder), true);
 }
@@ -395,76 +362,6 @@ void CSoundListPanel::OnSoundListItemChanged() {
 
 void CSoundListPanel::OnOidChanged() {
     UpdateSelectionButtons(true, true);
-}
-
-void CSoundListPanel::OnAddOrUpdateSound() {
-    if (!m_project.IsOpen())
-        return;
-    auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
-    const QString strOid = m_pOidEdit->text();
-    auto finish = [&] {
-        m_pOidEdit->clear();
-        pUpdate->setEnabled(false);
-    };
-    QString strTarget;
-    const bool bUpdate = strOid.isEmpty();
-    if (!bUpdate) {
-        const int nOid = ParseLeadingInt(strOid);
-        if (!ProjectFolder::IsSoundOid(nOid))
-            return;
-        const QString strName = ProjectFolder::SoundName(nOid);
-        m_pOidEdit->setText(ProjectFolder::OidDigits(nOid));
-        strTarget = ProjectFolder::SoundFile(GroupFolder(), nOid);
-        if (Corvex::CheckFileExist(strTarget) &&
-            !CSoundSources::ConfirmOverwrite(window(), strName)) {
-            finish();
-            return;
-        }
-    } else {
-        const QList<int> rows = SelectedRows();
-        if (rows.isEmpty()) {
-            finish();
-            return;
-        }
-        const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
-        strTarget = row.Path().isEmpty()
-                        ? ProjectFolder::FindFile(GroupFolder(), row.Oid() + QStringLiteral(".mp3"))
-                        : row.Path();
-    }
-    const QString strSource =
-        Prompts().OpenFile(window(), SoundFileFilter(), m_project.m_strProjectFolder);
-    if (strSource.isEmpty()) {
-        if (bUpdate)
-            finish();
-        return;
-    }
-    RunSoundJob(m_host, window(), [&](CProgressView& view) -> std::optional<Result> {
-        const Result added =
-            ImportOneSound(strSource, strTarget, bUpdate, true, view, ChosenEncoding());
-        if (added)
-            return added;
-        return Result::Fail(QFileInfo(strTarget).fileName() + QStringLiteral(": ") +
-                            added.strError);
-    });
-    finish();
-    if (!bUpdate)
-        m_pOidEdit->setFocus();
-}
-
-void CSoundListPanel::OnDeleteSounds() {
-    m_host.PlayerBar().Close();
-    if (Prompts().AskYesNo(window(),
-                           LexmoraText("Text[23]", "Make sure to delete the selected sounds?"),
-                           LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
-        return;
-    const QList<int> selected = SelectedRows();
-    m_pSoundView->clearSelection();
-    for (const SoundDeletion& deletion : m_project.DeleteSounds(selected)) {
-        m_host.SetStatusText(deletion.strPath +
-                             (deletion.bDeleted
-                                  ? LexmoraText("Text[24]", "Delete the sounds successfully!")
-                                  : LexmoraText("Text[25]", "Delete the sounds failed!")));
-    }
 }
 
 void CSoundListPanel::OnRefresh() {
@@ -496,43 +393,6 @@ void CSoundListPanel::OnInvertSelection() {
     const QItemSelection all(pModel->index(0, 0),
                              pModel->index(pModel->rowCount() - 1, pModel->columnCount() - 1));
     pSelection->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-}
-
-void CSoundListPanel::OnConvert() {
-    m_host.UpdateDataFromControls();
-    // Every selected row counts, also one without a sound in this group.
-    QList<ConvertItem> items;
-    for (int nRow : SelectedRows()) {
-        const SoundRow& row = m_project.m_lstSounds.Row(nRow);
-        items.append({row.Oid(), row.Path()});
-    }
-    m_host.PlayerBar().Close();
-    RunSoundJob(m_host, window(), [&](CProgressView& view) -> std::optional<Result> {
-        const SoundResults results = ConvertSounds(items, m_cbBitRate->currentText().chopped(5),
-                                                   m_cbSampleRate->currentText().chopped(4),
-                                                   m_bAdjustVolume, m_nVolumeLevel, view);
-        if (results.failures.isEmpty())
-            return Result::Ok();
-        return Result::Fail(SoundFailureText(
-            results, results.nDone + static_cast<int>(results.failures.size()), kStatusNames));
-    });
-}
-
-void CSoundListPanel::OnRecord() {
-    if (!m_project.IsOpen())
-        return;
-    m_host.PlayerBar().Close();
-    bool bRecorded = false;
-    {
-        // Busy meanwhile: the panel is modal, and its questions are windows of their own.
-        CBusy busy(m_bBusy);
-        CRecordPanel panel(GroupFromIndex(m_project.m_nSoundGroup), m_project.m_strProjectFolder,
-                           window());
-        panel.exec();
-        bRecorded = panel.Recorder().m_bRecorded;
-    }
-    if (bRecorded)
-        m_host.ReloadProject();
 }
 
 SoundEncoding CSoundListPanel::ChosenEncoding() const {

@@ -10,6 +10,7 @@
 class CLoudnessColumnFiller;
 class CLoudnessColumnModel;
 class CLoudnessCommands;
+class CSoundDrops;
 class CSoundSources;
 class ILexmoraHost;
 class CProject;
@@ -49,10 +50,21 @@ public:
     // Selects the sound a problem is about (its file relative to the project folder, or its OID).
     void SelectProblemSound(const QString& strFile, int nOid);
     QTableView* SoundList() const { return m_pSoundView; }
+    const CProject& Project() const { return m_project; }
+    bool IsBusy() const { return m_bBusy; }
+    CSoundDrops& Drops() const { return *m_pDrops; }
     // The list's loudness column, what fills it, and the loudness entries of the menus.
     CLoudnessColumnModel& LoudnessColumn() const { return *m_pLoudnessColumn; }
     CLoudnessColumnFiller& LoudnessFiller() const { return *m_pLoudnessFiller; }
     CLoudnessCommands& Loudness() const { return *m_pLoudness; }
+
+    // The cover taken from a file (strOid: the listed sound it is, for the failure's text).
+    void SetCoverFrom(const QString& strSource, const QString& strOid = QString());
+    // A file put in as the sound of a listed row's OID in the current group, asking first when
+    // the OID has a sound there (a file dropped on the row).
+    void UpdateRowFrom(int nRow, const QString& strSource);
+    // The sources other than one file: a folder, dropped files, a text, a table.
+    CSoundSources Sources();
 
     // Handlers of the controls.
     void OnSetCover();
@@ -86,8 +98,8 @@ private:
     // The file dialog filter of sounds: every audio file, then MP3 only.
     static QString SoundFileFilter();
     QString GroupFolder() const;
-    // The sources of sounds other than a chosen file, with the window's choices as they are now.
-    CSoundSources Sources();
+    // Imports strSource as the sound strTarget, as Add (bUpdate false) or Update does.
+    void PutSound(const QString& strSource, const QString& strTarget, bool bUpdate);
 
     ILexmoraHost& m_host;
     CProject& m_project;
@@ -105,4 +117,5 @@ private:
     QComboBox* m_cbSampleRate = nullptr;
     QComboBox* m_cbVolume = nullptr;
     QCheckBox* m_pAdjustVolume = nullptr;
+    CSoundDrops* m_pDrops = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "authoring/app/SoundSources.h"
 
+#include "authoring/app/FailureListDlg.h"
 #include "authoring/app/ImportTableDlg.h"
 #include "authoring/app/LexmoraHost.h"
 #include "authoring/app/ProgressView.h"
@@ -10,6 +11,7 @@
 #include "authoring/project/TextHelpers.h"
 #include "platform/Corvex.h"
 #include "shared/IniFile.h"
+#include "shared/LanguageCatalogue.h"
 #include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 #include "shared/ui/AppSupport.h"
@@ -25,6 +27,11 @@ namespace {
 // The sounds the status line names after a failed operation; the progress window names more.
 constexpr int kStatusNames = 5;
 
+// A text cut to nLength characters, with an ellipsis where it was cut.
+QString Shortened(const QString& strText, qsizetype nLength) {
+    return strText.size() <= nLength ? strText : strText.left(nLength - 1) + QChar(0x2026);
+}
+
 } // namespace
 
 CSoundSources::CSoundSources(ILexmoraHost& host, QWidget* pWindow,
@@ -36,25 +43,80 @@ QString CSoundSources::GroupFolder() const {
     return m_host.Project().GroupFolder(GroupFromIndex(m_host.Project().m_nSoundGroup));
 }
 
-bool CSoundSources::ConfirmOverwrite(QWidget* pWindow, const QString& strName) {
-    return Prompts().AskYesNo(
-               pWindow,
-               FormatText(LexmoraText("Text[26]",
-                                      "Project already exists audio file %s, whether overwrite?"),
-                          {strName}),
-               LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
+SoundGroup CSoundSources::Group() const {
+    return GroupFromIndex(m_host.Project().m_nSoundGroup);
+}
+
+QString CSoundSources::SoundNaming(const QString& strSound, int nOid, SoundGroup group) {
+    return tr("%1 (OID %2, group %3)")
+        .arg(strSound)
+        .arg(nOid)
+        .arg(group == SoundGroup::B ? QStringLiteral("B") : QStringLiteral("A"));
+}
+
+bool CSoundSources::ConfirmReplace(QWidget* pWindow, const QString& strSound, int nOid,
+                                   SoundGroup group, const QString& strSource) {
+    const QString strQuestion =
+        FormatText(LexmoraText("Text[26]", "Project already exists audio file %s, whether overwrite?"),
+                   {SoundNaming(strSound, nOid, group)});
+    return Prompts().AskYesNo(pWindow,
+                              strQuestion + u'\n' + tr("The new sound: %1").arg(strSource),
+                              LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
+}
+
+ExistingAnswer CSoundSources::AskAboutExisting(QWidget* pWindow,
+                                               const QList<ExistingSound>& sounds,
+                                               SoundGroup group) {
+    QStringList details;
+    for (const ExistingSound& sound : sounds)
+        details.append(tr("%1 by %2")
+                           .arg(SoundNaming(sound.strSound, sound.nOid, group), sound.strSource));
+    const int nChosen = Prompts().AskChoice(
+        pWindow,
+        tr("%n sound(s) of the project would be replaced:", "", static_cast<int>(sounds.size())),
+        details,
+        {tr("Replace All"), tr("Skip Existing"),
+         GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[1]"),
+                         QStringLiteral("&Cancel"))},
+        LexmoraMessageTitle());
+    return nChosen == 0   ? ExistingAnswer::ReplaceAll
+           : nChosen == 1 ? ExistingAnswer::SkipExisting
+                          : ExistingAnswer::Cancel;
 }
 
 void CSoundSources::BatchAdd() {
     const QString strFolder = Prompts().PickFolder(
         m_pWindow, LexmoraText("Text[32]", "Select the sound file folder"), QString());
-    if (strFolder.isEmpty())
-        return;
+    if (!strFolder.isEmpty())
+        AddFolder(strFolder);
+}
+
+void CSoundSources::AddFolder(const QString& strFolder) {
     QHash<QString, QString> refused;
+    const SoundGroup group = Group();
     const QList<ImportItem> items = QueueBatchImport(
         strFolder, GroupFolder(),
-        [this](const QString& strName) { return ConfirmOverwrite(m_pWindow, strName); }, nullptr,
-        &refused);
+        [this, group](const QList<ExistingSound>& sounds) {
+            return AskAboutExisting(m_pWindow, sounds, group);
+        },
+        nullptr, &refused);
+    ImportQueued(items, refused);
+}
+
+void CSoundSources::AddFiles(const QStringList& files) {
+    QHash<QString, QString> refused;
+    const SoundGroup group = Group();
+    const QList<ImportItem> items = QueueBatchFiles(
+        files, GroupFolder(),
+        [this, group](const QList<ExistingSound>& sounds) {
+            return AskAboutExisting(m_pWindow, sounds, group);
+        },
+        nullptr, &refused);
+    ImportQueued(items, refused);
+}
+
+void CSoundSources::ImportQueued(const QList<ImportItem>& items,
+                                 const QHash<QString, QString>& refused) {
     // Two files of one OID: the user learns which, whatever else is imported.
     QStringList clashes;
     for (const QString& strReason : refused)
@@ -70,13 +132,17 @@ void CSoundSources::BatchAdd() {
             LexmoraText("Text[49]",
                         "Automatically adjust the volume? The adjustment will take a long time!"),
             LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
+    SoundResults results;
     RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {
-        const SoundResults results = RunBatchImport(items, bNormalize, view, 0, m_encoding());
+        results = RunBatchImport(items, bNormalize, view, 0, m_encoding());
         if (results.failures.isEmpty())
             return Result::Ok();
         return Result::Fail(
             SoundFailureText(results, static_cast<int>(items.size()), kStatusNames));
     });
+    if (!results.failures.isEmpty())
+        ShowFailureList(m_pWindow, LexmoraText("Button[24]", "Batch Add"), FailureLines(results),
+                        static_cast<int>(items.size()));
 }
 
 void CSoundSources::Speak(const QString& strOid) {
@@ -92,7 +158,10 @@ void CSoundSources::Speak(const QString& strOid) {
     item.nSpeed = dialog.m_nSpeed;
     item.strTarget = ProjectFolder::SoundFile(GroupFolder(), nOid);
     const bool bExists = Corvex::CheckFileExist(item.strTarget);
-    if (bExists && !ConfirmOverwrite(m_pWindow, ProjectFolder::SoundName(nOid)))
+    if (bExists &&
+        !ConfirmReplace(m_pWindow, QFileInfo(item.strTarget).fileName(), nOid, Group(),
+                        tr("the spoken text \"%1\"")
+                            .arg(Shortened(item.strText.simplified(), 60))))
         return;
     RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {
         const Result stored = ImportOneSound(item, bExists, m_bAdjustVolume, view, m_encoding());
@@ -126,19 +195,28 @@ void CSoundSources::ImportTable() {
                     [](const SoundTableRow& row) { return row.group == SoundGroup::B; }) &&
         !ProjectFolder::MakeGroupBFolder(m_host.Project().m_strProjectFolder))
         return m_host.SetStatusText(tr("The folder %1 cannot be made.").arg(strGroupB));
+    QList<FailureLine> failures;
     RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {
         const SoundResults results =
             RunBatchImport(items, dialog.m_bNormalize, view, 0, m_encoding());
         if (results.failures.isEmpty())
             return Result::Ok();
         QStringList failed;
-        for (const SoundFailure& failure : results.failures)
+        for (const SoundFailure& failure : results.failures) {
+            const QString strRow = tr("row %1").arg(dialog.Table().Rows().value(failure.nItem).nRow);
             failed.append(tr("row %1: %2")
                               .arg(dialog.Table().Rows().value(failure.nItem).nRow)
                               .arg(failure.strReason));
+            failures.append({strRow + QStringLiteral(" (") +
+                                 QFileInfo(items.value(failure.nItem).strTarget).fileName() +
+                                 u')',
+                             failure.strReason});
+        }
         return Result::Fail(tr("%1 of %2 rows failed: %3")
                                 .arg(results.failures.size())
                                 .arg(items.size())
                                 .arg(failed.join(QStringLiteral("; "))));
     });
+    if (!failures.isEmpty())
+        ShowFailureList(m_pWindow, tr("Import Table"), failures, static_cast<int>(items.size()));
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "authoring/project/BatchImport.h"
 #include "authoring/project/SoundTools.h"
+#include "package/SoundFolders.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -22,15 +26,30 @@ public:
                   bool bAdjustVolume);
 
     void BatchAdd();
+    // A Batch Add of the folder given, or of the files given (dropped on the list): OIDs from the
+    // files' names, any audio format.
+    void AddFolder(const QString& strFolder);
+    void AddFiles(const QStringList& files);
     // strOid: the OID the dialog proposes.
     void Speak(const QString& strOid);
     void ImportTable();
 
-    // The question before a sound of the group is replaced: whether the user said Yes.
-    static bool ConfirmOverwrite(QWidget* pWindow, const QString& strName);
+    // "00001.mp3 (OID 1, group A)": a sound of the project as the questions name it.
+    static QString SoundNaming(const QString& strSound, int nOid, SoundGroup group);
+    // The question before a sound of the project is replaced by strSource (a file's name, or
+    // what else it is): whether the user said Yes.
+    static bool ConfirmReplace(QWidget* pWindow, const QString& strSound, int nOid,
+                               SoundGroup group, const QString& strSource);
+    // The one question before a batch replaces sounds of the project, with all of them listed.
+    static ExistingAnswer AskAboutExisting(QWidget* pWindow, const QList<ExistingSound>& sounds,
+                                           SoundGroup group);
 
 private:
     QString GroupFolder() const;
+    SoundGroup Group() const;
+    // Imports what was queued, as Batch Add does: the volume question, then the job; the files it
+    // could not take are listed in a window that stays.
+    void ImportQueued(const QList<ImportItem>& items, const QHash<QString, QString>& refused);
 
     ILexmoraHost& m_host;
     QWidget* m_pWindow;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -43,8 +44,8 @@ CSpeakDlg::CSpeakDlg(const SoundEncoding& encoding, QWidget* pParent)
     m_pPlayer = new CPlayerView(this);
     m_pPlayer->setObjectName(QStringLiteral("Player"));
     m_pPlayer->setFixedSize(270, 25);
-    connect(m_pPlayer, &CPlayerView::Failed, this,
-            [this](const QString& strReason) { m_pReason->setText(strReason); });
+    connect(m_pPlayer, &CPlayerView::Failed, this, &CSpeakDlg::ShowReason);
+    connect(m_pOid, &QLineEdit::textChanged, this, &CSpeakDlg::OnOidEdited);
 
     auto* pForm = new QFormLayout;
     pForm->addRow(tr("OID:"), m_pOid);
@@ -87,7 +88,11 @@ void CSpeakDlg::UpdateDataFromControls() {
 }
 
 void CSpeakDlg::UpdateControlsFromData() {
-    m_pOid->setText(m_strOid);
+    {
+        // The members' reason is shown as it stands.
+        const QSignalBlocker blocker(m_pOid);
+        m_pOid->setText(m_strOid);
+    }
     m_pText->setPlainText(m_strText);
     const int nVoice = m_pVoice->findData(m_strVoice);
     m_pVoice->setCurrentIndex(nVoice >= 0 ? nVoice : 0);
@@ -95,10 +100,32 @@ void CSpeakDlg::UpdateControlsFromData() {
     m_pReason->setText(m_strReason);
 }
 
+QString CSpeakDlg::OidProblem() const {
+    return tr("The OID must be a number from 1 to %1.").arg(ProjectFolder::kLastOid);
+}
+
 QString CSpeakDlg::Problem() const {
     if (!ProjectFolder::IsSoundOid(ParseLeadingInt(m_strOid)))
-        return tr("The OID must be a number from 1 to %1.").arg(ProjectFolder::kLastOid);
+        return OidProblem();
     return SpeechProblem(m_strText, m_strVoice, m_nSpeed);
+}
+
+void CSpeakDlg::ShowReason(const QString& strReason) {
+    m_strReason = strReason;
+    m_pReason->setText(strReason);
+}
+
+void CSpeakDlg::OnOidEdited(const QString& strOid) {
+    // An OID that will do takes its reason away at once; one that will not says so as it is
+    // typed (an emptied box keeps what was shown: the user is typing another OID). The reasons
+    // about the text stay until Listen or Store.
+    const QString strOidProblem = OidProblem();
+    if (ProjectFolder::IsSoundOid(ParseLeadingInt(strOid))) {
+        if (m_pReason->text() == strOidProblem)
+            ShowReason(QString());
+    } else if (!strOid.isEmpty()) {
+        ShowReason(strOidProblem);
+    }
 }
 
 void CSpeakDlg::OnListen() {
@@ -115,16 +142,14 @@ void CSpeakDlg::OnListen() {
         QGuiApplication::restoreOverrideCursor();
         strReason = made.strError;
     }
-    m_strReason = strReason;
-    m_pReason->setText(strReason);
+    ShowReason(strReason);
     if (strReason.isEmpty())
         m_pPlayer->Play(m_listened.Path());
 }
 
 void CSpeakDlg::OnOK() {
     UpdateDataFromControls();
-    m_strReason = Problem();
-    m_pReason->setText(m_strReason);
+    ShowReason(Problem());
     if (m_strReason.isEmpty())
         accept();
 }

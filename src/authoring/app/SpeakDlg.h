@@ -45,6 +45,11 @@ protected:
     void showEvent(QShowEvent* pEvent) override;
 
 private:
+    // The reason about the OID follows the OID box as it is typed.
+    void OnOidEdited(const QString& strOid);
+    QString OidProblem() const;
+    void ShowReason(const QString& strReason);
+
     SoundEncoding m_encoding;
     CMadeSound m_listened;
     QLineEdit* m_pOid = nullptr;

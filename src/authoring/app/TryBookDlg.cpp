@@ -182,15 +182,20 @@ void CTryBookDlg::OnOidChanged() {
         break;
     }
     }
-    // The list follows the OID box without moving it again.
+    // The list follows the OID box without moving it again: the row of the sound the pen plays,
+    // none for an OID it stays silent at or plays the cover for (the cover has no row).
+    int nRow = -1;
     const QList<PackageEntry>& entries = m_reader.Entries();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
+    for (qsizetype i = 0; found.what == PenSound::What::Sound && i < entries.size(); ++i) {
         if (entries[i].nOid == nOid) {
-            const QSignalBlocker blocker(m_pList);
-            m_pList->setCurrentRow(static_cast<int>(i));
+            nRow = static_cast<int>(i);
             break;
         }
     }
+    const QSignalBlocker blocker(m_pList);
+    m_pList->setCurrentRow(nRow);
+    if (nRow < 0)
+        m_pList->clearSelection();
 }
 
 void CTryBookDlg::OnPlay() {

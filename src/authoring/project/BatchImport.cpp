@@ -27,26 +27,46 @@
 using namespace SideCopy;
 using namespace SoundToolsInternal;
 
+ExistingQuestion AnswerAlways(ExistingAnswer answer) {
+    return [answer](const QList<ExistingSound>&) { return answer; };
+}
+
 QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strGroupFolder,
-                                   const std::function<bool(const QString&)>& confirmOverwrite,
-                                   QStringList* pSkipped, QHash<QString, QString>* pRefused) {
+                                   const ExistingQuestion& askExisting, QStringList* pSkipped,
+                                   QHash<QString, QString>* pRefused, bool* pCancelled) {
+    const QString strSourceFolder = QDir(strFolder).absolutePath() + u'/';
+    QStringList files;
+    for (const QString& strName : ProjectFolder::ListFileNames(strFolder))
+        files.append(strSourceFolder + strName);
+    return QueueBatchFiles(files, strGroupFolder, askExisting, pSkipped, pRefused, pCancelled);
+}
+
+QList<ImportItem> QueueBatchFiles(const QStringList& files, const QString& strGroupFolder,
+                                  const ExistingQuestion& askExisting, QStringList* pSkipped,
+                                  QHash<QString, QString>* pRefused, bool* pCancelled) {
+    if (pCancelled)
+        *pCancelled = false;
     QList<ImportItem> items;
+    // What would replace a sound of the project, asked about once all are known.
+    QList<ExistingSound> existingSounds;
+    QList<qsizetype> replacing; // their places in items
     // The group folder is listed once: its names are matched without regard to letter case.
     QHash<QString, QString> existing;
     for (const QString& strEntry : QDir(strGroupFolder).entryList(QDir::Files | QDir::Hidden))
         existing.insert(strEntry.toLower(), strEntry);
     QStringList entries;
     QHash<int, QStringList> namesOfOid;
-    for (const QString& strName : ProjectFolder::ListFileNames(strFolder)) {
+    for (const QString& strPath : files) {
+        const QString strName = QFileInfo(strPath).fileName();
         if (!IsAudioFileName(strName))
             continue;
-        entries.append(strName);
+        entries.append(strPath);
         const int nOid = ParseLeadingInt(strName.left(strName.lastIndexOf(u'.')));
         if (ProjectFolder::IsSoundOid(nOid))
             namesOfOid[nOid].append(strName);
     }
-    const QString strSourceFolder = QDir(strFolder).absolutePath() + u'/';
-    for (const QString& strName : entries) {
+    for (const QString& strPath : entries) {
+        const QString strName = QFileInfo(strPath).fileName();
         const int nOid = ParseLeadingInt(strName.left(strName.lastIndexOf(u'.')));
         if (!ProjectFolder::IsSoundOid(nOid)) {
             if (pSkipped)
@@ -72,12 +92,29 @@ QList<ImportItem> QueueBatchImport(const QString& strFolder, const QString& strG
         const auto found = existing.constFind(strTargetName);
         const bool bExists = found != existing.constEnd();
         const QString strTarget = strGroupFolder + (bExists ? *found : strTargetName);
-        if (bExists && !(confirmOverwrite && confirmOverwrite(strName))) {
-            if (pSkipped)
-                pSkipped->append(strName);
-            continue;
+        if (bExists) {
+            existingSounds.append({QFileInfo(strTarget).fileName(), nOid, strName});
+            replacing.append(items.size());
         }
-        items.append({strSourceFolder + strName, strTarget});
+        items.append({QFileInfo(strPath).absoluteFilePath(), strTarget});
+    }
+    if (existingSounds.isEmpty())
+        return items;
+    const ExistingAnswer answer =
+        askExisting ? askExisting(existingSounds) : ExistingAnswer::SkipExisting;
+    if (answer == ExistingAnswer::Cancel) {
+        if (pCancelled)
+            *pCancelled = true;
+        return {};
+    }
+    if (answer == ExistingAnswer::ReplaceAll)
+        return items;
+    // Skipped from the last, so that the places of the earlier ones stay.
+    for (qsizetype i = replacing.size(); i-- > 0;)
+        items.removeAt(replacing[i]);
+    if (pSkipped) {
+        for (const ExistingSound& sound : existingSounds)
+            pSkipped->append(sound.strSource);
     }
     return items;
 }

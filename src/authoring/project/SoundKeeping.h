@@ -22,7 +22,6 @@ struct KeptSound {
 
 // What one change of the user did to the project's sounds, in the order it did it.
 struct SoundChange {
-    QString strWhat; // what the user did, for the Undo entry
     QList<KeptSound> sounds;
     bool IsEmpty() const { return sounds.isEmpty(); }
 };

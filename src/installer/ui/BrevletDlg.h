@@ -28,7 +28,7 @@ class QTableWidget;
 
 // Brevlet's window: the title label (number, picture), the page-to-paper table with its local
 // and overall adjustments, the pen with its module, and Install. It installs one book, named at
-// start-up, and closes after a successful installation.
+// start-up or dropped onto the window later, and closes after a successful installation.
 class CBrevletDlg : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +44,9 @@ public:
     // the table as adjusted, the label, the chosen pen, module and page stay.
     void ApplyBookAndPenTexts();
     void LoadBook();
+    // Shows another book, checked as one picked at start-up (a message names what is wrong with
+    // it); the table, the label and the pen's modes are set up for it afresh.
+    void OpenBook(const QString& strBookPath);
     void RefreshPenList();
     void CheckPenMode();
     // While busy (an installation runs) the controls that would start or stop something are
@@ -78,6 +81,7 @@ public:
     bool m_bNoTitleLabel = false;
 
     CTitleLabelView* TitleLabel() const { return m_pTitleView; }
+    CSystemMenu* SystemMenu() const { return m_pSystemMenu; }
 
 public Q_SLOTS:
     void reject() override; // Close, Escape and the close box

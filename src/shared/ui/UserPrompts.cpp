@@ -1,8 +1,15 @@
 #include "shared/ui/UserPrompts.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +83,52 @@ QString CDialogPrompts::PickFolder(QWidget* pParent, const QString& strTitle,
 
 int CDialogPrompts::RunDialog(QDialog& dialog) {
     return dialog.exec();
+}
+
+int CDialogPrompts::AskChoice(QWidget* pParent, const QString& strText,
+                              const QStringList& details, const QStringList& buttons,
+                              const QString& strCaption) {
+    QDialog dialog(pParent);
+    dialog.setWindowTitle(strCaption);
+    dialog.setObjectName(QStringLiteral("ChoiceQuestion"));
+    auto* pLayout = new QVBoxLayout(&dialog);
+    auto* pText = new QLabel(strText);
+    pText->setWordWrap(true);
+    pLayout->addWidget(pText);
+    if (!details.isEmpty()) {
+        auto* pList = new QListWidget;
+        pList->addItems(details);
+        pList->setSelectionMode(QAbstractItemView::NoSelection);
+        pList->setMinimumWidth(std::min(720, pList->sizeHintForColumn(0) + 40));
+        pLayout->addWidget(pList);
+    }
+    auto* pButtons = new QDialogButtonBox;
+    int nChosen = static_cast<int>(buttons.size()) - 1;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QPushButton* pButton = pButtons->addButton(buttons[i], QDialogButtonBox::ActionRole);
+        pButton->setDefault(i == 0);
+        QObject::connect(pButton, &QPushButton::clicked, &dialog, [&dialog, &nChosen, i] {
+            nChosen = static_cast<int>(i);
+            dialog.accept();
+        });
+    }
+    pLayout->addWidget(pButtons);
+    if (dialog.exec() != QDialog::Accepted)
+        return static_cast<int>(buttons.size()) - 1;
+    return nChosen;
+}
+
+int CScriptedPrompts::AskChoice(QWidget*, const QString& strText, const QStringList& details,
+                                const QStringList& buttons, const QString& strCaption) {
+    m_asked.append(strText);
+    m_captions.append(strCaption);
+    m_details.append(details);
+    m_buttons.append(buttons);
+    if (m_choices.isEmpty()) {
+        m_unexpected.append(strText);
+        return static_cast<int>(buttons.size()) - 1;
+    }
+    return m_choices.takeFirst();
 }
 
 int CScriptedPrompts::RunDialog(QDialog& dialog) {

@@ -32,6 +32,11 @@ public:
                                const QString& strStart) = 0;
     // One of our own dialogs shown modally (the OID of a take): QDialog::Accepted or Rejected.
     virtual int RunDialog(QDialog& dialog) = 0;
+    // A question with buttons of its own, the first the default and the last the one that Escape
+    // and the close box choose, and below its text the list it is about (all of it readable);
+    // the index of the button chosen.
+    virtual int AskChoice(QWidget* pParent, const QString& strText, const QStringList& details,
+                          const QStringList& buttons, const QString& strCaption) = 0;
 };
 
 // The real dialogs.
@@ -45,6 +50,8 @@ public:
                      const QString& strDefaultSuffix) override;
     QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) override;
     int RunDialog(QDialog& dialog) override;
+    int AskChoice(QWidget* pParent, const QString& strText, const QStringList& details,
+                  const QStringList& buttons, const QString& strCaption) override;
 };
 
 // Answers queued by a test, in order; what was asked is recorded. An unexpected question fails
@@ -56,6 +63,7 @@ public:
     void QueueFolder(const QString& strPath) { m_folders.append(strPath); }
     // Stands in for the user at the next dialog: sets its members and returns how it ended.
     void QueueDialog(std::function<int(QDialog&)> answer) { m_dialogs.append(std::move(answer)); }
+    void QueueChoice(int nButton) { m_choices.append(nButton); }
 
     Answer AskYesNo(QWidget* pParent, const QString& strText, const QString& strCaption,
                     bool bQuestionIcon) override;
@@ -65,8 +73,12 @@ public:
                      const QString& strDefaultSuffix) override;
     QString PickFolder(QWidget* pParent, const QString& strTitle, const QString& strStart) override;
     int RunDialog(QDialog& dialog) override;
+    int AskChoice(QWidget* pParent, const QString& strText, const QStringList& details,
+                  const QStringList& buttons, const QString& strCaption) override;
 
     QStringList m_asked;       // texts of the message boxes, in order
+    QList<QStringList> m_details; // the lists of the choices asked, in order
+    QList<QStringList> m_buttons; // their buttons
     QStringList m_captions;    // their captions
     QStringList m_fileFilters; // filters of the file dialogs, in order
     QStringList m_unexpected;  // questions that had no queued answer
@@ -77,6 +89,7 @@ private:
     QStringList m_files;
     QStringList m_folders;
     QList<std::function<int(QDialog&)>> m_dialogs;
+    QList<int> m_choices;
 };
 
 // The prompts the windows use: the real dialogs unless a test installed others.

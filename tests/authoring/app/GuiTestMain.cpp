@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     // test process keeps them in a folder of its own.
     QTemporaryDir temporary;
     qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    // Replaced and deleted sounds go to a trash and a history folder of the tests' own.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

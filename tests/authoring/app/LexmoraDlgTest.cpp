@@ -403,15 +403,24 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
                                 m_pCatalogue->m_strLanguageIni),
               QStringLiteral("0"));
 
-    // The menu holds About, the three languages, the entries that make sounds, the preview
-    // entries, the loudness entries and the pen's, in the new language (the loudness entries have
-    // no Chinese texts in the catalogues yet).
+    // The menu holds the main commands, About, the three languages (the current one marked), the
+    // entries that make sounds, the preview entries, the loudness entries and the pen's, all in
+    // the new language.
     QStringList entries;
-    for (QAction* pAction : window.SystemMenu()->actions())
+    QStringList marked;
+    for (QAction* pAction : window.SystemMenu()->actions()) {
         entries.append(pAction->text());
+        if (pAction->isChecked())
+            marked.append(pAction->text());
+    }
+    EXPECT_EQ(marked, QStringList{QStringLiteral("简体中文")});
     EXPECT_EQ(
         entries,
-        (QStringList{QStringLiteral("About Lexmora"), QString(), QStringLiteral("简体中文"),
+        (QStringList{QStringLiteral("新建项目..."), QStringLiteral("打开项目..."),
+                     QStringLiteral("保存项目"), QString(), QStringLiteral("编辑(&E)"),
+                     QStringLiteral("播放"), QStringLiteral("刷新"), QString(),
+                     QStringLiteral("生成(&B)"), QStringLiteral("安装(&I)"), QString(),
+                     QStringLiteral("关于 Lexmora"), QString(), QStringLiteral("简体中文"),
                      QStringLiteral("繁體中文"), QStringLiteral("English"), QString(),
                      QStringLiteral("朗读文字..."), QStringLiteral("导入表格..."),
                      QStringLiteral("按脚本录音..."), QString(), QStringLiteral("试听图书..."),

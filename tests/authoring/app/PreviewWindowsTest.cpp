@@ -101,6 +101,43 @@ TEST_F(PreviewWindowsTest, TryTheBookSaysWhatThePenDoesAndPlaysItOnTheSoundServe
     EXPECT_LT(loud.nLoud, 44100);
 }
 
+TEST_F(PreviewWindowsTest, TryTheBookSelectsTheRowOfAnOidWithASoundAndNoneOtherwise) {
+    MakeProject();
+    CTryBookDlg dialog;
+    ASSERT_TRUE(dialog.OpenBook(BuildBook()));
+    dialog.show();
+    auto* pOid = dialog.findChild<QSpinBox*>(QStringLiteral("oid"));
+    auto* pList = dialog.findChild<QListWidget*>(QStringLiteral("oids"));
+    ASSERT_TRUE(pOid && pList);
+    ASSERT_EQ(pList->count(), 2);
+    // The OIDs as the user types them, and the row selected after each (-1: none).
+    const struct {
+        const char* pTyped;
+        int nRow;
+    } cases[] = {
+        {"8", 1}, {"9", -1},   // no sound
+        {"7", 0}, {"300", -1}, // the cover, which has no row
+        {"8", 1}, {"12", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pTyped);
+        pOid->selectAll();
+        QTest::keyClicks(pOid, QLatin1String(c.pTyped));
+        ASSERT_EQ(pOid->value(), QString::fromLatin1(c.pTyped).toInt());
+        EXPECT_EQ(pList->currentRow(), c.nRow);
+        EXPECT_EQ(pList->selectedItems().size(), c.nRow < 0 ? 0 : 1);
+        if (c.nRow >= 0)
+            EXPECT_TRUE(pList->item(c.nRow)->isSelected());
+    }
+    // Enter at an OID without a sound plays nothing and says so; the list stays without a row.
+    QTest::keyClick(pOid, Qt::Key_Return);
+    EXPECT_FALSE(dialog.IsPlaying());
+    EXPECT_EQ(dialog.StatusText(),
+              QStringLiteral("OID 12: no sound, the pen stays silent (nearest: 8, 300)."));
+    EXPECT_TRUE(pList->selectedItems().isEmpty());
+    EXPECT_EQ(pOid->value(), 12);
+}
+
 TEST_F(PreviewWindowsTest, CheckProjectListsTheProblemsAndBuildShowsThemFirst) {
     MakeProject();
     ASSERT_TRUE(WriteTestFile(Folder() + QStringLiteral("000009.mp3"), Mp3Frames(600)));

@@ -12,13 +12,18 @@
 #include "support/TestFiles.h"
 #include "support/WindowTest.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -381,6 +386,70 @@ TEST_F(RecordPanelTest, PathShowsTheFolderOfTheNextTakeAndStatCarriesItsWholeTex
         << pPath->text().toStdString();
     Click(RecordControl::AutoRecord);
     EXPECT_EQ(pPath->text(), Folder() + QStringLiteral("B/"));
+}
+
+TEST_F(RecordPanelTest, TheLowestAndHighestLevelsReadAsARange) {
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    m_feed = CPulseServer::Feed::Tone; // half scale: the levels reach -48 and +48
+    OpenOnThePipe(SoundGroup::A);
+    auto* pExtremes = FindControl<QLabel>(m_pPanel.get(), RecordControl::Extremes);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return pExtremes->text() == QStringLiteral("-48% to +48%"); }, 5000))
+        << pExtremes->text().toStdString();
+    // No text of the window runs two numbers together, and the widest range fits its label.
+    const QRegularExpression runTogether(QStringLiteral("\\d\\s*[-+]\\s*\\d"));
+    for (const QLabel* pLabel : m_pPanel->findChildren<QLabel*>())
+        EXPECT_FALSE(runTogether.match(pLabel->text()).hasMatch()) << pLabel->text().toStdString();
+    EXPECT_LE(pExtremes->fontMetrics().horizontalAdvance(QStringLiteral("-100% to +100%")),
+              pExtremes->contentsRect().width());
+    EXPECT_TRUE(pExtremes->toolTip().contains(QStringLiteral("percent of full scale")));
+}
+
+TEST_F(RecordPanelTest, LongDeviceNamesAreWholeInTheListsAndTheirToolTips) {
+    const QString strLong =
+        QStringLiteral("Built-in Audio Analog Stereo Microphone of the Conference Headset 2");
+    m_server.m_extraSources = QStringList{QStringLiteral("Mic"), strLong};
+    START_PULSE_SERVER_OR_SKIP(m_server);
+    ASSERT_TRUE(Sondrel::InitAll());
+    // Some styles open a list as wide as its box, others as a menu that fits its items.
+    struct StyleBack {
+        QString strName;
+        ~StyleBack() { QApplication::setStyle(strName); }
+    } styleBack{QApplication::style()->name()};
+    for (const char* pStyle : {"Windows", "Fusion"}) {
+        SCOPED_TRACE(pStyle);
+        ASSERT_NE(QApplication::setStyle(QLatin1String(pStyle)), nullptr);
+        m_pPanel = std::make_unique<CRecordPanel>(SoundGroup::A, Folder());
+        m_pPanel->show();
+        auto* pDevices = FindControl<QComboBox>(m_pPanel.get(), RecordControl::Devices);
+        const int nLong = pDevices->findText(strLong, Qt::MatchExactly);
+        ASSERT_GE(nLong, 0);
+        const QRect devicesAt = pDevices->geometry();
+        ChooseDevice(*m_pPanel, nLong);
+        // The device has no ports: its line is the device itself.
+        for (RecordControl id : {RecordControl::Devices, RecordControl::Lines}) {
+            auto* pBox = FindControl<QComboBox>(m_pPanel.get(), id);
+            SCOPED_TRACE(ControlIdNumber(id));
+            ASSERT_EQ(pBox->currentText(), strLong);
+            EXPECT_EQ(pBox->toolTip(), strLong);
+            for (int i = 0; i < pBox->count(); ++i)
+                EXPECT_EQ(pBox->itemData(i, Qt::ToolTipRole).toString(), pBox->itemText(i));
+            ASSERT_GT(pBox->fontMetrics().horizontalAdvance(strLong), pBox->width())
+                << "the name is longer than the box";
+            pBox->showPopup();
+            QAbstractItemView* pView = pBox->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(pView->window()));
+            const QModelIndex index = pBox->model()->index(pBox->currentIndex(), 0);
+            EXPECT_GE(pView->viewport()->width(), pView->sizeHintForIndex(index).width());
+            EXPECT_GE(pView->viewport()->width(), pView->fontMetrics().horizontalAdvance(strLong));
+            pBox->hidePopup();
+        }
+        EXPECT_EQ(pDevices->geometry(), devicesAt) << "the box stays where it was placed";
+        // Another device: the box's tool tip follows.
+        ChooseDevice(*m_pPanel, pDevices->findText(QStringLiteral("Mic"), Qt::MatchExactly));
+        EXPECT_EQ(pDevices->toolTip(), QStringLiteral("Mic"));
+        m_pPanel.reset();
+    }
 }
 
 namespace {

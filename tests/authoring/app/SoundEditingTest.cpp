@@ -109,12 +109,18 @@ TEST_F(SoundEditingTest, TypingAnOidAddsUnderThatNumber) {
     }
     EXPECT_TRUE(m_prompts.m_fileFilters.size() == 1);
 
-    // An existing sound asks first; No empties the box.
+    // An existing sound asks, once the new one is chosen, naming both; No empties the box and
+    // keeps the sound.
     pOid->setText(QStringLiteral("1"));
+    const QByteArray before = ReadTestFile(Folder() + QStringLiteral("00001.mp3"));
+    m_prompts.QueueFile(m_dir.path() + QStringLiteral("/new.mp3"));
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
     Click(LexmoraControl::Update);
+    ASSERT_FALSE(m_prompts.m_asked.isEmpty());
     EXPECT_EQ(m_prompts.m_asked.last(),
-              QStringLiteral("Project already exists audio file 00001.mp3, whether overwrite?"));
+              QStringLiteral("Project already exists audio file 00001.mp3 (OID 1, group A), "
+                             "whether overwrite?\nThe new sound: new.mp3"));
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00001.mp3")), before);
     EXPECT_EQ(pOid->text(), QString());
     EXPECT_FALSE(Enabled(LexmoraControl::Update));
 }

@@ -23,13 +23,13 @@ TEST_F(SoundToolsTest, QueueTakesTheNumberedFilesInNameOrder) {
     const QString strGroup = Path(QStringLiteral("Book/"));
     QDir().mkpath(strGroup);
 
-    QStringList asked;
+    int nAsked = 0;
     QStringList skipped;
     const QList<ImportItem> items = QueueBatchImport(
         strSource, strGroup,
-        [&](const QString& strName) {
-            asked << strName;
-            return true;
+        [&](const QList<ExistingSound>&) {
+            ++nAsked;
+            return ExistingAnswer::ReplaceAll;
         },
         &skipped);
     ASSERT_EQ(items.size(), 2);
@@ -38,54 +38,82 @@ TEST_F(SoundToolsTest, QueueTakesTheNumberedFilesInNameOrder) {
     EXPECT_EQ(items[0].strTarget, strGroup + QStringLiteral("00002.mp3"));
     EXPECT_EQ(items[1].strSource, QDir(strSource).absoluteFilePath(QStringLiteral("1.mp3")));
     EXPECT_EQ(items[1].strTarget, strGroup + QStringLiteral("00001.mp3"));
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(nAsked, 0);
     skipped.sort();
     EXPECT_EQ(skipped, QStringList({QStringLiteral("0.mp3"), QStringLiteral("70000.mp3"),
                                     QStringLiteral("abc.mp3")}));
 }
 
-TEST_F(SoundToolsTest, QueueAsksAboutAnExistingTargetWithTheSourceName) {
+TEST_F(SoundToolsTest, QueueAsksOnceAboutAllTheSoundsItWouldReplace) {
     const QString strSource = Path(QStringLiteral("in/"));
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("3 Song.MP3"), "x"));
+    ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("4.flac"), "z"));
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("65232.mp3"), "y"));
     const QString strGroup = Path(QStringLiteral("Book/"));
     ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("00003.MP3"), "old"));
+    ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("00004.mp3"), "old"));
 
-    QStringList asked;
-    QStringList skipped;
-    QList<ImportItem> items = QueueBatchImport(
-        strSource, strGroup,
-        [&](const QString& strName) {
-            asked << strName;
-            return false;
-        },
-        &skipped);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("3 Song.MP3")});
-    EXPECT_EQ(skipped, QStringList{QStringLiteral("3 Song.MP3")});
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0].strTarget, strGroup + QStringLiteral("65232.mp3"));
-
-    // Yes: the existing file is replaced under its real name.
-    items = QueueBatchImport(strSource, strGroup, [](const QString&) { return true; });
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0].strTarget, strGroup + QStringLiteral("00003.MP3"));
+    struct Case {
+        ExistingAnswer answer;
+        QStringList targets;
+        QStringList skipped;
+        bool bCancelled;
+    };
+    const Case cases[] = {
+        {ExistingAnswer::SkipExisting,
+         {QStringLiteral("65232.mp3")},
+         {QStringLiteral("3 Song.MP3"), QStringLiteral("4.flac")},
+         false},
+        // Replaced under the project's own names.
+        {ExistingAnswer::ReplaceAll,
+         {QStringLiteral("00003.MP3"), QStringLiteral("00004.mp3"), QStringLiteral("65232.mp3")},
+         {},
+         false},
+        {ExistingAnswer::Cancel, {}, {}, true},
+    };
+    for (const Case& test : cases) {
+        QList<QList<ExistingSound>> questions;
+        QStringList skipped;
+        bool bCancelled = false;
+        const QList<ImportItem> items = QueueBatchImport(
+            strSource, strGroup,
+            [&](const QList<ExistingSound>& sounds) {
+                questions.append(sounds);
+                return test.answer;
+            },
+            &skipped, nullptr, &bCancelled);
+        // One question naming the project's sound, its OID and the source of each.
+        ASSERT_EQ(questions.size(), 1);
+        ASSERT_EQ(questions[0].size(), 2);
+        EXPECT_EQ(questions[0][0].strSound, QStringLiteral("00003.MP3"));
+        EXPECT_EQ(questions[0][0].nOid, 3);
+        EXPECT_EQ(questions[0][0].strSource, QStringLiteral("3 Song.MP3"));
+        EXPECT_EQ(questions[0][1].strSound, QStringLiteral("00004.mp3"));
+        EXPECT_EQ(questions[0][1].strSource, QStringLiteral("4.flac"));
+        QStringList targets;
+        for (const ImportItem& item : items)
+            targets.append(QFileInfo(item.strTarget).fileName());
+        EXPECT_EQ(targets, test.targets);
+        EXPECT_EQ(skipped, test.skipped);
+        EXPECT_EQ(bCancelled, test.bCancelled);
+    }
 }
 
 TEST_F(SoundToolsTest, TwoSourcesForOneNumberAreBothQueued) {
     const QString strSource = Path(QStringLiteral("in/"));
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("001.mp3"), "a"));
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("1.mp3"), "b"));
-    QStringList asked;
-    const QList<ImportItem> items =
-        QueueBatchImport(strSource, Path(QStringLiteral("Book/")), [&](const QString& strName) {
-            asked << strName;
-            return false;
+    int nAsked = 0;
+    const QList<ImportItem> items = QueueBatchImport(
+        strSource, Path(QStringLiteral("Book/")), [&](const QList<ExistingSound>&) {
+            ++nAsked;
+            return ExistingAnswer::SkipExisting;
         });
     // The later one in the listing ends up as the sound; nothing was there to ask about.
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].strTarget, items[1].strTarget);
     EXPECT_TRUE(items[1].strSource.endsWith(QStringLiteral("/1.mp3")));
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(nAsked, 0);
 }
 
 TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
@@ -94,7 +122,7 @@ TEST_F(SoundToolsTest, BatchImportCopiesAndShowsItsTexts) {
     ASSERT_TRUE(WriteTestFile(strGroup + QStringLiteral("00002.mp3"), "old"));
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("in/2.mp3")), PatternMp3(9, 2)));
     QList<ImportItem> items = QueueBatchImport(Path(QStringLiteral("in/")), strGroup,
-                                               [](const QString&) { return true; });
+                                               AnswerAlways(ExistingAnswer::ReplaceAll));
     items.insert(1, {Path(QStringLiteral("in/gone.mp3")), strGroup + QStringLiteral("00009.mp3")});
 
     CRecordedProgress progress;

@@ -89,7 +89,7 @@ TEST_F(SoundKeepingTest, UndoOfABatchRestoresReplacedSoundsAndRemovesAddedOnes) 
     for (const char* pName : {"1.mp3", "2.mp3", "3.mp3"})
         MakeToneMp3(strSources + u'/' + QLatin1String(pName), 11000);
     const QList<ImportItem> items = QueueBatchImport(
-        strSources, Path(QStringLiteral("book/")), [](const QString&) { return true; });
+        strSources, Path(QStringLiteral("book/")), AnswerAlways(ExistingAnswer::ReplaceAll));
     ASSERT_EQ(items.size(), 3);
     CRecordedProgress progress;
     SoundChange change;
