@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>CBookDropTarget</name>
+    <message>
+        <source>Drop here to open the book</source>
+        <translation>拖放到这里以打开图书</translation>
+    </message>
+</context>
+<context>
     <name>CBookTargetDlg</name>
     <message>
         <source>Install a Book</source>
@@ -61,6 +68,21 @@
     <message>
         <source>%1 is on that pen already: it will be replaced only if you say so.</source>
         <translation>该点读笔上已有 %1：只有经过确认才会替换它。</translation>
+    </message>
+</context>
+<context>
+    <name>CBuildInstallPanel</name>
+    <message>
+        <source>Open Folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Try the Book</source>
+        <translation>试听图书</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>无法打开文件夹 %1。</translation>
     </message>
 </context>
 <context>
@@ -151,6 +173,25 @@
     <message>
         <source>A sound is changed without encoding it again where whole steps of 1.5 dB come close enough, else it is encoded again at its own bit rate. No sound&apos;s true peak is raised above the limit: its gain is held back instead.</source>
         <translation>如果以 1.5 dB 的整数倍调整就足够接近目标，声音无需重新编码即可调整；否则会按它原来的码率重新编码。任何声音的真峰值都不会被提高到上限以上：增益会受真峰值限制。</translation>
+    </message>
+</context>
+<context>
+    <name>CFailureListDlg</name>
+    <message>
+        <source>%1 of %2 sounds failed.</source>
+        <translation>%2 个声音中有 %1 个失败。</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -260,6 +301,25 @@
     <message>
         <source>Record from Script...</source>
         <translation>按脚本录音...</translation>
+    </message>
+    <message>
+        <source>Undo could not put everything back: %1</source>
+        <translation>撤销未能恢复全部内容：%1</translation>
+    </message>
+    <message>
+        <source>Undone, as they were before: %1</source>
+        <translation>已撤销，恢复为原来的声音：%1</translation>
+    </message>
+</context>
+<context>
+    <name>CLexmoraMenu</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
     </message>
 </context>
 <context>
@@ -763,6 +823,15 @@ Failed: %8</source>
         <source>%1 s of silence taken off.</source>
         <translation>已去除 %1 秒静音。</translation>
     </message>
+    <message>
+        <source>%1% to %2%</source>
+        <extracomment>The lowest and the highest level captured, in percent of full scale.</extracomment>
+        <translation>%1% 至 %2%</translation>
+    </message>
+    <message>
+        <source>The lowest and the highest level captured, in percent of full scale. Reset starts them anew.</source>
+        <translation>录到的最低和最高电平，以满量程的百分比表示。重置后重新计算。</translation>
+    </message>
 </context>
 <context>
     <name>CScriptCapture</name>
@@ -939,10 +1008,37 @@ lexmora-cli script &quot;%1&quot; --from TABLE
     </message>
 </context>
 <context>
+    <name>CSoundDrops</name>
+    <message>
+        <source>Set %1 as the cover</source>
+        <translation>将 %1 设为封面</translation>
+    </message>
+    <message>
+        <source>Batch Add the folder %1</source>
+        <translation>批量添加文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Put %1 in as the sound of %2</source>
+        <translation>用 %1 作为 %2 的声音</translation>
+    </message>
+    <message>
+        <source>Batch Add, OIDs from the files&apos; names (files: %1)</source>
+        <translation>批量添加，OID 取自文件名（文件数：%1）</translation>
+    </message>
+</context>
+<context>
     <name>CSoundListPanel</name>
     <message>
         <source>Audio files (%1)</source>
         <translation>音频文件 (%1)</translation>
+    </message>
+    <message>
+        <source>Adjust the volume of the sounds that Convert, Speak and Import Table make (Convert: by the step chosen beside it)</source>
+        <translation>调整“转换”、“朗读文字”和“导入表格”生成的声音的音量（转换时按旁边选择的档位）</translation>
+    </message>
+    <message>
+        <source>Adjust the volume</source>
+        <translation>调整音量</translation>
     </message>
 </context>
 <context>
@@ -962,6 +1058,42 @@ lexmora-cli script &quot;%1&quot; --from TABLE
     <message>
         <source>%1 of %2 rows failed: %3</source>
         <translation>%2 行中有 %1 行失败：%3</translation>
+    </message>
+    <message>
+        <source>%1 (OID %2, group %3)</source>
+        <translation>%1（OID %2，%3 组）</translation>
+    </message>
+    <message>
+        <source>The new sound: %1</source>
+        <translation>新的声音：%1</translation>
+    </message>
+    <message>
+        <source>%1 by %2</source>
+        <translation>%1 ← %2</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>全部替换</translation>
+    </message>
+    <message>
+        <source>Skip Existing</source>
+        <translation>跳过已有的</translation>
+    </message>
+    <message>
+        <source>the spoken text &quot;%1&quot;</source>
+        <translation>朗读的文字“%1”</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>Import Table</source>
+        <translation>导入表格</translation>
+    </message>
+    <message>
+        <source>These sounds of the project would be replaced (%1):</source>
+        <translation>将替换项目中的这些声音（%1 个）：</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>CBookDropTarget</name>
+    <message>
+        <source>Drop here to open the book</source>
+        <translation>拖放到這裡以開啟圖書</translation>
+    </message>
+</context>
+<context>
     <name>CBookTargetDlg</name>
     <message>
         <source>Install a Book</source>
@@ -61,6 +68,21 @@
     <message>
         <source>%1 is on that pen already: it will be replaced only if you say so.</source>
         <translation>該點讀筆上已有 %1：只有經過確認才會取代它。</translation>
+    </message>
+</context>
+<context>
+    <name>CBuildInstallPanel</name>
+    <message>
+        <source>Open Folder</source>
+        <translation>開啟資料夾</translation>
+    </message>
+    <message>
+        <source>Try the Book</source>
+        <translation>試聽圖書</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>無法開啟資料夾 %1。</translation>
     </message>
 </context>
 <context>
@@ -151,6 +173,25 @@
     <message>
         <source>A sound is changed without encoding it again where whole steps of 1.5 dB come close enough, else it is encoded again at its own bit rate. No sound&apos;s true peak is raised above the limit: its gain is held back instead.</source>
         <translation>如果以 1.5 dB 的整數倍調整就足夠接近目標，聲音無需重新編碼即可調整；否則會按它原來的位元率重新編碼。任何聲音的真峰值都不會被提高到上限以上：增益會受真峰值限制。</translation>
+    </message>
+</context>
+<context>
+    <name>CFailureListDlg</name>
+    <message>
+        <source>%1 of %2 sounds failed.</source>
+        <translation>%2 個聲音中有 %1 個失敗。</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>複製(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -260,6 +301,25 @@
     <message>
         <source>Record from Script...</source>
         <translation>按腳本錄音...</translation>
+    </message>
+    <message>
+        <source>Undo could not put everything back: %1</source>
+        <translation>復原未能恢復全部內容：%1</translation>
+    </message>
+    <message>
+        <source>Undone, as they were before: %1</source>
+        <translation>已復原，恢復為原來的聲音：%1</translation>
+    </message>
+</context>
+<context>
+    <name>CLexmoraMenu</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編輯(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>復原(&amp;U)</translation>
     </message>
 </context>
 <context>
@@ -763,6 +823,15 @@ Failed: %8</source>
         <source>%1 s of silence taken off.</source>
         <translation>已去除 %1 秒靜音。</translation>
     </message>
+    <message>
+        <source>%1% to %2%</source>
+        <extracomment>The lowest and the highest level captured, in percent of full scale.</extracomment>
+        <translation>%1% 至 %2%</translation>
+    </message>
+    <message>
+        <source>The lowest and the highest level captured, in percent of full scale. Reset starts them anew.</source>
+        <translation>錄到的最低和最高電平，以滿刻度的百分比表示。重設後重新計算。</translation>
+    </message>
 </context>
 <context>
     <name>CScriptCapture</name>
@@ -939,10 +1008,37 @@ lexmora-cli script &quot;%1&quot; --from TABLE
     </message>
 </context>
 <context>
+    <name>CSoundDrops</name>
+    <message>
+        <source>Set %1 as the cover</source>
+        <translation>將 %1 設為封面</translation>
+    </message>
+    <message>
+        <source>Batch Add the folder %1</source>
+        <translation>批次新增資料夾 %1</translation>
+    </message>
+    <message>
+        <source>Put %1 in as the sound of %2</source>
+        <translation>用 %1 作為 %2 的聲音</translation>
+    </message>
+    <message>
+        <source>Batch Add, OIDs from the files&apos; names (files: %1)</source>
+        <translation>批次新增，OID 取自檔名（檔案數：%1）</translation>
+    </message>
+</context>
+<context>
     <name>CSoundListPanel</name>
     <message>
         <source>Audio files (%1)</source>
         <translation>音訊檔案 (%1)</translation>
+    </message>
+    <message>
+        <source>Adjust the volume of the sounds that Convert, Speak and Import Table make (Convert: by the step chosen beside it)</source>
+        <translation>調整「轉換」、「朗讀文字」和「匯入表格」產生的聲音的音量（轉換時按旁邊選擇的檔位）</translation>
+    </message>
+    <message>
+        <source>Adjust the volume</source>
+        <translation>調整音量</translation>
     </message>
 </context>
 <context>
@@ -962,6 +1058,42 @@ lexmora-cli script &quot;%1&quot; --from TABLE
     <message>
         <source>%1 of %2 rows failed: %3</source>
         <translation>%2 列中有 %1 列失敗：%3</translation>
+    </message>
+    <message>
+        <source>%1 (OID %2, group %3)</source>
+        <translation>%1（OID %2，%3 組）</translation>
+    </message>
+    <message>
+        <source>The new sound: %1</source>
+        <translation>新的聲音：%1</translation>
+    </message>
+    <message>
+        <source>%1 by %2</source>
+        <translation>%1 ← %2</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>全部取代</translation>
+    </message>
+    <message>
+        <source>Skip Existing</source>
+        <translation>略過已有的</translation>
+    </message>
+    <message>
+        <source>the spoken text &quot;%1&quot;</source>
+        <translation>朗讀的文字「%1」</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>第 %1 列</translation>
+    </message>
+    <message>
+        <source>Import Table</source>
+        <translation>匯入表格</translation>
+    </message>
+    <message>
+        <source>These sounds of the project would be replaced (%1):</source>
+        <translation>將取代專案中的這些聲音（%1 個）：</translation>
     </message>
 </context>
 <context>

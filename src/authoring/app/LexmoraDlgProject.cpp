@@ -80,7 +80,5 @@ void CLexmoraDlg::OnUndo() {
     QStringList names;
     for (const QString& strPlace : undone.value)
         names.append(QFileInfo(strPlace).fileName());
-    SetStatusText(tr("Undone: %n sound(s) as they were before (%1)", "",
-                     static_cast<int>(names.size()))
-                      .arg(names.join(QStringLiteral(", "))));
+    SetStatusText(tr("Undone, as they were before: %1").arg(names.join(QStringLiteral(", "))));
 }

@@ -2,6 +2,7 @@
 
 #include "authoring/app/Busy.h"
 #include "authoring/app/EvenLoudnessDlg.h"
+#include "authoring/app/FailureListDlg.h"
 #include "authoring/app/LexmoraHost.h"
 #include "authoring/app/LoudnessDlg.h"
 #include "authoring/app/PlayerBar.h"
@@ -172,6 +173,8 @@ void CLoudnessCommands::OnEvenLoudness() {
     if (nFailed > 0)
         strReport += u'\n' + SoundFailureText(report.results, nCount);
     Prompts().ShowMessage(m_panel.window(), strReport, tr("Even Loudness"));
+    if (nFailed > 0)
+        ShowFailureList(m_panel.window(), tr("Even Loudness"), FailureLines(report.results), nCount);
 }
 
 void CLoudnessCommands::OnTrimSilence() {
@@ -199,6 +202,7 @@ void CLoudnessCommands::OnTrimSilence() {
                            tr("Trim Silence")) != IUserPrompts::Answer::Yes)
         return;
     int nTrimmed = 0;
+    SoundResults results;
     const std::optional<Result> result =
         RunSoundJob(m_host, m_panel.window(), [&](CProgressView& view) -> std::optional<Result> {
             view.OfferCancel();
@@ -207,6 +211,7 @@ void CLoudnessCommands::OnTrimSilence() {
             nTrimmed = static_cast<int>(
                 std::count_if(report.sounds.begin(), report.sounds.end(),
                               [](const TrimmedSound& sound) { return sound.bTrimmed; }));
+            results = report.results;
             if (report.results.failures.isEmpty())
                 return Result::Ok();
             return Result::Fail(tr("Trim Silence: %1 of %2 trimmed. %3")
@@ -214,6 +219,8 @@ void CLoudnessCommands::OnTrimSilence() {
                                     .arg(nCount)
                                     .arg(SoundFailureText(report.results, nCount, kStatusNames)));
         });
+    if (!results.failures.isEmpty())
+        ShowFailureList(m_panel.window(), tr("Trim Silence"), FailureLines(results), nCount);
     // After the list is read again, whose count would take the status line otherwise.
     if (result && *result)
         m_host.SetStatusText(

@@ -1,5 +1,6 @@
 #include "authoring/app/ScriptRecordDlg.h"
 
+#include "authoring/app/DeviceNameBox.h"
 #include "authoring/app/LevelView.h"
 #include "authoring/app/RecordSettings.h"
 #include "authoring/app/RecordTexts.h"
@@ -171,6 +172,7 @@ void CScriptRecordDlg::CreateControls() {
     m_pStopLimit->setPrefix(tr("quiet for "));
     m_pStopLimit->setSuffix(tr(" s"));
     m_cbDevices = new QComboBox(this);
+    ShowWholeNames(m_cbDevices);
     m_cbDevices->setObjectName(QStringLiteral("device"));
     auto* pOptions = new QGridLayout;
     pOptions->addWidget(m_pPlayBack, 0, 0);

@@ -4,6 +4,7 @@
 #include "authoring/app/LexmoraHost.h"
 #include "authoring/app/PlayerBar.h"
 #include "authoring/app/ScriptRecordDlg.h"
+#include "authoring/app/UndoHistory.h"
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/ProjectScript.h"
@@ -48,7 +49,9 @@ QAction* AddRecordFromScript(QMenu* pMenu, ILexmoraHost& host, QWidget* pWindow)
         bool bKept = false;
         {
             // Busy meanwhile, as with the recording window: the script window is modal.
+            // The takes of one visit of the window are one change for Undo.
             CBusy busy(host.BusyMark());
+            const CUndoableChange change(host.UndoHistory());
             bKept = RecordFromScript(host.Project().m_strProjectFile, pWindow);
         }
         if (bKept)

@@ -71,7 +71,7 @@ CSoundDrops::DropPlan CSoundDrops::Plan(const QMimeData* pData, const QWidget* p
         return plan;
     }
     plan = {DropKind::Files, files, -1,
-            tr("Batch Add %n file(s), OIDs from their names", "", static_cast<int>(files.size()))};
+            tr("Batch Add, OIDs from the files' names (files: %1)").arg(files.size())};
     return plan;
 }
 
@@ -140,9 +140,10 @@ void CSoundDrops::ShowHint(const DropPlan& plan, QWidget* pTarget) {
     const int nTextHeight = m_pHint->fontMetrics().height() + 8;
     // A row's frame holds the row; the line then goes just below it.
     const int nHeight = std::max(area.height(), nTextHeight);
-    const int nWidth = std::max(area.width(), m_pHint->fontMetrics().horizontalAdvance(plan.strHint) + 12);
-    m_pHint->setGeometry(QRect(topLeft, QSize(std::min(nWidth, pWindow->width() - topLeft.x()),
-                                              nHeight)));
+    const int nWidth =
+        std::max(area.width(), m_pHint->fontMetrics().horizontalAdvance(plan.strHint) + 12);
+    m_pHint->setGeometry(
+        QRect(topLeft, QSize(std::min(nWidth, pWindow->width() - topLeft.x()), nHeight)));
     m_pHint->show();
     m_pHint->raise();
 }

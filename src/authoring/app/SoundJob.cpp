@@ -5,9 +5,12 @@
 #include "authoring/app/ProgressView.h"
 #include "authoring/app/UndoHistory.h"
 #include "shared/ui/AppSupport.h"
+#include "shared/ui/StatusLine.h"
 
 std::optional<Result> RunSoundJob(ILexmoraHost& host, QWidget* pWindow, const SoundJob& job,
                                   JobEnd end) {
+    // The next job ends the standing result of the last Build or Install.
+    CStatusLine::ClearResultIn(pWindow);
     CBusy busy(host.BusyMark());
     std::optional<Result> result;
     {

@@ -56,24 +56,21 @@ QString CSoundSources::SoundNaming(const QString& strSound, int nOid, SoundGroup
 
 bool CSoundSources::ConfirmReplace(QWidget* pWindow, const QString& strSound, int nOid,
                                    SoundGroup group, const QString& strSource) {
-    const QString strQuestion =
-        FormatText(LexmoraText("Text[26]", "Project already exists audio file %s, whether overwrite?"),
-                   {SoundNaming(strSound, nOid, group)});
-    return Prompts().AskYesNo(pWindow,
-                              strQuestion + u'\n' + tr("The new sound: %1").arg(strSource),
+    const QString strQuestion = FormatText(
+        LexmoraText("Text[26]", "Project already exists audio file %s, whether overwrite?"),
+        {SoundNaming(strSound, nOid, group)});
+    return Prompts().AskYesNo(pWindow, strQuestion + u'\n' + tr("The new sound: %1").arg(strSource),
                               LexmoraMessageTitle()) == IUserPrompts::Answer::Yes;
 }
 
-ExistingAnswer CSoundSources::AskAboutExisting(QWidget* pWindow,
-                                               const QList<ExistingSound>& sounds,
+ExistingAnswer CSoundSources::AskAboutExisting(QWidget* pWindow, const QList<ExistingSound>& sounds,
                                                SoundGroup group) {
     QStringList details;
     for (const ExistingSound& sound : sounds)
-        details.append(tr("%1 by %2")
-                           .arg(SoundNaming(sound.strSound, sound.nOid, group), sound.strSource));
+        details.append(
+            tr("%1 by %2").arg(SoundNaming(sound.strSound, sound.nOid, group), sound.strSource));
     const int nChosen = Prompts().AskChoice(
-        pWindow,
-        tr("%n sound(s) of the project would be replaced:", "", static_cast<int>(sounds.size())),
+        pWindow, tr("These sounds of the project would be replaced (%1):").arg(sounds.size()),
         details,
         {tr("Replace All"), tr("Skip Existing"),
          GetLanguageText(QStringLiteral("Global"), QStringLiteral("Button[1]"),
@@ -160,8 +157,7 @@ void CSoundSources::Speak(const QString& strOid) {
     const bool bExists = Corvex::CheckFileExist(item.strTarget);
     if (bExists &&
         !ConfirmReplace(m_pWindow, QFileInfo(item.strTarget).fileName(), nOid, Group(),
-                        tr("the spoken text \"%1\"")
-                            .arg(Shortened(item.strText.simplified(), 60))))
+                        tr("the spoken text \"%1\"").arg(Shortened(item.strText.simplified(), 60))))
         return;
     RunSoundJob(m_host, m_pWindow, [&](CProgressView& view) -> std::optional<Result> {
         const Result stored = ImportOneSound(item, bExists, m_bAdjustVolume, view, m_encoding());
@@ -203,13 +199,13 @@ void CSoundSources::ImportTable() {
             return Result::Ok();
         QStringList failed;
         for (const SoundFailure& failure : results.failures) {
-            const QString strRow = tr("row %1").arg(dialog.Table().Rows().value(failure.nItem).nRow);
+            const QString strRow =
+                tr("row %1").arg(dialog.Table().Rows().value(failure.nItem).nRow);
             failed.append(tr("row %1: %2")
                               .arg(dialog.Table().Rows().value(failure.nItem).nRow)
                               .arg(failure.strReason));
             failures.append({strRow + QStringLiteral(" (") +
-                                 QFileInfo(items.value(failure.nItem).strTarget).fileName() +
-                                 u')',
+                                 QFileInfo(items.value(failure.nItem).strTarget).fileName() + u')',
                              failure.strReason});
         }
         return Result::Fail(tr("%1 of %2 rows failed: %3")

@@ -252,6 +252,9 @@ TEST_F(LoudnessWindowTest, EvenLoudnessBringsEverySoundToTheTarget) {
     EXPECT_EQ(nMenus, 2);
 
     Panel().OnSelectAll(); // all the book's sounds are chosen in the dialog all the same
+    QList<QByteArray> before;
+    for (const auto& sound : kSounds)
+        before.append(ReadTestFile(Folder() + QLatin1String(sound.pName)));
     bool bProposedSelected = false;
     double dProposed = 0;
     m_prompts.QueueDialog([&](QDialog& dialog) {
@@ -278,6 +281,12 @@ TEST_F(LoudnessWindowTest, EvenLoudnessBringsEverySoundToTheTarget) {
     // The list was read again, and its column shows the new figures.
     QTRY_VERIFY_WITH_TIMEOUT(!Panel().LoudnessFiller().IsMeasuring(), 30000);
     ExpectColumnMatchesTheFiles();
+
+    // Undo gives every sound back as it was, the cover too.
+    m_pWindow->OnUndo();
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(ReadTestFile(Folder() + QLatin1String(kSounds[i].pName)), before[i])
+            << kSounds[i].pName;
 }
 
 TEST_F(LoudnessWindowTest, TrimSilenceAsksOnceAndTakesTheSelectedSoundsSilenceOff) {

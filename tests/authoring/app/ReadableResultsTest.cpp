@@ -12,6 +12,7 @@
 #include "support/WindowTest.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -210,7 +211,12 @@ TEST_F(ReadableResultsTest, AnInstallsResultNamesTheBookOnThePen) {
     EXPECT_EQ(m_opened, QStringList{PenRoot() + QStringLiteral("USER/CUSTOM")});
     EXPECT_TRUE(ResultButton("TryBook"));
 
-    // Opening a project is a next command too.
+    // A job started from a window over the main one ends it, as does opening a project.
+    QDialog over(&window);
+    CStatusLine::ClearResultIn(&over);
+    EXPECT_FALSE(Status().HasResult());
+    Click(LexmoraControl::Install);
+    ASSERT_TRUE(Status().HasResult());
     ASSERT_TRUE(window.OpenProject(window.Project().m_strProjectFile));
     EXPECT_FALSE(Status().HasResult());
 }

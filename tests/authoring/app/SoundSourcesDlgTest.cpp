@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "support/WindowTest.h"
 
+#include <QFileInfo>
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -80,6 +81,10 @@ TEST_F(SoundSourcesDlgTest, SpeakStoresTheTextUnderTheChosenOid) {
     const std::optional<Mp3StreamInfo> info = ReadMp3Header(Folder() + QStringLiteral("00007.mp3"));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->nSampleRate, 44100); // the boxes' rate
+
+    // Undo takes the spoken sound away again (into the trash).
+    m_pWindow->OnUndo();
+    EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("00007.mp3")));
 }
 
 TEST_F(SoundSourcesDlgTest, SpeakRefusesWhatCannotBeStoredAndListens) {

@@ -2,6 +2,7 @@
 #include "authoring/audio/SoundFile.h"
 #include "authoring/audio/SoundOut.h"
 #include "authoring/audio/TakeRecorder.h"
+#include "authoring/project/SoundKeeping.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -152,13 +153,25 @@ TEST_F(AudioPipeTest, ATakeWithNothingCapturedAfterItsPreRollReplacesNoSound) {
     EXPECT_EQ(ReadTestFile(strFolder + QStringLiteral("00005.mp3")),
               QByteArray("the earlier sound"));
 
-    // One block captured after the start is a take.
+    // One block captured after the start is a take. While the recording is undoable, the
+    // earlier sound goes to the trash and comes back with Undo.
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
     recorder.StartTake();
     Capture(recorder, 9);
     EXPECT_TRUE(recorder.EndTake());
-    EXPECT_EQ(recorder.StoreTake(strFolder, 5, SoundGroup::A, true), TakeStored::Stored);
+    SoundChange change;
+    {
+        CSoundKeeping keeping;
+        EXPECT_EQ(recorder.StoreTake(strFolder, 5, SoundGroup::A, true), TakeStored::Stored);
+        change = keeping.Take();
+    }
     EXPECT_NE(ReadTestFile(strFolder + QStringLiteral("00005.mp3")),
               QByteArray("the earlier sound"));
+    EXPECT_TRUE(SoundKeeping::Undo(change));
+    EXPECT_EQ(ReadTestFile(strFolder + QStringLiteral("00005.mp3")),
+              QByteArray("the earlier sound"));
+    qputenv("XDG_DATA_HOME", oldData);
 }
 
 TEST_F(AudioPipeTest, ATakeEndsAtItsLengthOrPositionCountedInSamples) {
