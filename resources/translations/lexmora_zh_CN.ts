@@ -1795,6 +1795,41 @@ lexmora-cli script &quot;%1&quot; --from TABLE
     </message>
 </context>
 <context>
+    <name>SoundKeeping</name>
+    <message>
+        <source>the trash cannot be used</source>
+        <translation>无法使用回收站</translation>
+    </message>
+    <message>
+        <source>the trash is on another file system</source>
+        <translation>回收站位于另一个文件系统</translation>
+    </message>
+    <message>
+        <source>the trash has no free name</source>
+        <translation>回收站中没有可用的文件名</translation>
+    </message>
+    <message>
+        <source>%1: the folder cannot be made</source>
+        <translation>%1：无法创建该文件夹</translation>
+    </message>
+    <message>
+        <source>the trash: %1; the history folder: %2</source>
+        <translation>回收站：%1；历史文件夹：%2</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: the sound there could not be kept (%2)</source>
+        <translation>未替换 %1：无法保留原有的声音（%2）</translation>
+    </message>
+    <message>
+        <source>%1: the earlier sound is no longer in the trash</source>
+        <translation>%1：原来的声音已不在回收站中</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
     <name>SoundPreview</name>
     <message>
         <source>Cannot write a temporary file: %1</source>

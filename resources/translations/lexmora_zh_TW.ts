@@ -1795,6 +1795,41 @@ lexmora-cli script &quot;%1&quot; --from TABLE
     </message>
 </context>
 <context>
+    <name>SoundKeeping</name>
+    <message>
+        <source>the trash cannot be used</source>
+        <translation>無法使用垃圾桶</translation>
+    </message>
+    <message>
+        <source>the trash is on another file system</source>
+        <translation>垃圾桶位於另一個檔案系統</translation>
+    </message>
+    <message>
+        <source>the trash has no free name</source>
+        <translation>垃圾桶中沒有可用的檔名</translation>
+    </message>
+    <message>
+        <source>%1: the folder cannot be made</source>
+        <translation>%1：無法建立該資料夾</translation>
+    </message>
+    <message>
+        <source>the trash: %1; the history folder: %2</source>
+        <translation>垃圾桶：%1；歷史資料夾：%2</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: the sound there could not be kept (%2)</source>
+        <translation>未取代 %1：無法保留原有的聲音（%2）</translation>
+    </message>
+    <message>
+        <source>%1: the earlier sound is no longer in the trash</source>
+        <translation>%1：原來的聲音已不在垃圾桶中</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
     <name>SoundPreview</name>
     <message>
         <source>Cannot write a temporary file: %1</source>

@@ -107,7 +107,9 @@ CLexmoraDlg::CLexmoraDlg(CLanguageCatalogue& catalogue, const QString& strStartu
     CreateControls();
     // The loudness entries after Check Project; the panel labels them.
     m_pSoundPanel->Loudness().AddTo(m_pSystemMenu, pCheck);
-    auto control = [this](LexmoraControl id) { return [this, id] { return FindControl(this, id); }; };
+    auto control = [this](LexmoraControl id) {
+        return [this, id] { return FindControl(this, id); };
+    };
     m_pMenu = std::make_unique<CLexmoraMenu>(
         m_pSystemMenu, this, m_pSoundPanel->SoundList(), *m_pUndo,
         CLexmoraMenu::Commands{[this] { OnNewProject(); }, [this] { OnOpenProject(); },

@@ -24,8 +24,8 @@ bool Usable(const std::function<QWidget*()>& button) {
 
 } // namespace
 
-CLexmoraMenu::CLexmoraMenu(QMenu* pMenu, QWidget* pWindow, QWidget* pList,
-                           const CUndoHistory& undo, Commands commands)
+CLexmoraMenu::CLexmoraMenu(QMenu* pMenu, QWidget* pWindow, QWidget* pList, const CUndoHistory& undo,
+                           Commands commands)
     : m_undo(undo), m_commands(std::move(commands)) {
     QAction* pFirst = pMenu->actions().value(0);
     m_pNew = Add(pMenu, pWindow, QKeySequence::New, m_commands.newProject);
@@ -91,8 +91,8 @@ void CLexmoraMenu::ApplyTexts() {
 }
 
 void CLexmoraMenu::EnableAll() {
-    for (QAction* pAction : {m_pNew, m_pOpen, m_pSave, m_pUndo, m_pDelete, m_pPlay, m_pRefresh,
-                             m_pBuild, m_pInstall})
+    for (QAction* pAction :
+         {m_pNew, m_pOpen, m_pSave, m_pUndo, m_pDelete, m_pPlay, m_pRefresh, m_pBuild, m_pInstall})
         pAction->setEnabled(true);
 }
 

@@ -174,7 +174,8 @@ void CLoudnessCommands::OnEvenLoudness() {
         strReport += u'\n' + SoundFailureText(report.results, nCount);
     Prompts().ShowMessage(m_panel.window(), strReport, tr("Even Loudness"));
     if (nFailed > 0)
-        ShowFailureList(m_panel.window(), tr("Even Loudness"), FailureLines(report.results), nCount);
+        ShowFailureList(m_panel.window(), tr("Even Loudness"), FailureLines(report.results),
+                        nCount);
 }
 
 void CLoudnessCommands::OnTrimSilence() {

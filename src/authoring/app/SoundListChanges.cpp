@@ -17,8 +17,8 @@
 #include "authoring/project/Project.h"
 #include "authoring/project/ProjectFolder.h"
 #include "authoring/project/TextHelpers.h"
-#include "shared/IniFile.h"
 #include "platform/Corvex.h"
+#include "shared/IniFile.h"
 #include "shared/LexmoraText.h"
 #include "shared/TextFormat.h"
 #include "shared/ui/AppSupport.h"
@@ -53,9 +53,10 @@ void CSoundListPanel::OnSetCover() {
     const SoundRow& row = m_project.m_lstSounds.Row(rows.front());
     if (Prompts().AskYesNo(
             window(),
-            FormatText(LexmoraText("Text[21]",
-                                   "Make sure that the number [%s] audio is set to cover the sound?"),
-                       {row.Oid()}),
+            FormatText(
+                LexmoraText("Text[21]",
+                            "Make sure that the number [%s] audio is set to cover the sound?"),
+                {row.Oid()}),
             LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     SetCoverFrom(row.Path(), row.Oid());

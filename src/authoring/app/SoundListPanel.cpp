@@ -70,7 +70,6 @@ const ControlText kControlTexts[] = {
 // The panel's place in the window; the controls below are placed in the window's coordinates.
 const QRect kPanelRect(10, 60, 434, 395);
 
-
 // Controls that a project makes usable.
 const LexmoraControl kProjectControls[] = {
     LexmoraControl::AdjustVolume, LexmoraControl::VolumeLevel,     LexmoraControl::GroupA,

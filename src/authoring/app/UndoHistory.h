@@ -40,9 +40,7 @@ public:
     explicit CUndoableChange(CUndoHistory& history) : m_history(history) {}
     CUndoableChange(const CUndoableChange&) = delete;
     CUndoableChange& operator=(const CUndoableChange&) = delete;
-    ~CUndoableChange() {
-        m_history.Note(m_keeping.Take());
-    }
+    ~CUndoableChange() { m_history.Note(m_keeping.Take()); }
 
 private:
     CUndoHistory& m_history;

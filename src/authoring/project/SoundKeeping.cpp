@@ -31,10 +31,6 @@ namespace {
 std::recursive_mutex g_lock;
 CSoundKeeping* g_pOpen = nullptr;
 
-QString Text(const char* pText) {
-    return QCoreApplication::translate("SoundKeeping", pText);
-}
-
 QString SystemReason(int nError) {
     return QString::fromLocal8Bit(std::strerror(nError));
 }
@@ -72,15 +68,18 @@ ResultOf<KeptSound> MoveToTrash(const QString& strPath) {
         return ResultOf<KeptSound>::Fail(SystemReason(errno));
     if (::stat(QFile::encodeName(strFiles).constData(), &files) != 0 || !S_ISDIR(files.st_mode) ||
         ::stat(QFile::encodeName(strInfo).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return ResultOf<KeptSound>::Fail(Text("the trash cannot be used"));
+        return ResultOf<KeptSound>::Fail(
+            QCoreApplication::translate("SoundKeeping", "the trash cannot be used"));
     if (files.st_dev != place.st_dev)
-        return ResultOf<KeptSound>::Fail(Text("the trash is on another file system"));
+        return ResultOf<KeptSound>::Fail(
+            QCoreApplication::translate("SoundKeeping", "the trash is on another file system"));
     const QFileInfo source(strPath);
     const QString strBase = source.completeBaseName();
     const QString strSuffix = source.suffix().isEmpty() ? QString() : u'.' + source.suffix();
     const QByteArray note =
-        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(strPath, "/") + "\nDeletionDate=" +
-        QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() + '\n';
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(strPath, "/") +
+        "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() +
+        '\n';
     for (int n = 1; n < 10000; ++n) {
         const QString strName =
             n == 1 ? source.fileName() : strBase + QStringLiteral(" (%1)").arg(n) + strSuffix;
@@ -107,7 +106,8 @@ ResultOf<KeptSound> MoveToTrash(const QString& strPath) {
             continue;
         return ResultOf<KeptSound>::Fail(SystemReason(nError));
     }
-    return ResultOf<KeptSound>::Fail(Text("the trash has no free name"));
+    return ResultOf<KeptSound>::Fail(
+        QCoreApplication::translate("SoundKeeping", "the trash has no free name"));
 }
 
 // Moves strFrom to strTo, which must not exist: renamed on one file system, otherwise copied
@@ -135,7 +135,8 @@ ResultOf<KeptSound> KeepInHistory(const QString& strPath) {
     const QString strFolder = SoundKeeping::HistoryFolder(info.absolutePath());
     if (!QDir().mkpath(strFolder))
         return ResultOf<KeptSound>::Fail(
-            Text("%1: the folder cannot be made").arg(QDir::toNativeSeparators(strFolder)));
+            QCoreApplication::translate("SoundKeeping", "%1: the folder cannot be made")
+                .arg(QDir::toNativeSeparators(strFolder)));
     const QString strStamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
     QString strKept;
@@ -227,10 +228,16 @@ void TrimHistory(const QString& strFolder, qint64 nBytes) {
 
 ResultOf<KeptSound> Discard(const QString& strPath) {
     const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
-    if (const ResultOf<KeptSound> trashed = MoveToTrash(strAbsolute))
+    const ResultOf<KeptSound> trashed = MoveToTrash(strAbsolute);
+    if (trashed)
         return trashed;
     // No trash for this file system (or none that can be written): the history folder.
-    return KeepInHistory(strAbsolute);
+    const ResultOf<KeptSound> kept = KeepInHistory(strAbsolute);
+    if (kept)
+        return kept;
+    return ResultOf<KeptSound>::Fail(
+        QCoreApplication::translate("SoundKeeping", "the trash: %1; the history folder: %2")
+            .arg(trashed.strError, kept.strError));
 }
 
 Result KeepBeforeReplacing(const QString& strPlace) {
@@ -248,7 +255,8 @@ Result KeepBeforeReplacing(const QString& strPlace) {
     const ResultOf<KeptSound> kept = Discard(strAbsolute);
     if (!kept)
         return Result::Fail(
-            Text("%1 was not replaced: the sound there could not be kept for Undo (%2)")
+            QCoreApplication::translate(
+                "SoundKeeping", "%1 was not replaced: the sound there could not be kept (%2)")
                 .arg(QFileInfo(strPlace).fileName(), kept.strError));
     change.sounds.append(kept.value);
     return Result::Ok();
@@ -294,7 +302,9 @@ ResultOf<QStringList> Undo(const SoundChange& change) {
         const KeptSound& kept = change.sounds[i];
         const QString strName = QFileInfo(kept.strPlace).fileName();
         if (!kept.strKept.isEmpty() && !Exists(kept.strKept)) {
-            failed.append(Text("%1: the earlier sound is no longer in the trash").arg(strName));
+            failed.append(QCoreApplication::translate(
+                              "SoundKeeping", "%1: the earlier sound is no longer in the trash")
+                              .arg(strName));
             continue;
         }
         // What is there now goes to the trash as well, so that Undo loses nothing either.
@@ -302,7 +312,8 @@ ResultOf<QStringList> Undo(const SoundChange& change) {
         if (Exists(kept.strPlace)) {
             current = Discard(kept.strPlace);
             if (!current) {
-                failed.append(Text("%1: %2").arg(strName, current.strError));
+                failed.append(QCoreApplication::translate("SoundKeeping", "%1: %2")
+                                  .arg(strName, current.strError));
                 continue;
             }
         }
@@ -311,7 +322,8 @@ ResultOf<QStringList> Undo(const SoundChange& change) {
             continue;
         }
         if (const Result back = PutBack(kept); !back) {
-            failed.append(Text("%1: %2").arg(strName, back.strError));
+            failed.append(
+                QCoreApplication::translate("SoundKeeping", "%1: %2").arg(strName, back.strError));
             if (!current.value.strKept.isEmpty())
                 PutBack(current.value);
             continue;

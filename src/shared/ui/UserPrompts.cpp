@@ -85,9 +85,8 @@ int CDialogPrompts::RunDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
-int CDialogPrompts::AskChoice(QWidget* pParent, const QString& strText,
-                              const QStringList& details, const QStringList& buttons,
-                              const QString& strCaption) {
+int CDialogPrompts::AskChoice(QWidget* pParent, const QString& strText, const QStringList& details,
+                              const QStringList& buttons, const QString& strCaption) {
     QDialog dialog(pParent);
     dialog.setWindowTitle(strCaption);
     dialog.setObjectName(QStringLiteral("ChoiceQuestion"));

@@ -76,13 +76,13 @@ public:
     int AskChoice(QWidget* pParent, const QString& strText, const QStringList& details,
                   const QStringList& buttons, const QString& strCaption) override;
 
-    QStringList m_asked;       // texts of the message boxes, in order
+    QStringList m_asked;          // texts of the message boxes, in order
     QList<QStringList> m_details; // the lists of the choices asked, in order
     QList<QStringList> m_buttons; // their buttons
-    QStringList m_captions;    // their captions
-    QStringList m_fileFilters; // filters of the file dialogs, in order
-    QStringList m_unexpected;  // questions that had no queued answer
-    QString m_strLastSaveName; // initial name the save dialog proposed
+    QStringList m_captions;       // their captions
+    QStringList m_fileFilters;    // filters of the file dialogs, in order
+    QStringList m_unexpected;     // questions that had no queued answer
+    QString m_strLastSaveName;    // initial name the save dialog proposed
 
 private:
     QList<Answer> m_answers;

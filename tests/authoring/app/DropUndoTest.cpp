@@ -137,7 +137,7 @@ TEST_F(DropUndoTest, AFolderOfRecordingsIsOneQuestionAListThatStaysAndOneUndo) {
     EXPECT_TRUE(Hint()->text().contains(QDir::toNativeSeparators(strTakes)))
         << Hint()->text().toStdString();
 
-    m_prompts.QueueChoice(0);                       // Replace All
+    m_prompts.QueueChoice(0);                        // Replace All
     m_prompts.QueueAnswer(IUserPrompts::Answer::No); // no volume adjustment
     ASSERT_TRUE(Drag(ListArea(), Urls({strTakes}), BelowTheRows()));
     EXPECT_FALSE(Hint()->isVisible());
@@ -242,8 +242,7 @@ TEST_F(DropUndoTest, AFileOnARowOrOnTheCoverTakesThatPlaceAndUndoGivesItBack) {
     EXPECT_EQ(ReadTestFile(Sound("00002.mp3")), dropped);
     Undo(); // then the row's old sound comes back
     EXPECT_EQ(ReadTestFile(Sound("00002.mp3")), m_old);
-    EXPECT_FALSE(m_pWindow->Menu().UndoAction()->isEnabled() &&
-                 m_pWindow->UndoHistory().CanUndo());
+    EXPECT_FALSE(m_pWindow->Menu().UndoAction()->isEnabled() && m_pWindow->UndoHistory().CanUndo());
 }
 
 TEST_F(DropUndoTest, UndoPutsBackWhatEachCommandReplacedOrDeleted) {
@@ -306,13 +305,13 @@ TEST_F(DropUndoTest, TheMenuShowsTheShortcutsAndFollowsTheLanguage) {
             shortcuts.append(pAction->text() + u'=' + pAction->shortcut().toString());
     for (QAction* pAction : m_pWindow->Menu().EditMenu()->actions())
         shortcuts.append(pAction->text() + u'=' + pAction->shortcut().toString());
-    EXPECT_EQ(shortcuts, (QStringList{QStringLiteral("New Project...=Ctrl+N"),
-                                      QStringLiteral("Open Project...=Ctrl+O"),
-                                      QStringLiteral("Save Project=Ctrl+S"),
-                                      QStringLiteral("Play=Space"), QStringLiteral("Refresh=F5"),
-                                      QStringLiteral("&Build=Ctrl+B"),
-                                      QStringLiteral("&Install=Ctrl+I"),
-                                      QStringLiteral("&Undo=Ctrl+Z"), QStringLiteral("Delete=Del")}));
+    EXPECT_EQ(shortcuts,
+              (QStringList{QStringLiteral("New Project...=Ctrl+N"),
+                           QStringLiteral("Open Project...=Ctrl+O"),
+                           QStringLiteral("Save Project=Ctrl+S"), QStringLiteral("Play=Space"),
+                           QStringLiteral("Refresh=F5"), QStringLiteral("&Build=Ctrl+B"),
+                           QStringLiteral("&Install=Ctrl+I"), QStringLiteral("&Undo=Ctrl+Z"),
+                           QStringLiteral("Delete=Del")}));
     // Ctrl+S saves, as the link does.
     FindControl<QLineEdit>(m_pWindow.get(), LexmoraControl::BookName)->setText("Other");
     m_pWindow->SetSavedState(false);

@@ -414,19 +414,36 @@ TEST_F(LexmoraDlgTest, LanguageSwitchRelabelsAndKeepsTheVolumeStep) {
             marked.append(pAction->text());
     }
     EXPECT_EQ(marked, QStringList{QStringLiteral("简体中文")});
-    EXPECT_EQ(
-        entries,
-        (QStringList{QStringLiteral("新建项目..."), QStringLiteral("打开项目..."),
-                     QStringLiteral("保存项目"), QString(), QStringLiteral("编辑(&E)"),
-                     QStringLiteral("播放"), QStringLiteral("刷新"), QString(),
-                     QStringLiteral("生成(&B)"), QStringLiteral("安装(&I)"), QString(),
-                     QStringLiteral("关于 Lexmora"), QString(), QStringLiteral("简体中文"),
-                     QStringLiteral("繁體中文"), QStringLiteral("English"), QString(),
-                     QStringLiteral("朗读文字..."), QStringLiteral("导入表格..."),
-                     QStringLiteral("按脚本录音..."), QString(), QStringLiteral("试听图书..."),
-                     QStringLiteral("检查项目"), QString(), QStringLiteral("响度..."),
-                     QStringLiteral("统一响度..."), QStringLiteral("去除静音"), QString(),
-                     QStringLiteral("笔上的书..."), QStringLiteral("将文件夹用作点读笔...")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("新建项目..."),
+                                    QStringLiteral("打开项目..."),
+                                    QStringLiteral("保存项目"),
+                                    QString(),
+                                    QStringLiteral("编辑(&E)"),
+                                    QStringLiteral("播放"),
+                                    QStringLiteral("刷新"),
+                                    QString(),
+                                    QStringLiteral("生成(&B)"),
+                                    QStringLiteral("安装(&I)"),
+                                    QString(),
+                                    QStringLiteral("关于 Lexmora"),
+                                    QString(),
+                                    QStringLiteral("简体中文"),
+                                    QStringLiteral("繁體中文"),
+                                    QStringLiteral("English"),
+                                    QString(),
+                                    QStringLiteral("朗读文字..."),
+                                    QStringLiteral("导入表格..."),
+                                    QStringLiteral("按脚本录音..."),
+                                    QString(),
+                                    QStringLiteral("试听图书..."),
+                                    QStringLiteral("检查项目"),
+                                    QString(),
+                                    QStringLiteral("响度..."),
+                                    QStringLiteral("统一响度..."),
+                                    QStringLiteral("去除静音"),
+                                    QString(),
+                                    QStringLiteral("笔上的书..."),
+                                    QStringLiteral("将文件夹用作点读笔...")}));
     window.OnLanguageCommand(0x8004);
     EXPECT_EQ(TextOf(LexmoraControl::Build), QStringLiteral("&Build"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));

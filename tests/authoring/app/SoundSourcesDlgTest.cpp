@@ -10,8 +10,8 @@
 #include "support/TestFiles.h"
 #include "support/WindowTest.h"
 
-#include <QFileInfo>
 #include <QAction>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>

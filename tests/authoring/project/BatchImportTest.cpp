@@ -104,11 +104,11 @@ TEST_F(SoundToolsTest, TwoSourcesForOneNumberAreBothQueued) {
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("001.mp3"), "a"));
     ASSERT_TRUE(WriteTestFile(strSource + QStringLiteral("1.mp3"), "b"));
     int nAsked = 0;
-    const QList<ImportItem> items = QueueBatchImport(
-        strSource, Path(QStringLiteral("Book/")), [&](const QList<ExistingSound>&) {
-            ++nAsked;
-            return ExistingAnswer::SkipExisting;
-        });
+    const QList<ImportItem> items = QueueBatchImport(strSource, Path(QStringLiteral("Book/")),
+                                                     [&](const QList<ExistingSound>&) {
+                                                         ++nAsked;
+                                                         return ExistingAnswer::SkipExisting;
+                                                     });
     // The later one in the listing ends up as the sound; nothing was there to ask about.
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].strTarget, items[1].strTarget);

@@ -62,11 +62,13 @@ TEST_F(SoundKeepingTest, ReplacedSoundGoesToTheTrashAndUndoBringsItBack) {
     const KeptSound& kept = change.sounds.front();
     EXPECT_EQ(kept.strPlace, QFileInfo(strPlace).absoluteFilePath());
     // In the desktop's trash, with the note that lets a file manager put it back where it was.
-    EXPECT_TRUE(kept.strKept.startsWith(Trash() + QStringLiteral("/files/"))) << kept.strKept.toStdString();
+    EXPECT_TRUE(kept.strKept.startsWith(Trash() + QStringLiteral("/files/")))
+        << kept.strKept.toStdString();
     EXPECT_EQ(Bytes(kept.strKept), before);
     const QSettings info(kept.strInfo, QSettings::IniFormat);
-    EXPECT_EQ(QUrl::fromPercentEncoding(info.value(QStringLiteral("Trash Info/Path")).toByteArray()),
-              kept.strPlace);
+    EXPECT_EQ(
+        QUrl::fromPercentEncoding(info.value(QStringLiteral("Trash Info/Path")).toByteArray()),
+        kept.strPlace);
 
     const ResultOf<QStringList> undone = SoundKeeping::Undo(change);
     ASSERT_TRUE(undone) << undone.strError.toStdString();
@@ -88,8 +90,8 @@ TEST_F(SoundKeepingTest, UndoOfABatchRestoresReplacedSoundsAndRemovesAddedOnes) 
     const QByteArray two = Bytes(Sound(QStringLiteral("00002.mp3")));
     for (const char* pName : {"1.mp3", "2.mp3", "3.mp3"})
         MakeToneMp3(strSources + u'/' + QLatin1String(pName), 11000);
-    const QList<ImportItem> items = QueueBatchImport(
-        strSources, Path(QStringLiteral("book/")), AnswerAlways(ExistingAnswer::ReplaceAll));
+    const QList<ImportItem> items = QueueBatchImport(strSources, Path(QStringLiteral("book/")),
+                                                     AnswerAlways(ExistingAnswer::ReplaceAll));
     ASSERT_EQ(items.size(), 3);
     CRecordedProgress progress;
     SoundChange change;
@@ -148,7 +150,8 @@ TEST_F(SoundKeepingTest, NothingIsKeptWithoutAKeepingAndAnEmptiedTrashIsSaid) {
     ASSERT_TRUE(QFile::remove(change.sounds.front().strKept));
     const ResultOf<QStringList> undone = SoundKeeping::Undo(change);
     EXPECT_FALSE(undone);
-    EXPECT_TRUE(undone.strError.contains(QStringLiteral("00004.mp3"))) << undone.strError.toStdString();
+    EXPECT_TRUE(undone.strError.contains(QStringLiteral("00004.mp3")))
+        << undone.strError.toStdString();
 }
 
 TEST_F(SoundKeepingTest, HistoryKeepsTheNewestWithinItsSize) {
