@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -177,6 +178,13 @@ bool CLexmoraDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
         // control sees it; the progress window and message boxes are windows of their own.
         if (m_bBusy && IsUserInput(pEvent->type()) && pWidget->window() == this)
             return true;
+        // A box with nothing of its own to undo leaves Ctrl+Z to the window's Undo.
+        if (pEvent->type() == QEvent::ShortcutOverride && pWidget->window() == this) {
+            auto* pEdit = qobject_cast<QLineEdit*>(pWidget);
+            if (pEdit && !pEdit->isUndoAvailable() &&
+                static_cast<QKeyEvent*>(pEvent)->matches(QKeySequence::Undo))
+                return true;
+        }
     }
     return QDialog::eventFilter(pWatched, pEvent);
 }

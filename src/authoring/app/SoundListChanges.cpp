@@ -91,7 +91,7 @@ void CSoundListPanel::OnAddOrUpdateSound() {
     auto* pUpdate = FindControl<QPushButton>(this, LexmoraControl::Update);
     const QString strOid = m_pOidEdit->text();
     auto finish = [&] {
-        m_pOidEdit->clear();
+        m_pOidEdit->setText(QString()); // no undo step of its own: Ctrl+Z stays Undo
         pUpdate->setEnabled(false);
     };
     QString strTarget;

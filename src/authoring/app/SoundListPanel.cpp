@@ -264,7 +264,7 @@ void CSoundListPanel::UpdateControlsFromData() {
 
 void CSoundListPanel::ResetForProject() {
     m_host.PlayerBar().Close();
-    m_pOidEdit->clear();
+    m_pOidEdit->setText(QString()); // no undo step of its own: Ctrl+Z stays Undo
     m_project.m_lstSounds.Clear();
     FindControl(this, LexmoraControl::PlayCover)->setEnabled(false);
     UpdateSelectionButtons(false);
@@ -354,7 +354,7 @@ void CSoundListPanel::OnSoundListItemChanged() {
     // while an OID is typed.
     const bool bSelected = !SelectedRows().isEmpty();
     if (bSelected)
-        m_pOidEdit->clear();
+        m_pOidEdit->setText(QString()); // no undo step of its own: Ctrl+Z stays Undo
     UpdateSelectionButtons(bSelected);
     m_host.PlayerBar().Close();
 }

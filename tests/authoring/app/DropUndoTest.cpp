@@ -286,12 +286,19 @@ TEST_F(DropUndoTest, UndoPutsBackWhatEachCommandReplacedOrDeleted) {
              click(LexmoraControl::Convert);
          }},
     };
+    auto* pOid = FindControl<QLineEdit>(m_pWindow.get(), LexmoraControl::Oid);
     for (const Case& test : cases) {
         const QByteArray before = ReadTestFile(Sound(test.pSound));
         test.change();
         QApplication::processEvents();
         ASSERT_NE(ReadTestFile(Sound(test.pSound)), before) << test.pWhat;
-        Undo();
+        // Ctrl+Z in the OID box, which has nothing of its own to undo, is the window's Undo (back
+        // in the main window, after the progress window).
+        m_pWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+        pOid->setFocus();
+        QTest::keyClick(pOid, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
         EXPECT_EQ(ReadTestFile(Sound(test.pSound)), before) << test.pWhat;
         EXPECT_FALSE(m_pWindow->UndoHistory().CanUndo()) << test.pWhat;
     }
