@@ -832,6 +832,10 @@ Failed: %8</source>
         <source>The lowest and the highest level captured, in percent of full scale. Reset starts them anew.</source>
         <translation>录到的最低和最高电平，以满量程的百分比表示。重置后重新计算。</translation>
     </message>
+    <message>
+        <source>The new sound: the take about to be recorded</source>
+        <translation>新的声音：即将录制的录音</translation>
+    </message>
 </context>
 <context>
     <name>CScriptCapture</name>

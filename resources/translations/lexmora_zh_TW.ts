@@ -832,6 +832,10 @@ Failed: %8</source>
         <source>The lowest and the highest level captured, in percent of full scale. Reset starts them anew.</source>
         <translation>錄到的最低和最高電平，以滿刻度的百分比表示。重設後重新計算。</translation>
     </message>
+    <message>
+        <source>The new sound: the take about to be recorded</source>
+        <translation>新的聲音：即將錄製的錄音</translation>
+    </message>
 </context>
 <context>
     <name>CScriptCapture</name>

@@ -6,6 +6,7 @@
 #include "authoring/app/RecordControl.h"
 #include "authoring/app/RecordSettings.h"
 #include "authoring/app/RecordTexts.h"
+#include "authoring/app/SoundSources.h"
 #include "authoring/app/ScriptRecording.h"
 #include "authoring/app/TakeTrim.h"
 #include "authoring/audio/PulseWait.h"
@@ -354,8 +355,15 @@ void CRecordPanel::OnStartRecording() {
         SetStatus(NoCaptureText());
         return;
     }
-    if (QFileInfo::exists(CTakeRecorder::TargetFile(m_strFolder, nOid, Group())) &&
-        Prompts().AskYesNo(this, RecordText("Text[4]", "OID already exists, overwrite this OID?"),
+    // The question names the sound it is about, and what would replace it.
+    const QString strTarget = CTakeRecorder::TargetFile(m_strFolder, nOid, Group());
+    if (QFileInfo::exists(strTarget) &&
+        Prompts().AskYesNo(this,
+                           RecordText("Text[4]", "OID already exists, overwrite this OID?") +
+                               u'\n' +
+                               CSoundSources::SoundNaming(QFileInfo(strTarget).fileName(), nOid,
+                                                          Group()) +
+                               u'\n' + tr("The new sound: the take about to be recorded"),
                            LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     StartTake();
