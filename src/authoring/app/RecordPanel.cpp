@@ -6,8 +6,8 @@
 #include "authoring/app/RecordControl.h"
 #include "authoring/app/RecordSettings.h"
 #include "authoring/app/RecordTexts.h"
-#include "authoring/app/SoundSources.h"
 #include "authoring/app/ScriptRecording.h"
+#include "authoring/app/SoundSources.h"
 #include "authoring/app/TakeTrim.h"
 #include "authoring/audio/PulseWait.h"
 #include "authoring/audio/Sondrel.h"
@@ -358,13 +358,12 @@ void CRecordPanel::OnStartRecording() {
     // The question names the sound it is about, and what would replace it.
     const QString strTarget = CTakeRecorder::TargetFile(m_strFolder, nOid, Group());
     if (QFileInfo::exists(strTarget) &&
-        Prompts().AskYesNo(this,
-                           RecordText("Text[4]", "OID already exists, overwrite this OID?") +
-                               u'\n' +
-                               CSoundSources::SoundNaming(QFileInfo(strTarget).fileName(), nOid,
-                                                          Group()) +
-                               u'\n' + tr("The new sound: the take about to be recorded"),
-                           LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
+        Prompts().AskYesNo(
+            this,
+            RecordText("Text[4]", "OID already exists, overwrite this OID?") + u'\n' +
+                CSoundSources::SoundNaming(QFileInfo(strTarget).fileName(), nOid, Group()) + u'\n' +
+                tr("The new sound: the take about to be recorded"),
+            LexmoraMessageTitle()) != IUserPrompts::Answer::Yes)
         return;
     StartTake();
     m_pAutoRecord->setEnabled(false);
