@@ -88,28 +88,20 @@ void CSoundSources::BatchAdd() {
         AddFolder(strFolder);
 }
 
+ExistingQuestion CSoundSources::AskOnce() const {
+    return [pWindow = m_pWindow, group = Group()](const QList<ExistingSound>& sounds) {
+        return AskAboutExisting(pWindow, sounds, group);
+    };
+}
+
 void CSoundSources::AddFolder(const QString& strFolder) {
     QHash<QString, QString> refused;
-    const SoundGroup group = Group();
-    const QList<ImportItem> items = QueueBatchImport(
-        strFolder, GroupFolder(),
-        [this, group](const QList<ExistingSound>& sounds) {
-            return AskAboutExisting(m_pWindow, sounds, group);
-        },
-        nullptr, &refused);
-    ImportQueued(items, refused);
+    ImportQueued(QueueBatchImport(strFolder, GroupFolder(), AskOnce(), nullptr, &refused), refused);
 }
 
 void CSoundSources::AddFiles(const QStringList& files) {
     QHash<QString, QString> refused;
-    const SoundGroup group = Group();
-    const QList<ImportItem> items = QueueBatchFiles(
-        files, GroupFolder(),
-        [this, group](const QList<ExistingSound>& sounds) {
-            return AskAboutExisting(m_pWindow, sounds, group);
-        },
-        nullptr, &refused);
-    ImportQueued(items, refused);
+    ImportQueued(QueueBatchFiles(files, GroupFolder(), AskOnce(), nullptr, &refused), refused);
 }
 
 void CSoundSources::ImportQueued(const QList<ImportItem>& items,

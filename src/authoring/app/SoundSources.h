@@ -47,6 +47,8 @@ public:
 private:
     QString GroupFolder() const;
     SoundGroup Group() const;
+    // The one question about the sounds a batch would replace, over the window.
+    ExistingQuestion AskOnce() const;
     // Imports what was queued, as Batch Add does: the volume question, then the job; the files it
     // could not take are listed in a window that stays.
     void ImportQueued(const QList<ImportItem>& items, const QHash<QString, QString>& refused);
