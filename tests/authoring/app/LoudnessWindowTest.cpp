@@ -292,6 +292,7 @@ TEST_F(LoudnessWindowTest, EvenLoudnessBringsEverySoundToTheTarget) {
 TEST_F(LoudnessWindowTest, TrimSilenceAsksOnceAndTakesTheSelectedSoundsSilenceOff) {
     const QString strQuiet = Folder() + QStringLiteral("00003.mp3");
     ASSERT_TRUE(MakeSoxMp3(strQuiet, {{2, 0, 0}, {2, -20, 440}, {1.5, 0, 0}}, 1, 44100, 64));
+    const QByteArray untrimmed = ReadTestFile(strQuiet);
     const QByteArray untouched = ReadTestFile(Folder() + QStringLiteral("00001.mp3"));
     QTest::mouseClick(FindControl<QAbstractButton>(m_pWindow.get(), LexmoraControl::Refresh),
                       Qt::LeftButton);
@@ -317,6 +318,10 @@ TEST_F(LoudnessWindowTest, TrimSilenceAsksOnceAndTakesTheSelectedSoundsSilenceOf
     m_prompts.QueueAnswer(IUserPrompts::Answer::No);
     Entry("TrimSilenceAction")->trigger();
     EXPECT_EQ(ReadTestFile(strQuiet), before);
+
+    // Undo: the silence is back.
+    m_pWindow->OnUndo();
+    EXPECT_EQ(ReadTestFile(strQuiet), untrimmed);
 }
 
 TEST_F(LoudnessWindowTest, TheScriptsDraftsShowInTheList) {

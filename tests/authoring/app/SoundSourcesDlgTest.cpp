@@ -162,9 +162,17 @@ TEST_F(SoundSourcesDlgTest, ImportTableShowsEveryProblemBeforeWriting) {
         EXPECT_TRUE(import.IsReady());
         return int(QDialog::Accepted);
     });
+    const QByteArray three = ReadTestFile(Folder() + QStringLiteral("00003.mp3"));
     MenuEntry("ImportTable")->trigger();
     for (const char* pName : {"00003.mp3", "B/00004.mp3", "B/00005.mp3"})
         EXPECT_TRUE(ReadMp3Header(Folder() + QLatin1String(pName))) << pName;
+    ASSERT_NE(ReadTestFile(Folder() + QStringLiteral("00003.mp3")), three);
+
+    // Undo: the replaced sound is back, the new ones are gone again.
+    m_pWindow->OnUndo();
+    EXPECT_EQ(ReadTestFile(Folder() + QStringLiteral("00003.mp3")), three);
+    for (const char* pName : {"B/00004.mp3", "B/00005.mp3"})
+        EXPECT_FALSE(QFileInfo::exists(Folder() + QLatin1String(pName))) << pName;
 }
 
 TEST_F(SoundSourcesDlgTest, ImportTableReadsLegacyTextByTheWindowsLanguage) {
