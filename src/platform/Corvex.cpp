@@ -138,13 +138,17 @@ QString Corvex::DataPathFor(const QString& strProgramFolder) {
         QFileInfo::exists(strProgramFolder + QString::fromLatin1(kInstalledMarker));
     if (!bInstalled && ::access(QFile::encodeName(strProgramFolder).constData(), W_OK | X_OK) == 0)
         return strProgramFolder;
+    const QString strFolder = WithSlash(GetUserDataPath()) + QStringLiteral("Quorvi/");
+    QDir().mkpath(strFolder);
+    return strFolder;
+}
+
+QString Corvex::GetUserDataPath() {
     QString strData = qEnvironmentVariable("XDG_DATA_HOME");
     // By the XDG base-directory rules a relative path is invalid and ignored.
     if (strData.isEmpty() || QDir::isRelativePath(strData))
         strData = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString strFolder = WithSlash(strData) + QStringLiteral("Quorvi/");
-    QDir().mkpath(strFolder);
-    return strFolder;
+    return QDir::cleanPath(strData);
 }
 
 QString Corvex::GetAppDataPath() {

@@ -36,6 +36,8 @@ public:
     static constexpr const char* kInstalledMarker = "installed-files-are-read-only";
     static QString GetAppDataPath();
     static QString DataPathFor(const QString& strProgramFolder);
+    // The user's data folder: $XDG_DATA_HOME, by default ~/.local/share (without a slash).
+    static QString GetUserDataPath();
     // A private per-user folder (mode 0700) under the system temporary folder.
     static QString GetAppTempPath();
 

@@ -25,26 +25,34 @@ CSoundDrops::CSoundDrops(CSoundListPanel& panel, QTableView* pList, QWidget* pCo
     m_pCover->installEventFilter(this);
 }
 
-CSoundDrops::DropPlan CSoundDrops::Plan(const QMimeData* pData, const QWidget* pTarget,
-                                        QPoint pos) const {
-    DropPlan plan;
-    const CProject& project = m_panel.Project();
-    if (!pData || !pData->hasUrls() || !project.IsOpen())
-        return plan;
-    QStringList files;
-    QStringList folders;
+CSoundDrops::Dragged CSoundDrops::Look(const QMimeData* pData) {
+    Dragged dragged;
+    if (!pData || !pData->hasUrls())
+        return dragged;
     for (const QUrl& url : pData->urls()) {
         // Only what lies on this computer; a link is followed, as the file dialog follows it.
         if (!url.isLocalFile())
-            return plan;
+            return {};
         const QFileInfo info(url.toLocalFile());
         if (info.isDir())
-            folders.append(info.absoluteFilePath());
+            dragged.folders.append(info.absoluteFilePath());
         else if (info.isFile() && IsAudioFileName(info.fileName()))
-            files.append(info.absoluteFilePath());
+            dragged.files.append(info.absoluteFilePath());
         else
-            return plan;
+            return {};
     }
+    dragged.bUsable = true;
+    return dragged;
+}
+
+CSoundDrops::DropPlan CSoundDrops::Plan(const Dragged& dragged, const QWidget* pTarget,
+                                        QPoint pos) const {
+    DropPlan plan;
+    const CProject& project = m_panel.Project();
+    if (!dragged.bUsable || !project.IsOpen())
+        return plan;
+    const QStringList& files = dragged.files;
+    const QStringList& folders = dragged.folders;
     const SoundGroup group = GroupFromIndex(project.m_nSoundGroup);
     if (pTarget == m_pCover) {
         if (files.size() == 1 && folders.isEmpty()) {
@@ -81,7 +89,10 @@ bool CSoundDrops::eventFilter(QObject* pWatched, QEvent* pEvent) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* pDrag = static_cast<QDragMoveEvent*>(pEvent);
-        const DropPlan plan = Plan(pDrag->mimeData(), pTarget, pDrag->position().toPoint());
+        // The files are looked at as the drag enters; a move only finds the row under it.
+        if (pEvent->type() == QEvent::DragEnter)
+            m_dragged = Look(pDrag->mimeData());
+        const DropPlan plan = Plan(m_dragged, pTarget, pDrag->position().toPoint());
         if (plan.kind == DropKind::None || m_panel.IsBusy()) {
             HideHint();
             pDrag->ignore();
@@ -95,11 +106,13 @@ bool CSoundDrops::eventFilter(QObject* pWatched, QEvent* pEvent) {
     }
     case QEvent::DragLeave:
         HideHint();
+        m_dragged = {};
         return true;
     case QEvent::Drop: {
         auto* pDrop = static_cast<QDropEvent*>(pEvent);
         HideHint();
-        const DropPlan plan = Plan(pDrop->mimeData(), pTarget, pDrop->position().toPoint());
+        const DropPlan plan = Plan(m_dragged, pTarget, pDrop->position().toPoint());
+        m_dragged = {};
         if (plan.kind == DropKind::None || m_panel.IsBusy()) {
             pDrop->ignore();
             return true;

@@ -27,9 +27,17 @@ public:
         int nRow = -1;
         QString strHint; // what the drop will do, as the line over the list says it
     };
-    // What dropping the data at pos (in pTarget's coordinates) on the list's viewport or on the
-    // cover button would do.
-    DropPlan Plan(const QMimeData* pData, const QWidget* pTarget, QPoint pos) const;
+    // What is dragged, looked at once a drag: the local audio files and the folders, or not
+    // bUsable when anything else is among them.
+    struct Dragged {
+        bool bUsable = false;
+        QStringList files;
+        QStringList folders;
+    };
+    static Dragged Look(const QMimeData* pData);
+    // What dropping it at pos (in pTarget's coordinates) on the list's viewport or on the cover
+    // button would do.
+    DropPlan Plan(const Dragged& dragged, const QWidget* pTarget, QPoint pos) const;
     // The line shown while a drag is over the list or the button; nullptr-safe to look at.
     QLabel* Hint() const { return m_pHint; }
 
@@ -45,4 +53,5 @@ private:
     QTableView* m_pList;
     QWidget* m_pCover;
     QLabel* m_pHint = nullptr;
+    Dragged m_dragged; // what the drag over the list or the button carries, from its entering
 };

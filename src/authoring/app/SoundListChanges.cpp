@@ -156,8 +156,6 @@ void CSoundListPanel::UpdateRowFrom(int nRow, const QString& strSource) {
     if (!ProjectFolder::IsSoundOid(nOid))
         return;
     const SoundGroup group = GroupFromIndex(m_project.m_nSoundGroup);
-    if (group == SoundGroup::B && !ProjectFolder::MakeGroupBFolder(m_project.m_strProjectFolder))
-        return;
     const QString strTarget =
         row.Path().isEmpty() ? ProjectFolder::SoundFile(GroupFolder(), nOid) : row.Path();
     const bool bExists = Corvex::CheckFileExist(strTarget);

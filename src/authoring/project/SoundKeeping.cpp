@@ -1,5 +1,6 @@
 #include "authoring/project/SoundKeeping.h"
 
+#include "authoring/project/SoundToolsInternal.h"
 #include "platform/Corvex.h"
 #include "platform/SafeFile.h"
 
@@ -11,9 +12,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -21,31 +20,20 @@
 
 struct SoundKeepingAccess {
     static SoundChange& Change(CSoundKeeping& keeping) { return keeping.m_change; }
-    static CSoundKeeping*& Outer(CSoundKeeping& keeping) { return keeping.m_pOuter; }
 };
+
+using SoundToolsInternal::SystemText;
 
 namespace {
 
 // The keeping open now (the innermost one), guarded by g_lock: sounds are placed on the thread
 // that runs a change, but the workers of a batch may ask too.
-std::recursive_mutex g_lock;
+std::mutex g_lock;
 CSoundKeeping* g_pOpen = nullptr;
-
-QString SystemReason(int nError) {
-    return QString::fromLocal8Bit(std::strerror(nError));
-}
 
 bool Exists(const QString& strPath) {
     struct stat st {};
     return ::lstat(QFile::encodeName(strPath).constData(), &st) == 0;
-}
-
-QString UserDataFolder() {
-    QString strData = qEnvironmentVariable("XDG_DATA_HOME");
-    // By the XDG base-directory rules a relative path is invalid and ignored.
-    if (strData.isEmpty() || QDir::isRelativePath(strData))
-        strData = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(strData);
 }
 
 // Moves a file into the user's trash, the freedesktop way: files/NAME, with the note
@@ -54,18 +42,18 @@ QString UserDataFolder() {
 // copied. (Qt's QFile::moveToTrash is not used: where no trash can be made, it makes one in the
 // current folder.)
 ResultOf<KeptSound> MoveToTrash(const QString& strPath) {
-    const QString strTrash = UserDataFolder() + QStringLiteral("/Trash");
+    const QString strTrash = Corvex::GetUserDataPath() + QStringLiteral("/Trash");
     const QString strFiles = strTrash + QStringLiteral("/files");
     const QString strInfo = strTrash + QStringLiteral("/info");
     for (const QString& strFolder : {strTrash, strFiles, strInfo}) {
         if (::mkdir(QFile::encodeName(strFolder).constData(), 0700) != 0 && errno != EEXIST)
-            return ResultOf<KeptSound>::Fail(SystemReason(errno));
+            return ResultOf<KeptSound>::Fail(SystemText(errno));
     }
     struct stat place {};
     struct stat files {};
     struct stat info {};
     if (::lstat(QFile::encodeName(strPath).constData(), &place) != 0)
-        return ResultOf<KeptSound>::Fail(SystemReason(errno));
+        return ResultOf<KeptSound>::Fail(SystemText(errno));
     if (::stat(QFile::encodeName(strFiles).constData(), &files) != 0 || !S_ISDIR(files.st_mode) ||
         ::stat(QFile::encodeName(strInfo).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return ResultOf<KeptSound>::Fail(
@@ -89,7 +77,7 @@ ResultOf<KeptSound> MoveToTrash(const QString& strPath) {
         if (nFd < 0) {
             if (errno == EEXIST)
                 continue;
-            return ResultOf<KeptSound>::Fail(SystemReason(errno));
+            return ResultOf<KeptSound>::Fail(SystemText(errno));
         }
         const bool bWritten = ::write(nFd, note.constData(), static_cast<size_t>(note.size())) ==
                               static_cast<ssize_t>(note.size());
@@ -104,7 +92,7 @@ ResultOf<KeptSound> MoveToTrash(const QString& strPath) {
         ::unlink(QFile::encodeName(strNote).constData());
         if (bWritten && Exists(strTrashed))
             continue;
-        return ResultOf<KeptSound>::Fail(SystemReason(nError));
+        return ResultOf<KeptSound>::Fail(SystemText(nError));
     }
     return ResultOf<KeptSound>::Fail(
         QCoreApplication::translate("SoundKeeping", "the trash has no free name"));
@@ -118,13 +106,13 @@ Result MoveFile(const QString& strFrom, const QString& strTo) {
     if (::rename(from.constData(), to.constData()) == 0)
         return Result::Ok();
     if (errno != EXDEV)
-        return Result::Fail(SystemReason(errno));
+        return Result::Fail(SystemText(errno));
     if (const Result copied = ReplaceFile(strFrom, strTo); !copied)
         return copied;
     if (::unlink(from.constData()) != 0) {
         const int nError = errno;
         ::unlink(to.constData());
-        return Result::Fail(SystemReason(nError));
+        return Result::Fail(SystemText(nError));
     }
     return Result::Ok();
 }
@@ -155,17 +143,10 @@ KeptSound* NotedPlace(SoundChange& change, const QString& strPlace) {
     return nullptr;
 }
 
-// Puts a kept file back at strPlace, over whatever is there.
+// Puts a kept file back at its place, which has no sound now.
 Result PutBack(const KeptSound& kept) {
-    const QByteArray from = QFile::encodeName(kept.strKept);
-    const QByteArray to = QFile::encodeName(kept.strPlace);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        if (errno != EXDEV)
-            return Result::Fail(SystemReason(errno));
-        if (const Result copied = ReplaceFile(kept.strKept, kept.strPlace); !copied)
-            return copied;
-        ::unlink(from.constData());
-    }
+    if (const Result moved = MoveFile(kept.strKept, kept.strPlace); !moved)
+        return moved;
     if (!kept.strInfo.isEmpty())
         QFile::remove(kept.strInfo);
     Corvex::SyncFolder(QFileInfo(kept.strPlace).absolutePath());
@@ -195,11 +176,6 @@ SoundChange CSoundKeeping::Take() {
 
 namespace SoundKeeping {
 
-bool IsKeeping() {
-    const std::lock_guard guard(g_lock);
-    return g_pOpen != nullptr;
-}
-
 QString HistoryFolder(const QString& strFolder) {
     QDir folder(QFileInfo(strFolder).absoluteFilePath());
     // Group B's sounds lie in a folder "B" inside the project's folder.
@@ -210,8 +186,8 @@ QString HistoryFolder(const QString& strFolder) {
         QCryptographicHash::hash(QFile::encodeName(strProject), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    return UserDataFolder() + QStringLiteral("/Quorvi/history/") + folder.dirName() + u'-' +
-           QString::fromLatin1(hash);
+    return Corvex::GetUserDataPath() + QStringLiteral("/Quorvi/history/") + folder.dirName() +
+           u'-' + QString::fromLatin1(hash);
 }
 
 void TrimHistory(const QString& strFolder, qint64 nBytes) {
@@ -282,7 +258,7 @@ Result DeleteSound(const QString& strPlace) {
     const std::lock_guard guard(g_lock);
     if (!g_pOpen) {
         if (::unlink(QFile::encodeName(strPlace).constData()) != 0)
-            return Result::Fail(SystemReason(errno));
+            return Result::Fail(SystemText(errno));
         return Result::Ok();
     }
     SoundChange& change = SoundKeepingAccess::Change(*g_pOpen);

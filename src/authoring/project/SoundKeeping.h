@@ -46,9 +46,6 @@ private:
 
 namespace SoundKeeping {
 
-// Whether a keeping is open.
-bool IsKeeping();
-
 // To be called just before the sound file at strPlace is replaced: when a keeping is open, what is
 // there goes to the trash (or the history folder), so that the place is free for the new sound,
 // and the place is noted (once a change: a second replacement keeps nothing more). Without a
