@@ -13,16 +13,12 @@
 #include <atomic>
 #include <vector>
 
-namespace {
-
-double Setting(const QSettings& settings, const char* pKey, double dDefault, double dLow,
-               double dHigh) {
+double LoudnessSetting(const QSettings& settings, const char* pKey, double dDefault, double dLow,
+                       double dHigh) {
     bool bOk = false;
     const double d = settings.value(QLatin1String(pKey)).toDouble(&bOk);
     return bOk && d >= dLow && d <= dHigh ? d : dDefault;
 }
-
-} // namespace
 
 QList<LoudnessItem> BookSounds(const CProject& project) {
     QList<LoudnessItem> items;
@@ -56,9 +52,9 @@ LoudnessLimits ConfiguredLoudnessLimits() {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                              QStringLiteral("Quorvi"), QStringLiteral("Common"));
     LoudnessLimits limits;
-    limits.dMaxFromMedian = Setting(settings, "Loudness/MaxFromMedian", 3.0, 0.1, 40.0);
-    limits.dMaxTruePeak = Setting(settings, "Loudness/MaxTruePeak", -1.0, -20.0, 0.0);
-    limits.dMaxSilence = Setting(settings, "Loudness/MaxSilence", 1.0, 0.05, 60.0);
+    limits.dMaxFromMedian = LoudnessSetting(settings, "Loudness/MaxFromMedian", 3.0, 0.1, 40.0);
+    limits.dMaxTruePeak = LoudnessSetting(settings, "Loudness/MaxTruePeak", -1.0, -20.0, 0.0);
+    limits.dMaxSilence = LoudnessSetting(settings, "Loudness/MaxSilence", 1.0, 0.05, 60.0);
     return limits;
 }
 

@@ -17,6 +17,8 @@
 class CProject;
 
 // One sound of the book: its OID (0 for the cover), its group and its file.
+class QSettings;
+
 struct LoudnessItem {
     int nOid = 0;
     SoundGroup group = SoundGroup::A;
@@ -50,6 +52,10 @@ struct LoudnessLimits {
     double dMaxSilence = 1.0;
 };
 LoudnessLimits ConfiguredLoudnessLimits();
+// A number of the loudness settings (pKey in settings); dDefault when it is missing, not a
+// number, or outside dLow to dHigh.
+double LoudnessSetting(const QSettings& settings, const char* pKey, double dDefault, double dLow,
+                       double dHigh);
 
 // Measures the items, nJobs at once (0: one per core), figures of unchanged files taken from the
 // cache (bUseCache) and new ones kept there. progress(nDone, nTotal) runs on the calling thread

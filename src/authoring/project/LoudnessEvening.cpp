@@ -1,30 +1,23 @@
 #include "authoring/project/LoudnessEvening.h"
 
-#include "authoring/project/LoudnessCache.h"
-#include "authoring/project/MadeSound.h"
+#include "authoring/project/LoudnessJobs.h"
 #include "authoring/project/Mp3StreamInfo.h"
-#include "authoring/project/SideCopy.h"
 #include "authoring/project/SoundToolPrograms.h"
 #include "authoring/project/SoundToolsInternal.h"
 #include "platform/Corvex.h"
-#include "platform/ParallelJobs.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <limits>
-#include <sys/statvfs.h>
 #include <vector>
 
+using namespace LoudnessJobs;
 using namespace SideCopy;
 using namespace SoundToolsInternal;
 
@@ -45,137 +38,6 @@ constexpr int kMostEncodings = 3;
 constexpr double kEncodedPeakRoom = 0.1;
 // How far a measured peak may lie above what the gain gives it from the decoder's rounding alone.
 constexpr double kPeakRounding = 0.01;
-// Seconds a sound encoded again may differ from the length it should have: the encoder ends on
-// whole granules, and its delay is taken out again by the decoder.
-constexpr double kLengthTolerance = 0.05;
-
-QString SoundName(const LoudnessItem& item) {
-    return item.strName.isEmpty() ? QFileInfo(item.strPath).fileName() : item.strName;
-}
-
-double Setting(const QSettings& settings, const char* pKey, double dDefault, double dLow,
-               double dHigh) {
-    bool bOk = false;
-    const double d = settings.value(QLatin1String(pKey)).toDouble(&bOk);
-    return bOk && d >= dLow && d <= dHigh ? d : dDefault;
-}
-
-// How a sound is encoded, read from its first frame and its decoded samples: what it is encoded
-// at again, so that only its loudness or its length changes.
-struct SoundFormat {
-    int nKbps = 0;
-    int nHz = 0;
-    int nChannels = 0;
-    QString strMode; // lame's channel mode
-};
-
-ResultOf<SoundFormat> FormatOf(const QString& strPath, const LoudnessFigures& figures) {
-    const std::optional<Mp3StreamInfo> info = ReadMp3Header(strPath);
-    if (!info)
-        return ResultOf<SoundFormat>::Fail(QCoreApplication::translate(
-            "Loudness", "not an MP3 sound: no MPEG audio frame was found"));
-    if (info->nBitRate <= 0 || info->nSampleRate <= 0)
-        return ResultOf<SoundFormat>::Fail(QCoreApplication::translate(
-            "Loudness", "its bit rate or sample rate cannot be read from its frames"));
-    SoundFormat format;
-    format.nKbps = info->nBitRate;
-    format.nHz = info->nSampleRate;
-    format.nChannels = figures.nChannels == 1 ? 1 : 2;
-    // Stereo, joint stereo, dual channel, as its frames say.
-    static const QString kModes[] = {QStringLiteral("s"), QStringLiteral("j"), QStringLiteral("d")};
-    format.strMode =
-        format.nChannels == 1 ? QStringLiteral("m") : kModes[std::clamp(info->nChannelMode, 0, 2)];
-    return ResultOf<SoundFormat>::Ok(format);
-}
-
-// The name a side copy is read by: its own, or the descriptor's when it has none yet.
-QString SidePath(const SideFile& side) {
-    return side.strPath.isEmpty() ? QStringLiteral("/proc/self/fd/%1").arg(side.nFd) : side.strPath;
-}
-
-// Decodes the sound through the filter strFilter and encodes it at its own bit rate, sample rate
-// and channels into a fresh side copy of it (*pSide, held): the samples go from the decoder to
-// the encoder through a pipe, so that nothing but the MP3 is written. The side copy is made as
-// every other is, by copying, from the empty file strEmpty; the encoder writes into it through
-// its descriptor. Empty on success, otherwise the reason (and nothing is left).
-QString EncodeBeside(const LoudnessItem& item, const SoundFormat& format, const QString& strFilter,
-                     const QString& strEmpty, SideFile* pSide) {
-    if (QString strError = CopyBeside(strEmpty, item.strPath, pSide, SideName::NotNeeded);
-        !strError.isEmpty())
-        return strError;
-    const QString strKhz =
-        QString::number(format.nHz / 1000.0, 'f', format.nHz % 1000 == 0 ? 0 : 3);
-    // "file:" before the input: a name with ":" is never taken for another protocol, and the
-    // absolute path never for an option. The sound was read as an MP3, so it is decoded as one.
-    const QStringList decoderArgs{QStringLiteral("-nostdin"),
-                                  QStringLiteral("-hide_banner"),
-                                  QStringLiteral("-loglevel"),
-                                  QStringLiteral("error"),
-                                  QStringLiteral("-protocol_whitelist"),
-                                  QStringLiteral("file"),
-                                  QStringLiteral("-f"),
-                                  QStringLiteral("mp3"),
-                                  QStringLiteral("-i"),
-                                  QStringLiteral("file:") + ToolFileArgument(item.strPath),
-                                  QStringLiteral("-vn"),
-                                  QStringLiteral("-map"),
-                                  QStringLiteral("0:a:0"),
-                                  QStringLiteral("-map_metadata"),
-                                  QStringLiteral("-1"),
-                                  QStringLiteral("-af"),
-                                  strFilter,
-                                  QStringLiteral("-ac"),
-                                  QString::number(format.nChannels),
-                                  QStringLiteral("-ar"),
-                                  QString::number(format.nHz),
-                                  QStringLiteral("-f"),
-                                  QStringLiteral("s16le"),
-                                  QStringLiteral("pipe:1")};
-    const QStringList encoderArgs{QStringLiteral("--noreplaygain"),
-                                  QStringLiteral("-r"),
-                                  QStringLiteral("-s"),
-                                  strKhz,
-                                  QStringLiteral("--bitwidth"),
-                                  QStringLiteral("16"),
-                                  QStringLiteral("--signed"),
-                                  QStringLiteral("--little-endian"),
-                                  QStringLiteral("-m"),
-                                  format.strMode,
-                                  QStringLiteral("-b"),
-                                  QString::number(format.nKbps),
-                                  QStringLiteral("--resample"),
-                                  strKhz,
-                                  QStringLiteral("-"),
-                                  PassedFdPath()};
-    const PipedOutput output =
-        RunPiped(FindTool(QStringLiteral("ffmpeg")), decoderArgs, FindTool(QStringLiteral("lame")),
-                 encoderArgs, 0, {}, Corvex::GetAppFilePath(), pSide->nFd);
-    QString strReason;
-    if (!output.source.bStarted) {
-        strReason = MissingToolText(QStringLiteral("ffmpeg"));
-    } else if (output.source.nExitCode != 0) {
-        const QString strDecoder =
-            DecoderReason(output.source.strText, ToolFileArgument(item.strPath));
-        strReason =
-            strDecoder.isEmpty()
-                ? QCoreApplication::translate("Loudness", "ffmpeg could not decode the sound")
-                : QCoreApplication::translate("Loudness", "ffmpeg could not decode the sound: %1")
-                      .arg(strDecoder);
-    } else if (!output.sink.bStarted || output.sink.nExitCode != 0) {
-        // The encoder writes beside the sound: a folder that filled up is why it failed.
-        struct statvfs st {};
-        const bool bFull =
-            ::fstatvfs(pSide->nFd, &st) == 0 && (st.f_bavail == 0 || st.f_favail == 0);
-        strReason = bFull ? CannotWriteText(QFileInfo(item.strPath).absolutePath(), ENOSPC)
-                          : ToolFailedText(QStringLiteral("lame"), output.sink);
-    } else if (output.nBytes == 0) {
-        strReason =
-            QCoreApplication::translate("Loudness", "no sound to encode: it decodes to no samples");
-    }
-    if (!strReason.isEmpty())
-        DropSide(*pSide);
-    return strReason;
-}
 
 // Whether a file ends in an APE tag (before an ID3v1 tag, when it has one): where mp3gain keeps
 // the gain it found and what undoes its changes.
@@ -243,14 +105,6 @@ std::optional<int> LosslessSteps(double dGain, double dTruePeak, const EvenReque
 QString VolumeFilter(double dGain) {
     return QStringLiteral("volume=%1dB:precision=double").arg(dGain, 0, 'f', 4);
 }
-
-// What a job on one sound leaves for the report: whether it ran at all (a cancelled run leaves
-// the rest), and the figures of the sound as it is afterwards.
-struct JobOutcome {
-    bool bRun = false;
-    bool bMeasured = false;
-    LoudnessFigures figures;
-};
 
 // Evens one sound into *pSide (held when the sound is to change); *pSound tells how.
 void EvenOne(const LoudnessItem& item, double dTarget, const EvenRequest& request,
@@ -373,157 +227,6 @@ void EvenOne(const LoudnessItem& item, double dTarget, const EvenRequest& reques
     }
 }
 
-// Takes the silence off one sound into *pSide (held when the sound is to change).
-void TrimOne(const LoudnessItem& item, const TrimRequest& request, const QString& strEmpty,
-             TrimmedSound* pSound, JobOutcome* pOutcome, SideFile* pSide) {
-    TrimmedSound& sound = *pSound;
-    const auto fail = [&](const QString& strReason) {
-        if (pSide->IsHeld())
-            DropSide(*pSide);
-        sound.bFailed = true;
-        sound.strReason = strReason;
-    };
-    if (!ReadMp3Header(item.strPath))
-        return fail(QCoreApplication::translate("Loudness",
-                                                "not an MP3 sound: no MPEG audio frame was found"));
-    const ResultOf<LoudnessFigures> measured = MeasureLoudness(item.strPath, request.dThreshold);
-    if (!measured)
-        return fail(measured.strError);
-    const LoudnessFigures& before = measured.value;
-    pOutcome->bMeasured = true;
-    pOutcome->figures = before;
-    if (before.dLeadingSilence >= before.dSeconds) {
-        sound.strReason = QCoreApplication::translate("Loudness", "it is all silence");
-        return;
-    }
-    // Cut on whole samples, counted as the decoder counts them (its delay left out).
-    const double dRate = before.nSampleRate;
-    const auto nTotal = static_cast<qint64>(std::llround(before.dSeconds * dRate));
-    const auto nCutStart = static_cast<qint64>(
-        std::llround(std::max(0.0, before.dLeadingSilence - request.dMargin) * dRate));
-    const auto nCutEnd = static_cast<qint64>(
-        std::llround(std::max(0.0, before.dTrailingSilence - request.dMargin) * dRate));
-    const auto nLeast = static_cast<qint64>(std::llround(request.dLeastTrim * dRate));
-    if (nCutStart < nLeast && nCutEnd < nLeast) {
-        sound.strReason =
-            QCoreApplication::translate("Loudness", "less than %1 s of silence to take off")
-                .arg(request.dLeastTrim, 0, 'f', 2);
-        return;
-    }
-    const ResultOf<SoundFormat> format = FormatOf(item.strPath, before);
-    if (!format)
-        return fail(format.strError);
-    const QString strFilter =
-        QStringLiteral("atrim=start_sample=%1:end_sample=%2").arg(nCutStart).arg(nTotal - nCutEnd);
-    if (QString strError = EncodeBeside(item, format.value, strFilter, strEmpty, pSide);
-        !strError.isEmpty())
-        return fail(strError);
-    const ResultOf<LoudnessFigures> after = MeasureLoudness(SidePath(*pSide), request.dThreshold);
-    if (!after)
-        return fail(QCoreApplication::translate("Loudness",
-                                                "the sound encoded again cannot be measured: %1")
-                        .arg(after.strError));
-    const double dKept = static_cast<double>(nTotal - nCutStart - nCutEnd) / dRate;
-    if (std::fabs(after.value.dSeconds - dKept) > kLengthTolerance)
-        return fail(QCoreApplication::translate("Loudness", "trimmed it lasts %1 s instead of %2 s")
-                        .arg(after.value.dSeconds, 0, 'f', 2)
-                        .arg(dKept, 0, 'f', 2));
-    sound.bTrimmed = true;
-    sound.dCutStart = static_cast<double>(nCutStart) / dRate;
-    sound.dCutEnd = static_cast<double>(nCutEnd) / dRate;
-    pOutcome->figures = after.value;
-}
-
-// Runs job(i, side, outcome) for every item, nJobs at once, in batches as a conversion goes:
-// each side copy a job leaves held takes its sound's name once its batch is done, after one
-// flush of the file system. cancelled() is asked between sounds; a sound not started by then is
-// left alone (its outcome not run). progress hears of each sound, in order, in doneText's words
-// (the sound's name, its place, the count). placeReasons[i]: why a sound's new version could not
-// take its name. False when the run was cancelled.
-bool RunOnSounds(const QList<LoudnessItem>& items, int nJobs,
-                 const std::function<bool()>& cancelled, ISoundProgress& progress,
-                 const std::function<QString(const QString&, int, int)>& doneText,
-                 const std::function<void(int, SideFile&, JobOutcome&)>& job,
-                 std::vector<JobOutcome>& outcomes, QStringList& placeReasons) {
-    const int nCount = static_cast<int>(items.size());
-    outcomes.assign(static_cast<size_t>(nCount), JobOutcome());
-    placeReasons = QStringList(nCount);
-    std::atomic<bool> bStop{cancelled && cancelled()};
-    const int nBatchSize = BatchPart();
-    for (int nFirst = 0; nFirst < nCount && !bStop; nFirst += nBatchSize) {
-        const int nBatch = std::min(nBatchSize, nCount - nFirst);
-        std::vector<SideFile> sides(static_cast<size_t>(nBatch));
-        QStringList targets;
-        for (int k = 0; k < nBatch; ++k)
-            targets.append(items[nFirst + k].strPath);
-        RunJobsInOrder(
-            nBatch, nJobs,
-            [&](int k) {
-                if (bStop)
-                    return;
-                JobOutcome& outcome = outcomes[static_cast<size_t>(nFirst + k)];
-                outcome.bRun = true;
-                job(nFirst + k, sides[static_cast<size_t>(k)], outcome);
-            },
-            [&](int k) {
-                if (outcomes[static_cast<size_t>(nFirst + k)].bRun) {
-                    progress.SetDetailText(
-                        doneText(SoundName(items[nFirst + k]), nFirst + k + 1, nCount));
-                    progress.StepIt();
-                }
-                progress.PumpMessages();
-                if (cancelled && cancelled())
-                    bStop = true;
-            },
-            [&] {
-                progress.PumpMessages();
-                if (cancelled && cancelled())
-                    bStop = true;
-            });
-        PlaceSides(sides, targets, placeReasons, nFirst);
-    }
-    return !bStop;
-}
-
-// Keeps the figures of the sounds as they are now in the cache, so that the next look at the book
-// decodes none of them again: figures of the usual silence threshold only, which the cache holds.
-void KeepFigures(const QList<LoudnessItem>& items, const std::vector<JobOutcome>& outcomes,
-                 const QStringList& placeReasons) {
-    CLoudnessCache cache;
-    bool bAny = false;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const JobOutcome& outcome = outcomes[static_cast<size_t>(i)];
-        if (!outcome.bRun || !outcome.bMeasured || !placeReasons[i].isEmpty())
-            continue;
-        const std::optional<LoudnessCacheKey> key = LoudnessKeyOf(items[i].strPath);
-        if (!key)
-            continue;
-        if (!bAny)
-            cache.Load();
-        bAny = true;
-        cache.Put(items[i].strPath, *key, outcome.figures);
-    }
-    if (bAny)
-        cache.Save(); // a cache that cannot be written only costs the next look its time
-}
-
-// The empty file every side copy of an encoding is made from (EncodeBeside); the reason when it
-// cannot be made.
-QString CreateEmpty(CMadeSound* pEmpty) {
-    if (!pEmpty->Create(QStringLiteral("loudness.tmp"), QStringLiteral(".mp3")))
-        return CannotWriteText(Corvex::GetAppTempPath(), errno);
-    return {};
-}
-
-// The tools a run needs, the first missing one's text; empty when all are there.
-QString MissingTool(const QStringList& tools) {
-    for (const QString& strTool : tools) {
-        if (ToolIsMissing(strTool))
-            return MissingToolText(strTool);
-    }
-    return {};
-}
-
 } // namespace
 
 EvenReport EvenLoudness(const EvenRequest& request, ISoundProgress& progress) {
@@ -610,80 +313,4 @@ EvenReport EvenLoudness(const EvenRequest& request, ISoundProgress& progress) {
                 ? QCoreApplication::translate("Loudness", "Every sound is evened")
                 : SoundFailureText(report.results, nCount));
     return report;
-}
-
-TrimReport TrimSilence(const TrimRequest& request, ISoundProgress& progress) {
-    TrimReport report;
-    const QList<LoudnessItem>& items = request.items;
-    const int nCount = static_cast<int>(items.size());
-    progress.SetHeading(QCoreApplication::translate("Loudness", "Trim the silence"));
-    progress.SetRange(nCount);
-    QString strProblem;
-    if (nCount > 0)
-        strProblem = MissingTool({QStringLiteral("ffmpeg"), QStringLiteral("lame")});
-    CMadeSound empty;
-    if (strProblem.isEmpty() && nCount > 0)
-        strProblem = CreateEmpty(&empty);
-
-    std::vector<TrimmedSound> sounds(static_cast<size_t>(nCount));
-    std::vector<JobOutcome> outcomes;
-    QStringList placeReasons;
-    const bool bWhole = RunOnSounds(
-        items, request.nJobs, request.cancelled, progress,
-        [](const QString& strName, int nDone, int nTotal) {
-            return QCoreApplication::translate("Loudness", "%1 is trimmed (%2/%3)")
-                .arg(strName)
-                .arg(nDone)
-                .arg(nTotal);
-        },
-        [&](int i, SideFile& side, JobOutcome& outcome) {
-            TrimmedSound& sound = sounds[static_cast<size_t>(i)];
-            sound.item = items[i];
-            if (!strProblem.isEmpty()) {
-                sound.bFailed = true;
-                sound.strReason = strProblem;
-                return;
-            }
-            TrimOne(items[i], request, empty.Path(), &sound, &outcome, &side);
-        },
-        outcomes, placeReasons);
-    report.bCancelled = !bWhole;
-    for (int i = 0; i < nCount; ++i) {
-        if (!outcomes[static_cast<size_t>(i)].bRun)
-            continue;
-        TrimmedSound& sound = sounds[static_cast<size_t>(i)];
-        if (!placeReasons[i].isEmpty()) {
-            // The sound stays as it was.
-            sound.bTrimmed = false;
-            sound.bFailed = true;
-            sound.dCutStart = 0;
-            sound.dCutEnd = 0;
-            sound.strReason = placeReasons[i];
-        }
-        if (sound.bFailed)
-            report.results.failures.append({SoundName(sound.item), sound.strReason, i});
-        else
-            ++report.results.nDone;
-        report.sounds.append(sound);
-    }
-    if (request.dThreshold == kDefaultSilenceThreshold)
-        KeepFigures(items, outcomes, placeReasons);
-    if (report.bCancelled)
-        progress.SetDetailText(QCoreApplication::translate("Loudness", "Trimming was stopped"));
-    else
-        progress.SetDetailText(
-            report.results.failures.isEmpty()
-                ? QCoreApplication::translate("Loudness", "Every sound is trimmed")
-                : SoundFailureText(report.results, nCount));
-    return report;
-}
-
-TrimRequest ConfiguredTrim() {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QStringLiteral("Quorvi"), QStringLiteral("Common"));
-    TrimRequest request;
-    request.dThreshold =
-        Setting(settings, "Loudness/SilenceThreshold", kDefaultSilenceThreshold, -90.0, -20.0);
-    request.dMargin = Setting(settings, "Loudness/TrimMargin", 0.2, 0.0, 5.0);
-    return request;
 }
